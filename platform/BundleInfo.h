@@ -1,0 +1,26 @@
+#pragma once
+// The application's information list, Info.json in the resource folder. Keys keep the names the
+// rest of the system uses for them: "CFBundleShortVersionString", "CFBundleVersion",
+// "CFBundleIdentifier", "KBUpdateFeedURL" and "KBUpdatePublicKeys" (pinned Ed25519 keys, base64).
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+namespace kb {
+
+struct BundleInfo {
+    QString shortVersion;   // "1.0"
+    QString buildVersion;   // "1"
+    QString identifier;     // "com.halvorine.kestrelboard"
+    QString updateFeedUrl;  // empty when no feed is configured
+    QStringList updatePublicKeys;
+
+    // Reads an Info.json text leniently: a missing or mistyped key keeps its default.
+    static BundleInfo fromJson(const QByteArray& json);
+    // Info.json of the resource folder, read once per process.
+    static const BundleInfo& main();
+
+    static constexpr const char* kDefaultIdentifier = "com.halvorine.kestrelboard";
+};
+
+}  // namespace kb

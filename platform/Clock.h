@@ -1,0 +1,34 @@
+#pragma once
+// The one clock every service and face reads, so tests and renders can fix the time.
+#include <QDateTime>
+#include <cstdint>
+
+namespace kb {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const;           // wall-clock time, local time zone
+    virtual std::int64_t monotonicMs() const;  // CLOCK_MONOTONIC in milliseconds; for rates and delays
+
+    // The process-wide clock: the system clock unless one was installed.
+    static const Clock& shared();
+    // Installs a clock (tests, renders); the caller keeps ownership. nullptr restores the system clock.
+    static void setShared(const Clock* clock);
+};
+
+// A clock that stands still at a given time until moved; monotonic time moves with it.
+class FixedClock : public Clock {
+public:
+    explicit FixedClock(QDateTime at) : at_(std::move(at)), startMs_(at_.toMSecsSinceEpoch()) {}
+    QDateTime now() const override { return at_; }
+    std::int64_t monotonicMs() const override { return at_.toMSecsSinceEpoch() - startMs_; }
+    void set(QDateTime at) { at_ = std::move(at); }
+    void advance(double seconds) { at_ = at_.addMSecs(static_cast<qint64>(seconds * 1000.0)); }
+
+private:
+    QDateTime at_;
+    qint64 startMs_;
+};
+
+}  // namespace kb
