@@ -11,7 +11,7 @@ enum class Skin {
     cockpit, apollo, abyss, atlas, kyoto, cork, polar, mono, slate, lumen, field, fieldDark,
     obsidian, midnight, pulse, prism, carbon, velvet,
 };
-enum class ThemeGroup { concept, minimal, modern };
+enum class ThemeGroup { concept_, minimal, modern };  // raw values "concept", "minimal", "modern"
 
 inline constexpr std::array<Skin, 30> allSkins = {
     Skin::paper, Skin::neon, Skin::bauhaus, Skin::grove, Skin::aero, Skin::classic,
@@ -20,7 +20,7 @@ inline constexpr std::array<Skin, 30> allSkins = {
     Skin::mono, Skin::slate, Skin::lumen, Skin::field, Skin::fieldDark, Skin::obsidian,
     Skin::midnight, Skin::pulse, Skin::prism, Skin::carbon, Skin::velvet,
 };
-inline constexpr std::array<ThemeGroup, 3> allThemeGroups = {ThemeGroup::concept, ThemeGroup::minimal, ThemeGroup::modern};
+inline constexpr std::array<ThemeGroup, 3> allThemeGroups = {ThemeGroup::concept_, ThemeGroup::minimal, ThemeGroup::modern};
 
 QString rawValue(Skin skin);
 QString rawValue(ThemeGroup group);
