@@ -27,6 +27,9 @@ pids+=($!)
 xcompmgr >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+# openbox announces itself before it manages windows, and xcompmgr has no readiness signal that
+# the X utilities can read: a window mapped in the first moments is never exposed. Let both settle.
+sleep 0.5
 
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 "$@"

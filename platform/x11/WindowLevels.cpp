@@ -1,0 +1,206 @@
+#include "platform/x11/WindowLevels.h"
+
+#include "platform/x11/X11.h"
+
+#include <xcb/shape.h>
+
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace kb::WindowLevels {
+
+namespace {
+
+constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
+constexpr std::uint32_t kStateAdd = 1;
+constexpr std::uint32_t kSourceApplication = 1;
+constexpr std::uint32_t kSourcePager = 2;  // "direct user action": window managers honour restacks from it
+constexpr std::uint32_t kStackAbove = 0;
+
+// Per-window state, kept as a child of the widget and watching its QWindow.
+class LevelHook : public QObject {
+public:
+    LevelHook(QWidget* widget, WindowLevel level, bool clickThrough)
+        : QObject(widget), widget_(widget), level_(level), clickThrough_(clickThrough) {
+        setObjectName(QStringLiteral("kb-window-level"));
+    }
+
+    WindowLevel level_;
+    bool clickThrough_;
+    std::optional<QRegion> inputRegion_;
+    QWindow* watched_ = nullptr;
+
+    void watch() {
+        QWindow* handle = widget_->windowHandle();
+        if (handle && handle != watched_) {
+            handle->installEventFilter(this);
+            watched_ = handle;
+        }
+    }
+
+    void applyEwmh() {
+        QWindow* handle = widget_->windowHandle();
+        if (!handle || !x11::connection()) return;
+        const auto id = static_cast<xcb_window_t>(handle->winId());
+        const auto& a = x11::atoms();
+        x11::sendRootMessage(id, a.netWmDesktop, kAllDesktops, kSourceApplication);
+        x11::sendRootMessage(id, a.netWmState, kStateAdd, a.netWmStateSticky, 0, kSourceApplication);
+        x11::sendRootMessage(id, a.netWmState, kStateAdd, a.netWmStateSkipTaskbar, a.netWmStateSkipPager,
+                             kSourceApplication);
+        applyInputShape();
+    }
+
+    void applyInputShape() {
+        QWindow* handle = widget_->windowHandle();
+        xcb_connection_t* c = x11::connection();
+        if (!handle || !c || clickThrough_) return;
+        const auto id = static_cast<xcb_window_t>(handle->winId());
+        if (!inputRegion_) {
+            xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, id, 0, 0, XCB_NONE);
+        } else {
+            const double scale = handle->devicePixelRatio();
+            std::vector<xcb_rectangle_t> rects;
+            for (const QRect& r : *inputRegion_) {
+                const int x0 = static_cast<int>(std::floor(r.left() * scale));
+                const int y0 = static_cast<int>(std::floor(r.top() * scale));
+                const int x1 = static_cast<int>(std::ceil((r.left() + r.width()) * scale));
+                const int y1 = static_cast<int>(std::ceil((r.top() + r.height()) * scale));
+                rects.push_back({static_cast<int16_t>(x0), static_cast<int16_t>(y0),
+                                 static_cast<uint16_t>(std::max(0, x1 - x0)), static_cast<uint16_t>(std::max(0, y1 - y0))});
+            }
+            xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
+                                 static_cast<uint32_t>(rects.size()), rects.data());
+        }
+        xcb_flush(c);
+    }
+
+    // Click-through is switched on only once the window is mapped: set before mapping, some
+    // window managers leave their frame catching the clicks.
+    void setTransparentForInput(bool on) {
+        QWindow* handle = widget_->windowHandle();
+        if (!handle) return;
+        Qt::WindowFlags f = handle->flags();
+        f.setFlag(Qt::WindowTransparentForInput, on);
+        if (f != handle->flags()) {
+            handle->setFlags(f);
+            widget_->overrideWindowFlags(f);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget_->windowHandle()) {
+            if (event->type() == QEvent::Expose && widget_->windowHandle()->isExposed() && !mapped_) {
+                mapped_ = true;
+                applyEwmh();
+                if (clickThrough_) setTransparentForInput(true);
+            } else if (event->type() == QEvent::Hide) {
+                mapped_ = false;
+                setTransparentForInput(false);
+            }
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> widget_;
+    bool mapped_ = false;
+};
+
+LevelHook* hookOf(const QWidget* window) {
+    return window ? window->findChild<LevelHook*>(QStringLiteral("kb-window-level"), Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+
+}  // namespace
+
+Qt::WindowFlags flagsFor(WindowLevel level) {
+    Qt::WindowFlags f = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
+    switch (level) {
+    case WindowLevel::decoration:
+    case WindowLevel::desktopWidget: f |= Qt::WindowStaysOnBottomHint; break;
+    case WindowLevel::editBackdrop:
+    case WindowLevel::floating: f |= Qt::WindowStaysOnTopHint; break;
+    }
+    return f;
+}
+
+int rank(WindowLevel level) { return static_cast<int>(level); }
+
+void prepare(QWidget* window, WindowLevel level, bool clickThrough) {
+    if (!window) return;
+    window->setAttribute(Qt::WA_TranslucentBackground);
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    window->setAttribute(Qt::WA_NoSystemBackground);
+    window->setWindowFlags(flagsFor(level));
+    LevelHook* hook = hookOf(window);
+    if (!hook) hook = new LevelHook(window, level, clickThrough);
+    hook->level_ = level;
+    hook->clickThrough_ = clickThrough;
+    window->winId();  // creates the QWindow so the hook can watch it
+    hook->watch();
+}
+
+void setLevel(QWidget* window, WindowLevel level) {
+    LevelHook* hook = hookOf(window);
+    if (!hook) return prepare(window, level);
+    if (hook->level_ == level) return;
+    hook->level_ = level;
+    Qt::WindowFlags f = flagsFor(level);
+    if (QWindow* handle = window->windowHandle()) {
+        f |= handle->flags() & Qt::WindowTransparentForInput;
+        handle->setFlags(f);
+    }
+    window->overrideWindowFlags(f);
+    hook->watch();
+}
+
+WindowLevel level(const QWidget* window) {
+    const LevelHook* hook = hookOf(window);
+    return hook ? hook->level_ : WindowLevel::floating;
+}
+
+void setClickThrough(QWidget* window, bool on) {
+    LevelHook* hook = hookOf(window);
+    if (!hook) return;
+    hook->clickThrough_ = on;
+    if (window->isVisible()) hook->setTransparentForInput(on);
+    if (!on) hook->applyInputShape();
+}
+
+void setInputRegion(QWidget* window, const QRegion& region) {
+    LevelHook* hook = hookOf(window);
+    if (!hook) return;
+    hook->inputRegion_ = region;
+    if (window->isVisible()) hook->applyInputShape();
+}
+
+void clearInputRegion(QWidget* window) {
+    LevelHook* hook = hookOf(window);
+    if (!hook) return;
+    hook->inputRegion_.reset();
+    if (window->isVisible()) hook->applyInputShape();
+}
+
+void restack(const QList<QWidget*>& bottomToTop) {
+    const auto& a = x11::atoms();
+    if (!x11::connection() || a.netRestackWindow == XCB_NONE) {
+        for (QWidget* w : bottomToTop)
+            if (w && w->isVisible()) w->raise();
+        return;
+    }
+    xcb_window_t below = XCB_NONE;
+    for (QWidget* w : bottomToTop) {
+        if (!w || !w->isVisible() || !w->windowHandle()) continue;
+        const auto id = static_cast<xcb_window_t>(w->windowHandle()->winId());
+        if (below != XCB_NONE) x11::sendRootMessage(id, a.netRestackWindow, kSourcePager, below, kStackAbove);
+        below = id;
+    }
+}
+
+}  // namespace kb::WindowLevels

@@ -1,0 +1,45 @@
+#pragma once
+// Window levels of our own borderless windows on X11 (EWMH):
+//   decoration     _NET_WM_STATE_BELOW, click-through, under our desktop widgets
+//   desktopWidget  _NET_WM_STATE_BELOW, above the decoration
+//   editBackdrop   _NET_WM_STATE_ABOVE, under every floating widget
+//   floating       _NET_WM_STATE_ABOVE (floating and pinned widgets, all widgets in edit mode)
+// Every such window is sticky on all workspaces (_NET_WM_DESKTOP 0xFFFFFFFF and
+// _NET_WM_STATE_STICKY), skips taskbar and pager, never takes focus, is frameless and translucent.
+// Window managers drop these states when a window is withdrawn or re-created, so they are sent
+// again after every map. On other platforms only the Qt flags apply.
+#include <QList>
+#include <QRegion>
+#include <Qt>
+
+class QWidget;
+
+namespace kb {
+
+enum class WindowLevel { decoration, desktopWidget, editBackdrop, floating };
+
+namespace WindowLevels {
+
+// Qt flags of a level (pure).
+Qt::WindowFlags flagsFor(WindowLevel level);
+// Lower ranks stack lower.
+int rank(WindowLevel level);
+
+// Before the first show: translucency, no activation, flags, and the hook that re-applies the
+// EWMH states after every map.
+void prepare(QWidget* window, WindowLevel level, bool clickThrough = false);
+// At run time: changes the level in place (Qt may re-create the native window on its next show).
+void setLevel(QWidget* window, WindowLevel level);
+WindowLevel level(const QWidget* window);
+// Clicks pass through the whole window to what lies below.
+void setClickThrough(QWidget* window, bool on);
+// Limits where the window takes clicks (logical coordinates of the window); clicks elsewhere reach
+// the window below. An empty optional region restores the whole window.
+void setInputRegion(QWidget* window, const QRegion& region);
+void clearInputRegion(QWidget* window);
+// Orders our own windows bottom to top relative to each other (the window manager keeps each
+// within its EWMH layer).
+void restack(const QList<QWidget*>& bottomToTop);
+
+}  // namespace WindowLevels
+}  // namespace kb

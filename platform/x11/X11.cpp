@@ -1,0 +1,106 @@
+#include "platform/x11/X11.h"
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace kb::x11 {
+
+namespace {
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+}  // namespace
+
+xcb_connection_t* connection() {
+    if (!qGuiApp) return nullptr;
+    auto* native = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return native ? native->connection() : nullptr;
+}
+
+xcb_window_t rootWindow() {
+    xcb_connection_t* c = connection();
+    if (!c) return XCB_NONE;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    return screen ? screen->root : XCB_NONE;
+}
+
+const Atoms& atoms() {
+    static xcb_connection_t* internedFor = nullptr;
+    static Atoms result;
+    xcb_connection_t* c = connection();
+    if (!c) {
+        static const Atoms none;
+        return none;
+    }
+    if (internedFor == c) return result;
+    struct Entry {
+        const char* name;
+        xcb_atom_t Atoms::*field;
+    };
+    static const Entry entries[] = {
+        {"_NET_WM_STATE", &Atoms::netWmState},
+        {"_NET_WM_STATE_ABOVE", &Atoms::netWmStateAbove},
+        {"_NET_WM_STATE_BELOW", &Atoms::netWmStateBelow},
+        {"_NET_WM_STATE_STICKY", &Atoms::netWmStateSticky},
+        {"_NET_WM_STATE_SKIP_TASKBAR", &Atoms::netWmStateSkipTaskbar},
+        {"_NET_WM_STATE_SKIP_PAGER", &Atoms::netWmStateSkipPager},
+        {"_NET_WM_DESKTOP", &Atoms::netWmDesktop},
+        {"_NET_RESTACK_WINDOW", &Atoms::netRestackWindow},
+        {"_NET_CLIENT_LIST_STACKING", &Atoms::netClientListStacking},
+        {"_NET_FRAME_EXTENTS", &Atoms::netFrameExtents},
+        {"_NET_ACTIVE_WINDOW", &Atoms::netActiveWindow},
+        {"_NET_WM_WINDOW_TYPE", &Atoms::netWmWindowType},
+        {"_NET_WM_PID", &Atoms::netWmPid},
+        {"EDID", &Atoms::edid},
+    };
+    // Send every request first, then read the replies: one round trip instead of fourteen.
+    xcb_intern_atom_cookie_t cookies[std::size(entries)];
+    for (std::size_t i = 0; i < std::size(entries); ++i)
+        cookies[i] = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(entries[i].name)), entries[i].name);
+    Atoms fresh;
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+        Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookies[i], nullptr));
+        fresh.*(entries[i].field) = reply ? reply->atom : XCB_NONE;
+    }
+    result = fresh;
+    internedFor = c;
+    return result;
+}
+
+void sendRootMessage(xcb_window_t window, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1, std::uint32_t d2,
+                     std::uint32_t d3, std::uint32_t d4) {
+    xcb_connection_t* c = connection();
+    if (!c || window == XCB_NONE || type == XCB_NONE) return;
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = window;
+    ev.type = type;
+    ev.data.data32[0] = d0;
+    ev.data.data32[1] = d1;
+    ev.data.data32[2] = d2;
+    ev.data.data32[3] = d3;
+    ev.data.data32[4] = d4;
+    xcb_send_event(c, 0, rootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+}
+
+QVector<std::uint32_t> property32(xcb_window_t window, xcb_atom_t property) {
+    QVector<std::uint32_t> values;
+    xcb_connection_t* c = connection();
+    if (!c || window == XCB_NONE || property == XCB_NONE) return values;
+    Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr));
+    if (!reply || reply->format != 32) return values;
+    const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    values.reserve(count);
+    for (int i = 0; i < count; ++i) values.append(data[i]);
+    return values;
+}
+
+}  // namespace kb::x11

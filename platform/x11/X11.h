@@ -1,0 +1,43 @@
+#pragma once
+// Thin access to the X server behind Qt's xcb platform: the connection, the root window and the
+// EWMH atoms, interned once per process with all requests sent before any reply is read.
+// Everything here answers "unavailable" (nullptr / XCB_NONE) on other platforms, so callers need
+// not check the platform themselves.
+#include <xcb/xcb.h>
+
+#include <QByteArray>
+#include <QVector>
+#include <cstdint>
+
+namespace kb::x11 {
+
+xcb_connection_t* connection();  // nullptr unless Qt runs on xcb
+xcb_window_t rootWindow();
+
+struct Atoms {
+    xcb_atom_t netWmState = XCB_NONE;
+    xcb_atom_t netWmStateAbove = XCB_NONE;
+    xcb_atom_t netWmStateBelow = XCB_NONE;
+    xcb_atom_t netWmStateSticky = XCB_NONE;
+    xcb_atom_t netWmStateSkipTaskbar = XCB_NONE;
+    xcb_atom_t netWmStateSkipPager = XCB_NONE;
+    xcb_atom_t netWmDesktop = XCB_NONE;
+    xcb_atom_t netRestackWindow = XCB_NONE;
+    xcb_atom_t netClientListStacking = XCB_NONE;
+    xcb_atom_t netFrameExtents = XCB_NONE;
+    xcb_atom_t netActiveWindow = XCB_NONE;
+    xcb_atom_t netWmWindowType = XCB_NONE;
+    xcb_atom_t netWmPid = XCB_NONE;
+    xcb_atom_t edid = XCB_NONE;
+};
+// The atoms of the current connection (all XCB_NONE without one).
+const Atoms& atoms();
+
+// Sends an EWMH client message about `window` to the root window and flushes.
+void sendRootMessage(xcb_window_t window, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1 = 0,
+                     std::uint32_t d2 = 0, std::uint32_t d3 = 0, std::uint32_t d4 = 0);
+
+// A 32-bit-format property of a window (ATOM, CARDINAL or WINDOW lists); empty when absent.
+QVector<std::uint32_t> property32(xcb_window_t window, xcb_atom_t property);
+
+}  // namespace kb::x11

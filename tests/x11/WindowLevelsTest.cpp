@@ -1,0 +1,111 @@
+// Window levels under a real window manager (openbox) on the private X server.
+#include "platform/x11/WindowLevels.h"
+#include "platform/x11/X11.h"
+
+#include <QProcess>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+using kb::WindowLevel;
+namespace wl = kb::WindowLevels;
+
+namespace {
+
+xcb_window_t idOf(QWidget& w) { return static_cast<xcb_window_t>(w.windowHandle()->winId()); }
+
+bool hasState(QWidget& w, xcb_atom_t state) {
+    return kb::x11::property32(idOf(w), kb::x11::atoms().netWmState).contains(state);
+}
+
+// Position of a window in the manager's bottom-to-top stacking list (-1 when absent).
+int stackIndex(QWidget& w) {
+    return kb::x11::property32(kb::x11::rootWindow(), kb::x11::atoms().netClientListStacking).indexOf(idOf(w));
+}
+
+class ClickCounter : public QWidget {
+public:
+    int clicks = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++clicks; }
+};
+
+void xdotool(const QStringList& args) { QProcess::execute("xdotool", args); }
+
+}  // namespace
+
+TEST(WindowLevels, StatesFollowTheLevelAndSurviveHideShow) {
+    ASSERT_NE(kb::x11::connection(), nullptr);
+    const auto& a = kb::x11::atoms();
+    QWidget w;
+    w.resize(200, 120);
+    wl::prepare(&w, WindowLevel::desktopWidget);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hasState(w, a.netWmStateBelow) && hasState(w, a.netWmStateSkipTaskbar); }));
+    EXPECT_TRUE(hasState(w, a.netWmStateSkipPager));
+    EXPECT_EQ(kb::x11::property32(idOf(w), a.netWmDesktop).value(0), 0xFFFFFFFFu);
+
+    wl::setLevel(&w, WindowLevel::floating);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hasState(w, a.netWmStateAbove) && !hasState(w, a.netWmStateBelow); }));
+
+    // A hide/show after a level change re-creates the native window: the states come back.
+    w.hide();
+    QTest::qWait(50);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return hasState(w, a.netWmStateAbove) && hasState(w, a.netWmStateSkipTaskbar) &&
+               kb::x11::property32(idOf(w), a.netWmDesktop).value(0) == 0xFFFFFFFFu;
+    }));
+}
+
+TEST(WindowLevels, RestackOrdersOurWindowsWithinALayer) {
+    QWidget decoration, widget;
+    for (QWidget* w : {&decoration, &widget}) {
+        w->resize(150, 100);
+        wl::prepare(w, w == &decoration ? WindowLevel::decoration : WindowLevel::desktopWidget);
+    }
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    decoration.show();  // mapped last, so the manager puts it on top of its layer
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&decoration));
+    wl::restack({&decoration, &widget});
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const int d = stackIndex(decoration), w = stackIndex(widget);
+        return d >= 0 && w >= 0 && d < w;
+    }));
+}
+
+TEST(WindowLevels, ClickThroughAndInputRegionLetClicksReachTheWindowBelow) {
+    ClickCounter below;
+    below.setWindowFlags(Qt::FramelessWindowHint);
+    below.setGeometry(100, 100, 300, 300);
+    below.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&below));
+
+    ClickCounter overlay;
+    overlay.setGeometry(100, 100, 300, 300);
+    wl::prepare(&overlay, WindowLevel::floating, /*clickThrough=*/true);
+    overlay.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&overlay));
+    QTest::qWait(200);
+
+    const QPoint centre = overlay.mapToGlobal(QPoint(150, 150));
+    xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return below.clicks == 1; }, 2000));
+    EXPECT_EQ(overlay.clicks, 0);
+
+    // Input only in the top-left quarter: a click there hits the overlay, one outside passes.
+    wl::setClickThrough(&overlay, false);
+    wl::setInputRegion(&overlay, QRegion(0, 0, 100, 100));
+    QTest::qWait(200);
+    const QPoint inside = overlay.mapToGlobal(QPoint(50, 50));
+    xdotool({"mousemove", QString::number(inside.x()), QString::number(inside.y()), "click", "1"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return overlay.clicks == 1; }, 2000));
+    xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return below.clicks == 2; }, 2000));
+    EXPECT_EQ(overlay.clicks, 1);
+}
