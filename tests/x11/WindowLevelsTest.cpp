@@ -79,33 +79,44 @@ TEST(WindowLevels, RestackOrdersOurWindowsWithinALayer) {
     }));
 }
 
-TEST(WindowLevels, ClickThroughAndInputRegionLetClicksReachTheWindowBelow) {
+// A window under `overlay`'s place, and a click helper.
+struct ClickScene {
     ClickCounter below;
-    below.setWindowFlags(Qt::FramelessWindowHint);
-    below.setGeometry(100, 100, 300, 300);
-    below.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&below));
-
     ClickCounter overlay;
-    overlay.setGeometry(100, 100, 300, 300);
-    wl::prepare(&overlay, WindowLevel::floating, /*clickThrough=*/true);
-    overlay.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&overlay));
-    QTest::qWait(200);
+    explicit ClickScene(bool clickThrough, const QRegion& inputRegion = {}) {
+        below.setWindowFlags(Qt::FramelessWindowHint);
+        below.setGeometry(100, 100, 300, 300);
+        below.show();
+        belowExposed = QTest::qWaitForWindowExposed(&below);
+        overlay.setGeometry(100, 100, 300, 300);
+        wl::prepare(&overlay, WindowLevel::floating, clickThrough);
+        if (!inputRegion.isEmpty()) wl::setInputRegion(&overlay, inputRegion);
+        overlay.show();
+    }
+    bool belowExposed = false;
+    bool ready() { return belowExposed && QTest::qWaitForWindowExposed(&overlay); }
+    void clickAt(QPoint local) {
+        const QPoint p = overlay.mapToGlobal(local);
+        xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
+    }
+};
 
-    const QPoint centre = overlay.mapToGlobal(QPoint(150, 150));
-    xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return below.clicks == 1; }, 2000));
-    EXPECT_EQ(overlay.clicks, 0);
-
-    // Input only in the top-left quarter: a click there hits the overlay, one outside passes.
-    wl::setClickThrough(&overlay, false);
-    wl::setInputRegion(&overlay, QRegion(0, 0, 100, 100));
+TEST(WindowLevels, ClickThroughWindowLetsClicksReachTheWindowBelow) {
+    ClickScene scene(/*clickThrough=*/true);
+    ASSERT_TRUE(scene.ready());
     QTest::qWait(200);
-    const QPoint inside = overlay.mapToGlobal(QPoint(50, 50));
-    xdotool({"mousemove", QString::number(inside.x()), QString::number(inside.y()), "click", "1"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return overlay.clicks == 1; }, 2000));
-    xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return below.clicks == 2; }, 2000));
-    EXPECT_EQ(overlay.clicks, 1);
+    scene.clickAt({150, 150});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scene.below.clicks == 1; }, 2000));
+    EXPECT_EQ(scene.overlay.clicks, 0);
+}
+
+TEST(WindowLevels, InputRegionTakesClicksOnlyInside) {
+    ClickScene scene(/*clickThrough=*/false, QRegion(0, 0, 100, 100));
+    ASSERT_TRUE(scene.ready());
+    QTest::qWait(200);
+    scene.clickAt({50, 50});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scene.overlay.clicks == 1; }, 2000));
+    scene.clickAt({150, 150});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scene.below.clicks == 1; }, 2000));
+    EXPECT_EQ(scene.overlay.clicks, 1);
 }
