@@ -20,7 +20,10 @@ QString fromFields(const QString& manufacturer, const QString& model, const QStr
 
 QString of(const QScreen* screen) {
     if (!screen) return {};
-    return fromFields(screen->manufacturer(), screen->model(), screen->serialNumber(), screen->name());
+    QString name = screen->name();
+    // Some platforms (the offscreen one among them) leave screens unnamed: use the position instead.
+    if (name.isEmpty()) name = QStringLiteral("Display %1").arg(QGuiApplication::screens().indexOf(const_cast<QScreen*>(screen)) + 1);
+    return fromFields(screen->manufacturer(), screen->model(), screen->serialNumber(), name);
 }
 
 QList<QScreen*> screens() {
