@@ -1,0 +1,108 @@
+#include "main/widgets/WidgetPlacement.h"
+
+#include <cmath>
+
+namespace kb::WidgetPlacement {
+
+namespace {
+// y-up rectangles: QRectF's "top" is our minY and "bottom" our maxY.
+double minY(const QRectF& r) { return r.y(); }
+double maxY(const QRectF& r) { return r.y() + r.height(); }
+
+// Overlap with positive area, as the platform's rectangle test counts it.
+bool overlaps(const QRectF& a, const QRectF& b) {
+    return a.x() < b.x() + b.width() && b.x() < a.x() + a.width() && a.y() < b.y() + b.height() &&
+           b.y() < a.y() + a.height() && a.width() > 0 && a.height() > 0 && b.width() > 0 && b.height() > 0;
+}
+
+bool contains(const QRectF& r, const QPointF& p) {
+    return p.x() >= r.x() && p.x() < r.x() + r.width() && p.y() >= r.y() && p.y() < r.y() + r.height();
+}
+
+double clampUnit(double v) {
+    if (!(v > 0)) return 0;  // NaN too
+    return v > 1 ? 1 : v;
+}
+}  // namespace
+
+const Screen* Screens::mainOrFirst() const {
+    if (main >= 0 && main < static_cast<int>(list.size())) return &list[main];
+    return list.empty() ? nullptr : &list.front();
+}
+
+const Screen* Screens::screenOf(const QRectF& frame) const {
+    const QPointF centre = frame.center();
+    for (const Screen& s : list)
+        if (contains(s.frame, centre)) return &s;
+    for (const Screen& s : list)
+        if (overlaps(s.frame, frame)) return &s;
+    return nullptr;
+}
+
+const Screen* Screens::containing(const QPointF& point) const {
+    for (const Screen& s : list)
+        if (contains(s.frame, point)) return &s;
+    return nullptr;
+}
+
+const Screen* targetScreen(const Screens& screens, const Screen* given) {
+    return given ? given : screens.mainOrFirst();
+}
+
+bool belongsTo(const Placed& widget, const Screen& screen, const Screens& screens) {
+    if (screens.list.size() < 2) return true;
+    if (widget.display) return *widget.display == screen.id;
+    const Screen* on = screens.screenOf(widget.frame);
+    return on && on->id == screen.id;
+}
+
+QPointF freeSpot(const Screen& screen, const QSizeF& size, const std::vector<QRectF>& existing) {
+    const QRectF area = screen.visibleFrame.adjusted(kSearchInset, kSearchInset, -kSearchInset, -kSearchInset);
+    std::vector<QRectF> obstacles;
+    obstacles.reserve(existing.size());
+    for (const QRectF& r : existing)
+        obstacles.push_back(r.adjusted(-kObstacleGrowth, -kObstacleGrowth, kObstacleGrowth, kObstacleGrowth));
+    const double w = size.width(), h = size.height();
+    if (std::isfinite(w) && std::isfinite(h) && area.width() > 0 && area.height() > 0) {
+        for (double y = maxY(area) - h; y >= minY(area); y -= kSearchStep) {
+            for (double x = area.x() + area.width() - w; x >= area.x(); x -= kSearchStep) {
+                const QRectF candidate(x, y, w, h);
+                bool free = true;
+                for (const QRectF& o : obstacles)
+                    if (overlaps(candidate, o)) {
+                        free = false;
+                        break;
+                    }
+                if (free) return {x, y};
+            }
+        }
+    }
+    return {area.center().x() - w / 2, area.center().y() - h / 2};
+}
+
+QPointF centredOn(const QPointF& point, const QSizeF& size) {
+    return {point.x() - size.width() / 2, point.y() - size.height() / 2};
+}
+
+QPointF presetOrigin(const QRectF& visibleFrame, const QRectF& yDownFrame) {
+    return {visibleFrame.x() + yDownFrame.x(), maxY(visibleFrame) - (yDownFrame.y() + yDownFrame.height())};
+}
+
+Fractions snapshot(const QRectF& v, const QPointF& origin, const QSizeF& size) {
+    double travelX = v.width() - size.width();
+    double travelY = v.height() - size.height();
+    if (travelX <= 1) travelX = 1;
+    if (travelY <= 1) travelY = 1;
+    return {(origin.x() - v.x()) / travelX, (maxY(v) - origin.y() - size.height()) / travelY};
+}
+
+QPointF apply(const QRectF& v, const Fractions& f, const QSizeF& size) {
+    const double fx = clampUnit(f.fx), fy = clampUnit(f.fy);
+    double travelX = v.width() - size.width();
+    double travelY = v.height() - size.height();
+    if (travelX <= 0) travelX = 0;
+    if (travelY <= 0) travelY = 0;
+    return {v.x() + fx * travelX, maxY(v) - size.height() - fy * travelY};
+}
+
+}  // namespace kb::WidgetPlacement

@@ -1,0 +1,67 @@
+#pragma once
+// Pure placement geometry of the widget manager, in global coordinates (y up, points): the target
+// screen, which widgets belong to a screen, the free spot for a new widget, preset frames on a
+// screen, and saved-desktop position fractions. No window system is needed.
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace kb::WidgetPlacement {
+
+struct Screen {
+    QString id;          // DisplayID text
+    QRectF frame;        // whole area
+    QRectF visibleFrame; // without panels and docks
+};
+
+// What placement needs to know of one existing widget.
+struct Placed {
+    QRectF frame;                   // widget body, global
+    std::optional<QString> display; // remembered display
+};
+
+// Screens are given primary first; `main` is the index of the main screen (or -1).
+struct Screens {
+    std::vector<Screen> list;
+    int main = 0;
+    const Screen* mainOrFirst() const;
+    // The first screen whose frame contains the centre of `frame`, else the first that intersects
+    // it, else none.
+    const Screen* screenOf(const QRectF& frame) const;
+    const Screen* containing(const QPointF& point) const;
+};
+
+// The caller's screen, else the main screen, else the first; nullptr when there is none.
+const Screen* targetScreen(const Screens& screens, const Screen* given);
+
+// Whether a widget belongs to `screen`: every widget with fewer than two screens; otherwise by
+// its remembered display, or, without one, by the screen it lies on.
+bool belongsTo(const Placed& widget, const Screen& screen, const Screens& screens);
+
+inline constexpr double kSearchInset = 20;
+inline constexpr double kSearchStep = 20;
+inline constexpr double kObstacleGrowth = 6;
+
+// The origin of a new widget of `size` on `screen`, clear of every existing widget frame:
+// rows from the top, right to left, in 20-point steps; centred in the area when nothing is free.
+QPointF freeSpot(const Screen& screen, const QSizeF& size, const std::vector<QRectF>& existing);
+
+// The origin of a widget centred on `point`.
+QPointF centredOn(const QPointF& point, const QSizeF& size);
+
+// The origin of a preset frame laid out y-down from the visible frame's top-left corner.
+QPointF presetOrigin(const QRectF& visibleFrame, const QRectF& yDownFrame);
+
+struct Fractions {
+    double fx = 0;
+    double fy = 0;
+};
+// Position fractions over the free travel inside `visibleFrame`, unclamped.
+Fractions snapshot(const QRectF& visibleFrame, const QPointF& origin, const QSizeF& size);
+// The origin for fractions (clamped to 0…1, NaN as 0) inside `visibleFrame`.
+QPointF apply(const QRectF& visibleFrame, const Fractions& fractions, const QSizeF& size);
+
+}  // namespace kb::WidgetPlacement
