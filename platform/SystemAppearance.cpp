@@ -1,0 +1,80 @@
+#include "platform/SystemAppearance.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+
+namespace kb {
+
+namespace {
+const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString kInterface = QStringLiteral("org.freedesktop.portal.Settings");
+const QString kAppearance = QStringLiteral("org.freedesktop.appearance");
+const QString kGnomeInterface = QStringLiteral("org.gnome.desktop.interface");
+constexpr int kTimeoutMs = 2000;
+
+// Portal values arrive as variants, sometimes wrapped twice.
+QVariant unwrap(QVariant v) {
+    for (int i = 0; i < 3 && v.canConvert<QDBusVariant>() && v.userType() == qMetaTypeId<QDBusVariant>(); ++i)
+        v = qvariant_cast<QDBusVariant>(v).variant();
+    return v;
+}
+}  // namespace
+
+SystemAppearance::SystemAppearance(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {
+    if (!bus_.isConnected()) return;
+    bus_.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
+                 SLOT(onSettingChanged(QDBusMessage)));
+    refresh();
+}
+
+SystemAppearance& SystemAppearance::shared() {
+    static auto* instance = new SystemAppearance();
+    return *instance;
+}
+
+bool SystemAppearance::isDarkScheme(const QVariant& colorScheme) {
+    bool ok = false;
+    const uint v = unwrap(colorScheme).toUInt(&ok);
+    return ok && v == 1;
+}
+
+void SystemAppearance::refresh() {
+    read(kAppearance, QStringLiteral("color-scheme"));
+    read(kGnomeInterface, QStringLiteral("enable-animations"));
+}
+
+void SystemAppearance::read(const QString& ns, const QString& key) {
+    if (!bus_.isConnected()) return;
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Read"));
+    call << ns << key;
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, kTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, ns, key](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        const QDBusMessage reply = w->reply();
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+            apply(ns, key, reply.arguments().front());
+    });
+}
+
+void SystemAppearance::onSettingChanged(const QDBusMessage& message) {
+    const QList<QVariant> args = message.arguments();
+    if (args.size() == 3) apply(args[0].toString(), args[1].toString(), args[2]);
+}
+
+void SystemAppearance::apply(const QString& ns, const QString& key, const QVariant& value) {
+    const bool oldDark = dark_, oldReduce = reduceMotion_;
+    if (ns == kAppearance && key == QLatin1String("color-scheme")) {
+        dark_ = isDarkScheme(value);
+    } else if (ns == kGnomeInterface && key == QLatin1String("enable-animations")) {
+        const QVariant v = unwrap(value);
+        if (v.userType() == QMetaType::Bool) reduceMotion_ = !v.toBool();
+    } else {
+        return;
+    }
+    if (dark_ != oldDark || reduceMotion_ != oldReduce) emit changed();
+}
+
+}  // namespace kb

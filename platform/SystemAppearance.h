@@ -1,0 +1,43 @@
+#pragma once
+// The desktop's light or dark appearance and its reduce-motion preference, read from the XDG
+// desktop portal's Settings interface on the session bus (org.freedesktop.portal.Settings:
+// "org.freedesktop.appearance" "color-scheme", and "org.gnome.desktop.interface"
+// "enable-animations"). Reads are asynchronous; `changed` is emitted whenever a value changes,
+// including when the first answers arrive. Without a portal both read as light / motion allowed.
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QObject>
+
+namespace kb {
+
+class SystemAppearance : public QObject {
+    Q_OBJECT
+public:
+    explicit SystemAppearance(QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+    static SystemAppearance& shared();
+
+    bool isDark() const { return dark_; }
+    bool reduceMotion() const { return reduceMotion_; }
+
+    // Asks the portal again (done once at construction).
+    void refresh();
+
+    // The portal's colour-scheme value: 1 means the user prefers dark.
+    static bool isDarkScheme(const QVariant& colorScheme);
+
+signals:
+    void changed();
+
+private slots:
+    void onSettingChanged(const QDBusMessage& message);
+
+private:
+    void read(const QString& ns, const QString& key);
+    void apply(const QString& ns, const QString& key, const QVariant& value);
+
+    QDBusConnection bus_;
+    bool dark_ = false;
+    bool reduceMotion_ = false;
+};
+
+}  // namespace kb
