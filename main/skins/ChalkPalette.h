@@ -1,0 +1,23 @@
+#pragma once
+// The chalk skin: hand-drawn lessons on a chalkboard.
+// Palette, measures (points) and font makers; colours are sRGB. The family's faces extend this
+// namespace.
+#include "main/core/Color.h"
+#include "main/core/ThemeAccent.h"
+#include "main/skins/SkinFont.h"
+
+namespace kb::ChalkSkin {
+
+inline const QColor ink = srgb(0.96, 0.96, 0.93, 0.94);
+inline const QColor soft = srgb(0.96, 0.96, 0.93, 0.66);
+inline const QColor faint = grey(1, 0.22);
+inline const QColor yellowDefault = srgb(0.98, 0.91, 0.56);
+// The accent in force: the user's override for chalk, else yellowDefault; read afresh every time.
+inline QColor yellow() { return ThemeAccent::color(Skin::chalk).value_or(yellowDefault); }
+inline const QColor pink = srgb(0.97, 0.66, 0.73);
+inline const QColor blue = srgb(0.62, 0.83, 0.95);
+inline constexpr double inset = 18;
+inline constexpr double insetV = 14;
+inline Font hand(double size) { return fixedFont("Chalkduster", size); }
+
+}  // namespace kb::ChalkSkin

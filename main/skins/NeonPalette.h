@@ -1,0 +1,27 @@
+#pragma once
+// The neon skin: synthwave signs and chrome numerals.
+// Palette, measures (points) and font makers; colours are sRGB. The family's faces extend this
+// namespace.
+#include "main/core/Color.h"
+#include "main/core/ThemeAccent.h"
+#include "main/skins/SkinFont.h"
+
+namespace kb::NeonSkin {
+
+inline const QColor pinkDefault = srgb(1.0, 0.2, 0.8);
+// The accent in force: the user's override for neon, else pinkDefault; read afresh every time.
+inline QColor pink() { return ThemeAccent::color(Skin::neon).value_or(pinkDefault); }
+inline const QColor cyan = srgb(0.2, 0.9, 1.0);
+inline const QColor yellow = srgb(1.0, 0.9, 0.4);
+inline const QColor orange = srgb(1.0, 0.56, 0.25);
+inline const QColor night = srgb(0.08, 0.03, 0.16);  // the tile background
+inline const QColor ink = grey(1);
+inline const QColor soft = grey(1, 0.78);
+inline const QColor faint = grey(1, 0.16);
+inline constexpr double inset = 20;
+inline constexpr double insetV = 16;
+inline Font script(double size) { return fixedFont("SignPainter-HouseScriptSemibold", size); }
+inline Font chrome(double size) { return fixedFont("Avenir-HeavyOblique", size); }
+inline Font caps(double size) { return fixedFont("Futura-Medium", size); }
+
+}  // namespace kb::NeonSkin
