@@ -1297,7 +1297,7 @@ def sun_on_horizon(name, rising):
     c = (12, 15.4)
     r = 4.4
     s.fill(f"M{f(c[0] - r)} {f(c[1])}A{f(r)} {f(r)} 0 0 1 {f(c[0] + r)} {f(c[1])}Z", soft=0.6)
-    sun_rays(s, c, r + 2.2, r + 4.2, (180, 225, 270, 315, 360))
+    sun_rays(s, c, r + 2.2, r + 4.2, (198, 234, 270, 306, 342))
     s.stroke("M2.4 17.6H21.6")
     if rising:
         s.stroke("M9.6 22L12 19.8L14.4 22", 1.6)
@@ -1408,8 +1408,9 @@ def hand_draw(name):
 @symbol("rectangle.and.hand.point.up.left")
 def rect_and_hand(name):
     s = Sym()
-    s.stroke(rrect_d(1.8, 2, 14.4, 9, 2.2))
-    hand(s, False, hand_transform(-135, 0.66, (15.4, 15.6)), 0.66)
+    s.stroke(rrect_d(1.8, 1.8, 12.8, 8.2, 2.2))
+    # a solid hand reads better than an outlined one at this size
+    hand(s, True, hand_transform(-135, 0.7, (15.5, 15.7)), 0.7)
     return s
 
 
