@@ -1,0 +1,145 @@
+#pragma once
+// The one source of the computer's own readings for every face: processor load, load averages,
+// memory, volumes, battery, network rates and session totals, the busiest processes and uptime.
+// It samples on a repeating timer, keeps 60-sample histories for charts and emits changed()
+// whenever it assigns readings (also when they did not change).
+//
+// All state lives on the main thread. Volumes and processes are read on worker threads (a
+// network mount or a long process list never stalls the interface), one read of each at a time,
+// and handed back to the main thread.
+#include "main/core/WidgetKinds.h"
+#include "main/services/BatteryReader.h"
+#include "main/services/CPUReader.h"
+#include "main/services/DiskReader.h"
+#include "main/services/MemoryReader.h"
+#include "main/services/NetworkReader.h"
+#include "main/services/ProcessReader.h"
+
+#include <QObject>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace kb {
+
+class Clock;
+
+class SystemMonitor : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int historyLength = 60;
+    static constexpr int processRows = 8;
+    static constexpr double volumeReadSeconds = 30;
+    static constexpr double minimumInterval = 0.25;  // a hand-edited 0.001 s must not spin the main thread
+
+    // Where the readings come from. The real one reads /proc and /sys; tests substitute fakes.
+    class Sources {
+    public:
+        virtual ~Sources() = default;
+        virtual CPUReading readCPU() = 0;
+        virtual std::optional<std::array<double, 3>> readLoad() = 0;
+        virtual MemoryInfo readMemory() = 0;
+        virtual std::optional<BatteryInfo> readBattery() = 0;
+        virtual double uptime() = 0;  // seconds awake since boot (CLOCK_MONOTONIC)
+        virtual NetworkTotals readNetwork() = 0;
+        // Both return at once and call `done` exactly once, from any thread.
+        virtual void readDisks(std::function<void(std::vector<DiskInfo>)> done) = 0;
+        virtual void topProcesses(int n, std::function<void(std::vector<ProcessRow>)> done) = 0;
+    };
+    // The real sources over the file tree at `root`.
+    static std::unique_ptr<Sources> procSources(const QString& root = QStringLiteral("/"));
+
+    // `clock` may be null for the shared clock; it must outlive the monitor.
+    explicit SystemMonitor(std::unique_ptr<Sources> sources, const Clock* clock = nullptr, QObject* parent = nullptr);
+    ~SystemMonitor() override;
+
+    // The process-wide monitor over the real system, watching the mount table.
+    static SystemMonitor& shared();
+
+    // (Re)starts sampling every `interval` seconds (at least 0.25 s): ticks once at once, then on
+    // a coarse timer (the system may shift a tick by a few percent to save wake-ups).
+    void start(double interval);
+    double interval() const { return interval_; }
+
+    // Which widget kinds exist now; processes are read only while a processes widget exists.
+    void setWantedKinds(const std::set<WidgetKind>& kinds);
+    bool wantsProcesses() const { return wantsProcesses_; }
+    void setWantsProcesses(bool wants) { wantsProcesses_ = wants; }
+
+    // Sets both session totals to 0; the next tick adds only the traffic since the previous tick.
+    void resetSessionTotals();
+    // A volume was mounted or unmounted: the next tick reads the volumes again.
+    void volumesChanged();
+    // Fixed sample readings for offline renders; starts nothing.
+    void loadPreviewData();
+
+    // Takes one sample of everything. The timer calls it; public for tests.
+    void tick();
+
+    double cpu() const { return cpu_; }
+    const std::vector<double>& perCore() const { return perCore_; }
+    const std::vector<double>& cpuHistory() const { return cpuHistory_; }
+    const std::array<double, 3>& loadAverage() const { return loadAverage_; }
+    const std::vector<double>& loadHistory() const { return loadHistory_; }
+    const MemoryInfo& memory() const { return memory_; }
+    const std::vector<double>& memoryHistory() const { return memoryHistory_; }
+    const std::vector<DiskInfo>& disks() const { return disks_; }
+    const std::optional<BatteryInfo>& battery() const { return battery_; }
+    double downRate() const { return downRate_; }
+    double upRate() const { return upRate_; }
+    const std::vector<double>& downHistory() const { return downHistory_; }
+    const std::vector<double>& upHistory() const { return upHistory_; }
+    std::uint64_t sessionDown() const { return sessionDown_; }
+    std::uint64_t sessionUp() const { return sessionUp_; }
+    const std::vector<ProcessRow>& processes() const { return processes_; }
+    double uptime() const { return uptime_; }
+    // The first listed volume (the root volume whenever it is listed).
+    std::optional<DiskInfo> mainDisk() const;
+
+    // The sample curve of the preview data: 60 non-negative values.
+    static std::vector<double> wave(double p, double base, double amplitude);
+
+signals:
+    void changed();
+
+private:
+    static void append(std::vector<double>& history, double value);
+    void deliverDisks(std::vector<DiskInfo> disks);
+    void deliverProcesses(std::vector<ProcessRow> rows);
+
+    std::unique_ptr<Sources> sources_;
+    const Clock* clock_;
+    QTimer timer_;
+    double interval_ = 0;
+
+    double cpu_ = 0;
+    std::vector<double> perCore_;
+    std::vector<double> cpuHistory_;
+    std::array<double, 3> loadAverage_{};
+    std::vector<double> loadHistory_;
+    MemoryInfo memory_;
+    std::vector<double> memoryHistory_;
+    std::vector<DiskInfo> disks_;
+    std::optional<BatteryInfo> battery_;
+    double downRate_ = 0, upRate_ = 0;
+    std::vector<double> downHistory_, upHistory_;
+    std::uint64_t sessionDown_ = 0, sessionUp_ = 0;
+    std::vector<ProcessRow> processes_;
+    double uptime_ = 0;
+
+    bool wantsProcesses_ = false;
+    struct LastNetwork {
+        NetworkTotals totals;
+        std::int64_t atMs;
+    };
+    std::optional<LastNetwork> lastNetwork_;
+    std::optional<std::int64_t> lastDiskReadMs_;  // absent: the distant past
+    bool diskFetchInFlight_ = false;
+    bool processFetchInFlight_ = false;
+};
+
+}  // namespace kb

@@ -1,0 +1,86 @@
+// Volumes from mountinfo: which mounts are volumes, labels, escapes, ordering, capacities.
+#include "main/services/DiskReader.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kb;
+
+TEST(DiskReader, ParsesMountinfoFieldsAndUndoesEscapes) {
+    const auto entries = parseMountinfo(
+        "33 26 8:17 / /run/media/u/USB\\040STICK rw,nosuid shared:40 master:2 - vfat /dev/sdb1 rw\n"
+        "42 26 8:7 /sub /mnt/odd\\011tab\\134back rw - ext4 /dev/sda7 rw\n"
+        "43 26 8:8 / /mnt/damaged rw shared:50 ext4 /dev/sda8 rw\n"
+        "short line\n");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0], (MountEntry{"8:17", "/", "/run/media/u/USB STICK", "vfat", "/dev/sdb1"}));
+    EXPECT_EQ(entries[1].mountPoint, QStringLiteral("/mnt/odd\ttab\\back"));
+    EXPECT_EQ(entries[1].root, QStringLiteral("/sub"));
+}
+
+TEST(DiskReader, ListsVolumesOfTheFixtureInOrder) {
+    // Every mount answers with 100 units and 25 free, except one with no capacity and one network
+    // mount whose server does not answer.
+    const DiskReader::StatFunction stat = [](const MountEntry& m) -> std::optional<VolumeCapacity> {
+        if (m.mountPoint == QLatin1String("/mnt/zero")) return VolumeCapacity{0, 0};
+        if (m.mountPoint == QLatin1String("/mnt/gone")) return std::nullopt;
+        return VolumeCapacity{100, 25};
+    };
+    const auto disks = DiskReader::read(test::fixture("proc/laptop"), stat);
+    QStringList names, paths;
+    for (const auto& d : disks) {
+        names << d.name;
+        paths << d.path;
+    }
+    // Among the others: code-point order, a capital initial before the same name in lower case.
+    EXPECT_EQ(names, (QStringList{"/", "Backup", "Data", "USB STICK", "backup", "nas", "oddtab\\back", "share"}));
+    EXPECT_EQ(paths, (QStringList{"/", "/media/Backup", "/data", "/run/media/u/USB STICK", "/media/backup",
+                                  "/mnt/nas", "/mnt/odd\ttab\\back", "/mnt/share"}));
+    ASSERT_FALSE(disks.empty());
+    EXPECT_TRUE(disks[0].isRoot);
+    EXPECT_EQ(disks[0].used(), 75);
+    EXPECT_DOUBLE_EQ(disks[0].usedFraction(), 0.75);
+    for (std::size_t i = 1; i < disks.size(); ++i) EXPECT_FALSE(disks[i].isRoot);
+}
+
+TEST(DiskReader, RootComesFirstEvenWhenAnotherNameSortsBefore) {
+    // A root labelled "zroot" and a volume whose name sorts before it.
+    const auto stat = [](const MountEntry&) { return std::optional<VolumeCapacity>(VolumeCapacity{10, 5}); };
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("proc/self");
+    QDir(dir.path()).mkpath("dev/disk/by-label");
+    QFile f(dir.path() + "/proc/self/mountinfo");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("1 0 8:1 / / rw - ext4 /dev/sda1 rw\n2 1 8:2 / /mnt/!first rw - ext4 /dev/sda2 rw\n");
+    f.close();
+    QFile(dir.path() + "/dev/sda1").open(QIODevice::WriteOnly);
+    QFile::link("../../sda1", dir.path() + "/dev/disk/by-label/zroot");
+    const auto disks = DiskReader::read(dir.path(), stat);
+    ASSERT_EQ(disks.size(), 2u);
+    EXPECT_EQ(disks[0].name, QStringLiteral("zroot"));
+    EXPECT_EQ(disks[1].name, QStringLiteral("!first"));
+}
+
+TEST(DiskReader, CapacityEdgeCases) {
+    DiskInfo d{"x", "/x", 0, 0, false};
+    EXPECT_EQ(d.usedFraction(), 0.0);  // no capacity: no fraction
+    d = {"x", "/x", 100, 0, false};
+    EXPECT_EQ(d.usedFraction(), 1.0);  // nothing free
+    d = {"x", "/x", 100, 150, false};
+    EXPECT_EQ(d.used(), 0);            // never negative
+}
+
+TEST(DiskReader, MissingMountTableGivesNoVolumes) {
+    EXPECT_TRUE(DiskReader::read(test::fixture("proc/no-such-tree")).empty());
+}
+
+TEST(DiskReader, RealSystemListsTheRootVolumeFirst) {
+    const auto disks = DiskReader::read();
+    ASSERT_FALSE(disks.empty());
+    EXPECT_TRUE(disks[0].isRoot);
+    EXPECT_EQ(disks[0].path, QStringLiteral("/"));
+    EXPECT_GT(disks[0].total, 0);
+}
