@@ -3,9 +3,12 @@
 #include "platform/location/GeoClueLocationProvider.h"
 #include "platform/location/TimeZonePlaceNamer.h"
 #include "tests/services/LoopbackHttpServer.h"
+#include "tests/services/PrivateBus.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -394,4 +397,54 @@ TEST(WeatherService, WithoutGeoClue) {
     EXPECT_EQ(service.status(), WeatherService::waitingPermissionText());
     ASSERT_TRUE(QTest::qWaitFor([&] { return service.status() == WeatherService::locationOffText(); }, 10000));
     EXPECT_EQ(provider->authorization(), LocationProvider::Authorization::Restricted);
+}
+
+// GeoClue on a bus of the test's own: a grant gives one fix, a refusal the refusal text.
+TEST(WeatherService, WithAGeoClueServer) {
+    const QString tmpl = test::fixture("services/geoclue/geoclue_template.py");
+    {
+        test::PrivateBus bus;
+        ASSERT_TRUE(bus.ok());
+        ASSERT_TRUE(bus.startMock({"--session", "--template", tmpl, "-p", R"({"latitude": 48.8566, "longitude": 2.3522})"},
+                                  "org.freedesktop.GeoClue2"));
+        auto provider = std::make_shared<GeoClueLocationProvider>(bus.connection(), "com.example.test",
+                                                                  GeoClueLocationProvider::Timeouts{5000, 5000, 5000});
+        auto http = std::make_shared<FakeHttp>();
+        auto namer = std::make_shared<FakeNamer>();
+        namer->result = "Paris";
+        WeatherService service(http, provider, namer);
+        service.start();
+        EXPECT_EQ(service.status(), WeatherService::waitingPermissionText());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !http->requests.empty(); }, 10000)) << service.status().toStdString();
+        EXPECT_EQ(provider->authorization(), LocationProvider::Authorization::Authorized);
+        EXPECT_EQ(http->query(0, "latitude"), "48.86");
+        EXPECT_EQ(http->query(0, "longitude"), "2.35");
+        http->answer(0, readFixture("forecast-full.json"));
+        ASSERT_TRUE(service.snapshot());
+        EXPECT_EQ(service.snapshot()->place, "Paris");
+
+        // The client told GeoClue who it is before starting.
+        QDBusMessage get = QDBusMessage::createMethodCall("org.freedesktop.GeoClue2", "/org/freedesktop/GeoClue2/Client/1",
+                                                          "org.freedesktop.DBus.Properties", "Get");
+        get << QString("org.freedesktop.GeoClue2.Client") << QString("DesktopId");
+        const QDBusMessage reply = bus.connection().call(get, QDBus::Block, 5000);
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage);
+        EXPECT_EQ(qvariant_cast<QDBusVariant>(reply.arguments().value(0)).variant().toString(), "com.example.test");
+
+        // The next refresh asks for a fix again.
+        service.refresh(false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return http->requests.size() == 2; }, 10000));
+    }
+    {
+        test::PrivateBus bus;
+        ASSERT_TRUE(bus.ok());
+        ASSERT_TRUE(bus.startMock({"--session", "--template", tmpl, "-p", R"({"deny": true})"}, "org.freedesktop.GeoClue2"));
+        auto provider = std::make_shared<GeoClueLocationProvider>(bus.connection(), "com.example.test",
+                                                                  GeoClueLocationProvider::Timeouts{5000, 5000, 5000});
+        WeatherService service(std::make_shared<FakeHttp>(), provider, nullptr);
+        service.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return service.status() == WeatherService::locationOffText(); }, 10000))
+            << service.status().toStdString();
+        EXPECT_EQ(provider->authorization(), LocationProvider::Authorization::Denied);
+    }
 }
