@@ -1,0 +1,189 @@
+#pragma once
+// Weather for the faces: current conditions, up to seven forecast days and today's sunrise and
+// sunset for the city the user set, or for the computer's own position. Data comes from the
+// Open-Meteo place search and forecast services (HTTPS GET, JSON answers).
+#include "platform/location/LocationProvider.h"
+#include "platform/net/HttpClient.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kb {
+
+// One forecast day. Temperatures are in the unit that was requested.
+struct WeatherDay {
+    QDateTime date;  // 00:00 of the calendar date, local time
+    int code = 0;    // WMO weather code
+    double high = 0;
+    double low = 0;
+
+    QDateTime id() const { return date; }
+    bool operator==(const WeatherDay&) const = default;
+};
+
+struct WeatherSnapshot {
+    QString place;  // from outside: draw as plain text
+    double temperature = 0;
+    double apparent = 0;
+    int code = 0;
+    bool isDay = true;
+    std::vector<WeatherDay> days;  // up to seven, today first
+    std::optional<QDateTime> sunrise;
+    std::optional<QDateTime> sunset;
+
+    bool operator==(const WeatherSnapshot&) const = default;
+};
+
+// Condition texts and symbol names for WMO weather codes.
+namespace WeatherCode {
+QString description(int code);
+QString symbol(int code, bool isDay);
+}  // namespace WeatherCode
+
+// The Open-Meteo requests and answers, pure so they can be tested on their own.
+namespace OpenMeteo {
+
+inline const QUrl kGeocodingHost{QStringLiteral("https://geocoding-api.open-meteo.com")};
+inline const QUrl kForecastHost{QStringLiteral("https://api.open-meteo.com")};
+
+// Every value is percent-encoded on its own, so no text can add or change a parameter; numbers are
+// written without the user's locale.
+QUrl geocodingUrl(const QUrl& host, const QString& city);
+QUrl forecastUrl(const QUrl& host, double latitude, double longitude, bool fahrenheit);
+
+struct GeocodingResult {
+    QString name;
+    double latitude = 0;
+    double longitude = 0;
+};
+struct GeocodingResponse {
+    std::optional<std::vector<GeocodingResult>> results;
+};
+
+struct ForecastCurrent {
+    double temperature_2m = 0;
+    double apparent_temperature = 0;
+    int weather_code = 0;
+    int is_day = 0;
+};
+struct ForecastDaily {
+    std::vector<QString> time;
+    std::vector<int> weather_code;
+    std::vector<double> temperature_2m_max;
+    std::vector<double> temperature_2m_min;
+    std::optional<std::vector<QString>> sunrise;
+    std::optional<std::vector<QString>> sunset;
+};
+struct ForecastResponse {
+    std::optional<int> utc_offset_seconds;
+    ForecastCurrent current;
+    ForecastDaily daily;
+};
+
+// Strict decoding: a required field that is missing or of another type fails the whole answer;
+// unknown keys are ignored. On failure `error` holds a description for the user.
+std::optional<GeocodingResponse> decodeGeocoding(const QByteArray& body, QString* error);
+std::optional<ForecastResponse> decodeForecast(const QByteArray& body, QString* error);
+
+// The snapshot for a decoded forecast: unreadable days are left out, sunrise and sunset are the
+// first entries read at the answer's UTC offset.
+WeatherSnapshot snapshotFrom(const ForecastResponse& forecast, const QString& place);
+
+}  // namespace OpenMeteo
+
+// Where the two services are reached; tests point them at a loopback server.
+struct WeatherHosts {
+    QUrl geocoding = OpenMeteo::kGeocodingHost;
+    QUrl forecast = OpenMeteo::kForecastHost;
+};
+
+class WeatherService : public QObject {
+    Q_OBJECT
+public:
+    // The settings this service reads, each time it needs them.
+    struct Inputs {
+        std::function<QString()> weatherCity = [] { return QString(); };
+        std::function<bool()> useFahrenheit = [] { return false; };
+    };
+    using Hosts = WeatherHosts;
+    struct Place {
+        double lat = 0;
+        double lon = 0;
+        QString name;
+    };
+    static constexpr int kRefreshSeconds = 1200;
+
+    WeatherService(std::shared_ptr<HttpClient> http, std::shared_ptr<LocationProvider> location,
+                   std::shared_ptr<PlaceNamer> placeNamer, Hosts hosts = {}, QObject* parent = nullptr);
+    ~WeatherService() override;
+
+    // The process-wide service over the network, GeoClue2 and tzdata's place names.
+    static WeatherService& shared();
+
+    void setInputs(Inputs inputs) { inputs_ = std::move(inputs); }
+
+    const std::optional<WeatherSnapshot>& snapshot() const { return snapshot_; }
+    // What a face shows while there is no snapshot.
+    const QString& status() const { return status_; }
+    bool isStarted() const { return started_; }
+    const std::optional<Place>& lastPlace() const { return lastPlace_; }
+    bool timerActive() const { return timer_.isActive(); }
+
+    // Starts once: the first request and the refresh timer. Later calls do nothing.
+    void start();
+    // Fetches anew (nothing before start()). With `reusingPlace` and a known place, only the
+    // forecast is asked again (the unit changed); otherwise the city or the location path runs.
+    void refresh(bool reusingPlace);
+    // Sample data for offline renders: "New York", seven days from today.
+    void loadPreviewData();
+
+    // The status texts.
+    static QString findingLocationText();
+    static QString waitingPermissionText();
+    static QString locationOffText();
+    static QString locationFailedText();
+    static QString lookingUpText(const QString& city);
+    static QString notFoundText(const QString& city);
+    static QString unavailableText(const QString& description);
+
+signals:
+    // Emitted whenever `snapshot` or `status` is assigned, also with an equal value.
+    void changed();
+
+private:
+    void refreshPlace();
+    void requestLocation();
+    void loadCity(const QString& city);
+    void fetch(const Place& place);
+    void onAuthorizationChanged();
+    void onLocated(const std::vector<GeoCoordinate>& locations);
+    void onLocationFailed();
+    void setStatus(const QString& text);
+    void setSnapshot(std::optional<WeatherSnapshot> snapshot);
+    void failed(const QString& description);
+
+    std::shared_ptr<HttpClient> http_;
+    std::shared_ptr<LocationProvider> location_;
+    std::shared_ptr<PlaceNamer> placeNamer_;
+    Hosts hosts_;
+    Inputs inputs_;
+
+    std::optional<WeatherSnapshot> snapshot_;
+    QString status_;
+    bool started_ = false;
+    QTimer timer_;
+    std::optional<Place> lastPlace_;
+    // Every request that may publish carries the generation it started in; an answer from an
+    // older generation is dropped, so a slow old answer never overwrites a newer place or unit.
+    quint64 generation_ = 0;
+    std::optional<quint64> awaitingFix_;  // the generation that asked for the pending fix
+};
+
+}  // namespace kb

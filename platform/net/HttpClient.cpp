@@ -1,0 +1,75 @@
+#include "platform/net/HttpClient.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <memory>
+
+namespace kb {
+
+NetworkHttpClient::NetworkHttpClient(int timeoutMs, qint64 maxBodyBytes, QObject* parent)
+    : QObject(parent), manager_(new QNetworkAccessManager(this)), timeoutMs_(timeoutMs), maxBodyBytes_(maxBodyBytes) {
+    // No cookie jar: nothing is remembered between requests.
+    manager_->setCookieJar(nullptr);
+}
+
+NetworkHttpClient::~NetworkHttpClient() = default;
+
+QString NetworkHttpClient::timedOutText() { return QStringLiteral("The request timed out."); }
+QString NetworkHttpClient::tooLargeText() { return QStringLiteral("The answer is too large."); }
+
+void NetworkHttpClient::get(const QUrl& url, QObject* context, Callback done) {
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+    QNetworkReply* reply = manager_->get(request);
+
+    struct State {
+        QString failure;  // set when we ended the request ourselves
+        bool guarded = false;
+        QPointer<QObject> context;
+        Callback done;
+    };
+    auto state = std::make_shared<State>();
+    state->guarded = context != nullptr;
+    state->context = context;
+    state->done = std::move(done);
+
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [reply, state] {
+        state->failure = timedOutText();
+        reply->abort();
+    });
+    deadline->start(timeoutMs_);
+
+    const qint64 cap = maxBodyBytes_;
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, state, cap](qint64 received, qint64) {
+        if (received > cap && state->failure.isEmpty()) {
+            state->failure = tooLargeText();
+            reply->abort();
+        }
+    });
+
+    connect(reply, &QNetworkReply::finished, this, [reply, state] {
+        reply->deleteLater();
+        HttpResult result;
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!state->failure.isEmpty()) {
+            result.error = state->failure;
+        } else if (status.isValid() && reply->error() != QNetworkReply::OperationCanceledError) {
+            // Any HTTP answer counts, error statuses included: the caller decides from the body.
+            result.answered = true;
+            result.status = status.toInt();
+            result.body = reply->readAll();
+        } else {
+            result.error = reply->errorString();
+        }
+        if ((!state->guarded || state->context) && state->done) state->done(result);
+    });
+}
+
+}  // namespace kb

@@ -1,0 +1,155 @@
+#include "main/services/Automation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using kb::PhotoRotator;
+
+namespace {
+
+// A one-colour picture, so a test can tell which file is shown.
+void writeImage(const QString& path, QColor colour, QSize size = {4, 4}) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(path));
+}
+
+struct Folder {
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+    Folder() {
+        writeImage(path("red.png"), Qt::red);
+        writeImage(path("green.jpg"), Qt::green);
+        writeImage(path("blue.png"), Qt::blue);
+        writeImage(path(".hidden.png"), Qt::white);
+        QFile text(path("notes.txt"));
+        (void)text.open(QIODevice::WriteOnly);
+        text.write("not a picture");
+        QDir(dir.path()).mkpath("sub");
+        QDir(dir.path()).mkpath("album.png");  // a folder with an image name
+        writeImage(path("sub/inner.png"), Qt::black);
+    }
+};
+
+bool waitForImage(PhotoRotator& r) {
+    QSignalSpy spy(&r, &PhotoRotator::imageChanged);
+    return spy.wait(10000);
+}
+
+}  // namespace
+
+TEST(PhotoRotator, ListsOnlyImageFilesDirectlyInside) {
+    Folder f;
+    const QStringList files = PhotoRotator::images(f.dir.path());
+    EXPECT_EQ(QSet<QString>(files.begin(), files.end()),
+              (QSet<QString>{f.path("red.png"), f.path("green.jpg"), f.path("blue.png")}));
+    EXPECT_TRUE(PhotoRotator::images(std::nullopt).isEmpty());
+    EXPECT_TRUE(PhotoRotator::images(f.path("missing")).isEmpty());
+    EXPECT_TRUE(PhotoRotator::images(f.path("notes.txt")).isEmpty());
+}
+
+TEST(PhotoRotator, NeverTheSameFileTwiceInARow) {
+    Folder f;
+    PhotoRotator r;
+    r.configure(f.dir.path(), 0);
+    QSet<QString> seen;
+    QString previous = r.last().value_or(QString());
+    for (int i = 0; i < 1000; ++i) {
+        r.next();
+        ASSERT_TRUE(r.last());
+        ASSERT_NE(*r.last(), previous) << "rotation " << i;
+        ASSERT_TRUE(r.files().contains(*r.last()));
+        previous = *r.last();
+        seen << previous;
+    }
+    EXPECT_EQ(seen.size(), 3);
+
+    // Two pictures alternate strictly; one picture shows again and again.
+    QFile::remove(f.path("blue.png"));
+    PhotoRotator two;
+    two.configure(f.dir.path(), 0);
+    for (int i = 0; i < 20; ++i) {
+        const QString before = *two.last();
+        two.next();
+        EXPECT_NE(*two.last(), before);
+    }
+    QFile::remove(f.path("green.jpg"));
+    PhotoRotator one;
+    one.configure(f.dir.path(), 0);
+    one.next();
+    EXPECT_EQ(one.last(), f.path("red.png"));
+}
+
+TEST(PhotoRotator, ShowsTheChosenPicture) {
+    Folder f;
+    PhotoRotator r;
+    r.setRandom([](qsizetype) { return 0; });
+    r.configure(f.dir.path(), 10);
+    ASSERT_TRUE(waitForImage(r));
+    ASSERT_FALSE(r.image().isNull());
+    const QRgb expected = r.last()->endsWith("red.png")    ? qRgb(255, 0, 0)
+                          : r.last()->endsWith("blue.png") ? qRgb(0, 0, 255)
+                                                           : qRgb(0, 255, 0);
+    const QRgb got = r.image().pixel(1, 1);
+    EXPECT_NEAR(qRed(got), qRed(expected), 8);
+    EXPECT_NEAR(qGreen(got), qGreen(expected), 8);
+    EXPECT_NEAR(qBlue(got), qBlue(expected), 8);
+}
+
+TEST(PhotoRotator, IntervalAndFolderChanges) {
+    Folder f;
+    PhotoRotator r;
+    r.configure(std::nullopt, 10);  // no folder: only the timer
+    EXPECT_TRUE(r.files().isEmpty());
+    EXPECT_FALSE(r.last());
+    EXPECT_TRUE(r.timerActive());
+    EXPECT_EQ(r.timerIntervalMs(), 600000);
+
+    r.configure(f.dir.path(), 10);
+    const QStringList listed = r.files();
+    const auto shown = r.last();
+    ASSERT_EQ(listed.size(), 3);
+    // Only the interval changes: the timer is made anew, the folder is not listed again.
+    writeImage(f.path("yellow.png"), Qt::yellow);
+    r.configure(f.dir.path(), 0);
+    EXPECT_FALSE(r.timerActive());
+    EXPECT_EQ(r.files(), listed);
+    EXPECT_EQ(r.last(), shown);
+    r.configure(f.dir.path(), 1);
+    EXPECT_EQ(r.timerIntervalMs(), 60000);
+    r.configure(f.dir.path(), -3);
+    EXPECT_FALSE(r.timerActive());
+
+    // Back to no folder: no files, no picture; the last file is remembered.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !r.image().isNull(); }, 10000));
+    r.configure(std::nullopt, 0);
+    EXPECT_TRUE(r.files().isEmpty());
+    EXPECT_TRUE(r.image().isNull());
+    EXPECT_EQ(r.last(), shown);
+}
+
+TEST(PhotoRotator, DecodingIsBoundedAndFailuresShowNothing) {
+    QTemporaryDir dir;
+    writeImage(dir.filePath("wide.png"), Qt::gray, {3000, 1000});
+    PhotoRotator r;
+    r.configure(dir.path(), 0);
+    ASSERT_TRUE(waitForImage(r));
+    EXPECT_EQ(r.image().width(), 2048);
+    EXPECT_NEAR(r.image().height(), 683, 1);
+
+    QFile broken(dir.filePath("broken.png"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("definitely not a PNG");
+    broken.close();
+    QFile::remove(dir.filePath("wide.png"));
+    PhotoRotator bad;
+    bad.configure(dir.path(), 0);
+    ASSERT_TRUE(waitForImage(bad));
+    EXPECT_TRUE(bad.image().isNull());
+    EXPECT_EQ(bad.last(), dir.filePath("broken.png"));
+}

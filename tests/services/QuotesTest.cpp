@@ -1,0 +1,91 @@
+#include "main/services/Quotes.h"
+
+#include <gtest/gtest.h>
+
+using kb::Quote;
+namespace Quotes = kb::Quotes;
+
+namespace {
+QDateTime local(int y, int m, int d, int h = 12, int min = 0, int s = 0) {
+    return QDateTime(QDate(y, m, d), QTime(h, min, s), Qt::LocalTime);
+}
+}  // namespace
+
+TEST(Quotes, TablesHoldEveryRowInOrder) {
+    ASSERT_EQ(Quotes::words().size(), 40u);
+    ASSERT_EQ(Quotes::sayings().size(), 56u);
+    EXPECT_EQ(Quotes::words().front(),
+              (Quote{"The pleasant smell of earth after rain falls on dry ground.", "Petrichor", QString("noun · PET-ri-kor")}));
+    EXPECT_EQ(Quotes::words()[23],
+              (Quote{"The moon's reflection on water, like a road.", "Mångata", QString("noun, Swedish · MOAN-gah-tah")}));
+    EXPECT_EQ(Quotes::words().back().source, "Assiduous");
+    for (const Quote& w : Quotes::words()) {
+        ASSERT_TRUE(w.note.has_value()) << w.source.toStdString();
+        EXPECT_TRUE(w.note->contains(QStringLiteral(" \u00B7 "))) << w.source.toStdString();
+    }
+    for (const Quote& s : Quotes::sayings()) EXPECT_FALSE(s.note.has_value()) << s.text.toStdString();
+    EXPECT_EQ(Quotes::sayings()[41].source, "After the Dhammapada");
+    EXPECT_EQ(Quotes::sayings()[42].source, "Japanese proverb");
+    EXPECT_EQ(Quotes::sayings()[43].text,
+              "The best time to plant a tree was twenty years ago. The second best time is now.");
+    EXPECT_EQ(Quotes::sayings()[53].source, "Proverb");
+    EXPECT_EQ(Quotes::sayings()[55].text,
+              "The secret of happiness is freedom, and the secret of freedom is courage.");
+    // Rows that share a person share the attribution word for word.
+    EXPECT_EQ(Quotes::sayings()[24].source, "Thomas Edison");
+    EXPECT_EQ(Quotes::sayings()[38].source, "Attributed to Thomas Edison");
+    EXPECT_EQ(Quotes::sayings()[0].source, Quotes::sayings()[34].source);
+    EXPECT_TRUE(Quotes::sayings()[33].source.startsWith("After "));
+    EXPECT_TRUE(Quotes::sayings()[45].source.startsWith("Proverb, after "));
+}
+
+TEST(Quotes, EntryForFixedDates) {
+    struct Case {
+        QDateTime date;
+        qint64 offset;
+        bool words;
+        QString expectedSource;  // the word, or the start of the saying
+    };
+    const Case cases[] = {
+        {local(2025, 3, 7), 0, true, "Gloaming"},            // ordinal 739317 -> row 3
+        {local(2025, 3, 7), 0, false, "The happiness of your life"},
+        {local(2024, 2, 29), 0, true, "Solitude"},           // row 15
+        {local(2024, 2, 29), 0, false, "Our life is frittered away"},
+        {local(2026, 12, 12), 0, true, "Psithurism"},        // row 38
+        {local(2026, 12, 12), 0, false, "A smooth sea never made"},  // row 54
+        {local(2026, 12, 12), 5, false, "Luck is what happens"},     // row 1
+        {local(1, 1, 1), -100, true, "Dilly-dally"},        // day + offset < 0 still in range: row 19
+        {local(1, 1, 1), -100, false, "Nothing great was ever achieved"},
+    };
+    for (const Case& c : cases) {
+        const Quote q = Quotes::entry(c.words, c.date, c.offset);
+        const QString got = c.words ? q.source : q.text;
+        EXPECT_TRUE(got.startsWith(c.expectedSource))
+            << c.date.toString(Qt::ISODate).toStdString() << " offset " << c.offset << ": " << got.toStdString();
+    }
+}
+
+TEST(Quotes, DayStepsAndOffsets) {
+    const QDateTime day = local(2025, 3, 7, 0, 0, 0);
+    const auto indexOf = [](const std::vector<Quote>& table, const Quote& q) {
+        return static_cast<int>(std::find(table.begin(), table.end(), q) - table.begin());
+    };
+    // The same all day long, another one from local midnight on.
+    EXPECT_EQ(Quotes::entry(false, day, 0), Quotes::entry(false, day.addSecs(86399), 0));
+    EXPECT_NE(Quotes::entry(false, day, 0), Quotes::entry(false, day.addDays(1), 0));
+    for (int d = 0; d < 60; ++d) {
+        const QDateTime today = day.addDays(d), tomorrow = day.addDays(d + 1);
+        const int w0 = indexOf(Quotes::words(), Quotes::entry(true, today, 0));
+        const int w1 = indexOf(Quotes::words(), Quotes::entry(true, tomorrow, 0));
+        EXPECT_EQ((w0 + 39) % 40, w1);  // one row back
+        const int s0 = indexOf(Quotes::sayings(), Quotes::entry(false, today, 0));
+        const int s1 = indexOf(Quotes::sayings(), Quotes::entry(false, tomorrow, 0));
+        EXPECT_EQ((s0 + 23) % 56, s1);
+        EXPECT_EQ(Quotes::entry(false, today, 1), Quotes::entry(false, tomorrow, 0));
+    }
+    // Offsets far out either way never leave the table.
+    for (qint64 offset : {std::numeric_limits<qint64>::min(), qint64{-1000000007}, std::numeric_limits<qint64>::max()}) {
+        EXPECT_LT(indexOf(Quotes::sayings(), Quotes::entry(false, day, offset)), 56);
+        EXPECT_LT(indexOf(Quotes::words(), Quotes::entry(true, day, offset)), 40);
+    }
+}

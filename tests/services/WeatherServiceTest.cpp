@@ -1,0 +1,450 @@
+#include "main/services/WeatherService.h"
+#include "platform/Clock.h"
+#include "platform/location/GeoClueLocationProvider.h"
+#include "platform/location/TimeZonePlaceNamer.h"
+#include "tests/services/LoopbackHttpServer.h"
+#include "tests/services/PrivateBus.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+using namespace kb;
+
+namespace {
+
+QByteArray readFixture(const QString& name) {
+    QFile f(test::fixture("services/weather/" + name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Holds every request until the test answers it, in any order.
+class FakeHttp : public HttpClient {
+public:
+    struct Pending {
+        QUrl url;
+        QPointer<QObject> context;
+        Callback done;
+    };
+    void get(const QUrl& url, QObject* context, Callback done) override {
+        requests.push_back({url, context, std::move(done)});
+    }
+    void answer(std::size_t i, const QByteArray& body) { requests.at(i).done({true, 200, body, {}}); }
+    void fail(std::size_t i, const QString& why) { requests.at(i).done({false, 0, {}, why}); }
+    QString path(std::size_t i) const { return requests.at(i).url.path(); }
+    QString query(std::size_t i, const char* key) const {
+        return QUrlQuery(requests.at(i).url).queryItemValue(key, QUrl::FullyDecoded);
+    }
+    std::vector<Pending> requests;
+};
+
+class FakeLocation : public LocationProvider {
+public:
+    Authorization authorization() const override { return state; }
+    void requestAuthorization() override { ++authorizationRequests; }
+    void requestLocation() override { ++fixRequests; }
+    void answerAuthorization(Authorization a) {
+        state = a;
+        emit authorizationChanged();
+    }
+    Authorization state = Authorization::NotDetermined;
+    int authorizationRequests = 0;
+    int fixRequests = 0;
+};
+
+class FakeNamer : public PlaceNamer {
+public:
+    void name(GeoCoordinate at, QObject*, Callback done) override {
+        asked.push_back(at);
+        done(result);
+    }
+    QString result;
+    std::vector<GeoCoordinate> asked;
+};
+
+struct Rig {
+    std::shared_ptr<FakeHttp> http = std::make_shared<FakeHttp>();
+    std::shared_ptr<FakeLocation> location = std::make_shared<FakeLocation>();
+    std::shared_ptr<FakeNamer> namer = std::make_shared<FakeNamer>();
+    QString city;
+    bool fahrenheit = false;
+    WeatherService service{http, location, namer};
+    Rig() {
+        service.setInputs({[this] { return city; }, [this] { return fahrenheit; }});
+    }
+};
+
+const QString kTimedOut = QStringLiteral("The request timed out.");
+
+}  // namespace
+
+TEST(WeatherService, StatusTexts) {
+    EXPECT_EQ(WeatherService::findingLocationText(), QString::fromUtf8("Finding your location…"));
+    EXPECT_EQ(WeatherService::waitingPermissionText(), QString::fromUtf8("Waiting for location permission…"));
+    EXPECT_EQ(WeatherService::locationOffText(),
+              QString::fromUtf8("Location access is off. Pick a city from the menu bar: Weather ▸ Set City…"));
+    EXPECT_EQ(WeatherService::locationFailedText(),
+              QString::fromUtf8("Couldn't get your location. Pick a city from the menu bar: Weather ▸ Set City…"));
+    EXPECT_EQ(WeatherService::lookingUpText("Köln"), QString::fromUtf8("Looking up Köln…"));
+    EXPECT_EQ(WeatherService::notFoundText("Atlantis"),
+              QString::fromUtf8("Couldn't find “Atlantis”. Try another name from the menu bar."));
+    EXPECT_EQ(WeatherService::unavailableText("Boom."), "Weather unavailable: Boom.");
+}
+
+TEST(WeatherService, StartsOnceAndNothingBefore) {
+    Rig rig;
+    rig.city = "London";
+    EXPECT_EQ(rig.service.status(), WeatherService::findingLocationText());
+    rig.service.refresh(false);
+    rig.service.refresh(true);
+    EXPECT_TRUE(rig.http->requests.empty());
+    EXPECT_FALSE(rig.service.timerActive());
+    rig.service.start();
+    rig.service.start();
+    EXPECT_EQ(rig.http->requests.size(), 1u);
+    EXPECT_TRUE(rig.service.timerActive());
+}
+
+TEST(WeatherService, CityPathShowsTheGeocodersName) {
+    Rig rig;
+    rig.city = "  london\n";
+    rig.service.start();
+    EXPECT_EQ(rig.service.status(), QString::fromUtf8("Looking up london…"));
+    ASSERT_EQ(rig.http->requests.size(), 1u);
+    EXPECT_EQ(rig.http->path(0), "/v1/search");
+    EXPECT_EQ(rig.http->query(0, "name"), "london");
+    EXPECT_EQ(rig.http->query(0, "count"), "1");
+    rig.http->answer(0, readFixture("geocoding-hit.json"));
+    ASSERT_EQ(rig.http->requests.size(), 2u);
+    EXPECT_EQ(rig.http->path(1), "/v1/forecast");
+    EXPECT_EQ(rig.http->query(1, "latitude"), "51.51");
+    EXPECT_EQ(rig.http->query(1, "longitude"), "-0.13");
+    EXPECT_EQ(rig.http->query(1, "temperature_unit"), "celsius");
+    ASSERT_TRUE(rig.service.lastPlace());
+    EXPECT_EQ(rig.service.lastPlace()->name, "London");
+    EXPECT_FALSE(rig.service.snapshot());
+    rig.http->answer(1, readFixture("forecast-full.json"));
+    ASSERT_TRUE(rig.service.snapshot());
+    EXPECT_EQ(rig.service.snapshot()->place, "London");
+    EXPECT_EQ(rig.service.snapshot()->days.size(), 7u);
+    EXPECT_EQ(rig.service.status(), QString::fromUtf8("Looking up london…"));  // never cleared
+}
+
+TEST(WeatherService, FailuresBeforeAndAfterAForecast) {
+    Rig rig;
+    rig.city = "London";
+    rig.service.start();
+    rig.http->fail(0, kTimedOut);
+    EXPECT_EQ(rig.service.status(), "Weather unavailable: The request timed out.");
+    EXPECT_FALSE(rig.service.snapshot());
+
+    rig.service.refresh(false);
+    rig.http->answer(1, readFixture("geocoding-hit.json"));
+    rig.http->answer(2, readFixture("forecast-full.json"));
+    ASSERT_TRUE(rig.service.snapshot());
+    const WeatherSnapshot shown = *rig.service.snapshot();
+    const QString status = rig.service.status();
+
+    // With a forecast on screen, neither a transport error nor an undecodable answer changes anything.
+    rig.service.refresh(false);
+    rig.http->fail(3, kTimedOut);
+    rig.service.refresh(true);
+    rig.http->answer(4, readFixture("http-error.json"));
+    EXPECT_EQ(rig.service.snapshot(), shown);
+    EXPECT_EQ(rig.service.status(), status);
+
+    // A city that is not found clears the forecast, whatever was shown.
+    rig.city = "Atlantis";
+    rig.service.refresh(false);
+    rig.http->answer(5, readFixture("geocoding-miss.json"));
+    EXPECT_FALSE(rig.service.snapshot());
+    EXPECT_EQ(rig.service.status(), QString::fromUtf8("Couldn't find “Atlantis”. Try another name from the menu bar."));
+}
+
+TEST(WeatherService, UnitChangeRepeatsOnlyTheForecast) {
+    Rig rig;
+    rig.city = "London";
+    rig.service.start();
+    rig.fahrenheit = true;
+    rig.service.refresh(true);  // no place yet: the normal path
+    EXPECT_EQ(rig.http->path(1), "/v1/search");
+    rig.http->answer(1, readFixture("geocoding-hit.json"));
+    EXPECT_EQ(rig.http->query(2, "temperature_unit"), "fahrenheit");
+    rig.http->answer(2, readFixture("forecast-full.json"));
+
+    rig.fahrenheit = false;
+    rig.service.refresh(true);
+    ASSERT_EQ(rig.http->requests.size(), 4u);
+    EXPECT_EQ(rig.http->path(3), "/v1/forecast");
+    EXPECT_EQ(rig.http->query(3, "temperature_unit"), "celsius");
+    EXPECT_EQ(rig.http->query(3, "latitude"), "51.51");
+}
+
+TEST(WeatherService, OnlyTheLatestRequestIsApplied) {
+    Rig rig;
+    rig.city = "London";
+    rig.service.start();
+    rig.http->answer(0, readFixture("geocoding-hit.json"));  // forecast #1 (celsius) goes out
+    rig.fahrenheit = true;
+    rig.service.refresh(true);                                    // forecast #2 (fahrenheit)
+    rig.http->answer(2, readFixture("forecast-no-sunrise-no-offset.json"));
+    const auto newest = rig.service.snapshot();
+    ASSERT_TRUE(newest);
+    // The slow older answer, and a late failure of an older lookup, change nothing.
+    rig.http->answer(1, readFixture("forecast-full.json"));
+    EXPECT_EQ(rig.service.snapshot(), newest);
+
+    rig.city = "Atlantis";
+    rig.service.refresh(false);  // #3 lookup
+    rig.city = "Paris";
+    rig.service.refresh(false);  // #4 lookup
+    rig.http->answer(3, readFixture("geocoding-miss.json"));
+    EXPECT_EQ(rig.service.snapshot(), newest);  // "Atlantis" was superseded: nothing cleared
+    EXPECT_EQ(rig.http->requests.size(), 5u);
+}
+
+TEST(WeatherService, LocationPathWithPermission) {
+    Rig rig;
+    rig.service.start();
+    EXPECT_EQ(rig.service.status(), WeatherService::waitingPermissionText());
+    EXPECT_EQ(rig.location->authorizationRequests, 1);
+    EXPECT_TRUE(rig.http->requests.empty());
+
+    rig.location->answerAuthorization(LocationProvider::Authorization::Authorized);
+    EXPECT_EQ(rig.service.status(), WeatherService::findingLocationText());
+    EXPECT_EQ(rig.location->fixRequests, 1);
+
+    // Several positions in one update: the last one counts; no name found: "Current Location".
+    emit rig.location->located({{10.0, 10.0}, {48.8566, 2.3522}});
+    ASSERT_EQ(rig.namer->asked.size(), 1u);
+    EXPECT_DOUBLE_EQ(rig.namer->asked[0].latitude, 48.8566);
+    ASSERT_EQ(rig.http->requests.size(), 1u);
+    EXPECT_EQ(rig.http->query(0, "latitude"), "48.86");
+    EXPECT_EQ(rig.http->query(0, "longitude"), "2.35");
+    rig.http->answer(0, readFixture("forecast-full.json"));
+    ASSERT_TRUE(rig.service.snapshot());
+    EXPECT_EQ(rig.service.snapshot()->place, "Current Location");
+
+    // A named place, and a fix failure once a forecast is shown: the status stays.
+    rig.namer->result = "Paris";
+    rig.service.refresh(false);
+    EXPECT_EQ(rig.service.status(), WeatherService::findingLocationText());
+    emit rig.location->failed();
+    EXPECT_EQ(rig.service.status(), WeatherService::findingLocationText());
+    rig.service.refresh(false);
+    emit rig.location->located({{48.8566, 2.3522}});
+    rig.http->answer(1, readFixture("forecast-full.json"));
+    EXPECT_EQ(rig.service.snapshot()->place, "Paris");
+}
+
+TEST(WeatherService, LocationRefusedOrFailing) {
+    {
+        Rig rig;
+        rig.service.start();
+        rig.location->answerAuthorization(LocationProvider::Authorization::Denied);
+        EXPECT_EQ(rig.service.status(), WeatherService::locationOffText());
+        EXPECT_EQ(rig.location->fixRequests, 0);
+        EXPECT_TRUE(rig.http->requests.empty());
+    }
+    {
+        Rig rig;
+        rig.location->state = LocationProvider::Authorization::Restricted;
+        rig.service.start();
+        EXPECT_EQ(rig.service.status(), WeatherService::locationOffText());
+        EXPECT_EQ(rig.location->authorizationRequests, 0);
+    }
+    {
+        Rig rig;
+        rig.location->state = LocationProvider::Authorization::Authorized;
+        rig.service.start();
+        emit rig.location->failed();
+        EXPECT_EQ(rig.service.status(), WeatherService::locationFailedText());
+        // A fix that was not asked for (or was superseded by a city) is ignored.
+        rig.city = "London";
+        rig.service.refresh(false);
+        emit rig.location->located({{1.0, 1.0}});
+        EXPECT_EQ(rig.http->requests.size(), 1u);
+        EXPECT_EQ(rig.http->path(0), "/v1/search");
+    }
+    {
+        // A permission answer while a city is set does not start the location path.
+        Rig rig;
+        rig.service.start();
+        rig.city = "London";
+        rig.location->answerAuthorization(LocationProvider::Authorization::Authorized);
+        EXPECT_EQ(rig.location->fixRequests, 0);
+    }
+}
+
+TEST(WeatherService, PreviewData) {
+    FixedClock clock(QDateTime(QDate(2025, 3, 7), QTime(15, 20), Qt::LocalTime));
+    Clock::setShared(&clock);
+    Rig rig;
+    QSignalSpy spy(&rig.service, &WeatherService::changed);
+    rig.service.loadPreviewData();
+    Clock::setShared(nullptr);
+    EXPECT_EQ(spy.count(), 1);
+    ASSERT_TRUE(rig.service.snapshot());
+    const WeatherSnapshot& s = *rig.service.snapshot();
+    EXPECT_EQ(s.place, "New York");
+    EXPECT_EQ(s.temperature, 64);
+    EXPECT_EQ(s.apparent, 62);
+    EXPECT_EQ(s.code, 0);
+    EXPECT_TRUE(s.isDay);
+    const int codes[] = {0, 2, 3, 2, 61, 0, 1};
+    const int highs[] = {69, 72, 63, 68, 64, 69, 67};
+    ASSERT_EQ(s.days.size(), 7u);
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(s.days[i], (WeatherDay{QDate(2025, 3, 7 + i).startOfDay(), codes[i], double(highs[i]), highs[i] - 9.0}));
+    }
+    EXPECT_EQ(s.sunrise, QDateTime(QDate(2025, 3, 7), QTime(7, 35), Qt::LocalTime));
+    EXPECT_EQ(s.sunset, QDateTime(QDate(2025, 3, 7), QTime(18, 58), Qt::LocalTime));
+    EXPECT_EQ(rig.service.status(), WeatherService::findingLocationText());
+    EXPECT_FALSE(rig.service.isStarted());
+    EXPECT_FALSE(rig.service.timerActive());
+}
+
+TEST(PlaceNames, NearestTimeZoneCity) {
+    const auto cities = TimeZonePlaceNamer::parse(
+        "# comment\n"
+        "GB,GG,IM,JE\t+513030-0000731\tEurope/London\n"
+        "AR\t-3436-05827\tAmerica/Argentina/Buenos_Aires\tBuenos Aires (BA, CF)\n"
+        "XX\tbad\tNowhere/Bad\n");
+    ASSERT_EQ(cities.size(), 2u);
+    EXPECT_EQ(cities[1].name, "Buenos Aires");
+    EXPECT_NEAR(cities[1].at.latitude, -34.6, 1e-9);
+    EXPECT_EQ(TimeZonePlaceNamer::nearest(cities, {51.5, -0.12}), "London");
+    EXPECT_EQ(TimeZonePlaceNamer::nearest(cities, {-34.7, -58.4}), "Buenos Aires");
+    EXPECT_EQ(TimeZonePlaceNamer::nearest(cities, {40.0, -35.0}), "");  // mid-Atlantic
+    EXPECT_EQ(TimeZonePlaceNamer::nearest(cities, {std::nan(""), 0}), "");
+}
+
+// End to end over real HTTP on the loopback interface.
+TEST(WeatherService, AgainstALoopbackServer) {
+    test::LoopbackHttpServer server;
+    server.route("/v1/search", {200, readFixture("geocoding-hit.json")});
+    server.route("/v1/forecast", {200, readFixture("forecast-full.json")});
+    auto http = std::make_shared<NetworkHttpClient>(5000);
+    WeatherService service(http, std::make_shared<NullLocationProvider>(), nullptr, {server.base(), server.base()});
+    service.setInputs({[] { return QStringLiteral("New York & Co"); }, [] { return true; }});
+    service.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.snapshot().has_value(); }, 10000));
+    EXPECT_EQ(service.snapshot()->place, "London");
+    ASSERT_EQ(server.targets().size(), 2);
+    EXPECT_EQ(server.targets()[0], "/v1/search?name=New%20York%20%26%20Co&count=1&format=json");
+    EXPECT_EQ(server.targets()[1],
+              "/v1/forecast?latitude=51.51&longitude=-0.13"
+              "&current=temperature_2m,apparent_temperature,weather_code,is_day"
+              "&daily=weather_code,temperature_2m_max,temperature_2m_min,sunrise,sunset"
+              "&timezone=auto&forecast_days=7&temperature_unit=fahrenheit");
+}
+
+TEST(WeatherService, LoopbackErrorsAndTimeouts) {
+    test::LoopbackHttpServer server;
+    server.route("/v1/search", {200, readFixture("geocoding-hit.json")});
+    // An HTTP error status is not looked at: its body is decoded and fails.
+    server.route("/v1/forecast", {400, readFixture("http-error.json")});
+    {
+        WeatherService service(std::make_shared<NetworkHttpClient>(5000), nullptr, nullptr,
+                               {server.base(), server.base()});
+        service.setInputs({[] { return QStringLiteral("London"); }, [] { return false; }});
+        service.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return service.status().startsWith("Weather unavailable"); }, 10000));
+        EXPECT_EQ(service.status(),
+                  QString::fromUtf8("Weather unavailable: The data couldn’t be read because it is missing."));
+    }
+    // A server that never answers: the request ends at its deadline.
+    server.route("/v1/search", {200, {}, true});
+    {
+        WeatherService service(std::make_shared<NetworkHttpClient>(200), nullptr, nullptr,
+                               {server.base(), server.base()});
+        service.setInputs({[] { return QStringLiteral("London"); }, [] { return false; }});
+        service.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return service.status().startsWith("Weather unavailable"); }, 10000));
+        EXPECT_EQ(service.status(), "Weather unavailable: The request timed out.");
+    }
+    // Nobody listening: the transport's own description.
+    {
+        NetworkHttpClient http(5000);
+        QTcpServer closed;
+        closed.listen(QHostAddress::LocalHost, 0);
+        const quint16 port = closed.serverPort();
+        closed.close();
+        std::optional<HttpResult> result;
+        QObject context;
+        http.get(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)), &context,
+                 [&](const HttpResult& r) { result = r; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
+        EXPECT_FALSE(result->answered);
+        EXPECT_FALSE(result->error.isEmpty());
+    }
+}
+
+// GeoClue missing on the bus: access reads as restricted, and the weather shows the refusal text.
+TEST(WeatherService, WithoutGeoClue) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) GTEST_SKIP() << "no session bus";
+    auto provider = std::make_shared<GeoClueLocationProvider>(bus, "test", GeoClueLocationProvider::Timeouts{2000, 2000, 2000});
+    WeatherService service(std::make_shared<NetworkHttpClient>(1000), provider, nullptr);
+    service.start();
+    EXPECT_EQ(service.status(), WeatherService::waitingPermissionText());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.status() == WeatherService::locationOffText(); }, 10000));
+    EXPECT_EQ(provider->authorization(), LocationProvider::Authorization::Restricted);
+}
+
+// GeoClue on a bus of the test's own: a grant gives one fix, a refusal the refusal text.
+TEST(WeatherService, WithAGeoClueServer) {
+    const QString tmpl = test::fixture("services/geoclue/geoclue_template.py");
+    {
+        test::PrivateBus bus;
+        ASSERT_TRUE(bus.ok());
+        ASSERT_TRUE(bus.startMock({"--session", "--template", tmpl, "-p", R"({"latitude": 48.8566, "longitude": 2.3522})"},
+                                  "org.freedesktop.GeoClue2"));
+        auto provider = std::make_shared<GeoClueLocationProvider>(bus.connection(), "com.example.test",
+                                                                  GeoClueLocationProvider::Timeouts{5000, 5000, 5000});
+        auto http = std::make_shared<FakeHttp>();
+        auto namer = std::make_shared<FakeNamer>();
+        namer->result = "Paris";
+        WeatherService service(http, provider, namer);
+        service.start();
+        EXPECT_EQ(service.status(), WeatherService::waitingPermissionText());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !http->requests.empty(); }, 10000)) << service.status().toStdString();
+        EXPECT_EQ(provider->authorization(), LocationProvider::Authorization::Authorized);
+        EXPECT_EQ(http->query(0, "latitude"), "48.86");
+        EXPECT_EQ(http->query(0, "longitude"), "2.35");
+        http->answer(0, readFixture("forecast-full.json"));
+        ASSERT_TRUE(service.snapshot());
+        EXPECT_EQ(service.snapshot()->place, "Paris");
+
+        // The client told GeoClue who it is before starting.
+        QDBusMessage get = QDBusMessage::createMethodCall("org.freedesktop.GeoClue2", "/org/freedesktop/GeoClue2/Client/1",
+                                                          "org.freedesktop.DBus.Properties", "Get");
+        get << QString("org.freedesktop.GeoClue2.Client") << QString("DesktopId");
+        const QDBusMessage reply = bus.connection().call(get, QDBus::Block, 5000);
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage);
+        EXPECT_EQ(qvariant_cast<QDBusVariant>(reply.arguments().value(0)).variant().toString(), "com.example.test");
+
+        // The next refresh asks for a fix again.
+        service.refresh(false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return http->requests.size() == 2; }, 10000));
+    }
+    {
+        test::PrivateBus bus;
+        ASSERT_TRUE(bus.ok());
+        ASSERT_TRUE(bus.startMock({"--session", "--template", tmpl, "-p", R"({"deny": true})"}, "org.freedesktop.GeoClue2"));
+        auto provider = std::make_shared<GeoClueLocationProvider>(bus.connection(), "com.example.test",
+                                                                  GeoClueLocationProvider::Timeouts{5000, 5000, 5000});
+        WeatherService service(std::make_shared<FakeHttp>(), provider, nullptr);
+        service.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return service.status() == WeatherService::locationOffText(); }, 10000))
+            << service.status().toStdString();
+        EXPECT_EQ(provider->authorization(), LocationProvider::Authorization::Denied);
+    }
+}
