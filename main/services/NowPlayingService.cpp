@@ -1,0 +1,156 @@
+#include "main/services/NowPlayingService.h"
+
+#include "platform/Clock.h"
+#include "platform/mpris/ArtworkFetcher.h"
+
+#include <QtConcurrent>
+
+namespace kb {
+
+QString NowPlaying::identity() const {
+    return app + QLatin1Char('|') + title + QLatin1Char('|') + artist;
+}
+
+double NowPlaying::positionAt(const QDateTime& date) const {
+    const double elapsed = isPlaying ? sampledAt.msecsTo(date) / 1000.0 : 0.0;
+    const double p = position + elapsed;
+    return duration < p ? duration : p;
+}
+
+double NowPlaying::progressAt(const QDateTime& date) const {
+    if (!(duration > 0)) return 0;
+    return positionAt(date) / duration;
+}
+
+std::optional<NowPlaying> readNowPlaying(MprisBackend& backend, const QDateTime& now) {
+    std::optional<NowPlaying> candidate;
+    for (const QString& bus : orderMprisPlayers(backend.listPlayers())) {
+        const std::optional<MprisReading> r = backend.read(bus);
+        if (!r) continue;
+        NowPlaying np;
+        np.app = bus == QLatin1String(kSpotifyBusName) ? QStringLiteral("Spotify") : QStringLiteral("Music");
+        np.title = r->title;
+        np.artist = r->artist;
+        np.duration = r->duration;
+        np.position = r->position;
+        np.isPlaying = r->isPlaying;
+        np.sampledAt = now;
+        np.artworkURL = r->artworkURL;
+        np.player = bus;
+        if (np.isPlaying) return np;
+        if (!candidate) candidate = std::move(np);
+    }
+    return candidate;
+}
+
+NowPlayingService& NowPlayingService::shared() {
+    static auto* service = new NowPlayingService();
+    return *service;
+}
+
+NowPlayingService::NowPlayingService(std::shared_ptr<MprisBackend> backend, ArtworkFetcher* fetcher,
+                                     QObject* parent)
+    : QObject(parent), backend_(std::move(backend)), fetcher_(fetcher) {
+    if (!backend_) backend_ = std::make_shared<DBusMprisBackend>();
+    if (!fetcher_) fetcher_ = new NetworkArtworkFetcher(this);
+}
+
+NowPlayingService::~NowPlayingService() = default;
+
+void NowPlayingService::start() {
+    if (timer_) return;
+    poll();
+    timer_ = new QTimer(this);
+    timer_->setInterval(kPollIntervalMs);
+    timer_->setTimerType(Qt::PreciseTimer);
+    connect(timer_, &QTimer::timeout, this, &NowPlayingService::poll);
+    timer_->start();
+}
+
+void NowPlayingService::poll() {
+    if (pollInFlight_) return;
+    pollInFlight_ = true;
+    QPointer<NowPlayingService> self(this);
+    std::shared_ptr<MprisBackend> backend = backend_;
+    (void)QtConcurrent::run([self, backend] {
+        std::optional<NowPlaying> result = readNowPlaying(*backend, Clock::shared().now());
+        if (!self) return;
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, result = std::move(result)]() mutable {
+                if (!self) return;
+                self->setTrack(std::move(result));
+                self->pollInFlight_ = false;
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void NowPlayingService::send(PlayerCommand command) {
+    if (!track_) return;
+    const QString bus = track_->player;
+    const MprisCommand mc = command == PlayerCommand::playPause ? MprisCommand::PlayPause
+                            : command == PlayerCommand::next    ? MprisCommand::Next
+                                                                : MprisCommand::Previous;
+    QPointer<NowPlayingService> self(this);
+    std::shared_ptr<MprisBackend> backend = backend_;
+    (void)QtConcurrent::run([self, backend, bus, mc] {
+        backend->send(bus, mc);  // the result is not needed: the next poll shows what happened
+        if (!self) return;
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self] {
+                if (self) QTimer::singleShot(kRepollDelayMs, self.data(), &NowPlayingService::poll);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void NowPlayingService::loadPreviewData(const QImage& artwork) {
+    NowPlaying sample;
+    sample.app = QStringLiteral("Music");
+    sample.title = QStringLiteral("La Primavera");
+    sample.artist = QStringLiteral("Antonio Vivaldi");
+    sample.duration = 214;
+    sample.position = 94;
+    sample.isPlaying = true;
+    sample.sampledAt = Clock::shared().now();
+    setTrack(sample);
+    artworkFor_ = QStringLiteral("preview");
+    setArtwork(artwork);
+}
+
+void NowPlayingService::setTrack(std::optional<NowPlaying> track) {
+    const std::optional<QString> oldIdentity =
+        track_ ? std::optional<QString>(track_->identity()) : std::nullopt;
+    track_ = std::move(track);
+    const std::optional<QString> newIdentity =
+        track_ ? std::optional<QString>(track_->identity()) : std::nullopt;
+    emit trackChanged();
+    if (oldIdentity != newIdentity) loadArtwork();
+}
+
+void NowPlayingService::setArtwork(QImage image) {
+    artwork_ = std::move(image);
+    emit artworkChanged();
+}
+
+void NowPlayingService::loadArtwork() {
+    if (!track_) {
+        artworkFor_.reset();
+        setArtwork({});
+        return;
+    }
+    const QString identity = track_->identity();
+    if (artworkFor_ == identity) return;
+    artworkFor_ = identity;
+    setArtwork({});
+    if (!track_->artworkURL) return;
+    QPointer<NowPlayingService> self(this);
+    fetcher_->fetch(*track_->artworkURL, [self, identity](QImage image) {
+        // A cover that arrives after the track changed belongs to the old track.
+        if (self && self->artworkFor_ == identity) self->setArtwork(std::move(image));
+    });
+}
+
+}  // namespace kb

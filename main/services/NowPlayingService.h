@@ -1,0 +1,96 @@
+#pragma once
+// What the music players are playing, for the now-playing faces, and their transport buttons.
+//
+// Players are MPRIS peers on the session bus. Spotify (org.mpris.MediaPlayer2.spotify) fills the
+// "Spotify" slot and is asked first; every other player fills the "Music" slot, asked in bus-name
+// order. A playing reading ends the walk; otherwise the first paused one wins. The players are
+// asked every 2 s on a worker thread, one poll at a time; every D-Bus call has a timeout.
+#include "platform/mpris/MprisClient.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <memory>
+#include <optional>
+
+namespace kb {
+
+class ArtworkFetcher;
+
+// One reading of a player. Times in seconds; `position` belongs to `sampledAt`.
+struct NowPlaying {
+    QString app;     // "Spotify" or "Music"
+    QString title;   // plain text
+    QString artist;  // plain text
+    double duration = 0;
+    double position = 0;
+    bool isPlaying = false;
+    QDateTime sampledAt;
+    std::optional<QString> artworkURL;
+    QString player;  // the player's bus name, where commands go
+
+    // app|title|artist: every reading of the same track has the same identity.
+    QString identity() const;
+    // The position extrapolated to `date` (a playing track never runs past its end).
+    double positionAt(const QDateTime& date) const;
+    // The fraction played at `date`; 0 when the length is unknown.
+    double progressAt(const QDateTime& date) const;
+
+    bool operator==(const NowPlaying&) const = default;
+};
+
+enum class PlayerCommand { playPause, next, previous };
+
+// The player choice over a backend: Spotify first, then the others; a playing reading wins at
+// once, else the first paused one. Runs on any thread.
+std::optional<NowPlaying> readNowPlaying(MprisBackend& backend, const QDateTime& now);
+
+class NowPlayingService : public QObject {
+    Q_OBJECT
+public:
+    static NowPlayingService& shared();
+
+    // A service over the given backend and cover fetcher (the real ones when null).
+    explicit NowPlayingService(std::shared_ptr<MprisBackend> backend = nullptr,
+                               ArtworkFetcher* fetcher = nullptr, QObject* parent = nullptr);
+    ~NowPlayingService() override;
+
+    const std::optional<NowPlaying>& track() const { return track_; }
+    const QImage& artwork() const { return artwork_; }  // null when absent
+
+    // Begins polling every 2 s; later calls do nothing.
+    void start();
+    // Sends the command to the player of the current track, then asks again 0.25 s later.
+    void send(PlayerCommand command);
+    // The sample track and the given cover, for offline renders; touches no bus and no network.
+    void loadPreviewData(const QImage& artwork = {});
+
+    // Asks the players once (the timer calls it); dropped while a poll is in flight.
+    void poll();
+
+    static constexpr int kPollIntervalMs = 2000;
+    static constexpr int kRepollDelayMs = 250;
+
+signals:
+    // Emitted on every assignment of `track` or `artwork`, also of an equal value.
+    void trackChanged();
+    void artworkChanged();
+
+private:
+    void setTrack(std::optional<NowPlaying> track);
+    void setArtwork(QImage image);
+    void loadArtwork();
+
+    std::shared_ptr<MprisBackend> backend_;
+    ArtworkFetcher* fetcher_;
+    std::optional<NowPlaying> track_;
+    QImage artwork_;
+    std::optional<QString> artworkFor_;
+    QTimer* timer_ = nullptr;
+    bool pollInFlight_ = false;
+};
+
+}  // namespace kb

@@ -1,0 +1,183 @@
+#include "platform/mpris/MprisClient.h"
+
+#include "main/core/Numeric.h"
+#include "main/services/OutsideText.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QMetaType>
+#include <algorithm>
+#include <cmath>
+
+namespace kb {
+
+namespace {
+
+constexpr char kPlayerInterface[] = "org.mpris.MediaPlayer2.Player";
+constexpr char kObjectPath[] = "/org/mpris/MediaPlayer2";
+
+// Unwraps the variant and D-Bus argument layers QtDBus leaves around nested values.
+QVariant unwrap(QVariant v) {
+    for (int i = 0; i < 4; ++i) {
+        if (v.metaType() == QMetaType::fromType<QDBusVariant>()) {
+            v = v.value<QDBusVariant>().variant();
+        } else {
+            break;
+        }
+    }
+    return v;
+}
+
+QVariantMap toMap(const QVariant& value) {
+    const QVariant v = unwrap(value);
+    if (v.metaType() == QMetaType::fromType<QVariantMap>()) return v.toMap();
+    if (v.metaType() == QMetaType::fromType<QDBusArgument>()) {
+        const auto arg = v.value<QDBusArgument>();
+        if (arg.currentType() != QDBusArgument::MapType) return {};
+        QVariantMap map;
+        arg >> map;
+        return map;
+    }
+    return {};
+}
+
+QString toText(const QVariant& value) {
+    const QVariant v = unwrap(value);
+    if (v.metaType() == QMetaType::fromType<QString>()) return v.toString();
+    return {};
+}
+
+// xesam:artist is a list of texts; some players send one text, or a list of variants.
+QString toArtist(const QVariant& value) {
+    const QVariant v = unwrap(value);
+    QStringList parts;
+    if (v.metaType() == QMetaType::fromType<QString>()) {
+        parts << v.toString();
+    } else if (v.metaType() == QMetaType::fromType<QStringList>()) {
+        parts = v.toStringList();
+    } else if (v.metaType() == QMetaType::fromType<QVariantList>()) {
+        for (const QVariant& item : v.toList()) {
+            const QString s = toText(item);
+            if (!s.isEmpty()) parts << s;
+        }
+    } else if (v.metaType() == QMetaType::fromType<QDBusArgument>()) {
+        const auto arg = v.value<QDBusArgument>();
+        if (arg.currentType() == QDBusArgument::ArrayType &&
+            arg.currentSignature() == QLatin1String("as")) {
+            arg >> parts;
+        }
+    }
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+std::optional<double> mprisNumber(const QVariant& value) {
+    const QVariant v = unwrap(value);
+    double d = 0;
+    switch (v.metaType().id()) {
+    case QMetaType::Int: d = v.toInt(); break;
+    case QMetaType::UInt: d = v.toUInt(); break;
+    case QMetaType::LongLong: d = static_cast<double>(v.toLongLong()); break;
+    case QMetaType::ULongLong: d = static_cast<double>(v.toULongLong()); break;
+    case QMetaType::Short: d = v.value<short>(); break;
+    case QMetaType::UShort: d = v.value<ushort>(); break;
+    case QMetaType::UChar: d = v.value<uchar>(); break;
+    case QMetaType::Double: d = v.toDouble(); break;
+    case QMetaType::QString: {
+        bool ok = false;
+        d = parseDouble(v.toString().trimmed(), &ok);
+        if (!ok) return std::nullopt;
+        break;
+    }
+    default: return std::nullopt;
+    }
+    if (!std::isfinite(d)) return std::nullopt;
+    return d;
+}
+
+std::optional<MprisReading> decodeMprisPlayer(const QVariantMap& properties) {
+    const QString status = toText(properties.value(QStringLiteral("PlaybackStatus")));
+    MprisReading r;
+    if (status == QLatin1String("Playing")) {
+        r.isPlaying = true;
+    } else if (status != QLatin1String("Paused")) {
+        return std::nullopt;  // "Stopped", missing or unknown
+    }
+    const QVariantMap meta = toMap(properties.value(QStringLiteral("Metadata")));
+    r.title = sanitizedOutsideText(toText(meta.value(QStringLiteral("xesam:title"))));
+    if (r.title.trimmed().isEmpty()) return std::nullopt;
+    r.artist = sanitizedOutsideText(toArtist(meta.value(QStringLiteral("xesam:artist"))));
+    // Lengths and positions are microseconds.
+    if (auto len = mprisNumber(meta.value(QStringLiteral("mpris:length")))) r.duration = *len / 1e6;
+    if (auto pos = mprisNumber(properties.value(QStringLiteral("Position")))) r.position = *pos / 1e6;
+    const QString art = toText(meta.value(QStringLiteral("mpris:artUrl")));
+    // A URL is kept only when it is plain text of sane length; the loader checks the scheme.
+    if (!art.isEmpty() && art.size() <= 8192 && sanitizedOutsideText(art, 8192) == art) {
+        r.artworkURL = art;
+    }
+    return r;
+}
+
+QStringList orderMprisPlayers(const QStringList& busNames) {
+    const QString prefix = QLatin1String(kMprisPrefix);
+    QStringList others;
+    bool spotify = false;
+    for (const QString& name : busNames) {
+        if (!name.startsWith(prefix) || name.size() == prefix.size()) continue;
+        if (name == QLatin1String(kSpotifyBusName)) {
+            spotify = true;
+        } else if (name != prefix + QLatin1String("playerctld")) {
+            others << name;
+        }
+    }
+    others.sort();
+    others.removeDuplicates();
+    if (spotify) others.prepend(QLatin1String(kSpotifyBusName));
+    return others;
+}
+
+DBusMprisBackend::DBusMprisBackend(QDBusConnection connection, int timeoutMs)
+    : connection_(std::move(connection)), timeoutMs_(timeoutMs) {}
+
+QStringList DBusMprisBackend::listPlayers() {
+    if (!connection_.isConnected()) return {};
+    auto msg = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                              QStringLiteral("/org/freedesktop/DBus"),
+                                              QStringLiteral("org.freedesktop.DBus"),
+                                              QStringLiteral("ListNames"));
+    const QDBusMessage reply = connection_.call(msg, QDBus::Block, timeoutMs_);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
+    QStringList names;
+    for (const QString& n : reply.arguments().first().toStringList()) {
+        if (n.startsWith(QLatin1String(kMprisPrefix))) names << n;
+    }
+    return names;
+}
+
+std::optional<MprisReading> DBusMprisBackend::read(const QString& busName) {
+    if (!connection_.isConnected()) return std::nullopt;
+    auto msg = QDBusMessage::createMethodCall(busName, QLatin1String(kObjectPath),
+                                              QStringLiteral("org.freedesktop.DBus.Properties"),
+                                              QStringLiteral("GetAll"));
+    msg << QLatin1String(kPlayerInterface);
+    const QDBusMessage reply = connection_.call(msg, QDBus::Block, timeoutMs_);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return std::nullopt;
+    return decodeMprisPlayer(toMap(reply.arguments().first()));
+}
+
+bool DBusMprisBackend::send(const QString& busName, MprisCommand command) {
+    if (!connection_.isConnected()) return false;
+    const char* method = command == MprisCommand::PlayPause ? "PlayPause"
+                         : command == MprisCommand::Next    ? "Next"
+                                                            : "Previous";
+    auto msg = QDBusMessage::createMethodCall(busName, QLatin1String(kObjectPath),
+                                              QLatin1String(kPlayerInterface),
+                                              QLatin1String(method));
+    const QDBusMessage reply = connection_.call(msg, QDBus::Block, timeoutMs_);
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+}  // namespace kb
