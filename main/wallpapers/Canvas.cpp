@@ -1,0 +1,290 @@
+#include "main/wallpapers/Canvas.h"
+
+#include "main/core/Numeric.h"
+#include "main/wallpapers/Parallel.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kb {
+
+namespace {
+// Text is laid out at this many times its size and drawn scaled down, so fractional sizes keep
+// their exact width (Qt rounds font sizes to whole pixels).
+constexpr double textOversample = 8;
+// A shadow's blur is a radius; the Gaussian that reproduces it has half that deviation.
+constexpr double blurRadiusToSigma = 0.5;
+}  // namespace
+
+QTransform Canvas::flipFor(double deviceHeight) { return QTransform(1, 0, 0, -1, 0, deviceHeight); }
+
+Canvas::Canvas(QPainter& painter, QSizeF size, const QTransform& base, QImage* image)
+    : painter_(painter), size_(size), image_(image) {
+    painter_.save();
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter_.setWorldTransform(base, true);
+    unitScale_ = std::sqrt(std::fabs(base.determinant()));
+    if (!(unitScale_ > 0)) unitScale_ = 1;
+    if (image_ && (std::fabs(unitScale_ - 1) > 1e-12 || base.m11() != 1 || base.m12() != 0 || base.m21() != 0))
+        image_ = nullptr;
+}
+
+Canvas::~Canvas() {
+    while (!stack_.empty()) restore();
+    painter_.restore();
+}
+
+void Canvas::save() {
+    stack_.push_back(state_);
+    painter_.save();
+}
+
+void Canvas::restore() {
+    if (stack_.empty()) return;
+    state_ = stack_.back();
+    stack_.pop_back();
+    painter_.restore();
+}
+
+void Canvas::translate(double x, double y) {
+    painter_.translate(x, y);
+    ++state_.depth;
+}
+void Canvas::rotate(double radians) {
+    painter_.rotate(radians * 180.0 / M_PI);
+    ++state_.depth;
+}
+void Canvas::scale(double sx, double sy) {
+    painter_.scale(sx, sy);
+    ++state_.depth;
+}
+void Canvas::setAlpha(double alpha) {
+    state_.alpha = alpha;
+    painter_.setOpacity(alpha);
+}
+
+void Canvas::setShadow(QPointF offset, double blur, const QColor& color) {
+    state_.shadow = true;
+    state_.shadowOffset = offset;
+    state_.shadowBlur = blur;
+    state_.shadowColor = color;
+}
+
+QPen Canvas::pen() const {
+    QPen p(state_.stroke, state_.lineWidth, Qt::SolidLine, state_.cap, Qt::MiterJoin);
+    // Qt measures the miter limit from the join point in pen widths, half of the usual ratio 10.
+    p.setMiterLimit(5);
+    return p;
+}
+
+void Canvas::fillRect(const QRectF& r) {
+    // A rectangle of negative size covers the same area as its normalised form.
+    const QRectF rect = r.normalized();
+    const QColor color = state_.fill;
+    paintShape(rect, [&](QPainter& p) { p.fillRect(rect, color); });
+}
+
+void Canvas::fillEllipse(const QRectF& rect) {
+    const QColor color = state_.fill;
+    paintShape(rect, [&](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(rect);
+    });
+}
+
+void Canvas::fillPath(QPainterPath path) {
+    path.setFillRule(Qt::WindingFill);
+    const QColor color = state_.fill;
+    paintShape(path.controlPointRect(), [&](QPainter& p) { p.fillPath(path, color); });
+}
+
+void Canvas::strokePath(const QPainterPath& path) {
+    if (path.isEmpty()) return;
+    const QPen pn = pen();
+    const double pad = state_.lineWidth * 5 + 1;
+    paintShape(path.controlPointRect().adjusted(-pad, -pad, pad, pad), [&](QPainter& p) { p.strokePath(path, pn); });
+}
+
+void Canvas::clip(QPainterPath path) {
+    path.setFillRule(Qt::WindingFill);
+    painter_.setClipPath(path, painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    state_.clipped = true;
+}
+
+void Canvas::clipRect(const QRectF& rect) {
+    painter_.setClipRect(rect, painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    state_.clipped = true;
+}
+
+QRectF Canvas::coverRect() const {
+    const QRectF device(0, 0, painter_.device()->width(), painter_.device()->height());
+    bool invertible = false;
+    const QTransform inverse = painter_.worldTransform().inverted(&invertible);
+    if (!invertible) return QRectF();
+    return inverse.mapRect(device.adjusted(-2, -2, 2, 2));
+}
+
+void Canvas::linearGradient(const std::vector<GradientStop>& stops, QPointF p0, QPointF p1,
+                            bool extendBefore, bool extendAfter) {
+    const QPointF d = p1 - p0;
+    const double length = std::hypot(d.x(), d.y());
+    if (stops.empty() || !(length > 0) || !std::isfinite(length)) return;
+    QLinearGradient g(p0, p1);
+    g.setInterpolationMode(QGradient::ComponentInterpolation);
+    for (const auto& s : stops) g.setColorAt(std::clamp(s.location, 0.0, 1.0), s.color);
+    const QRectF cover = coverRect();
+    if (cover.isEmpty()) return;
+    // The drawn area: a band across the gradient direction, open on the extended sides.
+    const QPointF u = d / length;
+    const QPointF n(-u.y(), u.x());
+    const QPointF c = cover.center();
+    const double big = std::hypot(cover.width(), cover.height()) + std::hypot(c.x() - p0.x(), c.y() - p0.y()) + length;
+    const QPointF a = extendBefore ? p0 - u * big : p0;
+    const QPointF b = extendAfter ? p1 + u * big : p1;
+    QPainterPath band;
+    band.moveTo(a + n * big);
+    band.lineTo(b + n * big);
+    band.lineTo(b - n * big);
+    band.lineTo(a - n * big);
+    band.closeSubpath();
+    if (extendBefore && extendAfter) {
+        band = QPainterPath();
+        band.addRect(cover);
+    }
+    painter_.fillPath(band, QBrush(g));
+}
+
+void Canvas::radialGradient(QPointF centre, double radius, const std::vector<GradientStop>& stops,
+                            bool extendAfter) {
+    if (stops.empty() || !(radius > 0) || !std::isfinite(radius)) return;
+    QRadialGradient g(centre, radius);
+    g.setInterpolationMode(QGradient::ComponentInterpolation);
+    for (const auto& s : stops) g.setColorAt(std::clamp(s.location, 0.0, 1.0), s.color);
+    if (extendAfter) {
+        painter_.fillRect(coverRect(), QBrush(g));
+    } else {
+        QPainterPath disc;
+        disc.addEllipse(centre, radius, radius);
+        painter_.fillPath(disc, QBrush(g));
+    }
+}
+
+void Canvas::drawImage(const QImage& image, const QRectF& rect, bool smooth) {
+    painter_.save();
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    painter_.translate(rect.x(), rect.y() + rect.height());
+    painter_.scale(1, -1);
+    painter_.drawImage(QRectF(0, 0, rect.width(), rect.height()), image);
+    painter_.restore();
+}
+
+void Canvas::drawText(const QString& text, QPointF point, const Font& font, const QColor& color) {
+    const double px = font.size * textOversample;
+    if (!(px >= 1) || !std::isfinite(px)) return;
+    QFont qf = font.qfont(saturatingRound(px));
+    qf.setHintingPreference(QFont::PreferNoHinting);
+    const QFontMetricsF metrics(qf);
+    painter_.save();
+    painter_.translate(point.x(), point.y() + metrics.descent() / textOversample);
+    painter_.scale(1 / textOversample, -1 / textOversample);
+    painter_.setFont(qf);
+    painter_.setPen(color);
+    painter_.drawText(QPointF(0, 0), text);
+    painter_.restore();
+}
+
+QImage* Canvas::plainPixels() {
+    if (!image_ || state_.depth != 0 || state_.clipped || state_.alpha != 1 || state_.shadow) return nullptr;
+    return image_;
+}
+
+void Canvas::paintShape(const QRectF& bounds, const std::function<void(QPainter&)>& draw) {
+    if (state_.shadow && state_.shadowColor.alpha() > 0) paintShadow(bounds, draw);
+    draw(painter_);
+}
+
+void Canvas::paintShadow(const QRectF& bounds, const std::function<void(QPainter&)>& draw) {
+    const double sigma = state_.shadowBlur * unitScale_ * blurRadiusToSigma;
+    const int margin = static_cast<int>(std::ceil(3 * std::max(sigma, 0.0))) + 2;
+    const QPointF off(state_.shadowOffset.x() * unitScale_, -state_.shadowOffset.y() * unitScale_);
+    const QRectF device(0, 0, painter_.device()->width(), painter_.device()->height());
+    const double reach = margin + std::hypot(off.x(), off.y());
+    QRectF area = painter_.worldTransform().mapRect(bounds).adjusted(-margin, -margin, margin, margin);
+    area = area.intersected(device.adjusted(-reach, -reach, reach, reach));
+    if (area.isEmpty()) return;
+    const int x0 = static_cast<int>(std::floor(area.left()));
+    const int y0 = static_cast<int>(std::floor(area.top()));
+    const int w = static_cast<int>(std::ceil(area.right())) - x0;
+    const int h = static_cast<int>(std::ceil(area.bottom())) - y0;
+    if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > (int64_t{1} << 27)) return;
+
+    QImage layer(w, h, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter lp(&layer);
+        lp.setRenderHint(QPainter::Antialiasing, true);
+        lp.setTransform(painter_.worldTransform() * QTransform::fromTranslate(-x0, -y0));
+        lp.setOpacity(painter_.opacity());
+        draw(lp);
+    }
+    std::vector<float> alpha(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+        for (int x = 0; x < w; ++x) alpha[static_cast<size_t>(y) * w + x] = static_cast<float>(qAlpha(row[x]));
+    }
+    blurAlpha(alpha, w, h, sigma);
+    const QColor c = state_.shadowColor;
+    const double ca = c.alphaF() / 255.0;
+    const double cr = c.redF() * ca, cg = c.greenF() * ca, cb = c.blueF() * ca;
+    for (int y = 0; y < h; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(layer.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const double a = alpha[static_cast<size_t>(y) * w + x];
+            auto byte = [](double v) { return static_cast<int>(std::clamp(v * 255.0 + 0.5, 0.0, 255.0)); };
+            row[x] = qRgba(byte(cr * a), byte(cg * a), byte(cb * a), byte(ca * a));
+        }
+    }
+    painter_.save();
+    painter_.resetTransform();
+    painter_.setOpacity(1);
+    painter_.drawImage(QPointF(x0 + off.x(), y0 + off.y()), layer);
+    painter_.restore();
+}
+
+void blurAlpha(std::vector<float>& alpha, int width, int height, double sigma) {
+    if (!(sigma > 0.3) || width <= 0 || height <= 0) return;
+    // Three box passes of width b have variance 3 (b^2 - 1) / 12 = sigma^2.
+    const int radius = std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+    const float norm = 1.0f / static_cast<float>(2 * radius + 1);
+    auto pass = [&](float* data, int count, int stride, std::vector<float>& tmp) {
+        tmp.resize(count);
+        for (int i = 0; i < count; ++i) tmp[i] = data[static_cast<size_t>(i) * stride];
+        float sum = 0;
+        for (int i = -radius; i <= radius; ++i) sum += (i >= 0 && i < count) ? tmp[i] : 0.0f;
+        for (int i = 0; i < count; ++i) {
+            data[static_cast<size_t>(i) * stride] = sum * norm;
+            const int out = i - radius, in = i + radius + 1;
+            if (out >= 0) sum -= tmp[out];
+            if (in < count) sum += tmp[in];
+        }
+    };
+    float* base = alpha.data();
+    WallpaperThreads::forRows(height, [&](int begin, int end) {
+        std::vector<float> tmp;
+        for (int y = begin; y < end; ++y)
+            for (int k = 0; k < 3; ++k) pass(base + static_cast<size_t>(y) * width, width, 1, tmp);
+    });
+    WallpaperThreads::forRows(width, [&](int begin, int end) {
+        std::vector<float> tmp;
+        for (int x = begin; x < end; ++x)
+            for (int k = 0; k < 3; ++k) pass(base + x, height, width, tmp);
+    });
+}
+
+}  // namespace kb

@@ -1,0 +1,132 @@
+#include "main/wallpapers/PngWriter.h"
+
+#include "main/wallpapers/Parallel.h"
+
+#include <libdeflate.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace kb::PngWriter {
+
+namespace {
+
+void put32(QByteArray& out, uint32_t v) {
+    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    out.append(b, 4);
+}
+
+void chunk(QByteArray& out, const char* type, const char* data, qsizetype length) {
+    put32(out, static_cast<uint32_t>(length));
+    const qsizetype start = out.size();
+    out.append(type, 4);
+    if (length > 0) out.append(data, length);
+    const uint32_t crc = libdeflate_crc32(0, out.constData() + start, static_cast<size_t>(out.size() - start));
+    put32(out, crc);
+}
+
+inline uint8_t paeth(int a, int b, int c) {
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc) return static_cast<uint8_t>(a);
+    if (pb <= pc) return static_cast<uint8_t>(b);
+    return static_cast<uint8_t>(c);
+}
+
+// One image row as RGB bytes.
+void rgbRow(const QImage& image, int y, uint8_t* out) {
+    const QRgb* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+        out[3 * x] = static_cast<uint8_t>(qRed(src[x]));
+        out[3 * x + 1] = static_cast<uint8_t>(qGreen(src[x]));
+        out[3 * x + 2] = static_cast<uint8_t>(qBlue(src[x]));
+    }
+}
+
+struct Strip {
+    std::vector<uint8_t> compressed;
+    uLong adler = 1;
+    uLong length = 0;
+    bool ok = false;
+};
+
+}  // namespace
+
+QByteArray encode(const QImage& source) {
+    if (source.isNull()) return {};
+    const QImage image = (source.format() == QImage::Format_ARGB32_Premultiplied || source.format() == QImage::Format_RGB32)
+                             ? source
+                             : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int W = image.width(), H = image.height();
+    const size_t rowBytes = static_cast<size_t>(W) * 3;
+    const int strips = (H + stripRows - 1) / stripRows;
+    std::vector<Strip> parts(strips);
+
+    WallpaperThreads::forRows(strips, [&](int begin, int end) {
+        std::vector<uint8_t> prev(rowBytes), cur(rowBytes), filtered;
+        for (int s = begin; s < end; ++s) {
+            const int y0 = s * stripRows, y1 = std::min(H, y0 + stripRows);
+            filtered.resize((rowBytes + 1) * (y1 - y0));
+            if (y0 > 0) rgbRow(image, y0 - 1, prev.data());
+            else std::fill(prev.begin(), prev.end(), 0);
+            for (int y = y0; y < y1; ++y) {
+                rgbRow(image, y, cur.data());
+                uint8_t* out = filtered.data() + (rowBytes + 1) * (y - y0);
+                out[0] = 4;  // Paeth
+                for (size_t i = 0; i < rowBytes; ++i) {
+                    const int a = i >= 3 ? cur[i - 3] : 0;
+                    const int c = i >= 3 ? prev[i - 3] : 0;
+                    out[1 + i] = static_cast<uint8_t>(cur[i] - paeth(a, prev[i], c));
+                }
+                std::swap(prev, cur);
+            }
+            Strip& part = parts[s];
+            part.length = static_cast<uLong>(filtered.size());
+            part.adler = adler32(1, filtered.data(), static_cast<uInt>(filtered.size()));
+            z_stream z{};
+            if (deflateInit2(&z, compressionLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) continue;
+            part.compressed.resize(deflateBound(&z, static_cast<uLong>(filtered.size())) + 64);
+            z.next_in = filtered.data();
+            z.avail_in = static_cast<uInt>(filtered.size());
+            z.next_out = part.compressed.data();
+            z.avail_out = static_cast<uInt>(part.compressed.size());
+            // Every strip but the last ends on a byte boundary without closing the stream.
+            const int flush = (s == strips - 1) ? Z_FINISH : Z_SYNC_FLUSH;
+            const int rc = deflate(&z, flush);
+            part.ok = (flush == Z_FINISH) ? rc == Z_STREAM_END : (rc == Z_OK && z.avail_in == 0);
+            part.compressed.resize(part.compressed.size() - z.avail_out);
+            deflateEnd(&z);
+        }
+    });
+
+    QByteArray idat;
+    idat.append(char(0x78));
+    idat.append(char(0x01));
+    uLong adler = 1;
+    for (const Strip& part : parts) {
+        if (!part.ok) return {};
+        idat.append(reinterpret_cast<const char*>(part.compressed.data()), static_cast<qsizetype>(part.compressed.size()));
+        adler = adler32_combine(adler, part.adler, static_cast<z_off_t>(part.length));
+    }
+    put32(idat, static_cast<uint32_t>(adler));
+
+    QByteArray out;
+    out.reserve(idat.size() + 128);
+    out.append("\x89PNG\r\n\x1a\n", 8);
+    QByteArray ihdr;
+    put32(ihdr, static_cast<uint32_t>(W));
+    put32(ihdr, static_cast<uint32_t>(H));
+    ihdr.append(char(8));  // bit depth
+    ihdr.append(char(2));  // colour type: RGB
+    ihdr.append(char(0));
+    ihdr.append(char(0));
+    ihdr.append(char(0));
+    chunk(out, "IHDR", ihdr.constData(), ihdr.size());
+    chunk(out, "IDAT", idat.constData(), idat.size());
+    chunk(out, "IEND", nullptr, 0);
+    return out;
+}
+
+}  // namespace kb::PngWriter

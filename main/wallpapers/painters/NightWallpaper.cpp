@@ -1,0 +1,87 @@
+#include "main/wallpapers/painters/Painters.h"
+
+#include <cmath>
+
+namespace kb::Wallpaper {
+
+namespace {
+
+struct NightColors {
+    QColor bottom, top, accent, accent2;
+};
+
+// The built-in accents of the night looks (never the user's override, so a wallpaper does not
+// change when widgets are recoloured) and each skin's background.
+NightColors colorsOf(Skin skin) {
+    const QColor darkBottom = rgb(0.03, 0.03, 0.04), darkTop = rgb(0.015, 0.015, 0.02);
+    switch (skin) {
+    case Skin::midnight: return {rgb(0.035, 0.042, 0.11), rgb(0.018, 0.022, 0.055), rgb(0.36, 0.56, 1.0), rgb(0.7, 0.44, 1.0)};
+    case Skin::pulse: return {darkBottom, darkTop, rgb(1.0, 0.2, 0.36), rgb(0.62, 1.0, 0.18)};
+    case Skin::prism: return {darkBottom, darkTop, rgb(0.74, 0.6, 1.0), rgb(1.0, 0.62, 0.45)};
+    case Skin::carbon: return {darkBottom, darkTop, rgb(1.0, 0.17, 0.16), gray(0.95)};
+    case Skin::velvet: return {rgb(0.12, 0.04, 0.11), rgb(0.07, 0.025, 0.07), rgb(0.95, 0.8, 0.56), rgb(0.96, 0.56, 0.66)};
+    default: return {darkBottom, darkTop, rgb(0.32, 0.95, 0.86), rgb(0.64, 0.47, 1.0)};  // obsidian
+    }
+}
+
+// Light and dark specks on 2 x 2 cells from a generator of seed 7, blended straight into the
+// pixels: a path of a million squares would take Qt a minute to fill.
+void dither(QImage& image, double deviceHeight, QSizeF size) {
+    SeededRandom rng(7);
+    const double w = size.width(), h = size.height();
+    const int W = image.width(), Hd = image.height();
+    uchar* bits = image.bits();
+    const qsizetype bpl = image.bytesPerLine();
+    auto blend = [&](int px, int py, double alpha, int value) {
+        if (px < 0 || py < 0 || px >= W || py >= Hd) return;
+        QRgb& p = reinterpret_cast<QRgb*>(bits + bpl * py)[px];
+        const double keep = 1 - alpha, add = value * alpha;
+        auto ch = [&](int v) { return static_cast<int>(v * keep + add + 0.5); };
+        p = qRgba(ch(qRed(p)), ch(qGreen(p)), ch(qBlue(p)), static_cast<int>(qAlpha(p) * keep + 255 * alpha + 0.5));
+    };
+    for (double y = 0; y < h; y += 2) {
+        const int top = static_cast<int>(std::floor(deviceHeight - y - 2));
+        for (double x = 0; x < w; x += 2) {
+            const double r = rng.U(0, 1);
+            double alpha;
+            int value;
+            if (r > 0.66) { alpha = 0.012; value = 255; }
+            else if (r < 0.33) { alpha = 0.02; value = 0; }
+            else continue;
+            const int left = static_cast<int>(x);
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) blend(left + dx, top + dy, alpha, value);
+        }
+    }
+}
+
+}  // namespace
+
+void night(Skin skin, Canvas& c, QSizeF size) {
+    const double w = size.width(), h = size.height();
+    const NightColors colors = colorsOf(skin);
+    c.linearGradient({{0, colors.bottom}, {1, colors.top}}, QPointF(0, 0), QPointF(0, h), false, false);
+
+    auto opaque = [](QColor color, double alpha) {
+        color.setAlphaF(static_cast<float>(alpha));
+        return color;
+    };
+    c.radialGradient(QPointF(0.86 * w, 0.1 * h), 0.55 * w, {{0, opaque(colors.accent, 0.34)}, {1, opaque(colors.accent, 0)}}, false);
+    c.radialGradient(QPointF(0.5 * w, -0.08 * h), 0.42 * w, {{0, opaque(colors.accent2, 0.24)}, {1, opaque(colors.accent2, 0)}}, false);
+
+    if (!(w > 0) || !(h > 0)) return;
+    if (QImage* pixels = c.plainPixels()) {
+        dither(*pixels, pixels->height(), size);
+        return;
+    }
+    // Drawn elsewhere (a preview): lay the specks on a layer of whole units and draw it over.
+    const int lw = static_cast<int>(std::ceil(w)), lh = static_cast<int>(std::ceil(h));
+    if (static_cast<int64_t>(lw) * lh > (int64_t{1} << 28)) return;
+    QImage layer(lw, lh, QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull()) return;
+    layer.fill(Qt::transparent);
+    dither(layer, lh, size);
+    c.drawImage(layer, QRectF(0, 0, lw, lh), false);
+}
+
+}  // namespace kb::Wallpaper
