@@ -8,7 +8,6 @@
 namespace kb {
 
 namespace {
-const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.Settings");
 const QString kAppearance = QStringLiteral("org.freedesktop.appearance");
@@ -23,9 +22,10 @@ QVariant unwrap(QVariant v) {
 }
 }  // namespace
 
-SystemAppearance::SystemAppearance(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {
+SystemAppearance::SystemAppearance(QDBusConnection bus, QString service, QObject* parent)
+    : QObject(parent), bus_(std::move(bus)), service_(std::move(service)) {
     if (!bus_.isConnected()) return;
-    bus_.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
+    bus_.connect(service_, kPath, kInterface, QStringLiteral("SettingChanged"), this,
                  SLOT(onSettingChanged(QDBusMessage)));
     refresh();
 }
@@ -48,7 +48,7 @@ void SystemAppearance::refresh() {
 
 void SystemAppearance::read(const QString& ns, const QString& key) {
     if (!bus_.isConnected()) return;
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Read"));
+    QDBusMessage call = QDBusMessage::createMethodCall(service_, kPath, kInterface, QStringLiteral("Read"));
     call << ns << key;
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, kTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, ns, key](QDBusPendingCallWatcher* w) {

@@ -13,7 +13,9 @@ namespace kb {
 class SystemAppearance : public QObject {
     Q_OBJECT
 public:
-    explicit SystemAppearance(QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+    // `service` is the portal's bus name (tests use their own, so parallel tests never meet).
+    explicit SystemAppearance(QDBusConnection bus = QDBusConnection::sessionBus(),
+                              QString service = QStringLiteral("org.freedesktop.portal.Desktop"), QObject* parent = nullptr);
     static SystemAppearance& shared();
 
     bool isDark() const { return dark_; }
@@ -36,6 +38,7 @@ private:
     void apply(const QString& ns, const QString& key, const QVariant& value);
 
     QDBusConnection bus_;
+    QString service_;
     bool dark_ = false;
     bool reduceMotion_ = false;
 };

@@ -36,9 +36,9 @@ TEST(SystemAppearance, ReadsThePortalAndFollowsItsChanges) {
     portal.colorScheme = 1;
     portal.animations = false;
     ASSERT_TRUE(serviceBus.registerObject("/org/freedesktop/portal/desktop", &portal, QDBusConnection::ExportAllSlots));
-    ASSERT_TRUE(serviceBus.registerService("org.freedesktop.portal.Desktop"));
+    ASSERT_TRUE(serviceBus.registerService("org.kestrelboard.test.Portal"));
 
-    kb::SystemAppearance appearance;
+    kb::SystemAppearance appearance(QDBusConnection::sessionBus(), "org.kestrelboard.test.Portal");
     EXPECT_TRUE(QTest::qWaitFor([&] { return appearance.isDark() && appearance.reduceMotion(); }, 3000));
 
     int changes = 0;
@@ -48,11 +48,11 @@ TEST(SystemAppearance, ReadsThePortalAndFollowsItsChanges) {
     serviceBus.send(signal);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !appearance.isDark(); }, 3000));
     EXPECT_EQ(changes, 1);
-    serviceBus.unregisterService("org.freedesktop.portal.Desktop");
+    serviceBus.unregisterService("org.kestrelboard.test.Portal");
 }
 
 TEST(SystemAppearance, WithoutAPortalEverythingReadsLight) {
-    kb::SystemAppearance appearance;
+    kb::SystemAppearance appearance(QDBusConnection::sessionBus(), "org.kestrelboard.test.NoPortal");
     QTest::qWait(100);
     EXPECT_FALSE(appearance.isDark());
     EXPECT_FALSE(appearance.reduceMotion());
