@@ -1,6 +1,8 @@
 // Test entry: one QApplication per test process, and private XDG folders so no test ever reads or
 // writes the user's own settings, caches or data.
 #include <QApplication>
+#include <QTest>
+#include <QWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -14,5 +16,15 @@ int main(int argc, char** argv) {
     // Listing tests (ctest's discovery) needs no GUI.
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
     QApplication app(argc, argv);
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        // A window manager that has just started can leave the first window it sees unexposed;
+        // wait until one window of ours shows before the tests map theirs.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QWidget probe;
+            probe.setGeometry(0, 0, 8, 8);
+            probe.show();
+            if (QTest::qWaitForWindowExposed(&probe, 3000)) break;
+        }
+    }
     return RUN_ALL_TESTS();
 }
