@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSaveFile>
+#include <iostream>
 
 namespace kb {
 
@@ -44,6 +45,13 @@ int runWallpaperJob(const QString& folder, const WallpaperJobOptions& options, c
         out.flush();
     }
     return status;
+}
+
+int runWallpaperJob(const QString& folder, const WallpaperRenderer& render) {
+    std::string warnings;
+    const WallpaperJobOptions options = wallpaperJobOptions(processEnvironment(), &warnings);
+    std::cerr << warnings;
+    return runWallpaperJob(folder, options, render, std::cout, std::cerr);
 }
 
 }  // namespace kb

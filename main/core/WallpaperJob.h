@@ -30,5 +30,8 @@ WallpaperJobOptions wallpaperJobOptions(const Environment& env, std::string* war
 // Runs the job; returns the exit status (0 when every file was written).
 int runWallpaperJob(const QString& folder, const WallpaperJobOptions& options, const WallpaperRenderer& render,
                     std::ostream& out, std::ostream& err);
+// The job as the command line runs it: options from the process environment, lines on standard
+// output, warnings and failures on standard error.
+int runWallpaperJob(const QString& folder, const WallpaperRenderer& render);
 
 }  // namespace kb

@@ -120,6 +120,7 @@ TEST(WidgetConfig, LenientDecodingPerField) {
         {"origin", QJsonObject{{"x", 1}, {"y", 2}}, dropped, yes},
         {"origin", QJsonArray{1}, dropped, yes},
         {"origin", QJsonArray{1, "2"}, dropped, yes},
+        {"origin", QJsonArray{5, 6, 7}, kept, [](const WidgetConfig& c) { return c.origin == QPointF(5, 6); }},
         {"pinned", absent, kept, [](const WidgetConfig& c) { return !c.pinned; }},
         {"pinned", 1, dropped, yes},
         {"backdrop", absent, kept, [](const WidgetConfig& c) { return c.backdrop == Backdrop::none; }},
