@@ -103,7 +103,9 @@ TEST(CommandLine, PixelDimensionsStayInRange) {
         EXPECT_EQ(pixelDimension(fakeEnvironment(vars), "WIDTH", 2880, &warnings), c.expected)
             << (c.text ? c.text->toStdString() : "(unset)");
         EXPECT_EQ(!warnings.empty(), c.warns) << warnings;
-        if (c.warns) EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1);
+        if (c.warns) {
+            EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1);
+        }
     }
     std::string warnings;
     pixelDimension(fakeEnvironment({{"HEIGHT", QString("1\x1b[2J")}}), "HEIGHT", 1800, &warnings);
