@@ -1,12 +1,61 @@
 #include "main/core/Startup.h"
 
+#include "main/core/Fonts.h"
+#include "platform/TerminationSignals.h"
+
 #include <QApplication>
+#include <cstdio>
+#include <string>
 
 namespace kb::Startup {
 
+const std::vector<Job>& jobs() {
+    // The fixed order in which the flags are tested. A job is wired by giving its line a runner.
+    static const std::vector<Job> table = {
+        {{"--render-previews", true}, {}},
+        {{"--render-wallpapers", true}, {}},
+        {{"--render-window", true}, {}},
+        {{"--render-ui", true}, {}},
+        {{"--check-update", false}, {}},
+        {{"--export-site", true}, {}},
+    };
+    return table;
+}
+
+std::vector<FlagSpec> activeFlags() {
+    std::vector<FlagSpec> flags;
+    for (const Job& job : jobs())
+        if (job.run) flags.push_back(job.spec);
+    return flags;
+}
+
 int run(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // Decided on the raw arguments: Qt never sees them, so a folder named like a Qt option stays ours.
+    const std::vector<std::string> args(argv, argv + argc);
+    const std::vector<FlagSpec> flags = activeFlags();
+    const std::optional<FlagMatch> match = matchFlag(args, flags);
+
+    TerminationSignals::install();
+    if (match && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static char programName[] = "kestrelboard";
+    int qtArgc = 1;
+    char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
+    QApplication app(qtArgc, qtArgv);
+    TerminationSignals::connectToApplication();
+    Fonts::registerBundled();
+
+    if (match) {
+        for (const Job& job : jobs()) {
+            if (job.spec.flag != match->flag || !job.run) continue;
+            const int status = job.run(match->folder);
+            std::fflush(stdout);
+            return status;
+        }
+    }
+
+    // The desktop application: lives in the status area, so closing its last window must not quit.
     QApplication::setQuitOnLastWindowClosed(false);
+    app.exec();
     return 0;
 }
 

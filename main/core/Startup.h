@@ -1,7 +1,25 @@
 #pragma once
-// Start-up: registers the shipped fonts, dispatches the command-line job modes on the raw argv
-// (before Qt sees it) and otherwise starts the desktop application.
+// Start-up: dispatches the command-line job modes on the raw argv (before Qt sees it), registers
+// the shipped fonts, and otherwise starts the desktop application.
+#include "main/core/CommandLine.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
 namespace kb::Startup {
+
+// One command-line job. `run` gets the folder argument (empty for a flag without one) and
+// returns the exit status; an empty `run` means the job is not built, and its flag matches nothing.
+struct Job {
+    FlagSpec spec;
+    std::function<int(const QString& folder)> run;
+};
+
+// Every job in the order its flag is tested.
+const std::vector<Job>& jobs();
+// The flags of the jobs that exist, in order.
+std::vector<FlagSpec> activeFlags();
 
 int run(int argc, char** argv);
 

@@ -51,7 +51,8 @@ Field<QPointF> readPoint(const QJsonValue& v) {
     if (absentOrNull(v)) return {};
     if (!v.isArray()) return bad<QPointF>();
     const QJsonArray a = v.toArray();
-    if (a.size() != 2 || !a[0].isDouble() || !a[1].isDouble()) return bad<QPointF>();
+    // x then y; further elements are ignored, as the record's first writers did.
+    if (a.size() < 2 || !a[0].isDouble() || !a[1].isDouble()) return bad<QPointF>();
     const double x = a[0].toDouble(), y = a[1].toDouble();
     if (!std::isfinite(x) || !std::isfinite(y)) return bad<QPointF>();
     return ok(QPointF(x, y));

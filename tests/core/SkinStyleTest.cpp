@@ -62,7 +62,9 @@ TEST(SkinStyle, ColoursOfSomeSkins) {
 }
 
 TEST(SkinStyle, OmittedUpAndDownTakeTheDefaults) {
-    const SkinStyle s{.ink = grey(1), .uppercase = true};
+    const FontMaker maker = [](double size) { return Fonts::sf(size); };
+    const SkinStyle s{.title = maker, .body = maker, .number = maker, .ink = grey(1), .soft = grey(0.8),
+                      .faint = grey(0.2), .accent = grey(0.5), .uppercase = true};
     EXPECT_EQ(s.up, srgb(0.45, 0.9, 0.45));
     EXPECT_EQ(s.down, srgb(1.0, 0.42, 0.38));
 }

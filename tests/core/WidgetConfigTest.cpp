@@ -120,6 +120,7 @@ TEST(WidgetConfig, LenientDecodingPerField) {
         {"origin", QJsonObject{{"x", 1}, {"y", 2}}, dropped, yes},
         {"origin", QJsonArray{1}, dropped, yes},
         {"origin", QJsonArray{1, "2"}, dropped, yes},
+        {"origin", QJsonArray{5, 6, 7}, kept, [](const WidgetConfig& c) { return c.origin == QPointF(5, 6); }},
         {"pinned", absent, kept, [](const WidgetConfig& c) { return !c.pinned; }},
         {"pinned", 1, dropped, yes},
         {"backdrop", absent, kept, [](const WidgetConfig& c) { return c.backdrop == Backdrop::none; }},
@@ -254,9 +255,9 @@ TEST(WidgetConfig, OneBadRecordNeverBlocksTheOthers) {
 }
 
 TEST(WidgetConfig, SizeForEveryClassScaleAndFit) {
-    // clock is medium in every skin, calendar small.
+    // calendar is small in every skin, clock medium; every scale at three fits.
     struct Case { WidgetKind kind; WidgetScale scale; double fit; double w, h; } cases[] = {
-        {WidgetKind::calendar, WidgetScale::small, 1, 128, 128},  // 127.5 rounds up
+        {WidgetKind::calendar, WidgetScale::small, 1, 128, 128},
         {WidgetKind::calendar, WidgetScale::medium, 1, 170, 170},
         {WidgetKind::calendar, WidgetScale::large, 1, 213, 213},
         {WidgetKind::calendar, WidgetScale::huge, 1, 255, 255},
@@ -266,9 +267,26 @@ TEST(WidgetConfig, SizeForEveryClassScaleAndFit) {
         {WidgetKind::clock, WidgetScale::large, 1, 438, 213},
         {WidgetKind::clock, WidgetScale::huge, 1, 525, 255},
         {WidgetKind::clock, WidgetScale::double_, 1, 721, 350},
+        {WidgetKind::calendar, WidgetScale::small, 0.75, 96, 96},
+        {WidgetKind::calendar, WidgetScale::medium, 0.75, 128, 128},
+        {WidgetKind::calendar, WidgetScale::large, 0.75, 159, 159},
+        {WidgetKind::calendar, WidgetScale::huge, 0.75, 191, 191},
+        {WidgetKind::calendar, WidgetScale::double_, 0.75, 263, 263},
+        {WidgetKind::clock, WidgetScale::small, 0.75, 197, 96},
+        {WidgetKind::clock, WidgetScale::medium, 0.75, 263, 128},
+        {WidgetKind::clock, WidgetScale::large, 0.75, 328, 159},
+        {WidgetKind::clock, WidgetScale::huge, 0.75, 394, 191},
+        {WidgetKind::clock, WidgetScale::double_, 0.75, 540, 263},
+        {WidgetKind::calendar, WidgetScale::small, 0.5, 64, 64},
         {WidgetKind::calendar, WidgetScale::medium, 0.5, 85, 85},
-        {WidgetKind::clock, WidgetScale::medium, 0.5, 175, 85},
+        {WidgetKind::calendar, WidgetScale::large, 0.5, 106, 106},
+        {WidgetKind::calendar, WidgetScale::huge, 0.5, 128, 128},
+        {WidgetKind::calendar, WidgetScale::double_, 0.5, 175, 175},
         {WidgetKind::clock, WidgetScale::small, 0.5, 131, 64},
+        {WidgetKind::clock, WidgetScale::medium, 0.5, 175, 85},
+        {WidgetKind::clock, WidgetScale::large, 0.5, 219, 106},
+        {WidgetKind::clock, WidgetScale::huge, 0.5, 263, 128},
+        {WidgetKind::clock, WidgetScale::double_, 0.5, 360, 175},
         {WidgetKind::calendar, WidgetScale::double_, 0.8, 280, 280},
         {WidgetKind::clock, WidgetScale::large, 0.9, 394, 191},
     };
