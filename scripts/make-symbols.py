@@ -269,6 +269,116 @@ class CircleRegion:
 
 
 # ---------------------------------------------------------------------------------------------
+# Arcs to curves: renderers approximate elliptical arcs with few curves (a half circle drawn by
+# Qt's SVG renderer comes out visibly flattened), so every arc is written as cubic curves of at
+# most 45 degrees each.
+
+import re as _re
+
+_TOKEN = _re.compile(r"[MmLlHhVvCcSsQqTtAaZz]|-?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?")
+_ARGS = {"M": 2, "L": 2, "H": 1, "V": 1, "C": 6, "S": 4, "Q": 4, "T": 2, "A": 7, "Z": 0}
+
+
+def _arc_curves(x1, y1, rx, ry, phi, large, sweep, x2, y2):
+    if (x1, y1) == (x2, y2):
+        return []
+    if rx == 0 or ry == 0:
+        return [("L", x2, y2)]
+    rx, ry = abs(rx), abs(ry)
+    cp, sp = math.cos(math.radians(phi)), math.sin(math.radians(phi))
+    dx, dy = (x1 - x2) / 2, (y1 - y2) / 2
+    x1p, y1p = cp * dx + sp * dy, -sp * dx + cp * dy
+    lam = (x1p * x1p) / (rx * rx) + (y1p * y1p) / (ry * ry)
+    if lam > 1:
+        rx, ry = rx * math.sqrt(lam), ry * math.sqrt(lam)
+    num = rx * rx * ry * ry - rx * rx * y1p * y1p - ry * ry * x1p * x1p
+    den = rx * rx * y1p * y1p + ry * ry * x1p * x1p
+    coef = math.sqrt(max(num / den, 0)) if den else 0
+    if large == sweep:
+        coef = -coef
+    cxp, cyp = coef * rx * y1p / ry, -coef * ry * x1p / rx
+    cx = cp * cxp - sp * cyp + (x1 + x2) / 2
+    cy = sp * cxp + cp * cyp + (y1 + y2) / 2
+    th1 = math.atan2((y1p - cyp) / ry, (x1p - cxp) / rx)
+    th2 = math.atan2((-y1p - cyp) / ry, (-x1p - cxp) / rx)
+    dth = th2 - th1
+    if sweep and dth < 0:
+        dth += 2 * math.pi
+    elif not sweep and dth > 0:
+        dth -= 2 * math.pi
+    n = max(1, math.ceil(abs(dth) / (math.pi / 4) - 1e-9))
+    step = dth / n
+    k = 4 / 3 * math.tan(step / 4)
+    out = []
+
+    def point(t):
+        x, y = rx * math.cos(t), ry * math.sin(t)
+        return (cp * x - sp * y + cx, sp * x + cp * y + cy)
+
+    def deriv(t):
+        x, y = -rx * math.sin(t), ry * math.cos(t)
+        return (cp * x - sp * y, sp * x + cp * y)
+
+    t = th1
+    for i in range(n):
+        t2 = t + step
+        p0, p3 = point(t), point(t2)
+        d0, d3 = deriv(t), deriv(t2)
+        if i == n - 1:
+            p3 = (x2, y2)
+        out.append(("C", p0[0] + k * d0[0], p0[1] + k * d0[1], p3[0] - k * d3[0], p3[1] - k * d3[1], p3[0], p3[1]))
+        t = t2
+    return out
+
+
+def arcs_to_curves(d):
+    toks = _TOKEN.findall(d)
+    out = []
+    i = 0
+    cur = start = (0.0, 0.0)
+    cmd = None
+    while i < len(toks):
+        if toks[i].isalpha():
+            cmd = toks[i]
+            i += 1
+            if cmd in "Zz":
+                out.append("Z")
+                cur = start
+                continue
+        up = cmd.upper()
+        rel = cmd.islower()
+        args = [float(v) for v in toks[i:i + _ARGS[up]]]
+        i += _ARGS[up]
+        ox, oy = cur if rel else (0.0, 0.0)
+        if up == "M":
+            cur = start = (args[0] + ox, args[1] + oy)
+            out.append(f"M{f(cur[0])} {f(cur[1])}")
+            cmd = "l" if rel else "L"
+        elif up == "L" or up == "T":
+            cur = (args[0] + ox, args[1] + oy)
+            out.append(f"L{f(cur[0])} {f(cur[1])}")
+        elif up == "H":
+            cur = (args[0] + (cur[0] if rel else 0), cur[1])
+            out.append(f"H{f(cur[0])}")
+        elif up == "V":
+            cur = (cur[0], args[0] + (cur[1] if rel else 0))
+            out.append(f"V{f(cur[1])}")
+        elif up in "CSQ":
+            pts = [(args[j] + ox, args[j + 1] + oy) for j in range(0, len(args), 2)]
+            out.append(up + " ".join(f"{f(x)} {f(y)}" for x, y in pts))
+            cur = pts[-1]
+        elif up == "A":
+            end = (args[5] + ox, args[6] + oy)
+            for seg in _arc_curves(cur[0], cur[1], args[0], args[1], args[2], int(args[3]), int(args[4]), *end):
+                if seg[0] == "L":
+                    out.append(f"L{f(seg[1])} {f(seg[2])}")
+                else:
+                    out.append("C" + " ".join(f(v) for v in seg[1:]))
+            cur = end
+    return "".join(out)
+
+
+# ---------------------------------------------------------------------------------------------
 # The picture
 
 
@@ -291,7 +401,8 @@ class Sym:
         return self
 
     def svg(self):
-        body = "\n  ".join(self.parts)
+        body = "\n  ".join(_re.sub(r' d="([^"]*)"', lambda m: f' d="{arcs_to_curves(m.group(1))}"', part)
+                            for part in self.parts)
         return ('<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24">\n  '
                 + body + "\n</svg>\n")
 
