@@ -52,11 +52,6 @@ def ang(c, p):
     return math.atan2(p[1] - c[1], p[0] - c[0]) % (2 * math.pi)
 
 
-def arc_cmd(r, start, end, sweep):
-    """SVG arc from point start to end on a circle of radius r; sweep 1 = clockwise on screen."""
-    return f"A{f(r)} {f(r)} 0 {{large}} {sweep} {f(end[0])} {f(end[1])}"
-
-
 def arc_to(c, r, a0, a1, cw=True):
     """Arc command from angle a0 to a1 around c (angles in radians, screen y-down)."""
     span = (a1 - a0) % (2 * math.pi) if cw else (a0 - a1) % (2 * math.pi)
@@ -188,7 +183,7 @@ class CircleRegion:
     def __init__(self, base, cuts):
         self.base, self.cuts = base, cuts
 
-    def _inside(self, p, circ, strict=True):
+    def _inside(self, p, circ):
         return dist(p, circ[0]) < circ[1] - 1e-6
 
     def arcs(self):
@@ -263,9 +258,6 @@ class CircleRegion:
             else:
                 d += f"M{f(s[0])} {f(s[1])}" + arc_to(c, r, a0, a1, True)
         return d
-
-    def boundary_d(self):
-        return self.fill_d()
 
 
 # ---------------------------------------------------------------------------------------------
@@ -633,21 +625,20 @@ def pause(name):
 
 
 def end_pair(name, forward):
+    """A triangle against a bar: the bar on the right for forward, on the left for backward."""
     s = Sym()
     filled = name.endswith(".fill")
     pts = [(5, 5), (5, 19), (15.6, 12)]
-    if filled:
-        s.fill(rrect_d(17.2, 4.6, 3.2, 14.8, 1.2), soft=0)
-    else:
-        s.stroke("M19 5.2V18.8")
+    bar_x = 17.2
     if not forward:
         pts = [(24 - x, y) for x, y in pts]
-        s.parts[-1] = s.parts[-1]  # the bar is mirrored below
+        bar_x = 24 - bar_x - 3.2
+    if filled:
+        s.fill(rrect_d(bar_x, 4.6, 3.2, 14.8, 1.2), soft=0)
+    else:
+        x = bar_x + 1.6
+        s.stroke(f"M{f(x)} 5.2V18.8")
     tri(pts, filled, s)
-    if not forward:
-        # mirror the bar: rewrite as the left-hand one
-        s.parts[0] = (Sym().fill(rrect_d(3.6, 4.6, 3.2, 14.8, 1.2), soft=0).parts[0] if filled
-                      else Sym().stroke("M5 5.2V18.8").parts[0])
     return s
 
 
@@ -1266,7 +1257,6 @@ def checkmark_seal(name):
     for i in range(n):
         valley = pts[i][1]
         nxt = pts[(i + 1) % n][0]
-        ctrl1 = pt(c, 10.2, (i + 0.5) * 2 * math.pi / n - math.pi / 2 - math.pi / n * 0.2)
         d += f"Q{f(valley[0])} {f(valley[1])} {f(nxt[0])} {f(nxt[1])}"
     s.stroke(d + "Z")
     s.stroke("M8.2 12.2L10.9 14.8L15.9 9.4")
@@ -1290,7 +1280,6 @@ def outline_behind(s, poly, front, width=SW):
     g = GAP + width / 2 + width / 2
     rect = (front[0] - g, front[1] - g, front[2] + g, front[3] + g)
     d = ""
-    run = []
     pieces = []
     for i in range(len(poly)):
         for a, b in segments_outside_rect(poly[i], poly[(i + 1) % len(poly)], rect):
