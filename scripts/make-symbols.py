@@ -1463,6 +1463,10 @@ HAND = ("M5.8 10.6C5.8 8.6 7.4 6.8 9.4 6.8H20.2A1.6 1.6 0 0 1 20.2 10H14.4"
         "L15.2 10.2A1.4 1.4 0 0 1 15.2 13L14.2 13.1L14.8 13.2A1.35 1.35 0 0 1 14.8 15.9"
         "L13.8 16L14 16.1A1.25 1.25 0 0 1 14 18.6H9C7 18.6 5.8 17.2 5.8 15.2Z")
 CUFF = rrect_d(1.6, 8.2, 2.1, 10.2, 0.8)
+# The outlined hand: a smooth fist, with one line for the folded fingers.
+HAND_OUTLINE = ("M5.8 10.6C5.8 8.6 7.4 6.8 9.4 6.8H20.2A1.6 1.6 0 0 1 20.2 10H15.2"
+                "C16.4 10 16.8 11 16.6 12.4L16 16.4C15.8 17.8 15 18.6 13.6 18.6H9C7 18.6 5.8 17.2 5.8 15.2Z")
+HAND_LINES = "M11.6 13.4H14.2"
 
 
 def hand_transform(angle, scale, centre_to):
@@ -1482,11 +1486,10 @@ def hand(s, filled, transform=None, scale=1.0):
         s.parts.append(f'<path d="{HAND}{CUFF}" fill="#000" stroke="#000" stroke-width="{f(1.1 / scale)}" '
                        f'stroke-linejoin="round"{t}/>')
     else:
-        s.parts.append(f'<path d="{HAND}{CUFF}" fill="none" stroke="#000" stroke-width="{f(w)}" '
+        s.parts.append(f'<path d="{HAND_OUTLINE}{CUFF}" fill="none" stroke="#000" stroke-width="{f(w)}" '
                        f'stroke-linecap="round" stroke-linejoin="round"{t}/>')
-        # the thumb, lying over the folded fingers
-        s.parts.append(f'<path d="M8.6 12.2H11.8" fill="none" stroke="#000" '
-                       f'stroke-width="{f(w * 0.8)}" stroke-linecap="round"{t}/>')
+        s.parts.append(f'<path d="{HAND_LINES}" fill="none" stroke="#000" '
+                       f'stroke-width="{f(w * 0.75)}" stroke-linecap="round"{t}/>')
 
 
 @symbol("hand.point.right.fill")
