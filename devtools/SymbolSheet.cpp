@@ -1,18 +1,23 @@
 // Renders every shipped symbol on one contact sheet, for looking them over by eye:
-//   SymbolSheet [output.png] [name …]
+//   SymbolSheet [--size=N] [output.png] [name …]
 // Each cell shows the symbol large in black, small at regular and bold weight in a tint, and its
-// name. With names given, only those are drawn (larger), for a closer look.
+// name. With names given, only those are drawn (larger, or N pixels), for a closer look.
 #include "platform/view/Symbols.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
+    int closeUpSize = 144;
+    if (!args.isEmpty() && args.first().startsWith(QStringLiteral("--size="))) {
+        closeUpSize = std::clamp(args.takeFirst().mid(7).toInt(), 16, 1024);
+    }
     const QString output = args.value(0, QStringLiteral("symbol-sheet.png"));
     QStringList names = args.mid(1);
     const bool closeUp = !names.isEmpty();
@@ -22,8 +27,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const int big = closeUp ? 144 : 48;
-    const int cellW = closeUp ? 300 : 170, cellH = closeUp ? 220 : 92, columns = closeUp ? 4 : 8;
+    const int big = closeUp ? closeUpSize : 48;
+    const int cellW = closeUp ? big + 156 : 170, cellH = closeUp ? big + 76 : 92, columns = closeUp ? 4 : 8;
     const int rows = (names.size() + columns - 1) / columns;
     QImage sheet(columns * cellW, rows * cellH, QImage::Format_ARGB32_Premultiplied);
     sheet.fill(Qt::white);

@@ -52,11 +52,6 @@ def ang(c, p):
     return math.atan2(p[1] - c[1], p[0] - c[0]) % (2 * math.pi)
 
 
-def arc_cmd(r, start, end, sweep):
-    """SVG arc from point start to end on a circle of radius r; sweep 1 = clockwise on screen."""
-    return f"A{f(r)} {f(r)} 0 {{large}} {sweep} {f(end[0])} {f(end[1])}"
-
-
 def arc_to(c, r, a0, a1, cw=True):
     """Arc command from angle a0 to a1 around c (angles in radians, screen y-down)."""
     span = (a1 - a0) % (2 * math.pi) if cw else (a0 - a1) % (2 * math.pi)
@@ -188,7 +183,7 @@ class CircleRegion:
     def __init__(self, base, cuts):
         self.base, self.cuts = base, cuts
 
-    def _inside(self, p, circ, strict=True):
+    def _inside(self, p, circ):
         return dist(p, circ[0]) < circ[1] - 1e-6
 
     def arcs(self):
@@ -264,8 +259,115 @@ class CircleRegion:
                 d += f"M{f(s[0])} {f(s[1])}" + arc_to(c, r, a0, a1, True)
         return d
 
-    def boundary_d(self):
-        return self.fill_d()
+
+# ---------------------------------------------------------------------------------------------
+# Arcs to curves: renderers approximate elliptical arcs with few curves (a half circle drawn by
+# Qt's SVG renderer comes out visibly flattened), so every arc is written as cubic curves of at
+# most 45 degrees each.
+
+import re as _re
+
+_TOKEN = _re.compile(r"[MmLlHhVvCcSsQqTtAaZz]|-?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?")
+_ARGS = {"M": 2, "L": 2, "H": 1, "V": 1, "C": 6, "S": 4, "Q": 4, "T": 2, "A": 7, "Z": 0}
+
+
+def _arc_curves(x1, y1, rx, ry, phi, large, sweep, x2, y2):
+    if (x1, y1) == (x2, y2):
+        return []
+    if rx == 0 or ry == 0:
+        return [("L", x2, y2)]
+    rx, ry = abs(rx), abs(ry)
+    cp, sp = math.cos(math.radians(phi)), math.sin(math.radians(phi))
+    dx, dy = (x1 - x2) / 2, (y1 - y2) / 2
+    x1p, y1p = cp * dx + sp * dy, -sp * dx + cp * dy
+    lam = (x1p * x1p) / (rx * rx) + (y1p * y1p) / (ry * ry)
+    if lam > 1:
+        rx, ry = rx * math.sqrt(lam), ry * math.sqrt(lam)
+    num = rx * rx * ry * ry - rx * rx * y1p * y1p - ry * ry * x1p * x1p
+    den = rx * rx * y1p * y1p + ry * ry * x1p * x1p
+    coef = math.sqrt(max(num / den, 0)) if den else 0
+    if large == sweep:
+        coef = -coef
+    cxp, cyp = coef * rx * y1p / ry, -coef * ry * x1p / rx
+    cx = cp * cxp - sp * cyp + (x1 + x2) / 2
+    cy = sp * cxp + cp * cyp + (y1 + y2) / 2
+    th1 = math.atan2((y1p - cyp) / ry, (x1p - cxp) / rx)
+    th2 = math.atan2((-y1p - cyp) / ry, (-x1p - cxp) / rx)
+    dth = th2 - th1
+    if sweep and dth < 0:
+        dth += 2 * math.pi
+    elif not sweep and dth > 0:
+        dth -= 2 * math.pi
+    n = max(1, math.ceil(abs(dth) / (math.pi / 4) - 1e-9))
+    step = dth / n
+    k = 4 / 3 * math.tan(step / 4)
+    out = []
+
+    def point(t):
+        x, y = rx * math.cos(t), ry * math.sin(t)
+        return (cp * x - sp * y + cx, sp * x + cp * y + cy)
+
+    def deriv(t):
+        x, y = -rx * math.sin(t), ry * math.cos(t)
+        return (cp * x - sp * y, sp * x + cp * y)
+
+    t = th1
+    for i in range(n):
+        t2 = t + step
+        p0, p3 = point(t), point(t2)
+        d0, d3 = deriv(t), deriv(t2)
+        if i == n - 1:
+            p3 = (x2, y2)
+        out.append(("C", p0[0] + k * d0[0], p0[1] + k * d0[1], p3[0] - k * d3[0], p3[1] - k * d3[1], p3[0], p3[1]))
+        t = t2
+    return out
+
+
+def arcs_to_curves(d):
+    toks = _TOKEN.findall(d)
+    out = []
+    i = 0
+    cur = start = (0.0, 0.0)
+    cmd = None
+    while i < len(toks):
+        if toks[i].isalpha():
+            cmd = toks[i]
+            i += 1
+            if cmd in "Zz":
+                out.append("Z")
+                cur = start
+                continue
+        up = cmd.upper()
+        rel = cmd.islower()
+        args = [float(v) for v in toks[i:i + _ARGS[up]]]
+        i += _ARGS[up]
+        ox, oy = cur if rel else (0.0, 0.0)
+        if up == "M":
+            cur = start = (args[0] + ox, args[1] + oy)
+            out.append(f"M{f(cur[0])} {f(cur[1])}")
+            cmd = "l" if rel else "L"
+        elif up == "L" or up == "T":
+            cur = (args[0] + ox, args[1] + oy)
+            out.append(f"L{f(cur[0])} {f(cur[1])}")
+        elif up == "H":
+            cur = (args[0] + (cur[0] if rel else 0), cur[1])
+            out.append(f"H{f(cur[0])}")
+        elif up == "V":
+            cur = (cur[0], args[0] + (cur[1] if rel else 0))
+            out.append(f"V{f(cur[1])}")
+        elif up in "CSQ":
+            pts = [(args[j] + ox, args[j + 1] + oy) for j in range(0, len(args), 2)]
+            out.append(up + " ".join(f"{f(x)} {f(y)}" for x, y in pts))
+            cur = pts[-1]
+        elif up == "A":
+            end = (args[5] + ox, args[6] + oy)
+            for seg in _arc_curves(cur[0], cur[1], args[0], args[1], args[2], int(args[3]), int(args[4]), *end):
+                if seg[0] == "L":
+                    out.append(f"L{f(seg[1])} {f(seg[2])}")
+                else:
+                    out.append("C" + " ".join(f(v) for v in seg[1:]))
+            cur = end
+    return "".join(out)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -291,7 +393,8 @@ class Sym:
         return self
 
     def svg(self):
-        body = "\n  ".join(self.parts)
+        body = "\n  ".join(_re.sub(r' d="([^"]*)"', lambda m: f' d="{arcs_to_curves(m.group(1))}"', part)
+                            for part in self.parts)
         return ('<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24">\n  '
                 + body + "\n</svg>\n")
 
@@ -522,21 +625,20 @@ def pause(name):
 
 
 def end_pair(name, forward):
+    """A triangle against a bar: the bar on the right for forward, on the left for backward."""
     s = Sym()
     filled = name.endswith(".fill")
     pts = [(5, 5), (5, 19), (15.6, 12)]
-    if filled:
-        s.fill(rrect_d(17.2, 4.6, 3.2, 14.8, 1.2), soft=0)
-    else:
-        s.stroke("M19 5.2V18.8")
+    bar_x = 17.2
     if not forward:
         pts = [(24 - x, y) for x, y in pts]
-        s.parts[-1] = s.parts[-1]  # the bar is mirrored below
+        bar_x = 24 - bar_x - 3.2
+    if filled:
+        s.fill(rrect_d(bar_x, 4.6, 3.2, 14.8, 1.2), soft=0)
+    else:
+        x = bar_x + 1.6
+        s.stroke(f"M{f(x)} 5.2V18.8")
     tri(pts, filled, s)
-    if not forward:
-        # mirror the bar: rewrite as the left-hand one
-        s.parts[0] = (Sym().fill(rrect_d(3.6, 4.6, 3.2, 14.8, 1.2), soft=0).parts[0] if filled
-                      else Sym().stroke("M5 5.2V18.8").parts[0])
     return s
 
 
@@ -1155,7 +1257,6 @@ def checkmark_seal(name):
     for i in range(n):
         valley = pts[i][1]
         nxt = pts[(i + 1) % n][0]
-        ctrl1 = pt(c, 10.2, (i + 0.5) * 2 * math.pi / n - math.pi / 2 - math.pi / n * 0.2)
         d += f"Q{f(valley[0])} {f(valley[1])} {f(nxt[0])} {f(nxt[1])}"
     s.stroke(d + "Z")
     s.stroke("M8.2 12.2L10.9 14.8L15.9 9.4")
@@ -1179,7 +1280,6 @@ def outline_behind(s, poly, front, width=SW):
     g = GAP + width / 2 + width / 2
     rect = (front[0] - g, front[1] - g, front[2] + g, front[3] + g)
     d = ""
-    run = []
     pieces = []
     for i in range(len(poly)):
         for a, b in segments_outside_rect(poly[i], poly[(i + 1) % len(poly)], rect):
@@ -1363,6 +1463,10 @@ HAND = ("M5.8 10.6C5.8 8.6 7.4 6.8 9.4 6.8H20.2A1.6 1.6 0 0 1 20.2 10H14.4"
         "L15.2 10.2A1.4 1.4 0 0 1 15.2 13L14.2 13.1L14.8 13.2A1.35 1.35 0 0 1 14.8 15.9"
         "L13.8 16L14 16.1A1.25 1.25 0 0 1 14 18.6H9C7 18.6 5.8 17.2 5.8 15.2Z")
 CUFF = rrect_d(1.6, 8.2, 2.1, 10.2, 0.8)
+# The outlined hand: a smooth fist, with one line for the folded fingers.
+HAND_OUTLINE = ("M5.8 10.6C5.8 8.6 7.4 6.8 9.4 6.8H20.2A1.6 1.6 0 0 1 20.2 10H15.2"
+                "C16.4 10 16.8 11 16.6 12.4L16 16.4C15.8 17.8 15 18.6 13.6 18.6H9C7 18.6 5.8 17.2 5.8 15.2Z")
+HAND_LINES = "M11.6 13.4H14.2"
 
 
 def hand_transform(angle, scale, centre_to):
@@ -1382,11 +1486,10 @@ def hand(s, filled, transform=None, scale=1.0):
         s.parts.append(f'<path d="{HAND}{CUFF}" fill="#000" stroke="#000" stroke-width="{f(1.1 / scale)}" '
                        f'stroke-linejoin="round"{t}/>')
     else:
-        s.parts.append(f'<path d="{HAND}{CUFF}" fill="none" stroke="#000" stroke-width="{f(w)}" '
+        s.parts.append(f'<path d="{HAND_OUTLINE}{CUFF}" fill="none" stroke="#000" stroke-width="{f(w)}" '
                        f'stroke-linecap="round" stroke-linejoin="round"{t}/>')
-        # the thumb, lying over the folded fingers
-        s.parts.append(f'<path d="M8.6 12.2H11.8" fill="none" stroke="#000" '
-                       f'stroke-width="{f(w * 0.8)}" stroke-linecap="round"{t}/>')
+        s.parts.append(f'<path d="{HAND_LINES}" fill="none" stroke="#000" '
+                       f'stroke-width="{f(w * 0.75)}" stroke-linecap="round"{t}/>')
 
 
 @symbol("hand.point.right.fill")

@@ -36,7 +36,8 @@ bool exists(const QString& name);
 void draw(QPainter& p, const QString& name, const QRectF& box, const QColor& tint,
           kb::FontWeight weight = kb::FontWeight::regular);
 
-// The size a symbol takes beside text of `pointSize` points; an empty size for an unknown name.
+// The size a symbol takes beside text of `pointSize` points (the weight does not change it); an
+// empty size for an unknown name or a size that is not positive.
 QSizeF naturalSize(const QString& name, double pointSize, kb::FontWeight weight = kb::FontWeight::regular);
 
 // Every shipped name, sorted.

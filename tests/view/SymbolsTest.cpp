@@ -81,6 +81,17 @@ TEST(Symbols, EveryWidgetKindSymbolShips) {
     }
 }
 
+TEST(Symbols, WeatherSymbolsShipFilledAndAsOutlines) {
+    // Several faces draw the weather code's symbol with ".fill" taken out of the name.
+    for (const char* filled : {"sun.max.fill", "moon.stars.fill", "cloud.sun.fill", "cloud.moon.fill", "cloud.fill",
+                               "cloud.fog.fill", "cloud.drizzle.fill", "cloud.rain.fill", "cloud.snow.fill",
+                               "cloud.heavyrain.fill", "cloud.bolt.rain.fill"}) {
+        const QString name = QString::fromLatin1(filled);
+        EXPECT_TRUE(kb::Symbols::exists(name)) << filled;
+        EXPECT_TRUE(kb::Symbols::exists(QString(name).remove(QStringLiteral(".fill")))) << filled;
+    }
+}
+
 TEST(Symbols, TintColoursEveryDrawnPixel) {
     const QColor tint(200, 30, 40);
     const QImage image = render(QStringLiteral("square.grid.2x2.fill"), 48, tint);
