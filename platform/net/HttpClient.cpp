@@ -9,10 +9,7 @@
 namespace kb {
 
 NetworkHttpClient::NetworkHttpClient(int timeoutMs, qint64 maxBodyBytes, QObject* parent)
-    : QObject(parent), manager_(new QNetworkAccessManager(this)), timeoutMs_(timeoutMs), maxBodyBytes_(maxBodyBytes) {
-    // No cookie jar: nothing is remembered between requests.
-    manager_->setCookieJar(nullptr);
-}
+    : QObject(parent), manager_(new QNetworkAccessManager(this)), timeoutMs_(timeoutMs), maxBodyBytes_(maxBodyBytes) {}
 
 NetworkHttpClient::~NetworkHttpClient() = default;
 
@@ -22,6 +19,7 @@ QString NetworkHttpClient::tooLargeText() { return QStringLiteral("The answer is
 void NetworkHttpClient::get(const QUrl& url, QObject* context, Callback done) {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Nothing is remembered between requests: no cookies sent or kept, no credentials reused.
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);

@@ -1,0 +1,45 @@
+#include "platform/net/HttpClient.h"
+#include "tests/services/LoopbackHttpServer.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+#include <optional>
+
+using kb::HttpResult;
+using kb::NetworkHttpClient;
+
+TEST(HttpClient, AnswersCapsAndDroppedCallers) {
+    kb::test::LoopbackHttpServer server;
+    server.route("/small", {503, R"({"reason":"busy"})"});
+    server.route("/big", {200, QByteArray(4096, 'x')});
+    server.route("/slow", {200, {}, true});
+    NetworkHttpClient http(2000, 1024);
+
+    // Any HTTP status is an answer; the body comes with it.
+    std::optional<HttpResult> small;
+    QObject context;
+    http.get(server.base().resolved(QUrl("/small")), &context, [&](const HttpResult& r) { small = r; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return small.has_value(); }, 10000));
+    EXPECT_TRUE(small->answered);
+    EXPECT_EQ(small->status, 503);
+    EXPECT_EQ(small->body, R"({"reason":"busy"})");
+
+    // A body over the cap ends the request as a failure.
+    std::optional<HttpResult> big;
+    http.get(server.base().resolved(QUrl("/big")), &context, [&](const HttpResult& r) { big = r; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return big.has_value(); }, 10000));
+    EXPECT_FALSE(big->answered);
+    EXPECT_EQ(big->error, NetworkHttpClient::tooLargeText());
+
+    // A caller that is gone hears nothing, even when the request ends later.
+    bool called = false;
+    auto* gone = new QObject;
+    http.get(server.base().resolved(QUrl("/slow")), gone, [&](const HttpResult&) { called = true; });
+    delete gone;
+    std::optional<HttpResult> slow;
+    http.get(server.base().resolved(QUrl("/slow")), &context, [&](const HttpResult& r) { slow = r; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slow.has_value(); }, 10000));
+    EXPECT_EQ(slow->error, NetworkHttpClient::timedOutText());
+    QTest::qWait(50);
+    EXPECT_FALSE(called);
+}
