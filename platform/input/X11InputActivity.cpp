@@ -100,6 +100,12 @@ void X11InputActivity::stop() {
 }
 
 void X11InputActivity::drain() {
+    if (xcb_connection_has_error(conn_)) {
+        // The X server went away: its socket stays readable for ever, so stop listening.
+        if (notifier_) notifier_->setEnabled(false);
+        coalesce_.stop();
+        return;
+    }
     while (xcb_generic_event_t* raw = xcb_poll_for_event(conn_)) {
         Reply<xcb_generic_event_t> ev(raw);
         if ((ev->response_type & 0x7f) != XCB_GE_GENERIC || !running_) continue;
