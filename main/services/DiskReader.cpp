@@ -153,7 +153,10 @@ std::optional<VolumeCapacity> DiskReader::statReal(const MountEntry& e) {
 
 std::vector<DiskInfo> DiskReader::read(const QString& root, const StatFunction& stat) {
     const auto text = sysroot::readFile(sysroot::path(root, QStringLiteral("/proc/self/mountinfo")), 4 << 20);
-    if (!text) return {};
+    if (!text) {
+        sysroot::warnOnce(QStringLiteral("Volumes unavailable: cannot read /proc/self/mountinfo under ") + root);
+        return {};
+    }
     const auto mounts = volumeMounts(parseMountinfo(std::string_view(text->constData(), static_cast<std::size_t>(text->size()))));
     const auto labels = readLabels(root);
     std::vector<DiskInfo> out;

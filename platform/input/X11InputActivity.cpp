@@ -1,5 +1,6 @@
 #include "platform/input/X11InputActivity.h"
 
+#include <QDebug>
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QWindow>
@@ -21,6 +22,7 @@ template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 std::unique_ptr<InputActivity> InputActivity::create() {
     if (auto x11 = X11InputActivity::connect()) return x11;
+    qWarning("Activity tracking unavailable: no X server with XInput 2");
     return std::make_unique<NullInputActivity>();
 }
 
