@@ -38,7 +38,10 @@ double delta(std::uint64_t now, std::uint64_t before) {
 
 CPUReading CPUReader::read() {
     const auto text = sysroot::readFile(sysroot::path(root_, QStringLiteral("/proc/stat")));
-    if (!text) return update(std::nullopt);
+    if (!text) {
+        sysroot::warnOnce(QStringLiteral("Processor load unavailable: cannot read /proc/stat under ") + root_);
+        return update(std::nullopt);
+    }
     return update(parseProcStat(std::string_view(text->constData(), static_cast<std::size_t>(text->size()))));
 }
 

@@ -131,15 +131,21 @@ bool isNetworkFileSystem(const QString& t) {
 std::vector<MountEntry> volumeMounts(const std::vector<MountEntry>& entries) {
     std::vector<MountEntry> out;
     QSet<QString> seenDevices;
+    // The root file system is the last mount on "/" (an early rootfs or a chroot's mount lies under
+    // it). It is always listed, and its device is not listed again under another name.
+    const auto root = std::find_if(entries.rbegin(), entries.rend(),
+                                   [](const MountEntry& e) { return e.mountPoint == QLatin1String("/"); });
+    if (root != entries.rend()) {
+        out.push_back(*root);
+        seenDevices.insert(root->device);
+    }
     for (const auto& e : entries) {
-        const bool isRoot = e.mountPoint == QLatin1String("/");
-        if (!isRoot) {
-            const bool network = isNetworkFileSystem(e.fsType);
-            if (!network && !e.source.startsWith(QLatin1String("/dev/"))) continue;
-            if (e.root != QLatin1String("/")) continue;  // bind mount of a sub-folder
-            if (isSystemTree(e.mountPoint)) continue;
-            if (e.fsType == QLatin1String("squashfs")) continue;
-        }
+        if (e.mountPoint == QLatin1String("/")) continue;
+        const bool network = isNetworkFileSystem(e.fsType);
+        if (!network && !e.source.startsWith(QLatin1String("/dev/"))) continue;
+        if (e.root != QLatin1String("/")) continue;  // bind mount of a sub-folder
+        if (isSystemTree(e.mountPoint)) continue;
+        if (e.fsType == QLatin1String("squashfs")) continue;
         if (seenDevices.contains(e.device)) continue;  // btrfs subvolumes, bind mounts of a whole device
         seenDevices.insert(e.device);
         out.push_back(e);
@@ -153,7 +159,10 @@ std::optional<VolumeCapacity> DiskReader::statReal(const MountEntry& e) {
 
 std::vector<DiskInfo> DiskReader::read(const QString& root, const StatFunction& stat) {
     const auto text = sysroot::readFile(sysroot::path(root, QStringLiteral("/proc/self/mountinfo")), 4 << 20);
-    if (!text) return {};
+    if (!text) {
+        sysroot::warnOnce(QStringLiteral("Volumes unavailable: cannot read /proc/self/mountinfo under ") + root);
+        return {};
+    }
     const auto mounts = volumeMounts(parseMountinfo(std::string_view(text->constData(), static_cast<std::size_t>(text->size()))));
     const auto labels = readLabels(root);
     std::vector<DiskInfo> out;

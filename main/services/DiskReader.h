@@ -41,7 +41,8 @@ struct MountEntry {
 
 std::vector<MountEntry> parseMountinfo(std::string_view text);
 bool isNetworkFileSystem(const QString& fsType);
-// The entries that are volumes, in table order, each device once.
+// The entries that are volumes: the root file system first, then the others in table order, each
+// device once.
 std::vector<MountEntry> volumeMounts(const std::vector<MountEntry>& entries);
 
 struct DiskReader {

@@ -20,7 +20,10 @@ std::optional<std::array<double, 3>> LoadReader::parse(std::string_view loadavg)
 
 std::optional<std::array<double, 3>> LoadReader::read(const QString& root) {
     const auto text = sysroot::readFile(sysroot::path(root, QStringLiteral("/proc/loadavg")), 4096);
-    if (!text) return std::nullopt;
+    if (!text) {
+        sysroot::warnOnce(QStringLiteral("Load averages unavailable: cannot read /proc/loadavg under ") + root);
+        return std::nullopt;
+    }
     return parse(std::string_view(text->constData(), static_cast<std::size_t>(text->size())));
 }
 

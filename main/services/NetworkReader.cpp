@@ -37,7 +37,10 @@ NetworkTotals NetworkReader::parse(std::string_view netDev) {
 
 NetworkTotals NetworkReader::totals(const QString& root) {
     const auto text = sysroot::readFile(sysroot::path(root, QStringLiteral("/proc/net/dev")));
-    if (!text) return {};
+    if (!text) {
+        sysroot::warnOnce(QStringLiteral("Network counters unavailable: cannot read /proc/net/dev under ") + root);
+        return {};
+    }
     return parse(std::string_view(text->constData(), static_cast<std::size_t>(text->size())));
 }
 

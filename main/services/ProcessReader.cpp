@@ -84,8 +84,7 @@ std::vector<ProcessRow> ProcessSampler::sample(const Snapshot& snap) {
 
 ProcessReader::ProcessReader(QString root, std::chrono::milliseconds warmUp)
     : root_(std::move(root)), warmUp_(warmUp),
-      sampler_(std::make_shared<ProcessSampler>(static_cast<double>(sysconf(_SC_CLK_TCK)),
-                                                static_cast<std::int64_t>(sysconf(_SC_PAGESIZE)))) {
+      sampler_(static_cast<double>(sysconf(_SC_CLK_TCK)), static_cast<std::int64_t>(sysconf(_SC_PAGESIZE))) {
     pool_.setMaxThreadCount(1);
 }
 
@@ -119,12 +118,12 @@ void ProcessReader::top(int n, std::function<void(std::vector<ProcessRow>)> done
     pool_.start([this, n, done = std::move(done)] {
         std::vector<ProcessRow> rows;
         {
-            std::lock_guard lock(*mutex_);
-            if (!sampler_->hasBaseline()) {
-                sampler_->sample(snapshot());
+            std::lock_guard lock(mutex_);
+            if (!sampler_.hasBaseline()) {
+                sampler_.sample(snapshot());
                 std::this_thread::sleep_for(warmUp_);
             }
-            rows = sampler_->sample(snapshot());
+            rows = sampler_.sample(snapshot());
         }
         if (rows.size() > static_cast<std::size_t>(std::max(n, 0))) rows.resize(static_cast<std::size_t>(std::max(n, 0)));
         done(std::move(rows));

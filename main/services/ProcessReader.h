@@ -84,8 +84,8 @@ public:
 private:
     QString root_;
     std::chrono::milliseconds warmUp_;
-    std::shared_ptr<std::mutex> mutex_ = std::make_shared<std::mutex>();
-    std::shared_ptr<ProcessSampler> sampler_;
+    std::mutex mutex_;  // the sampler's baseline is shared by successive reads
+    ProcessSampler sampler_;
     QThreadPool pool_;
 };
 

@@ -49,6 +49,7 @@ private:
 // Hands a worker's result to the main thread, to a monitor that may be gone by then.
 template <typename T, typename F> auto handBack(QPointer<SystemMonitor> self, F deliver) {
     return [self, deliver](T value) {
+        if (!QCoreApplication::instance()) return;  // shutting down: nobody to deliver to
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, deliver, value = std::move(value)]() mutable {

@@ -30,17 +30,26 @@ QSet<QString>& stuckMounts() {
 }  // namespace
 
 std::optional<VolumeCapacity> statNetworkVolume(const QString& mountPoint, std::chrono::milliseconds deadline) {
+    return statWithDeadline(mountPoint, [mountPoint] { return statVolume(mountPoint); }, deadline);
+}
+
+std::optional<VolumeCapacity> statWithDeadline(const QString& key,
+                                               std::function<std::optional<VolumeCapacity>()> stat,
+                                               std::chrono::milliseconds deadline) {
     {
         std::lock_guard lock(g_stuckMutex);
-        if (stuckMounts().contains(mountPoint)) return std::nullopt;
-        stuckMounts().insert(mountPoint);
+        if (stuckMounts().contains(key)) return std::nullopt;
+        stuckMounts().insert(key);
     }
     auto promise = std::make_shared<std::promise<std::optional<VolumeCapacity>>>();
     auto future = promise->get_future();
-    std::thread([promise, mountPoint] {
-        promise->set_value(statVolume(mountPoint));
-        std::lock_guard lock(g_stuckMutex);
-        stuckMounts().remove(mountPoint);
+    std::thread([promise, key, stat = std::move(stat)] {
+        const auto result = stat();
+        {
+            std::lock_guard lock(g_stuckMutex);
+            stuckMounts().remove(key);
+        }
+        promise->set_value(result);
     }).detach();
     if (future.wait_for(deadline) != std::future_status::ready) return std::nullopt;
     return future.get();

@@ -7,6 +7,7 @@
 #include <QString>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace kb {
@@ -19,5 +20,11 @@ struct VolumeCapacity {
 std::optional<VolumeCapacity> statVolume(const QString& mountPoint);
 std::optional<VolumeCapacity> statNetworkVolume(const QString& mountPoint,
                                                 std::chrono::milliseconds deadline = std::chrono::seconds(2));
+
+// The deadline mechanism itself, over any blocking call: nullopt when `stat` has not answered
+// within `deadline`, or when an earlier call for the same `key` is still outstanding.
+std::optional<VolumeCapacity> statWithDeadline(const QString& key,
+                                               std::function<std::optional<VolumeCapacity>()> stat,
+                                               std::chrono::milliseconds deadline);
 
 }  // namespace kb

@@ -64,6 +64,34 @@ TEST(DiskReader, RootComesFirstEvenWhenAnotherNameSortsBefore) {
     EXPECT_EQ(disks[1].name, QStringLiteral("!first"));
 }
 
+TEST(DiskReader, VolumeMountsTable) {
+    struct Case {
+        const char* what;
+        const char* mountinfo;
+        QStringList mountPoints;
+    };
+    const Case cases[] = {
+        {"an early rootfs under the real root is not a second root",
+         "1 1 0:1 / / rw - rootfs rootfs rw\n26 1 8:2 / / rw - ext4 /dev/sda2 rw\n", {"/"}},
+        {"the root's device mounted elsewhere first is still listed as the root",
+         "20 1 8:2 / /mnt/early rw - ext4 /dev/sda2 rw\n26 1 8:2 / / rw - ext4 /dev/sda2 rw\n", {"/"}},
+        {"a container's overlay root counts; its bind-mounted files do not",
+         "500 400 0:50 / / rw - overlay overlay rw\n"
+         "501 500 254:0 /docker/hosts /etc/hosts rw - ext4 /dev/vda rw\n", {"/"}},
+        {"no root listed: the others still are", "30 1 8:3 / /data rw - ext4 /dev/sda3 rw\n", {"/data"}},
+        {"/run/media is a volume, the rest of /run is not",
+         "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n2 1 8:17 / /run/media/u/Stick rw - vfat /dev/sdb1 rw\n"
+         "3 1 8:18 / /run/mount/x rw - vfat /dev/sdb2 rw\n4 1 8:19 / /running rw - vfat /dev/sdb3 rw\n",
+         {"/", "/run/media/u/Stick", "/running"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList got;
+        for (const auto& m : volumeMounts(parseMountinfo(c.mountinfo))) got << m.mountPoint;
+        EXPECT_EQ(got, c.mountPoints);
+    }
+}
+
 TEST(DiskReader, CapacityEdgeCases) {
     DiskInfo d{"x", "/x", 0, 0, false};
     EXPECT_EQ(d.usedFraction(), 0.0);  // no capacity: no fraction

@@ -92,7 +92,9 @@ TEST(ProcessReader, TopDeliversOnceWithAtMostNRowsFromTheFixtureTree) {
             got = std::move(rows);
             ++calls;
         });
-        QTRY_COMPARE_WITH_TIMEOUT(calls.load(), 1, 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return calls.load() == 1; }, 5000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(calls.load(), 1);
         // Unchanged counters: every share is 0, so the order is by pid; kthreadd and the damaged
         // entry are left out.
         std::vector<ProcessRow> expected = {
@@ -118,7 +120,7 @@ TEST(ProcessReader, RealSystemListsThisProcess) {
         rows = std::move(r);
         done = true;
     });
-    QTRY_VERIFY_WITH_TIMEOUT(done.load(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 5000));
     const auto self = std::find_if(rows.begin(), rows.end(), [](const ProcessRow& r) { return r.id == getpid(); });
     ASSERT_NE(self, rows.end());
     EXPECT_GT(self->memory, 0.0);

@@ -252,7 +252,7 @@ TEST(SystemMonitorReal, OneTickOnThisMachine) {
     EXPECT_GT(m.memory().total, 0u);
     EXPECT_FALSE(m.perCore().empty());
     EXPECT_GT(m.uptime(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!m.disks().empty() && !m.processes().empty(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m.disks().empty() && !m.processes().empty(); }, 5000));
     EXPECT_TRUE(m.disks()[0].isRoot);
     EXPECT_LE(m.processes().size(), 8u);
 }
