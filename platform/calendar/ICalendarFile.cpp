@@ -399,7 +399,8 @@ std::optional<QByteArray> markTodoCompleted(const QByteArray& text, const QStrin
 
     // Find the master VTODO of that UID: its first line, its end, and its own top-level lines.
     std::vector<QByteArray> stack;
-    std::optional<size_t> todoBegin;
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    size_t todoBegin = kNone;
     for (size_t i = 0; i < lines.size(); ++i) {
         const ContentLine& l = lines[i];
         if (l.name == "BEGIN") {
@@ -411,10 +412,10 @@ std::optional<QByteArray> markTodoCompleted(const QByteArray& text, const QStrin
         if (stack.empty()) return std::nullopt;  // unbalanced: do not touch it
         const QByteArray closing = stack.back();
         stack.pop_back();
-        if (closing != "VTODO" || !todoBegin) continue;
+        if (closing != "VTODO" || todoBegin == kNone) continue;
 
-        const size_t begin = *todoBegin, end = i;
-        todoBegin.reset();
+        const size_t begin = todoBegin, end = i;
+        todoBegin = kNone;
         // Lines of the VTODO itself, not of a nested VALARM.
         std::vector<size_t> own;
         size_t insertAt = end;
