@@ -82,7 +82,9 @@ TEST(DeviceRows, LevelsAndDetail) {
         ASSERT_EQ(row.has_value(), c.kept);
         if (!row) continue;
         ASSERT_EQ(row->battery.has_value(), c.battery.has_value());
-        if (c.battery) EXPECT_NEAR(*row->battery, *c.battery, 1e-12);
+        if (c.battery) {
+            EXPECT_NEAR(*row->battery, *c.battery, 1e-12);
+        }
         EXPECT_EQ(row->detail, c.detail);
         EXPECT_EQ(row->kind, c.kind);
         EXPECT_FALSE(row->charging);

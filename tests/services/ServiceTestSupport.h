@@ -39,3 +39,32 @@ private:
 };
 
 }  // namespace kb::test
+
+#include <QByteArray>
+#include <cstdlib>
+#include <ctime>
+
+namespace kb::test {
+
+// Sets the process time zone (TZ) for the scope; local QDateTime conversions follow it.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* tz) : old_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", tz);
+        tzset();
+    }
+    ~ScopedTimeZone() {
+        if (had_) {
+            qputenv("TZ", old_);
+        } else {
+            qunsetenv("TZ");
+        }
+        tzset();
+    }
+
+private:
+    QByteArray old_;
+    bool had_;
+};
+
+}  // namespace kb::test

@@ -1,0 +1,495 @@
+#include "platform/calendar/ICalendarFile.h"
+
+#include "main/services/OutsideText.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <algorithm>
+#include <libical/ical.h>
+#include <map>
+
+namespace kb {
+
+namespace {
+
+// A yearly rule from the distant past still ends here; a day has at most a few occurrences.
+constexpr int kMaxIterations = 200000;
+
+struct ComponentDeleter {
+    void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+};
+using ComponentPtr = std::unique_ptr<icalcomponent, ComponentDeleter>;
+
+QString text(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
+
+// RFC 5545 TEXT unescaping for values libical hands back raw.
+QString unescapeText(const QString& s) {
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == QLatin1Char('\\') && i + 1 < s.size()) {
+            const QChar n = s[++i];
+            out.append(n == QLatin1Char('n') || n == QLatin1Char('N') ? QChar(QLatin1Char('\n')) : n);
+        } else {
+            out.append(s[i]);
+        }
+    }
+    return out;
+}
+
+// The time of a property with its TZID resolved: a VTIMEZONE of the file first, then the system
+// zone database by name. An unknown zone leaves the time floating (local).
+icaltimetype withZone(icalcomponent* comp, icalproperty* prop, icaltimetype t) {
+    if (icaltime_is_null_time(t) || t.is_date || icaltime_is_utc(t)) return t;
+    icalparameter* param = icalproperty_get_first_parameter(prop, ICAL_TZID_PARAMETER);
+    if (!param) {
+        t.zone = nullptr;
+        return t;
+    }
+    const char* tzid = icalparameter_get_tzid(param);
+    icaltimezone* zone = nullptr;
+    for (icalcomponent* c = comp; c && !zone && tzid; c = icalcomponent_get_parent(c)) {
+        zone = icalcomponent_get_timezone(c, tzid);
+    }
+    if (!zone && tzid) zone = icaltimezone_get_builtin_timezone(tzid);
+    if (!zone && tzid) zone = icaltimezone_get_builtin_timezone_from_tzid(tzid);
+    t.zone = zone;
+    return t;
+}
+
+QDateTime toDateTime(const icaltimetype& t) {
+    const QDate date(t.year, t.month, t.day);
+    if (!date.isValid()) return {};
+    if (t.is_date) return QDateTime(date, QTime(0, 0));
+    const QTime time(t.hour, t.minute, t.second);
+    if (!time.isValid()) return {};
+    if (icaltime_is_utc(t)) return QDateTime(date, time, Qt::UTC).toLocalTime();
+    if (t.zone) {
+        icaltimetype plain = t;
+        plain.zone = nullptr;
+        return QDateTime::fromSecsSinceEpoch(
+            static_cast<qint64>(icaltime_as_timet_with_zone(plain, t.zone)));
+    }
+    return QDateTime(date, time);  // floating: the wall time here
+}
+
+icaltimetype propertyTime(icalcomponent* comp, icalproperty_kind kind) {
+    icalproperty* p = icalcomponent_get_first_property(comp, kind);
+    if (!p) return icaltime_null_time();
+    icaltimetype t = icaltime_null_time();
+    switch (kind) {
+    case ICAL_DTSTART_PROPERTY: t = icalproperty_get_dtstart(p); break;
+    case ICAL_DTEND_PROPERTY: t = icalproperty_get_dtend(p); break;
+    case ICAL_DUE_PROPERTY: t = icalproperty_get_due(p); break;
+    case ICAL_RECURRENCEID_PROPERTY: t = icalproperty_get_recurrenceid(p); break;
+    default: break;
+    }
+    return withZone(comp, p, t);
+}
+
+bool isCancelled(icalcomponent* comp) { return icalcomponent_get_status(comp) == ICAL_STATUS_CANCELLED; }
+
+bool hasProperty(icalcomponent* comp, icalproperty_kind kind) {
+    return icalcomponent_get_first_property(comp, kind) != nullptr;
+}
+
+// The length of an event: whole days for all-day events, seconds otherwise.
+struct Span {
+    bool allDay = false;
+    qint64 days = 0;
+    qint64 seconds = 0;
+};
+
+Span spanOf(icalcomponent* comp, const icaltimetype& start) {
+    Span s;
+    s.allDay = start.is_date;
+    const QDateTime startQ = toDateTime(start);
+    const icaltimetype end = propertyTime(comp, ICAL_DTEND_PROPERTY);
+    if (!icaltime_is_null_time(end)) {
+        const QDateTime endQ = toDateTime(end);
+        if (s.allDay) {
+            s.days = std::max<qint64>(1, startQ.date().daysTo(endQ.date()));
+        } else {
+            s.seconds = std::max<qint64>(0, startQ.secsTo(endQ));
+        }
+    } else if (icalproperty* p = icalcomponent_get_first_property(comp, ICAL_DURATION_PROPERTY)) {
+        const qint64 secs = std::max(0, icaldurationtype_as_int(icalproperty_get_duration(p)));
+        if (s.allDay) {
+            s.days = std::max<qint64>(1, secs / 86400);
+        } else {
+            s.seconds = secs;
+        }
+    } else if (s.allDay) {
+        s.days = 1;
+    }
+    return s;
+}
+
+CalendarEvent occurrence(const QString& uid, const QString& title, const QDateTime& start, const Span& span,
+                         int index) {
+    CalendarEvent e;
+    e.uid = uid;
+    e.title = title;
+    e.start = start;
+    e.allDay = span.allDay;
+    e.end = span.allDay ? QDateTime(start.date().addDays(span.days), QTime(0, 0)) : start.addSecs(span.seconds);
+    e.componentIndex = index;
+    return e;
+}
+
+bool overlaps(const CalendarEvent& e, const QDateTime& from, const QDateTime& to) {
+    if (!e.start.isValid() || e.start >= to) return false;
+    return e.end > from || (e.end == e.start && e.start >= from);
+}
+
+// Keys that identify an instance of a series: its start as an absolute second.
+qint64 instanceKey(const QDateTime& t) { return t.toSecsSinceEpoch(); }
+
+}  // namespace
+
+struct ICalendarFile::Impl {
+    ComponentPtr root;
+    std::vector<icalcomponent*> calendars;  // VCALENDARs (or the root itself for a bare component)
+    std::vector<icalcomponent*> components; // VEVENTs and VTODOs in file order
+
+    void collect() {
+        if (!root) return;
+        const icalcomponent_kind k = icalcomponent_isa(root.get());
+        if (k == ICAL_VCALENDAR_COMPONENT) {
+            calendars.push_back(root.get());
+        } else if (k == ICAL_XROOT_COMPONENT) {
+            for (icalcomponent* c = icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT); c;
+                 c = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT)) {
+                calendars.push_back(c);
+            }
+        } else if (k == ICAL_VEVENT_COMPONENT || k == ICAL_VTODO_COMPONENT) {
+            components.push_back(root.get());
+            return;
+        }
+        for (icalcomponent* cal : calendars) {
+            for (icalcomponent* c = icalcomponent_get_first_component(cal, ICAL_ANY_COMPONENT); c;
+                 c = icalcomponent_get_next_component(cal, ICAL_ANY_COMPONENT)) {
+                const icalcomponent_kind ck = icalcomponent_isa(c);
+                if (ck == ICAL_VEVENT_COMPONENT || ck == ICAL_VTODO_COMPONENT) components.push_back(c);
+            }
+        }
+    }
+};
+
+ICalendarFile::ICalendarFile(const QByteArray& bytes) : d_(std::make_unique<Impl>()) {
+    if (bytes.isEmpty()) return;
+    d_->root.reset(icalparser_parse_string(bytes.constData()));
+    d_->collect();
+}
+
+ICalendarFile::~ICalendarFile() = default;
+
+bool ICalendarFile::isValid() const { return d_->root != nullptr; }
+
+CalendarHeader ICalendarFile::header() const {
+    CalendarHeader h;
+    for (icalcomponent* cal : d_->calendars) {
+        for (icalproperty* p = icalcomponent_get_first_property(cal, ICAL_ANY_PROPERTY); p;
+             p = icalcomponent_get_next_property(cal, ICAL_ANY_PROPERTY)) {
+            const QString name = text(icalproperty_get_property_name(p)).toUpper();
+            const QString value = unescapeText(text(icalproperty_get_value_as_string(p)));
+            if ((name == QLatin1String("X-WR-CALNAME") || name == QLatin1String("NAME")) && h.name.isEmpty()) {
+                h.name = sanitizedOutsideText(value).trimmed();
+            } else if ((name == QLatin1String("COLOR") || name == QLatin1String("X-APPLE-CALENDAR-COLOR")) &&
+                       h.color.isEmpty()) {
+                h.color = value.trimmed().left(64);
+            }
+        }
+    }
+    return h;
+}
+
+bool ICalendarFile::hasEvents() const {
+    return std::any_of(d_->components.begin(), d_->components.end(),
+                       [](icalcomponent* c) { return icalcomponent_isa(c) == ICAL_VEVENT_COMPONENT; });
+}
+
+bool ICalendarFile::hasTodos() const {
+    return std::any_of(d_->components.begin(), d_->components.end(),
+                       [](icalcomponent* c) { return icalcomponent_isa(c) == ICAL_VTODO_COMPONENT; });
+}
+
+std::vector<CalendarEvent> ICalendarFile::events(const QDateTime& from, const QDateTime& to) const {
+    std::vector<CalendarEvent> out;
+    // Overriding instances by series: instance key -> component.
+    QHash<QString, std::map<qint64, icalcomponent*>> overrides;
+    QSet<QString> masters;
+    for (icalcomponent* c : d_->components) {
+        if (icalcomponent_isa(c) != ICAL_VEVENT_COMPONENT) continue;
+        const QString uid = text(icalcomponent_get_uid(c));
+        const icaltimetype rid = propertyTime(c, ICAL_RECURRENCEID_PROPERTY);
+        if (icaltime_is_null_time(rid)) {
+            masters.insert(uid);
+        } else {
+            overrides[uid][instanceKey(toDateTime(rid))] = c;
+        }
+    }
+
+    int index = -1;
+    for (icalcomponent* c : d_->components) {
+        ++index;
+        if (icalcomponent_isa(c) != ICAL_VEVENT_COMPONENT) continue;
+        const QString uid = text(icalcomponent_get_uid(c));
+        const QString cleanUid = sanitizedOutsideText(uid);
+        const QString title = sanitizedOutsideText(text(icalcomponent_get_summary(c)));
+        const icaltimetype dtstart = propertyTime(c, ICAL_DTSTART_PROPERTY);
+        if (icaltime_is_null_time(dtstart)) continue;
+        const Span span = spanOf(c, dtstart);
+        const bool isOverride = hasProperty(c, ICAL_RECURRENCEID_PROPERTY);
+
+        if (isOverride) {
+            // An instance that replaces one of a series; alone when the series is not in the file.
+            if (isCancelled(c)) continue;
+            const CalendarEvent e = occurrence(cleanUid, title, toDateTime(dtstart), span, index);
+            if (overlaps(e, from, to)) out.push_back(e);
+            continue;
+        }
+        if (isCancelled(c)) continue;
+
+        std::vector<QDateTime> starts;
+        bool recurring = false;
+        for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY); p;
+             p = icalcomponent_get_next_property(c, ICAL_RRULE_PROPERTY)) {
+            recurring = true;
+            icalrecur_iterator* it = icalrecur_iterator_new(icalproperty_get_rrule(p), dtstart);
+            if (!it) continue;
+            for (int n = 0; n < kMaxIterations; ++n) {
+                icaltimetype t = icalrecur_iterator_next(it);
+                if (icaltime_is_null_time(t)) break;
+                t.zone = dtstart.zone;
+                t.is_date = dtstart.is_date;
+                const QDateTime q = toDateTime(t);
+                if (!q.isValid() || q >= to) break;
+                starts.push_back(q);
+            }
+            icalrecur_iterator_free(it);
+        }
+        for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY); p;
+             p = icalcomponent_get_next_property(c, ICAL_RDATE_PROPERTY)) {
+            recurring = true;
+            const icaldatetimeperiodtype rd = icalproperty_get_rdate(p);
+            const icaltimetype t = !icaltime_is_null_time(rd.time) ? rd.time : rd.period.start;
+            const QDateTime q = toDateTime(withZone(c, p, t));
+            if (q.isValid()) starts.push_back(q);
+        }
+        const QDateTime first = toDateTime(dtstart);
+        starts.push_back(first);  // DTSTART is always the first instance
+        if (!recurring) starts = {first};
+
+        QSet<qint64> excluded;
+        QSet<QDate> excludedDates;
+        for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY); p;
+             p = icalcomponent_get_next_property(c, ICAL_EXDATE_PROPERTY)) {
+            const icaltimetype t = withZone(c, p, icalproperty_get_exdate(p));
+            if (t.is_date) excludedDates.insert(QDate(t.year, t.month, t.day));
+            excluded.insert(instanceKey(toDateTime(t)));
+        }
+        std::sort(starts.begin(), starts.end());
+        starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+        const auto seriesOverrides = overrides.value(uid);
+        for (const QDateTime& s : starts) {
+            const qint64 key = instanceKey(s);
+            if (excluded.contains(key) || excludedDates.contains(s.date())) continue;
+            if (seriesOverrides.count(key)) continue;  // the overriding component stands in for it
+            const CalendarEvent e = occurrence(cleanUid, title, s, span, index);
+            if (overlaps(e, from, to)) out.push_back(e);
+        }
+    }
+    return out;
+}
+
+std::vector<CalendarTodo> ICalendarFile::openTodos() const {
+    std::vector<CalendarTodo> out;
+    for (icalcomponent* c : d_->components) {
+        if (icalcomponent_isa(c) != ICAL_VTODO_COMPONENT) continue;
+        if (hasProperty(c, ICAL_RECURRENCEID_PROPERTY)) continue;
+        const icalproperty_status status = icalcomponent_get_status(c);
+        if (status == ICAL_STATUS_COMPLETED || status == ICAL_STATUS_CANCELLED) continue;
+        if (hasProperty(c, ICAL_COMPLETED_PROPERTY)) continue;
+        CalendarTodo t;
+        t.uid = sanitizedOutsideText(text(icalcomponent_get_uid(c)));
+        t.title = sanitizedOutsideText(text(icalcomponent_get_summary(c)));
+        const icaltimetype due = propertyTime(c, ICAL_DUE_PROPERTY);
+        if (!icaltime_is_null_time(due)) {
+            const QDateTime q = toDateTime(due);
+            if (q.isValid()) {
+                t.due = q;
+                t.hasTime = !due.is_date;
+            }
+        }
+        if (icalproperty* p = icalcomponent_get_first_property(c, ICAL_PRIORITY_PROPERTY)) {
+            const int prio = icalproperty_get_priority(p);
+            if (prio >= 1 && prio <= 9) t.priority = prio;
+        }
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Editing the text of one VTODO.
+
+namespace {
+
+// One content line as it stands in the file: its physical lines, terminators included.
+struct ContentLine {
+    qsizetype begin = 0;  // byte offsets into the text
+    qsizetype end = 0;
+    QByteArray unfolded;  // without terminators and folding
+    QByteArray name;      // upper-case property name
+    QByteArray value;     // after the first ':' outside quotes
+};
+
+std::vector<ContentLine> contentLines(const QByteArray& text) {
+    std::vector<ContentLine> lines;
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        ContentLine line;
+        line.begin = pos;
+        // A content line continues while the next physical line starts with a blank or a tab.
+        while (true) {
+            qsizetype nl = text.indexOf('\n', pos);
+            const qsizetype stop = nl < 0 ? text.size() : nl + 1;
+            QByteArray physical = text.mid(pos, stop - pos);
+            while (physical.endsWith('\n') || physical.endsWith('\r')) physical.chop(1);
+            if (pos != line.begin) physical.remove(0, 1);
+            line.unfolded += physical;
+            pos = stop;
+            if (pos >= text.size() || (text[pos] != ' ' && text[pos] != '\t')) break;
+        }
+        line.end = pos;
+        bool quoted = false;
+        qsizetype nameEnd = -1, colon = -1;
+        for (qsizetype i = 0; i < line.unfolded.size(); ++i) {
+            const char ch = line.unfolded[i];
+            if (ch == '"') quoted = !quoted;
+            if (!quoted && nameEnd < 0 && (ch == ';' || ch == ':')) nameEnd = i;
+            if (!quoted && ch == ':') {
+                colon = i;
+                break;
+            }
+        }
+        line.name = line.unfolded.left(nameEnd < 0 ? line.unfolded.size() : nameEnd).trimmed().toUpper();
+        if (colon >= 0) line.value = line.unfolded.mid(colon + 1);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+QMap<QByteArray, int> componentCounts(const QByteArray& text) {
+    QMap<QByteArray, int> counts;
+    for (const ContentLine& l : contentLines(text)) {
+        if (l.name == "BEGIN") counts[l.value.trimmed().toUpper()]++;
+    }
+    return counts;
+}
+
+}  // namespace
+
+std::optional<QByteArray> markTodoCompleted(const QByteArray& text, const QString& uid, const QDateTime& when) {
+    if (uid.isEmpty()) return std::nullopt;
+    const std::vector<ContentLine> lines = contentLines(text);
+    const QByteArray stamp = when.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1();
+
+    // Find the master VTODO of that UID: its first line, its end, and its own top-level lines.
+    std::vector<QByteArray> stack;
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    size_t todoBegin = kNone;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const ContentLine& l = lines[i];
+        if (l.name == "BEGIN") {
+            stack.push_back(l.value.trimmed().toUpper());
+            if (stack.back() == "VTODO") todoBegin = i;
+            continue;
+        }
+        if (l.name != "END") continue;
+        if (stack.empty()) return std::nullopt;  // unbalanced: do not touch it
+        const QByteArray closing = stack.back();
+        stack.pop_back();
+        if (closing != "VTODO" || todoBegin == kNone) continue;
+
+        const size_t begin = todoBegin, end = i;
+        todoBegin = kNone;
+        // Lines of the VTODO itself, not of a nested VALARM.
+        std::vector<size_t> own;
+        size_t insertAt = end;
+        int depth = 0;
+        for (size_t j = begin + 1; j < end; ++j) {
+            if (lines[j].name == "BEGIN") {
+                if (depth == 0 && insertAt == end) insertAt = j;
+                ++depth;
+            } else if (lines[j].name == "END") {
+                --depth;
+            } else if (depth == 0) {
+                own.push_back(j);
+            }
+        }
+        bool match = false, override = false;
+        for (size_t j : own) {
+            if (lines[j].name == "UID" && QString::fromUtf8(lines[j].value) == uid) match = true;
+            if (lines[j].name == "RECURRENCE-ID") override = true;
+        }
+        if (!match || override) continue;
+
+        // The new lines keep the file's own line ending.
+        const QByteArray& first = text.mid(lines[begin].begin, lines[begin].end - lines[begin].begin);
+        const QByteArray eol = first.endsWith("\r\n") ? "\r\n" : "\n";
+        const std::pair<QByteArray, QByteArray> wanted[] = {
+            {"STATUS", "STATUS:COMPLETED"},
+            {"COMPLETED", "COMPLETED:" + stamp},
+            {"PERCENT-COMPLETE", "PERCENT-COMPLETE:100"},
+            {"LAST-MODIFIED", "LAST-MODIFIED:" + stamp},
+        };
+        std::map<size_t, QByteArray> replace;  // line index -> new text (empty: drop)
+        QByteArray appended;
+        for (const auto& [name, line] : wanted) {
+            bool placed = false;
+            for (size_t j : own) {
+                if (lines[j].name != name) continue;
+                replace[j] = placed ? QByteArray() : line + eol;
+                placed = true;
+            }
+            if (!placed) appended += line + eol;
+        }
+        QByteArray out;
+        out.reserve(text.size() + appended.size());
+        qsizetype pos = 0;
+        for (size_t j = begin; j <= end; ++j) {
+            if (j == insertAt) {
+                out += text.mid(pos, lines[j].begin - pos);
+                out += appended;
+                pos = lines[j].begin;
+            }
+            const auto r = replace.find(j);
+            if (r != replace.end()) {
+                out += text.mid(pos, lines[j].begin - pos);
+                out += r->second;
+                pos = lines[j].end;
+            }
+        }
+        // A last line without a terminator gets none added before it: keep the file's shape.
+        out += text.mid(pos);
+
+        // The edit must leave every component in place and the to-do closed.
+        if (componentCounts(out) != componentCounts(text)) return std::nullopt;
+        const ICalendarFile before(text), after(out);
+        if (!after.isValid()) return std::nullopt;
+        const auto isOpen = [&](const ICalendarFile& f) {
+            const auto todos = f.openTodos();
+            return std::any_of(todos.begin(), todos.end(), [&](const CalendarTodo& t) { return t.uid == uid; });
+        };
+        if (!isOpen(before) || isOpen(after) || after.openTodos().size() + 1 != before.openTodos().size()) {
+            return std::nullopt;
+        }
+        return out;
+    }
+    return std::nullopt;
+}
+
+}  // namespace kb

@@ -1,0 +1,131 @@
+#include "platform/calendar/CalendarStore.h"
+#include "ServiceTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace kb;
+using kb::test::waitUntil;
+
+namespace {
+
+void write(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray read(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+QByteArray fixtureBytes(const QString& name) { return read(kb::test::fixture("services/calendars/" + name)); }
+
+}  // namespace
+
+TEST(CalendarStore, FindsEvolutionOwnAndUserCalendars) {
+    QTemporaryDir root;
+    const QString r = root.path();
+    write(r + "/evolution/calendar/system/calendar.ics", fixtureBytes("home.ics"));
+    write(r + "/evolution/calendar/work-uid/calendar.ics", fixtureBytes("work.ics"));
+    write(r + "/sources/system.source", "[Data Source]\nDisplayName=Personal, mine\n\n[Calendar]\nColor=#becedd\n");
+    write(r + "/evolution/tasks/abc/tasks.ics", fixtureBytes("tasks.ics"));
+    write(r + "/evolution/calendar/empty/readme.txt", "no calendar here");
+    write(r + "/own/errands.ics", fixtureBytes("tasks.ics"));
+    write(r + "/user/team/displayname", "Team\n");
+    write(r + "/user/team/color", "#00ff00\n");
+    write(r + "/user/team/a.ics", fixtureBytes("home.ics"));
+    write(r + "/user/team/b.ics", fixtureBytes("work.ics"));
+    write(r + "/user/notes.txt", "not a calendar");
+    write(r + "/vdir/displayname", "Shared");
+    write(r + "/vdir/one.ics", fixtureBytes("home.ics"));
+
+    CalendarStore::Locations loc{r + "/evolution", r + "/sources", r + "/own",
+                                 {r + "/user", r + "/user/", r + "/vdir"}};
+    CalendarStore store(loc);
+    const auto cals = store.calendars();
+    struct Expected {
+        QString id;
+        QString title;
+        std::optional<QColor> color;
+        bool events, todos;
+    };
+    const std::vector<Expected> expected = {
+        {r + "/evolution/calendar/system/calendar.ics", "Personal, mine", QColor("#becedd"), true, false},
+        {r + "/evolution/calendar/work-uid/calendar.ics", "Work", QColor(255, 45, 85), true, false},
+        {r + "/evolution/tasks/abc/tasks.ics", "Errands", std::nullopt, true, true},
+        {r + "/own/errands.ics", "Errands", std::nullopt, true, true},
+        {r + "/user/team", "Team", QColor(0, 255, 0), true, false},
+        {r + "/vdir", "Shared", std::nullopt, true, false},
+    };
+    ASSERT_EQ(cals.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(cals[i].id.toStdString());
+        EXPECT_EQ(cals[i].id, expected[i].id);
+        EXPECT_EQ(cals[i].title, expected[i].title);
+        EXPECT_EQ(cals[i].color, expected[i].color);
+        EXPECT_EQ(cals[i].hasEvents, expected[i].events);
+        EXPECT_EQ(cals[i].hasTodos, expected[i].todos);
+    }
+    EXPECT_EQ(cals[4].files, (QStringList{r + "/user/team/a.ics", r + "/user/team/b.ics"}));
+    // Nothing there at all: no calendars, no error.
+    CalendarStore none(CalendarStore::Locations{r + "/missing", r + "/missing", r + "/missing", {}});
+    EXPECT_TRUE(none.calendars().empty());
+}
+
+TEST(CalendarStore, CompletingWritesAtomicallyAndKeepsTheRest) {
+    kb::test::ScopedTimeZone tz("UTC");
+    QTemporaryDir root;
+    const QString path = root.path() + "/own/tasks.ics";
+    const QByteArray original = fixtureBytes("tasks.ics");
+    write(path, original);
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    CalendarStore store(CalendarStore::Locations{{}, {}, root.path() + "/own", {}});
+    const auto todos = store.openTodos();
+    ASSERT_EQ(todos.size(), 3u);
+    EXPECT_EQ(todos[0].id, path + "#todo-1");
+    EXPECT_EQ(todos[0].calendarId, path);
+
+    const QDateTime when = QDateTime::fromString("2026-03-18T10:00:00Z", Qt::ISODate);
+    EXPECT_EQ(store.complete(todos[0].id, when), CalendarStore::CompleteResult::completed);
+    const QByteArray after = read(path);
+    EXPECT_EQ(after, *markTodoCompleted(original, "todo-1", when));
+    struct stat st {};
+    ASSERT_EQ(stat(path.toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(root.path() + "/own").entryList(QDir::Files), QStringList{"tasks.ics"});
+    EXPECT_EQ(store.openTodos().size(), 2u);
+
+    // Again: it is no longer open. Unknown files and ids are gone too.
+    EXPECT_EQ(store.complete(todos[0].id, when), CalendarStore::CompleteResult::gone);
+    EXPECT_EQ(store.complete(root.path() + "/elsewhere.ics#todo-2", when), CalendarStore::CompleteResult::gone);
+    EXPECT_EQ(store.complete("garbage", when), CalendarStore::CompleteResult::gone);
+    EXPECT_EQ(read(path), after);
+}
+
+TEST(CalendarStore, ReportsChangesOnDisk) {
+    QTemporaryDir root;
+    const QString own = root.path() + "/own";
+    QDir().mkpath(own);
+    CalendarStore store(CalendarStore::Locations{{}, {}, own, {}});
+    QSignalSpy spy(&store, &CalendarStore::changed);
+    write(own + "/new.ics", fixtureBytes("home.ics"));
+    ASSERT_TRUE(waitUntil([&] { return spy.count() > 0; }));
+    ASSERT_EQ(store.calendars().size(), 1u);
+    // An atomic replacement (a new file renamed over the old one) is seen as well.
+    spy.clear();
+    write(own + "/.tmp", fixtureBytes("tasks.ics"));
+    ASSERT_TRUE(QFile::remove(own + "/new.ics"));
+    ASSERT_TRUE(QFile::rename(own + "/.tmp", own + "/new.ics"));
+    ASSERT_TRUE(waitUntil([&] { return spy.count() > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return store.openTodos().size() == 3u; }));
+}
