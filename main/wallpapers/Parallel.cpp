@@ -29,9 +29,9 @@ int count() {
 
 void setCount(int threads) { chosen.store(std::max(0, std::min(threads, 64))); }
 
-void forRows(int rows, const std::function<void(int, int)>& work) {
+void forRows(int rows, const std::function<void(int, int)>& work, int rowsPerThread) {
     if (rows <= 0) return;
-    const int threads = std::min(count(), std::max(1, rows / 8));
+    const int threads = std::min(count(), std::max(1, rows / std::max(1, rowsPerThread)));
     if (threads <= 1) {
         work(0, rows);
         return;

@@ -12,7 +12,7 @@ int count();
 void setCount(int threads);
 
 // Calls work(begin, end) over disjoint ranges covering 0...rows-1, possibly on several threads,
-// and returns when all are done.
-void forRows(int rows, const std::function<void(int begin, int end)>& work);
+// and returns when all are done. A thread is started for every `rowsPerThread` rows at most.
+void forRows(int rows, const std::function<void(int begin, int end)>& work, int rowsPerThread = 8);
 
 }  // namespace kb::WallpaperThreads

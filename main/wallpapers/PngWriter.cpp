@@ -99,7 +99,7 @@ QByteArray encode(const QImage& source) {
             part.compressed.resize(part.compressed.size() - z.avail_out);
             deflateEnd(&z);
         }
-    });
+    }, 1);
 
     QByteArray idat;
     idat.append(char(0x78));

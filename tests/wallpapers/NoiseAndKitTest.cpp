@@ -1,0 +1,222 @@
+// The generator, its draw mappings, noise, ridges and the raster's sampling rules: the fixed
+// arithmetic every wallpaper depends on.
+#include "main/wallpapers/Perlin.h"
+#include "main/wallpapers/SeededRandom.h"
+#include "main/wallpapers/Wallpaper.h"
+#include "main/wallpapers/WallpaperPainter.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+
+namespace kb {
+namespace {
+
+TEST(SeededRandomTest, SplitMix64KnownValues) {
+    SeededRandom zero(0);
+    EXPECT_EQ(zero.next(), 0xe220a8397b1dcdafULL);
+    EXPECT_EQ(zero.next(), 0x6e789e6aa1b965f4ULL);
+    EXPECT_EQ(zero.next(), 0x06c45d188009454fULL);
+    EXPECT_EQ(zero.draws, 3u);
+
+    // Two generators of one seed give one sequence; the paper seed is the djb2 of "paper".
+    SeededRandom a(Wallpaper::seed(Skin::paper)), b(210723984189ULL);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(a.next(), b.next());
+}
+
+TEST(SeededRandomTest, SeedsOfRawValues) {
+    EXPECT_EQ(Wallpaper::seed(Skin::paper), 210723984189ULL);
+    // djb2 by hand for a longer raw value.
+    uint64_t h = 5381;
+    for (char ch : std::string("fieldDark")) h = h * 33 + static_cast<uint8_t>(ch);
+    EXPECT_EQ(Wallpaper::seed(Skin::fieldDark), h);
+}
+
+TEST(SeededRandomTest, MappingsConsumeAndBound) {
+    SeededRandom r(42);
+    // U(a, a) is a and still consumes a value.
+    const uint64_t before = r.draws;
+    EXPECT_EQ(r.U(3.25, 3.25), 3.25);
+    EXPECT_GE(r.draws, before + 1);
+
+    for (int i = 0; i < 20000; ++i) {
+        const double u = r.U(-0.5, 0.5);
+        ASSERT_GE(u, -0.5);
+        ASSERT_LE(u, 0.5);
+        const int64_t k = r.I(-3, 3);
+        ASSERT_GE(k, -3);
+        ASSERT_LE(k, 3);
+        ASSERT_LT(r.N(7), 7u);
+    }
+    // N(1) is always 0.
+    EXPECT_EQ(r.N(1), 0u);
+
+    // coin reads bit 17 of one value.
+    SeededRandom c1(9), c2(9);
+    const bool coin = c1.coin();
+    EXPECT_EQ(coin, ((c2.next() >> 17) & 1) == 0);
+
+    // U is k * 2^-53 scaled, from N(2^53 + 1): the first value of state 0 by hand.
+    SeededRandom u1(0), u2(0);
+    const uint64_t raw = u2.next();
+    const unsigned __int128 m = static_cast<unsigned __int128>(raw) * ((uint64_t{1} << 53) + 1);
+    ASSERT_GE(static_cast<uint64_t>(m), 0x1ffffffffff801ULL);  // no rejection for this value
+    const double unit = static_cast<double>(static_cast<uint64_t>(m >> 64)) * 0x1p-53;
+    EXPECT_EQ(u1.U(2, 10), 8 * unit + 2);
+}
+
+TEST(SeededRandomTest, ShuffleAndPick) {
+    std::vector<int> one = {5};
+    SeededRandom r(1);
+    r.shuffle(one);
+    EXPECT_EQ(r.draws, 0u);  // fewer than two elements draw nothing
+    std::vector<int> list = {0, 1, 2, 3, 4, 5, 6, 7};
+    r.shuffle(list);
+    EXPECT_EQ(r.draws, 7u);
+    std::vector<int> sorted = list;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+}
+
+TEST(PerlinTest, LatticeZerosPeriodAndSums) {
+    const Perlin p(1234);
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {3, 7}, {-5, 12}, {255, 256}, {1000, -3}})
+        EXPECT_EQ(p.noise(x, y), 0.0) << x << "," << y;
+    EXPECT_EQ(p.noise(256.5, 0.25), p.noise(0.5, 0.25));
+    EXPECT_EQ(p.noise(0.5, 256.25), p.noise(0.5, 0.25));
+    EXPECT_EQ(p.noise(-0.5, 0.25), p.noise(255.5, 0.25));
+    EXPECT_EQ(p.fbm(0.3, 0.7, 0), 0.5);
+    EXPECT_EQ(p.ridged(0.3, 0.7, 0), 0.0);
+    for (int i = 0; i < 2000; ++i) {
+        const double x = i * 0.173 - 50, y = i * 0.0917 + 3;
+        ASSERT_GE(p.fbm(x, y), 0.0);
+        ASSERT_LE(p.fbm(x, y), 1.0);
+        ASSERT_GE(p.ridged(x, y), 0.0);
+        ASSERT_LE(p.ridged(x, y), 1.0);
+        ASSERT_LE(std::fabs(p.noise(x, y)), 1.0);
+    }
+}
+
+TEST(PerlinTest, TablesFromSeedsAndPinnedValues) {
+    const Perlin a(77), b(77), c(78);
+    EXPECT_EQ(a.table(), b.table());
+    EXPECT_NE(a.table(), c.table());
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(a.table()[i], a.table()[i + 256]);
+    std::array<int, 256> sorted{};
+    std::copy(a.table().begin(), a.table().begin() + 256, sorted.begin());
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(sorted[i], i);
+
+    // The table is the identity shuffled by the shuffle mapping of a generator of the seed.
+    std::vector<int> expected(256);
+    std::iota(expected.begin(), expected.end(), 0);
+    SeededRandom r(77);
+    r.shuffle(expected);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), a.table().begin()));
+
+    // Values at fixed points, computed by hand from the gradient table for a chosen point.
+    const auto& P = a.table();
+    const double x = 1.25, y = 2.5;
+    auto fade = [](double t) { return t * t * t * (t * (t * 6 - 15) + 10); };
+    auto grad = [](int hash, double gx, double gy) {
+        switch (hash & 7) {
+        case 0: return gx + gy; case 1: return gy - gx; case 2: return gx - gy; case 3: return -gx - gy;
+        case 4: return gx; case 5: return -gx; case 6: return gy; default: return -gy;
+        }
+    };
+    const int A = P[1] + 2, B = P[2] + 2;
+    const double u = fade(0.25), v = fade(0.5);
+    const double g00 = grad(P[A], 0.25, 0.5), g10 = grad(P[B], -0.75, 0.5), g01 = grad(P[A + 1], 0.25, -0.5),
+                 g11 = grad(P[B + 1], -0.75, -0.5);
+    const double x1 = g00 + u * (g10 - g00), x2 = g01 + u * (g11 - g01);
+    EXPECT_EQ(a.noise(x, y), x1 + v * (x2 - x1));
+}
+
+TEST(WallpaperKitTest, RidgeAndSmoothing) {
+    SeededRandom r(5);
+    const auto two = Wallpaper::ridge(2, 0.5, r);
+    EXPECT_EQ(two.size(), 2u);
+    EXPECT_GE(r.draws, 2u);
+    EXPECT_LE(r.draws, 3u);  // a rejection is possible but rare
+    SeededRandom s(6);
+    const auto many = Wallpaper::ridge(129, 0.5, s);
+    EXPECT_EQ(many.size(), 129u);
+    EXPECT_GE(s.draws, 129u);
+    EXPECT_LE(s.draws, 131u);
+
+    const std::vector<double> values = {1, 2, 3, 10};
+    EXPECT_EQ(Wallpaper::smoothed(values, 0), values);
+    for (double v : Wallpaper::smoothed(values, 10)) EXPECT_DOUBLE_EQ(v, 4.0);
+    EXPECT_EQ(Wallpaper::smoothed(values, 1), (std::vector<double>{1.5, 2.0, 5.0, 6.5}));
+    EXPECT_EQ(smoothstep(0, 1, 0.5), 0.5);
+    EXPECT_EQ(smoothstep(1, 1, 1), 0.0);  // equal edges give no NaN
+    EXPECT_EQ(smoothstep(1, 1, 3), 1.0);
+}
+
+TEST(WallpaperKitTest, RasterBytesClampAndGuardNaN) {
+    struct Case { RGBA colour; std::array<uint8_t, 4> bytes; };
+    const Case cases[] = {
+        {{2, 0.5, -1, 1.5}, {255, 127, 0, 255}},
+        {{1, 1, 1, -0.2}, {0, 0, 0, 0}},
+        {{NAN, 1, 0.5, 1}, {0, 255, 127, 255}},
+        {{1, 1, 1, NAN}, {0, 0, 0, 0}},
+        {{0.5, 0.5, 0.5, 0.5}, {63, 63, 63, 127}},
+    };
+    for (const Case& c : cases) {
+        std::array<uint8_t, 4> out{};
+        Wallpaper::rasterBytes(c.colour, out.data());
+        EXPECT_EQ(out, c.bytes);
+    }
+}
+
+TEST(WallpaperKitTest, RasterSamplesCellCentresTopRowFirst) {
+    QImage image(40, 30, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    Canvas canvas(painter, QSizeF(40, 30), Canvas::flipFor(30), &image);
+    std::vector<std::pair<double, double>> samples;
+    // A rect 4 units wide at scale 3 still gets 2 columns, sampled at the centres of its halves.
+    Wallpaper::raster(canvas, canvas.size(), QRectF(10, 3, 4, 6), 3.0, [&](double x, double y) {
+        samples.emplace_back(x, y);
+        return RGBA{1, 1, 1, 1};
+    });
+    ASSERT_EQ(samples.size(), 4u);  // 2 x 2, one thread's order not assumed
+    std::sort(samples.begin(), samples.end());
+    EXPECT_DOUBLE_EQ(samples[0].first, 11.0 / 30);
+    EXPECT_DOUBLE_EQ(samples[2].first, 13.0 / 30);
+    EXPECT_DOUBLE_EQ(samples[0].second, 4.5 / 30);
+    EXPECT_DOUBLE_EQ(samples[1].second, 7.5 / 30);
+}
+
+TEST(WallpaperKitTest, StarsAndGrainLeaveGeneratorWhenEmpty) {
+    QImage image(10, 10, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    Canvas canvas(painter, QSizeF(10, 10), Canvas::flipFor(10), &image);
+    SeededRandom r(3);
+    Wallpaper::stars(canvas, canvas.size(), 0, 1.0, r);
+    Wallpaper::grain(canvas, canvas.size(), 0.5, r);  // 100 square units: no dot
+    EXPECT_EQ(r.draws, 0u);
+    Wallpaper::grain(canvas, QSizeF(20, 40), 0.5, r);  // 800 square units: two dots of 3 draws
+    EXPECT_GE(r.draws, 6u);
+    EXPECT_LE(r.draws, 7u);
+}
+
+TEST(WallpaperKitTest, VignetteKeepsCentreAndDarkensCorners) {
+    QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(200, 200, 200));
+    {
+        QPainter painter(&image);
+        Canvas canvas(painter, QSizeF(200, 100), Canvas::flipFor(100), &image);
+        Wallpaper::vignette(canvas, canvas.size(), 0.5);
+    }
+    EXPECT_EQ(image.pixel(100, 50), qRgb(200, 200, 200));
+    EXPECT_EQ(qRed(image.pixel(0, 0)), 101);  // 200 x (1 - 0.5 x 0.989) at the corner pixel centre
+    EXPECT_LT(qRed(image.pixel(199, 99)), 105);
+}
+
+}  // namespace
+}  // namespace kb
