@@ -11,7 +11,7 @@ struct FaceEnvironment {
     std::optional<WidgetConfig> widgetConfig;  // absent outside a widget body
     bool showsSampleContent = false;           // previews and renders show sample content
     bool isSnapshot = false;                   // a view tree rendered into a main-window picture
-    bool motionActive = false;                 // ambient animation allowed
+    bool motionActive = true;                  // ambient animation allowed; hosts that draw still pictures clear it
 };
 
 }  // namespace kb
