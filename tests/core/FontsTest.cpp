@@ -88,6 +88,7 @@ TEST(Fonts, EveryNamedFontResolvesToAShippedFace) {
 }
 
 TEST(Fonts, SubstitutesPickTheIntendedFace) {
+    Fonts::registerBundled();
     struct Case { const char* name; const char* family; const char* style; } cases[] = {
         {"AvenirNext-UltraLight", "Lato", "Thin"},
         {"AvenirNext-DemiBold", "Lato", "Semibold"},
