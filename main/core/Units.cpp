@@ -4,6 +4,9 @@
 
 #include <unicode/udatpg.h>
 
+#include <QHash>
+#include <QMutex>
+
 #include <array>
 #include <cmath>
 #include <memory>
@@ -79,7 +82,21 @@ Pair size(std::uint64_t bytes) {
     return {formatFixed(b / 1e9, 2), QStringLiteral("GB")};
 }
 
-bool uses24HourClock(const QLocale& locale) { return patternIs24Hour(hourPattern(locale)); }
+bool uses24HourClock(const QLocale& locale) {
+    // ICU needs about 0.3 ms to build a pattern generator, and a locale's pattern never changes
+    // while the process runs; a change of locale is a new key, so it still shows at once.
+    static QMutex mutex;
+    static QHash<QString, bool> known;
+    const QString name = locale.name();
+    {
+        const QMutexLocker lock(&mutex);
+        if (const auto it = known.constFind(name); it != known.constEnd()) return *it;
+    }
+    const bool h24 = patternIs24Hour(hourPattern(locale));
+    const QMutexLocker lock(&mutex);
+    known.insert(name, h24);
+    return h24;
+}
 
 QString time(const QDateTime& moment, const QLocale& locale) {
     const QTime local = moment.toLocalTime().time();

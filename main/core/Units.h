@@ -39,11 +39,13 @@ Pair rate(double bytesPerSecond);
 Pair size(std::uint64_t bytes);
 // The clock time of `moment` in the local time zone as hours ":" two-digit minutes, never with a
 // day-period marker: "9:05", "21:05" on a 24-hour clock, "9:05" for 21:05 on a 12-hour clock.
-// The hour cycle is the one the user's locale (QLocale()) prefers, read from ICU on every call.
+// The hour cycle is the one the current default locale (QLocale()) prefers, looked up on every
+// call, so a change of locale shows at the next redraw (ICU's answer for each locale is kept).
 QString time(const QDateTime& moment);
 // As `time`, for the hour cycle of a given locale.
 QString time(const QDateTime& moment, const QLocale& locale);
-// Whether `locale` writes clock times on a 24-hour clock (ICU's pattern for the skeleton "j").
+// Whether `locale` writes clock times on a 24-hour clock: the hour field of ICU's pattern for the
+// skeleton "j" is H or k, with no day period. No pattern counts as a 12-hour clock.
 bool uses24HourClock(const QLocale& locale);
 // Minutes and seconds: seconds rounded half away from zero, negative (and non-finite) as 0,
 // minutes not wrapped into hours: 125 is "2:05", 3600 is "60:00".
