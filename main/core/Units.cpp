@@ -56,6 +56,22 @@ QString hourPattern(const QLocale& locale) {
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(pattern.data()), length);
 }
 
+// The locale whose clock the user reads. Qt's system locale follows LC_MESSAGES, but on Linux the
+// 12- or 24-hour choice is the time locale's (LANG=en_US with LC_TIME=en_GB is the usual way to
+// ask for a 24-hour clock), so that is used unless the application set a locale of its own.
+QLocale clockLocale() {
+    const QLocale current;
+    if (current != QLocale::system()) return current;
+    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
+        const QString value = qEnvironmentVariable(variable);
+        if (value.isEmpty()) continue;
+        if (value == QLatin1String("C") || value.startsWith(QLatin1String("C.")) || value == QLatin1String("POSIX"))
+            return QLocale::c();
+        return QLocale(value);
+    }
+    return current;
+}
+
 }  // namespace
 
 QString Pair::joined() const { return value + QLatin1Char(' ') + unit; }
@@ -109,7 +125,7 @@ QString time(const QDateTime& moment, const QLocale& locale) {
     return QString::number(hour) + QLatin1Char(':') + twoDigits(minute);
 }
 
-QString time(const QDateTime& moment) { return time(moment, QLocale()); }
+QString time(const QDateTime& moment) { return time(moment, clockLocale()); }
 
 QString clock(double seconds) {
     const std::int64_t total = std::max<std::int64_t>(saturatingRound<std::int64_t>(finiteOrZero(seconds)), 0);

@@ -39,8 +39,9 @@ Pair rate(double bytesPerSecond);
 Pair size(std::uint64_t bytes);
 // The clock time of `moment` in the local time zone as hours ":" two-digit minutes, never with a
 // day-period marker: "9:05", "21:05" on a 24-hour clock, "9:05" for 21:05 on a 12-hour clock.
-// The hour cycle is the one the current default locale (QLocale()) prefers, looked up on every
-// call, so a change of locale shows at the next redraw (ICU's answer for each locale is kept).
+// The hour cycle is the one the user's time locale prefers (LC_ALL, LC_TIME, LANG; or the locale
+// the application set with QLocale::setDefault), looked up on every call, so a change shows at
+// the next redraw (ICU's answer for each locale is kept).
 QString time(const QDateTime& moment);
 // As `time`, for the hour cycle of a given locale.
 QString time(const QDateTime& moment, const QLocale& locale);

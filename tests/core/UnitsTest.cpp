@@ -100,10 +100,20 @@ TEST(Units, TimeFollowsTheLocalesClockWithoutDayPeriod) {
         EXPECT_EQ(Units::time(at(c.hour, c.minute), de), QLatin1String(c.de)) << c.hour << ":" << c.minute;
         EXPECT_EQ(Units::time(at(c.hour, c.minute), gb), QLatin1String(c.de)) << c.hour << ":" << c.minute;
     }
-    // The one-argument form reads the current default locale at every call.
+    // The one-argument form reads the locale at every call: the one the application set ...
     QLocale::setDefault(us);
     EXPECT_EQ(Units::time(at(13, 45)), QStringLiteral("1:45"));
     QLocale::setDefault(de);
+    EXPECT_EQ(Units::time(at(13, 45)), QStringLiteral("13:45"));
+    // ... or else the time locale of the environment, which may differ from the language.
+    QLocale::setDefault(QLocale::system());
+    qputenv("LC_ALL", "");
+    qputenv("LANG", "en_US.UTF-8");
+    qputenv("LC_TIME", "en_GB.UTF-8");
+    EXPECT_EQ(Units::time(at(13, 45)), QStringLiteral("13:45"));
+    qputenv("LC_TIME", "en_US.UTF-8");
+    EXPECT_EQ(Units::time(at(13, 45)), QStringLiteral("1:45"));
+    qputenv("LC_ALL", "C.UTF-8");
     EXPECT_EQ(Units::time(at(13, 45)), QStringLiteral("13:45"));
     QLocale::setDefault(QLocale::c());
     // A moment given in UTC is shown in the local zone.
