@@ -116,7 +116,7 @@ fontsource() {  # PACKAGE WEIGHT FAMILY STYLE TARGET
 import sys
 from fontTools.ttLib import TTFont
 src, dst, family, style = sys.argv[1:5]
-font = TTFont(src)
+font = TTFont(src, recalcTimestamp=False)
 legacy_style = style if style in ("Regular", "Bold", "Italic", "Bold Italic") else "Regular"
 legacy_family = family if style in ("Regular", "Bold", "Italic", "Bold Italic") else f"{family} {style}"
 names = {1: legacy_family, 2: legacy_style, 4: f"{family} {style}", 6: f"{family}-{style}".replace(" ", ""),
@@ -160,7 +160,7 @@ cjk() {  # COLLECTION TARGET
     /usr/bin/python3 - "$1" "$work/face.otf" <<'EOF'
 import sys
 from fontTools.ttLib import TTCollection
-for font in TTCollection(sys.argv[1]).fonts:
+for font in TTCollection(sys.argv[1], recalcTimestamp=False).fonts:
     if font["name"].getDebugName(1).endswith(" JP"):
         font.save(sys.argv[2]); break
 else:
