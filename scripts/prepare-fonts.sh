@@ -175,4 +175,7 @@ cjk "$F/opentype/noto/NotoSerifCJK-Bold.ttc" NotoSerifCJKjp-Bold.otf
 cjk "$F/opentype/noto/NotoSansCJK-Bold.ttc" NotoSansCJKjp-Bold.otf
 licence fonts-noto-cjk NotoCJK
 
+# Debian's copyright files point to the common licence texts instead of repeating them.
+for l in Apache-2.0 GPL-2 GPL-3; do install -m 0644 "/usr/share/common-licenses/$l" "$out/LICENSES/common-$l.txt"; done
+
 du -sh "$out"
