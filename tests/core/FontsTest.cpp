@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QRawFont>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -248,4 +249,19 @@ TEST(Fonts, RegisterBundledMakesTheFacesAvailable) {
     const QStringList families = QFontDatabase::families();
     for (const char* family : {"Inter", "Lato", "Jost", "Noto Serif CJK JP", "Bebas Neue", "OSP-DIN"})
         EXPECT_TRUE(families.contains(QString::fromLatin1(family))) << family;
+}
+
+TEST(Fonts, JapaneseFacesHoldEveryCharacterTheFacesDraw) {
+    Fonts::registerBundled();
+    // The kanji the Kyoto faces draw, kana, and the Latin the same faces show beside them.
+    const QString text = QStringLiteral(
+        "の一三中予二五京今付信充収受四土奏定寂憶放日晴曇曜月木机水池済演火番穫算終網蔵記送都金雨雪雷電霧静音"
+        "あいうえおかきくけこアイウエオカキクケコー・。、「」0123456789:% CPU Kyoto");
+    for (const char* name : {"HiraMinProN-W3", "HiraMinProN-W6", "HiraginoSans-W6"}) {
+        // QRawFont is the one face, without Qt's per-character fallback.
+        const QRawFont face = QRawFont::fromFont(Fonts::named(QString::fromLatin1(name), 20).qfont(20));
+        ASSERT_TRUE(face.familyName().contains(QLatin1String("CJK JP"))) << name;
+        for (const char32_t c : text.toUcs4())
+            EXPECT_TRUE(face.supportsCharacter(c)) << name << " lacks U+" << std::hex << static_cast<unsigned>(c);
+    }
 }
