@@ -58,7 +58,11 @@ void expectResolves(const Font& font, const std::string& what) {
     EXPECT_EQ(info.italic(), font.italic) << what;
 }
 
-double advance(const QFont& font) { return QFontMetricsF(font).horizontalAdvance(QStringLiteral("Hamburgefonstiv")); }
+// Unhinted, so the advance is the design width whatever the machine's hinting settings.
+double advance(QFont font) {
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return QFontMetricsF(font).horizontalAdvance(QStringLiteral("Hamburgefonstiv"));
+}
 
 }  // namespace
 
