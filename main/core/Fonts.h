@@ -19,14 +19,19 @@ enum class FontDesign { standard, serif, rounded, monospaced };
 struct Font {
     QString requestedName;  // the name a face asked for ("Menlo-Bold"; "system" for the system font)
     QString family;         // the registered family it resolves to
-    int weight = QFont::Normal;  // CSS-style weight, 100 to 900 (QFont::Weight values)
+    int weight = QFont::Normal;  // CSS-style weight, 100 to 900 (QFont::Weight values; a face
+                                 // between steps, such as Bebas Neue Book at 350, sits in between)
     bool italic = false;
     int stretch = QFont::Unstretched;  // QFont::Stretch percentage
     double size = 10.5;                // points = logical pixels, fractional kept
 
     Font withSize(double points) const;
     Font withWeight(FontWeight w) const;
-    // A QFont of this face at `pixelSize` pixels (callers that scale handle the fraction).
+    // A QFont of this face at `pixelSize` pixels (callers that scale handle the fraction). It
+    // names the exact shipped face (family and style name) nearest to `weight` and `italic`; an
+    // upright face asked for italic is slanted by Qt. A stretch below 100 on a family without a
+    // condensed cut (Inter, Roboto, Lato) switches to Roboto Condensed; faces drawn condensed
+    // stay at their own width; any other family is narrowed or widened by Qt.
     QFont qfont(int pixelSize) const;
     bool operator==(const Font&) const = default;
 };
