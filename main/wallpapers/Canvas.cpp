@@ -214,7 +214,9 @@ void Canvas::paintBanded(const std::function<void(QPainter&, const QRectF&)>& dr
     uchar* bits = image->bits();
     const qsizetype bpl = image->bytesPerLine();
     const QImage::Format format = image->format();
-    // The painter must not hold on to the pixels while other painters write them.
+    // The painter must not hold on to the pixels while other painters write them; the state
+    // saved by the constructor is given back first and saved again afterwards.
+    painter_.restore();
     painter_.end();
     WallpaperThreads::forRows(bands, [&](int begin, int end) {
         for (int b = begin; b < end; ++b) {
