@@ -28,9 +28,10 @@ Canvas::Canvas(QPainter& painter, QSizeF size, const QTransform& base, QImage* i
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter_.setWorldTransform(base, true);
+    base_ = painter_.worldTransform();
     unitScale_ = std::sqrt(std::fabs(base.determinant()));
     if (!(unitScale_ > 0)) unitScale_ = 1;
-    if (image_ && (std::fabs(unitScale_ - 1) > 1e-12 || base.m11() != 1 || base.m12() != 0 || base.m21() != 0))
+    if (image_ && (base_ != flipFor(image_->height())))
         image_ = nullptr;
 }
 
@@ -75,12 +76,14 @@ void Canvas::setShadow(QPointF offset, double blur, const QColor& color) {
     state_.shadowColor = color;
 }
 
-QPen Canvas::pen() const {
-    QPen p(state_.stroke, state_.lineWidth, Qt::SolidLine, state_.cap, Qt::MiterJoin);
+QPen Canvas::pen(const QColor& color, double width, Qt::PenCapStyle cap) {
+    QPen p(color, width, Qt::SolidLine, cap, Qt::MiterJoin);
     // Qt measures the miter limit from the join point in pen widths, half of the usual ratio 10.
     p.setMiterLimit(5);
     return p;
 }
+
+QPen Canvas::pen() const { return pen(state_.stroke, state_.lineWidth, state_.cap); }
 
 void Canvas::fillRect(const QRectF& r) {
     // A rectangle of negative size covers the same area as its normalised form.
@@ -197,6 +200,40 @@ void Canvas::drawText(const QString& text, QPointF point, const Font& font, cons
     painter_.setPen(color);
     painter_.drawText(QPointF(0, 0), text);
     painter_.restore();
+}
+
+void Canvas::paintBanded(const std::function<void(QPainter&, const QRectF&)>& draw) {
+    QImage* image = plainPixels();
+    if (!image || !stack_.empty()) {
+        draw(painter_, QRectF(-1e9, -1e9, 2e9, 2e9));
+        return;
+    }
+    constexpr int bandRows = 48;
+    const int W = image->width(), H = image->height();
+    const int bands = (H + bandRows - 1) / bandRows;
+    uchar* bits = image->bits();
+    const qsizetype bpl = image->bytesPerLine();
+    const QImage::Format format = image->format();
+    // The painter must not hold on to the pixels while other painters write them; the state
+    // saved by the constructor is given back first and saved again afterwards.
+    painter_.restore();
+    painter_.end();
+    WallpaperThreads::forRows(bands, [&](int begin, int end) {
+        for (int b = begin; b < end; ++b) {
+            const int y0 = b * bandRows, rows = std::min(bandRows, H - y0);
+            QImage band(bits + bpl * y0, W, rows, bpl, format);
+            QPainter p(&band);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setTransform(base_ * QTransform::fromTranslate(0, -y0));
+            // The band in canvas units (y up), with a pixel of margin for antialiasing.
+            draw(p, QRectF(-1, H - y0 - rows - 1, W + 2, rows + 2));
+        }
+    }, 1);
+    painter_.begin(image);
+    painter_.save();  // balances the restore of the destructor
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter_.setWorldTransform(base_);
 }
 
 QImage* Canvas::plainPixels() {

@@ -38,6 +38,9 @@ public:
     // than a pixel (fractional sizes are cut for the bitmap, not for the painting).
     static QTransform flipFor(double deviceHeight);
 
+    // The pen every stroke uses: flat caps and miter joins unless a cap is given.
+    static QPen pen(const QColor& color, double width, Qt::PenCapStyle cap = Qt::FlatCap);
+
     QSizeF size() const { return size_; }
     double width() const { return size_.width(); }
     double height() const { return size_.height(); }
@@ -81,6 +84,14 @@ public:
     // Text with its line box's lower-left corner at `point` (the baseline sits one descent above).
     void drawText(const QString& text, QPointF point, const Font& font, const QColor& color);
 
+    // Runs `draw` once per horizontal band of the device, in parallel, each time with a painter
+    // limited to that band and set up like this canvas (y up, antialiased); `band` is the band's
+    // extent in canvas units, for skipping what lies outside. Only for many independent shapes
+    // that Qt rasterises slowly (long, thin, nearly horizontal strokes): every band draws the
+    // shapes in the same order, so the result does not depend on the thread count. Falls back
+    // to one call on this canvas's painter when the canvas is not plain pixels.
+    void paintBanded(const std::function<void(QPainter& painter, const QRectF& band)>& draw);
+
     // The device image when the canvas paints one unit per pixel with no transform, clip, alpha
     // or shadow in effect; else null. Whole-canvas layers may then write pixels directly.
     QImage* plainPixels();
@@ -110,6 +121,7 @@ private:
     QPainter& painter_;
     QSizeF size_;
     QImage* image_;
+    QTransform base_;
     double unitScale_;
     State state_;
     std::vector<State> stack_;

@@ -60,17 +60,45 @@ void vignette(Canvas& c, QSizeF size, double strength) {
                      {{0.45, gray(0, 0)}, {1.0, gray(0, strength)}}, true);
 }
 
+void fillDots(Canvas& c, const std::vector<Dot>& dots) {
+    if (dots.empty()) return;
+    if (!c.plainPixels()) {
+        for (const Dot& d : dots) {
+            c.setFill(d.color);
+            if (d.round) c.fillEllipse(d.rect);
+            else c.fillRect(d.rect);
+        }
+        return;
+    }
+    // Thousands of tiny antialiased fills: drawn in parallel bands, each band in dot order.
+    c.paintBanded([&](QPainter& p, const QRectF& band) {
+        p.setPen(Qt::NoPen);
+        for (const Dot& d : dots) {
+            if (!d.rect.intersects(band)) continue;
+            if (d.round) {
+                p.setBrush(d.color);
+                p.drawEllipse(d.rect);
+            } else {
+                p.fillRect(d.rect, d.color);
+            }
+        }
+    });
+    c.setFill(dots.back().color);
+}
+
 void stars(Canvas& c, QSizeF size, int64_t count, double maxY, SeededRandom& rng) {
     const double w = size.width(), h = size.height();
+    std::vector<Dot> dots;
+    dots.reserve(static_cast<size_t>(std::clamp<int64_t>(count, 0, 1 << 20)));
     for (int64_t i = 0; i < count; ++i) {
         const double s = rng.U(0.3, 1.1);
         const double alpha = rng.U(0.08, 0.5);
-        c.setFill(gray(1.0, alpha));
         const double x = rng.U(0, w);
         const double f = rng.U(0.35, maxY);
         const double d = s * w / 2000 * 2;
-        c.fillEllipse(QRectF(x, f * h, d, d));
+        dots.push_back({QRectF(x, f * h, d, d), gray(1.0, alpha), true});
     }
+    fillDots(c, dots);
 }
 
 void grain(Canvas& c, QSizeF size, double amount, SeededRandom& rng) {
@@ -78,13 +106,15 @@ void grain(Canvas& c, QSizeF size, double amount, SeededRandom& rng) {
     const int64_t n = saturatingCast<int64_t>(w * h / 400);
     const double side = std::max(w / 1800, 1.0);
     const QColor white = gray(1, amount), black = gray(0, amount);
+    std::vector<Dot> dots;
+    dots.reserve(static_cast<size_t>(std::clamp<int64_t>(n, 0, 1 << 22)));
     for (int64_t i = 0; i < n; ++i) {
         const bool light = rng.U(0, 1) > 0.5;
-        c.setFill(light ? white : black);
         const double x = rng.U(0, w);
         const double y = rng.U(0, h);
-        c.fillRect(QRectF(x, y, side, side));
+        dots.push_back({QRectF(x, y, side, side), light ? white : black, false});
     }
+    fillDots(c, dots);
 }
 
 std::vector<double> ridge(int count, double roughness, SeededRandom& rng) {

@@ -32,6 +32,15 @@ void verticalGradient(Canvas& c, QSizeF size, const QColor& top, const QColor& b
 void glow(Canvas& c, QPointF at, double radius, const QColor& color);
 // Darkens toward the corners: black from alpha 0 at 45 % of the half-diagonal to `strength` at it.
 void vignette(Canvas& c, QSizeF size, double strength);
+// A small filled square or disc; painters that scatter thousands draw them in one go.
+struct Dot {
+    QRectF rect;
+    QColor color;
+    bool round = false;
+};
+// Fills the dots in order, as one fill each (the canvas's fill colour ends as the last dot's).
+void fillDots(Canvas& c, const std::vector<Dot>& dots);
+
 // `count` white dots between 35 % and maxY of the height (draws 4 values each).
 void stars(Canvas& c, QSizeF size, int64_t count, double maxY, SeededRandom& rng);
 // One dark or light square per 400 square units (draws 3 values each).

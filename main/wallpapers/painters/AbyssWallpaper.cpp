@@ -20,14 +20,17 @@ void abyss(Canvas& c, QSizeF size, SeededRandom& rng) {
     });
 
     const int64_t particles = saturatingCast<int64_t>(w * h / 1800);
+    std::vector<Dot> snow;
+    snow.reserve(static_cast<size_t>(std::clamp<int64_t>(particles, 0, 1 << 22)));
     for (int64_t i = 0; i < particles; ++i) {
         const double s = rng.U(0.3, 1.2);
-        c.setFill(rgb(0.8, 0.95, 1.0, rng.U(0.08, 0.4)));
+        const QColor color = rgb(0.8, 0.95, 1.0, rng.U(0.08, 0.4));
         const double x = rng.U(0, w);
         const double y = rng.U(0, h);
         const double d = 2 * (s * w / 2600);
-        c.fillEllipse(QRectF(x, y, d, d));
+        snow.push_back({QRectF(x, y, d, d), color, true});
     }
+    fillDots(c, snow);
 
     fillRidge(c, size, smoothed(ridge(129, 0.5, rng), 2), 0.06, 0.04, rgb(0, 0.02, 0.03));
 

@@ -49,12 +49,15 @@ void chalk(Canvas& c, QSizeF size, SeededRandom& rng) {
 
     const int64_t specks = saturatingCast<int64_t>(w * h / 900);
     const double side = std::max(w / 2000, 1.0);
+    std::vector<Dot> dust;
+    dust.reserve(static_cast<size_t>(std::clamp<int64_t>(specks, 0, 1 << 22)));
     for (int64_t i = 0; i < specks; ++i) {
-        c.setFill(gray(1, rng.U(0.02, 0.06)));
+        const QColor color = gray(1, rng.U(0.02, 0.06));
         const double x = rng.U(0, w);
         const double y = rng.U(0, h);
-        c.fillRect(QRectF(x, y, side, side));
+        dust.push_back({QRectF(x, y, side, side), color, false});
     }
+    fillDots(c, dust);
     vignette(c, size, 0.4);
 
     const double m = std::min(w, h) * 0.022, T = 1.6 * m;

@@ -16,6 +16,13 @@ void hifi(Canvas& c, QSizeF size, SeededRandom& rng) {
         const double cy = rng.U(0.1, 0.9) * h;
         centre = QPointF(cx, cy);
     }
+    struct Line {
+        QPainterPath path;
+        QPen pen;
+        QRectF bounds;
+    };
+    std::vector<Line> lines;
+    lines.reserve(260);
     for (int i = 0; i < 260; ++i) {
         const double yi = i * h / 260;
         const double p1 = rng.U(0, 6.28);
@@ -35,11 +42,16 @@ void hifi(Canvas& c, QSizeF size, SeededRandom& rng) {
             else path.lineTo(x, y);
         }
         const double choice = rng.U(0, 1);
-        if (choice > 0.5) c.setStroke(rgb(0.13, 0.06, 0.03, rng.U(0.25, 0.6)));
-        else c.setStroke(rgb(0.42, 0.25, 0.13, rng.U(0.15, 0.4)));
-        c.setLineWidth((h / 260) * rng.U(0.3, 1.6));
-        c.strokePath(path);
+        const QColor color = choice > 0.5 ? rgb(0.13, 0.06, 0.03, rng.U(0.25, 0.6)) : rgb(0.42, 0.25, 0.13, rng.U(0.15, 0.4));
+        const double width = (h / 260) * rng.U(0.3, 1.6);
+        const QRectF bounds = path.controlPointRect().adjusted(-3 * width, -3 * width, 3 * width, 3 * width);
+        lines.push_back({std::move(path), Canvas::pen(color, width), bounds});
     }
+    // Thin, nearly horizontal antialiased strokes are slow for Qt; they are drawn in bands.
+    c.paintBanded([&](QPainter& p, const QRectF& band) {
+        for (const Line& line : lines)
+            if (line.bounds.intersects(band)) p.strokePath(line.path, line.pen);
+    });
     glow(c, QPointF(0.5 * w, 0.95 * h), 0.6 * w, rgb(1.0, 0.75, 0.45, 0.14));
     grain(c, size, 0.025, rng);
     vignette(c, size, 0.7);

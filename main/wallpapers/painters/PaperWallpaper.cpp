@@ -13,13 +13,16 @@ void paper(Canvas& c, QSizeF size, SeededRandom& rng) {
     const int64_t n = saturatingCast<int64_t>(w * h / 260);
     const double thickness = std::max(w / 2400, 1.0);
     const QColor dark = gray(0, 0.035), light = gray(1, 0.035);
+    std::vector<Dot> fibres;
+    fibres.reserve(static_cast<size_t>(std::clamp<int64_t>(n, 0, 1 << 22)));
     for (int64_t i = 0; i < n; ++i) {
-        c.setFill(rng.U(0, 1) > 0.5 ? dark : light);
+        const QColor shade = rng.U(0, 1) > 0.5 ? dark : light;
         const double length = rng.U(1, 4) * w / 1600;
         const double x = rng.U(0, w);
         const double y = rng.U(0, h);
-        c.fillRect(QRectF(x, y, length, thickness));
+        fibres.push_back({QRectF(x, y, length, thickness), shade, false});
     }
+    fillDots(c, fibres);
 
     // A faint crease down the middle, dark on its left and light on its right.
     c.linearGradient({{0, gray(0, 0)}, {0.48, gray(0, 0.05)}, {0.52, gray(1, 0.08)}, {1.0, gray(0, 0)}},
