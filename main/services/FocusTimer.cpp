@@ -1,5 +1,7 @@
 #include "main/services/FocusTimer.h"
 
+#include "main/core/AppSettings.h"
+
 #include "main/core/Numeric.h"
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
@@ -46,7 +48,12 @@ FocusTimer::~FocusTimer() = default;
 
 FocusTimer& FocusTimer::shared() {
     static FocusTimer* timer =
-        new FocusTimer(nullptr, DBusNotifier::create(), std::make_shared<ProcessSoundPlayer>());
+        new FocusTimer(
+            [] {
+                const AppSettings& a = AppSettings::shared();
+                return Settings{a.focusMinutes(), a.breakMinutes(), a.longBreakMinutes(), a.focusSound()};
+            },
+            DBusNotifier::create(), std::make_shared<ProcessSoundPlayer>());
     return *timer;
 }
 

@@ -1,5 +1,7 @@
 #include "main/services/WeatherService.h"
 
+#include "main/core/AppSettings.h"
+
 #include "main/core/Numeric.h"
 #include "platform/Clock.h"
 #include "platform/location/GeoClueLocationProvider.h"
@@ -330,6 +332,8 @@ WeatherService& WeatherService::shared() {
     static WeatherService* service = [] {
         auto* s = new WeatherService(std::make_shared<NetworkHttpClient>(), GeoClueLocationProvider::create(),
                                      std::make_shared<TimeZonePlaceNamer>());
+        s->setInputs({[] { return AppSettings::shared().weatherCity(); },
+                      [] { return AppSettings::shared().useFahrenheit(); }});
         return s;
     }();
     return *service;
