@@ -39,7 +39,7 @@ public:
     }
     std::unique_ptr<X11InputActivity> connect() {
         std::unique_ptr<X11InputActivity> input;
-        QTest::qWaitFor([&] { return bool(input = X11InputActivity::connect(display_.toLocal8Bit().constData())); },
+        (void)QTest::qWaitFor([&] { return bool(input = X11InputActivity::connect(display_.toLocal8Bit().constData())); },
                         5000);
         return input;
     }
