@@ -422,3 +422,15 @@ TEST(ArtworkFetcher, DownloadsAreBoundedInSizeAndTime) {
         EXPECT_EQ(!got->isNull(), c.image);
     }
 }
+
+TEST(NowPlayingService, StartPollsAtOnceAndOnlyOnce) {
+    auto backend = std::make_shared<FakeBackend>();
+    backend->set(kVlc, reading(true, "Now"));
+    NowPlayingService service(backend, new FakeFetcher);
+    service.start();
+    service.start();
+    ASSERT_TRUE(waitUntil([&] { return service.track().has_value(); }));
+    EXPECT_EQ(service.track()->title, "Now");
+    kb::test::spin(200);
+    EXPECT_EQ(backend->reads(kVlc), 1);  // the next poll is 2 s away
+}
