@@ -87,7 +87,7 @@ void addFolder(const QString& folder, std::vector<CalendarInfo>& out) {
         cal.id = d.absolutePath();
         cal.files = icsFiles(d);
         cal.title = sanitizedOutsideText(smallTextFile(d.filePath(QStringLiteral("displayname"))));
-        if (cal.title.isEmpty()) cal.title = d.dirName();
+        if (cal.title.isEmpty()) cal.title = sanitizedOutsideText(d.dirName());
         cal.color = parseColor(smallTextFile(d.filePath(QStringLiteral("color"))));
         out.push_back(std::move(cal));
     };
@@ -100,7 +100,7 @@ void addFolder(const QString& folder, std::vector<CalendarInfo>& out) {
         CalendarInfo cal;
         cal.id = file;
         cal.files = {file};
-        cal.title = QFileInfo(file).completeBaseName();
+        cal.title = sanitizedOutsideText(QFileInfo(file).completeBaseName());
         out.push_back(std::move(cal));
     }
     for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
@@ -124,7 +124,9 @@ std::vector<CalendarInfo> discoverCalendars(const CalendarStore::Locations& loc)
                 cal.id = path;
                 cal.files = {path};
                 cal.title = sanitizedOutsideText(src.name);
-                if (cal.title.isEmpty()) cal.title = uid == QLatin1String("system") ? QStringLiteral("Personal") : uid;
+                if (cal.title.isEmpty()) {
+                    cal.title = uid == QLatin1String("system") ? QStringLiteral("Personal") : sanitizedOutsideText(uid);
+                }
                 cal.color = parseColor(src.color);
                 out.push_back(std::move(cal));
             }

@@ -64,12 +64,13 @@ QDateTime toDateTime(const icaltimetype& t) {
     if (t.is_date) return QDateTime(date, QTime(0, 0));
     const QTime time(t.hour, t.minute, t.second);
     if (!time.isValid()) return {};
-    if (icaltime_is_utc(t)) return QDateTime(date, time, Qt::UTC).toLocalTime();
+    // Absolute times stay in UTC (cheap to make and compare); readers convert for display.
+    if (icaltime_is_utc(t)) return QDateTime(date, time, Qt::UTC);
     if (t.zone) {
         icaltimetype plain = t;
         plain.zone = nullptr;
-        return QDateTime::fromSecsSinceEpoch(
-            static_cast<qint64>(icaltime_as_timet_with_zone(plain, t.zone)));
+        return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(icaltime_as_timet_with_zone(plain, t.zone)),
+                                             Qt::UTC);
     }
     return QDateTime(date, time);  // floating: the wall time here
 }
@@ -141,6 +142,27 @@ CalendarEvent occurrence(const QString& uid, const QString& title, const QDateTi
 bool overlaps(const CalendarEvent& e, const QDateTime& from, const QDateTime& to) {
     if (!e.start.isValid() || e.start >= to) return false;
     return e.end > from || (e.end == e.start && e.start >= from);
+}
+
+// Where a rule's iterator may start so that it still yields every instance that overlaps a window
+// beginning at `from`: a day and one event length earlier, at the series' own time of day, in its
+// own zone. Null when that is not after DTSTART (nothing to skip).
+icaltimetype skipTarget(const icaltimetype& dtstart, const QDateTime& from, const Span& span) {
+    const QDateTime target = from.addSecs(-span.seconds).addDays(-span.days - 1);
+    if (target <= toDateTime(dtstart)) return icaltime_null_time();
+    QDate day;
+    if (dtstart.is_date || !dtstart.zone) {
+        day = target.toLocalTime().date();
+    } else {
+        const icaltimetype inZone = icaltime_from_timet_with_zone(
+            static_cast<time_t>(target.toSecsSinceEpoch()), 0, const_cast<icaltimezone*>(dtstart.zone));
+        day = QDate(inZone.year, inZone.month, inZone.day);
+    }
+    icaltimetype t = dtstart;
+    t.year = day.year();
+    t.month = day.month();
+    t.day = day.day();
+    return t;
 }
 
 // Keys that identify an instance of a series: its start as an absolute second.
@@ -257,8 +279,22 @@ std::vector<CalendarEvent> ICalendarFile::events(const QDateTime& from, const QD
         for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY); p;
              p = icalcomponent_get_next_property(c, ICAL_RRULE_PROPERTY)) {
             recurring = true;
-            icalrecur_iterator* it = icalrecur_iterator_new(icalproperty_get_rrule(p), dtstart);
+            const icalrecurrencetype rule = icalproperty_get_rrule(p);
+            icalrecur_iterator* it = icalrecur_iterator_new(rule, dtstart);
             if (!it) continue;
+            // A series that began years ago: start near the window instead of walking every
+            // instance since DTSTART. A COUNT needs the walk from the start, and rules finer than
+            // a day do not keep their phase when started elsewhere.
+            const bool daily = rule.freq == ICAL_DAILY_RECURRENCE || rule.freq == ICAL_WEEKLY_RECURRENCE ||
+                               rule.freq == ICAL_MONTHLY_RECURRENCE || rule.freq == ICAL_YEARLY_RECURRENCE;
+            if (rule.count == 0 && daily) {
+                const icaltimetype skip = skipTarget(dtstart, from, span);
+                if (!icaltime_is_null_time(skip) && !icalrecur_iterator_set_start(it, skip)) {
+                    icalrecur_iterator_free(it);
+                    it = icalrecur_iterator_new(rule, dtstart);
+                    if (!it) continue;
+                }
+            }
             for (int n = 0; n < kMaxIterations; ++n) {
                 icaltimetype t = icalrecur_iterator_next(it);
                 if (icaltime_is_null_time(t)) break;

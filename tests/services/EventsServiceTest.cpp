@@ -197,3 +197,28 @@ TEST(EventRow, SubtitleAndId) {
     EXPECT_EQ(eventRowId("X", QDateTime::fromMSecsSinceEpoch(1741341600000LL)), "X-1741341600.0");
     EXPECT_EQ(eventRowId("X", QDateTime::fromMSecsSinceEpoch(1741341600500LL)), "X-1741341600.5");
 }
+
+TEST(EventsService, WindowIsSevenCalendarDaysAndFollowsTheFiles) {
+    kb::test::ScopedTimeZone tz("Europe/Berlin");
+    // Wednesday before the change to summer time: seven calendar days later is 10:00 CEST,
+    // which is 23 hours short of 7 × 24 hours.
+    kb::test::ScopedClock clock(QDateTime(QDate(2026, 3, 25), QTime(10, 0)));
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/cal.ics";
+    auto writeCal = [&](const QByteArray& events) {
+        write(path + ".new", "BEGIN:VCALENDAR\nVERSION:2.0\n" + events + "END:VCALENDAR\n");
+        QFile::remove(path);
+        QFile::rename(path + ".new", path);  // replaced the way calendar programs do it
+    };
+    writeCal(vevent("inside", "Inside", ";TZID=Europe/Berlin:20260401T093000", ";TZID=Europe/Berlin:20260401T100000") +
+             vevent("outside", "Outside", ";TZID=Europe/Berlin:20260401T100000", ";TZID=Europe/Berlin:20260401T110000"));
+    CalendarStore store(CalendarStore::Locations{{}, {}, dir.path(), {}});
+    EventsService service(&store, [] { return QStringList(); });
+    service.start();
+    ASSERT_TRUE(waitUntil([&] { return !service.events().empty(); }));
+    EXPECT_EQ(titles(service.events()), QStringList{"Inside"});
+
+    // A change on disk reaches the list without a reload call.
+    writeCal(vevent("fresh", "Fresh", ":20260326T080000Z", ":20260326T090000Z"));
+    ASSERT_TRUE(waitUntil([&] { return titles(service.events()) == QStringList{"Fresh"}; }));
+}

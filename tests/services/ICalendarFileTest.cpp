@@ -151,3 +151,59 @@ TEST(ICalendarFile, CompletingATodoRewritesOnlyThatTodo) {
                        "COMPLETED:20260318T100000Z\nPERCENT-COMPLETE:100\nLAST-MODIFIED:20260318T100000Z\n"
                        "END:VTODO\nEND:VCALENDAR");
 }
+
+// Starting a long series near the window must give exactly what walking it from its first
+// instance gives.
+TEST(ICalendarFile, SkippingAheadInLongSeriesLosesNothing) {
+    kb::test::ScopedTimeZone tz("Europe/Berlin");
+    const char* rules[] = {
+        "FREQ=DAILY",
+        "FREQ=DAILY;INTERVAL=3",
+        "FREQ=WEEKLY;BYDAY=MO,WE,FR",
+        "FREQ=WEEKLY;INTERVAL=2;BYDAY=TU",
+        "FREQ=MONTHLY;BYDAY=2TU",
+        "FREQ=MONTHLY;BYMONTHDAY=31",
+        "FREQ=MONTHLY;INTERVAL=5;BYMONTHDAY=1,15",
+        "FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU",
+        "FREQ=HOURLY;INTERVAL=7",
+        "FREQ=WEEKLY;UNTIL=20261231T000000Z",
+        "FREQ=DAILY;BYHOUR=9,17",
+        "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1",
+    };
+    const char* starts[] = {
+        ";TZID=Europe/Berlin:20190307T100000", ":20190307T100000Z", ":20190307T100000", ";VALUE=DATE:20190307",
+    };
+    QByteArray text = "BEGIN:VCALENDAR\nVERSION:2.0\n";
+    int n = 0;
+    for (const char* start : starts) {
+        for (const char* rule : rules) {
+            const bool allDay = QByteArray(start).contains("VALUE=DATE");
+            text += "BEGIN:VEVENT\nUID:s" + QByteArray::number(n++) + "\nSUMMARY:" + rule + "\nDTSTART" + start + "\n" +
+                    (allDay ? "" : "DURATION:PT2H\n") + "RRULE:" + rule + "\nEND:VEVENT\n";
+        }
+    }
+    text += "END:VCALENDAR\n";
+    const ICalendarFile file(text);
+    const QDateTime origin(QDate(2019, 3, 1), QTime(0, 0));
+    for (const QDate& day : {QDate(2019, 3, 20), QDate(2023, 10, 27), QDate(2026, 3, 28), QDate(2026, 12, 30)}) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        const QDateTime from(day, QTime(0, 0));
+        const QDateTime to = from.addDays(8);
+        std::vector<CalendarEvent> walked;
+        for (const CalendarEvent& e : file.events(origin, to)) {
+            if (e.end > from || (e.end == e.start && e.start >= from)) walked.push_back(e);
+        }
+        const auto skipped = file.events(from, to);
+        QMap<QString, int> a, b;
+        for (const auto& e : walked) a[e.uid + " " + e.title]++;
+        for (const auto& e : skipped) b[e.uid + " " + e.title]++;
+        for (auto it = a.begin(); it != a.end(); ++it)
+            EXPECT_EQ(b.value(it.key()), it.value()) << it.key().toStdString();
+        ASSERT_EQ(skipped.size(), walked.size());
+        for (size_t i = 0; i < walked.size(); ++i) {
+            EXPECT_EQ(skipped[i], walked[i]) << walked[i].title.toStdString() << " "
+                                             << walked[i].start.toString(Qt::ISODate).toStdString();
+        }
+        EXPECT_FALSE(skipped.empty());
+    }
+}

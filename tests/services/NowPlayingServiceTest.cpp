@@ -3,6 +3,9 @@
 #include "platform/mpris/MprisClient.h"
 #include "ServiceTestSupport.h"
 
+#include <QBuffer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <sys/stat.h>
@@ -343,4 +346,91 @@ TEST(ArtworkFetcher, LocalFilesAreCappedAndOnlyKnownSchemesFollowed) {
         ASSERT_TRUE(waitUntil([&] { return got.has_value(); }));
         EXPECT_EQ(!got->isNull(), c.image);
     }
+}
+
+namespace {
+
+// A loopback HTTP server with one canned answer per path.
+class TinyHttpServer : public QObject {
+public:
+    struct Answer {
+        QByteArray headers;  // extra header lines, each ending in \r\n
+        QByteArray body;
+        bool hang = false;   // send the headers, then nothing more
+    };
+    QMap<QByteArray, Answer> answers;
+
+    TinyHttpServer() {
+        server_.listen(QHostAddress::LocalHost);
+        QObject::connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    const QByteArray request = s->readAll();
+                    const QByteArray path = request.split(' ').value(1);
+                    const Answer a = answers.value(path);
+                    s->write("HTTP/1.1 200 OK\r\nConnection: close\r\n" + a.headers + "\r\n");
+                    if (a.hang) return;
+                    s->write(a.body);
+                    s->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString url(const char* path) const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(QLatin1String(path));
+    }
+
+private:
+    QTcpServer server_;
+};
+
+QByteArray pngBytes() {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    solid(Qt::red).save(&buffer, "PNG");
+    return bytes;
+}
+
+}  // namespace
+
+TEST(ArtworkFetcher, DownloadsAreBoundedInSizeAndTime) {
+    TinyHttpServer http;
+    const QByteArray png = pngBytes();
+    const qint64 cap = 4096;
+    ASSERT_LT(png.size(), cap);
+    http.answers["/small.png"] = {"Content-Length: " + QByteArray::number(png.size()) + "\r\n", png};
+    // Declares more than the cap.
+    http.answers["/declared.png"] = {"Content-Length: 100000\r\n", png + QByteArray(100000 - png.size(), 0)};
+    // Declares nothing and streams past the cap.
+    http.answers["/streamed.png"] = {"", png + QByteArray(2 * cap, 'x')};
+    // Never finishes.
+    http.answers["/hung.png"] = {"Content-Length: 500\r\n", {}, true};
+    http.answers["/not-an-image"] = {"Content-Length: 5\r\n", "hello"};
+
+    NetworkArtworkFetcher fetcher(nullptr, 500, cap);
+    struct Case {
+        const char* path;
+        bool image;
+    };
+    for (const Case& c : {Case{"/small.png", true}, Case{"/declared.png", false}, Case{"/streamed.png", false},
+                          Case{"/hung.png", false}, Case{"/not-an-image", false}}) {
+        SCOPED_TRACE(c.path);
+        std::optional<QImage> got;
+        fetcher.fetch(http.url(c.path), [&](QImage img) { got = img; });
+        ASSERT_TRUE(waitUntil([&] { return got.has_value(); }, 20000));
+        EXPECT_EQ(!got->isNull(), c.image);
+    }
+}
+
+TEST(NowPlayingService, StartPollsAtOnceAndOnlyOnce) {
+    auto backend = std::make_shared<FakeBackend>();
+    backend->set(kVlc, reading(true, "Now"));
+    NowPlayingService service(backend, new FakeFetcher);
+    service.start();
+    service.start();
+    ASSERT_TRUE(waitUntil([&] { return service.track().has_value(); }));
+    EXPECT_EQ(service.track()->title, "Now");
+    kb::test::spin(200);
+    EXPECT_EQ(backend->reads(kVlc), 1);  // the next poll is 2 s away
 }
