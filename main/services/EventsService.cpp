@@ -1,5 +1,7 @@
 #include "main/services/EventsService.h"
 
+#include "main/core/AppSettings.h"
+
 #include "main/core/Numeric.h"
 #include "main/services/SystemColors.h"
 #include "platform/Clock.h"
@@ -45,16 +47,7 @@ QString eventRowId(const QString& identifier, const QDateTime& start) {
     return identifier + QLatin1Char('-') + seconds;
 }
 
-QStringList EventsService::storedExcludedCalendars() {
-    const QJsonValue v = UserDefaults::shared().value(QStringLiteral("excludedCalendars"));
-    if (!v.isArray()) return {};
-    QStringList out;
-    for (const QJsonValue& item : v.toArray()) {
-        if (!item.isString()) return {};  // not a list of texts: the default
-        out << item.toString();
-    }
-    return out;
-}
+QStringList EventsService::storedExcludedCalendars() { return AppSettings::shared().excludedCalendars(); }
 
 EventsService& EventsService::shared() {
     static auto* service = new EventsService(&CalendarStore::shared());

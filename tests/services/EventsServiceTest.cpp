@@ -1,4 +1,5 @@
 #include "main/services/EventsService.h"
+#include "main/core/AppSettings.h"
 #include "platform/calendar/CalendarStore.h"
 #include "ServiceTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -160,12 +161,17 @@ TEST(EventsService, RefusalAndSampleData) {
 
 TEST(EventsService, ExcludedCalendarsSetting) {
     kb::test::ScopedDefaults defaults;
+    kb::AppSettings::shared().reload();
     EXPECT_TRUE(EventsService::storedExcludedCalendars().isEmpty());
     defaults.store().set("excludedCalendars", QJsonArray{"a", "b"});
+    kb::AppSettings::shared().reload();
     EXPECT_EQ(EventsService::storedExcludedCalendars(), (QStringList{"a", "b"}));
+    // A bad entry costs only itself; a value of the wrong type is the default.
     defaults.store().set("excludedCalendars", QJsonArray{"a", 3});
-    EXPECT_TRUE(EventsService::storedExcludedCalendars().isEmpty());
+    kb::AppSettings::shared().reload();
+    EXPECT_EQ(EventsService::storedExcludedCalendars(), QStringList{"a"});
     defaults.store().set("excludedCalendars", "a");
+    kb::AppSettings::shared().reload();
     EXPECT_TRUE(EventsService::storedExcludedCalendars().isEmpty());
 }
 
