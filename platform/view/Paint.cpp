@@ -121,16 +121,31 @@ Shape Shape::capsule() {
         return p;
     });
 }
+namespace {
+// An ellipse starting at 3 o'clock and running clockwise on screen, as trims expect.
+QPainterPath ellipsePath(const QRectF& r) {
+    constexpr double k = 0.5522847498307936;  // 4/3 (√2 − 1): a quarter circle as one cubic
+    const double rx = r.width() / 2, ry = r.height() / 2;
+    const QPointF c = r.center();
+    QPainterPath p;
+    p.moveTo(c.x() + rx, c.y());
+    p.cubicTo(c.x() + rx, c.y() + k * ry, c.x() + k * rx, c.y() + ry, c.x(), c.y() + ry);
+    p.cubicTo(c.x() - k * rx, c.y() + ry, c.x() - rx, c.y() + k * ry, c.x() - rx, c.y());
+    p.cubicTo(c.x() - rx, c.y() - k * ry, c.x() - k * rx, c.y() - ry, c.x(), c.y() - ry);
+    p.cubicTo(c.x() + k * rx, c.y() - ry, c.x() + rx, c.y() - k * ry, c.x() + rx, c.y());
+    p.closeSubpath();
+    return p;
+}
+}  // namespace
+
 Shape Shape::circle() {
     return Shape([](const QRectF& r) {
-        QPainterPath p;
         const double d = std::min(r.width(), r.height());
-        p.addEllipse(QRectF(r.center().x() - d / 2, r.center().y() - d / 2, d, d));
-        return p;
+        return ellipsePath(QRectF(r.center().x() - d / 2, r.center().y() - d / 2, d, d));
     });
 }
 Shape Shape::ellipse() {
-    return Shape([](const QRectF& r) { QPainterPath p; p.addEllipse(r); return p; });
+    return Shape([](const QRectF& r) { return ellipsePath(r); });
 }
 
 Shape Shape::inset(double amount) const {

@@ -852,11 +852,20 @@ public:
         if (bounds.isEmpty()) return;
         Layer layer = renderLayer(box.children[0], pc, bounds);
         {
+            // DestinationIn only touches the pixels a drawing covers, so the coverage goes in as a
+            // whole picture.
+            QImage coverage(layer.image.size(), QImage::Format_ARGB32_Premultiplied);
+            coverage.setDevicePixelRatio(layer.image.devicePixelRatio());
+            coverage.fill(Qt::transparent);
+            {
+                QPainter cp(&coverage);
+                cp.setRenderHint(QPainter::Antialiasing);
+                cp.translate(-layer.origin);
+                cp.fillPath(clip, Qt::black);
+            }
             QPainter lp(&layer.image);
-            lp.setRenderHint(QPainter::Antialiasing);
-            lp.translate(-layer.origin);
             lp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            lp.fillPath(clip, Qt::black);
+            lp.drawImage(QPointF(0, 0), coverage);
         }
         pc.painter.drawImage(layer.origin, layer.image);
     }
