@@ -15,7 +15,8 @@ namespace kb::view::Effects {
 
 namespace {
 
-// A normalised Gaussian kernel in 16-bit fixed point (weights sum to exactly 65536).
+// A normalised Gaussian kernel in 8-bit fixed point (weights sum to exactly 256, so a weighted sum
+// of 8-bit values fits 16 bits).
 std::vector<int> kernel(double sigma) {
     const int radius = std::max(1, int(std::ceil(3 * sigma)));
     std::vector<double> w(size_t(2 * radius + 1));
@@ -23,45 +24,105 @@ std::vector<int> kernel(double sigma) {
     for (int i = -radius; i <= radius; ++i) sum += w[size_t(i + radius)] = std::exp(-0.5 * double(i * i) / (sigma * sigma));
     std::vector<int> k(w.size());
     int total = 0;
-    for (size_t i = 0; i < w.size(); ++i) total += k[i] = int(std::floor(w[i] / sum * 65536.0));
-    k[size_t(radius)] += 65536 - total;  // rounding goes to the centre
+    for (size_t i = 0; i < w.size(); ++i) total += k[i] = int(std::floor(w[i] / sum * 256.0 + 0.5));
+    k[size_t(radius)] += 256 - total;  // rounding goes to the centre
     return k;
 }
 
 // Blurs `planes` channels stored interleaved (stride = planes) of a w × h buffer, rows then columns.
-// Outside the buffer is transparent, or (clampEdges) repeats the nearest edge pixel.
+// Outside the buffer is transparent, or (clampEdges) repeats the nearest edge pixel. Both passes
+// run tap by tap over whole rows, which the compiler vectorises.
+// acc[x] += src[x] × weight over a row. Integer arithmetic only, so vectorising it changes
+// nothing in the result.
+[[gnu::optimize("O3")]] void mac(uint16_t* __restrict acc, const uint8_t* __restrict src, uint16_t weight, size_t n) {
+    for (size_t x = 0; x < n; ++x) acc[x] = uint16_t(acc[x] + uint16_t(src[x]) * weight);
+}
+[[gnu::optimize("O3")]] void finish(uint8_t* __restrict out, const uint16_t* __restrict acc, size_t n) {
+    for (size_t x = 0; x < n; ++x) out[x] = uint8_t((acc[x] + 128) >> 8);
+}
+
 void blurPlanes(std::vector<uint8_t>& data, int w, int h, int planes, double sigma, bool clampEdges = false) {
     if (sigma < 0.2 || w <= 0 || h <= 0) return;
     const std::vector<int> k = kernel(sigma);
     const int r = int(k.size() / 2);
+    const size_t stride = size_t(w) * size_t(planes), pr = size_t(r) * size_t(planes);
     std::vector<uint8_t> tmp(data.size());
-    std::vector<uint32_t> acc(size_t(std::max(w, h)) * size_t(planes));
-    // Horizontal: edges are transparent (zero) outside the buffer.
+    std::vector<uint8_t> padded(stride + 2 * pr);
+    std::vector<uint16_t> acc(stride);
     for (int y = 0; y < h; ++y) {
-        const uint8_t* row = &data[size_t(y) * size_t(w) * size_t(planes)];
-        uint8_t* out = &tmp[size_t(y) * size_t(w) * size_t(planes)];
-        for (int x = 0; x < w; ++x) {
-            const int lo = clampEdges ? x - r : std::max(0, x - r), hi = clampEdges ? x + r : std::min(w - 1, x + r);
-            for (int c = 0; c < planes; ++c) {
-                uint32_t s = 0;
-                for (int i = lo; i <= hi; ++i)
-                    s += uint32_t(row[std::clamp(i, 0, w - 1) * planes + c]) * uint32_t(k[size_t(i - x + r)]);
-                out[x * planes + c] = uint8_t((s + 32768) >> 16);
-            }
+        const uint8_t* row = &data[size_t(y) * stride];
+        std::fill(padded.begin(), padded.end(), uint8_t(0));
+        std::memcpy(&padded[pr], row, stride);
+        if (clampEdges)
+            for (int i = 0; i < r; ++i)
+                for (int c = 0; c < planes; ++c) {
+                    padded[size_t(i) * size_t(planes) + size_t(c)] = row[c];
+                    padded[pr + stride + size_t(i) * size_t(planes) + size_t(c)] = row[stride - size_t(planes) + size_t(c)];
+                }
+        std::fill(acc.begin(), acc.end(), uint16_t(0));
+        for (int j = 0; j <= 2 * r; ++j) {
+            const uint16_t kw = uint16_t(k[size_t(j)]);
+            mac(acc.data(), &padded[size_t(j) * size_t(planes)], kw, stride);
         }
+        finish(&tmp[size_t(y) * stride], acc.data(), stride);
     }
-    // Vertical.
-    const size_t stride = size_t(w) * size_t(planes);
     for (int y = 0; y < h; ++y) {
         const int lo = clampEdges ? y - r : std::max(0, y - r), hi = clampEdges ? y + r : std::min(h - 1, y + r);
-        std::fill(acc.begin(), acc.begin() + long(stride), 0u);
+        std::fill(acc.begin(), acc.end(), uint16_t(0));
         for (int i = lo; i <= hi; ++i) {
-            const uint32_t kw = uint32_t(k[size_t(i - y + r)]);
-            const uint8_t* row = &tmp[size_t(std::clamp(i, 0, h - 1)) * stride];
-            for (size_t x = 0; x < stride; ++x) acc[x] += uint32_t(row[x]) * kw;
+            const uint16_t kw = uint16_t(k[size_t(i - y + r)]);
+            mac(acc.data(), &tmp[size_t(std::clamp(i, 0, h - 1)) * stride], kw, stride);
         }
-        uint8_t* out = &data[size_t(y) * stride];
-        for (size_t x = 0; x < stride; ++x) out[x] = uint8_t((acc[x] + 32768) >> 16);
+        finish(&data[size_t(y) * stride], acc.data(), stride);
+    }
+}
+
+// A wide blur runs on a copy reduced by `f` (box average), then grows back bilinearly: the result
+// is as smooth, and the cost no longer grows with the radius. Integer arithmetic throughout.
+void blurScaled(std::vector<uint8_t>& data, int w, int h, int planes, double sigma, bool clampEdges = false) {
+    const int f = std::clamp(int(sigma / 2.5), 1, 8);
+    if (f == 1) return blurPlanes(data, w, h, planes, sigma, clampEdges);
+    const int sw = (w + f - 1) / f, sh = (h + f - 1) / f;
+    const size_t P = size_t(planes);
+    std::vector<uint8_t> small(size_t(sw) * size_t(sh) * P);
+    for (int sy = 0; sy < sh; ++sy)
+        for (int sx = 0; sx < sw; ++sx)
+            for (size_t c = 0; c < P; ++c) {
+                uint32_t sum = 0, n = 0;
+                for (int y = sy * f; y < std::min(h, sy * f + f); ++y)
+                    for (int x = sx * f; x < std::min(w, sx * f + f); ++x, ++n) sum += data[(size_t(y) * size_t(w) + size_t(x)) * P + c];
+                // Parts of a block outside the buffer count as transparent (or as the edge).
+                const uint32_t count = clampEdges ? n : uint32_t(f * f);
+                small[(size_t(sy) * size_t(sw) + size_t(sx)) * P + c] = uint8_t((sum + count / 2) / count);
+            }
+    blurPlanes(small, sw, sh, planes, sigma / f, clampEdges);
+    // Output pixel centre x + ½ sits at (2x + 1 − f) / 2f in reduced pixels.
+    const int twoF = 2 * f;
+    auto split = [&](int x, int limit, int& i0, int& i1, uint32_t& frac) {
+        const int num = 2 * x + 1 - f;
+        i0 = num >= 0 ? num / twoF : -((-num + twoF - 1) / twoF);
+        frac = uint32_t(((num - i0 * twoF) * 256) / twoF);
+        i1 = std::min(i0 + 1, limit - 1);
+        i0 = std::clamp(i0, 0, limit - 1);
+    };
+    std::vector<int> x0(static_cast<size_t>(w)), x1(static_cast<size_t>(w));
+    std::vector<uint32_t> fx(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x) split(x, sw, x0[size_t(x)], x1[size_t(x)], fx[size_t(x)]);
+    for (int y = 0; y < h; ++y) {
+        int y0, y1;
+        uint32_t fy;
+        split(y, sh, y0, y1, fy);
+        const uint8_t* r0 = &small[size_t(y0) * size_t(sw) * P];
+        const uint8_t* r1 = &small[size_t(y1) * size_t(sw) * P];
+        uint8_t* out = &data[size_t(y) * size_t(w) * P];
+        for (int x = 0; x < w; ++x)
+            for (size_t c = 0; c < P; ++c) {
+                const uint32_t a = r0[size_t(x0[size_t(x)]) * P + c], b = r0[size_t(x1[size_t(x)]) * P + c];
+                const uint32_t cc = r1[size_t(x0[size_t(x)]) * P + c], d = r1[size_t(x1[size_t(x)]) * P + c];
+                const uint32_t top = a * (256 - fx[size_t(x)]) + b * fx[size_t(x)];
+                const uint32_t bottom = cc * (256 - fx[size_t(x)]) + d * fx[size_t(x)];
+                out[size_t(x) * P + c] = uint8_t((top * (256 - fy) + bottom * fy + 32768) >> 16);
+            }
     }
 }
 
@@ -118,31 +179,49 @@ size_t contentHash(const QImage& img) {
 
 }  // namespace
 
-QImage shadow(const QImage& layerIn, double sigma, const QColor& color) {
+namespace {
+QImage makeShadow(const QImage& layerIn, double sigma, const QColor& color, const Key& key, bool lookUp = true) {
+    if (lookUp)
+        if (auto hit = cache().find(key)) return *hit;
     const QImage layer = layerIn.format() == QImage::Format_ARGB32_Premultiplied
         ? layerIn : layerIn.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int w = layer.width(), h = layer.height();
-    const Key key{contentHash(layer), w, h, 0, sigma, color.rgba()};
-    if (auto hit = cache().find(key)) return *hit;
 
     std::vector<uint8_t> alpha(size_t(w) * size_t(h));
     for (int y = 0; y < h; ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
-        for (int x = 0; x < w; ++x) alpha[size_t(y) * size_t(w) + size_t(x)] = uint8_t(qAlpha(row[x]));
+        uint8_t* a = &alpha[size_t(y) * size_t(w)];
+        for (int x = 0; x < w; ++x) a[x] = uint8_t(row[x] >> 24);
     }
-    blurPlanes(alpha, w, h, 1, sigma);
+    blurScaled(alpha, w, h, 1, sigma);
+    // Every output pixel is the tint at one of 256 alphas.
+    QRgb tint[256];
+    const uint32_t ca = uint32_t(color.alpha()), cr = uint32_t(color.red()), cg = uint32_t(color.green()), cb = uint32_t(color.blue());
+    for (uint32_t v = 0; v < 256; ++v) {
+        const uint32_t a = (v * ca + 127) / 255;
+        tint[v] = qRgba(int((cr * a + 127) / 255), int((cg * a + 127) / 255), int((cb * a + 127) / 255), int(a));
+    }
     QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
     out.setDevicePixelRatio(layer.devicePixelRatio());
-    const uint32_t ca = uint32_t(color.alpha()), cr = uint32_t(color.red()), cg = uint32_t(color.green()), cb = uint32_t(color.blue());
     for (int y = 0; y < h; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const uint32_t a = (uint32_t(alpha[size_t(y) * size_t(w) + size_t(x)]) * ca + 127) / 255;
-            row[x] = qRgba(int((cr * a + 127) / 255), int((cg * a + 127) / 255), int((cb * a + 127) / 255), int(a));
-        }
+        const uint8_t* a = &alpha[size_t(y) * size_t(w)];
+        for (int x = 0; x < w; ++x) row[x] = tint[a[x]];
     }
     cache().insert(key, out);
     return out;
+}
+}  // namespace
+
+QImage shadow(const QImage& layer, double sigma, const QColor& color) {
+    return makeShadow(layer, sigma, color, Key{contentHash(layer), layer.width(), layer.height(), 0, sigma, color.rgba()});
+}
+QImage shadow(const QImage& layer, double sigma, const QColor& color, size_t contentKey) {
+    // Callers looked for it with cachedShadow first.
+    return makeShadow(layer, sigma, color, Key{contentKey, layer.width(), layer.height(), 3, sigma, color.rgba()}, false);
+}
+std::optional<QImage> cachedShadow(size_t contentKey, QSize pixels, double sigma, const QColor& color) {
+    return cache().find(Key{contentKey, pixels.width(), pixels.height(), 3, sigma, color.rgba()});
 }
 
 namespace {
@@ -154,7 +233,7 @@ QImage blurImpl(const QImage& imageIn, double sigma, bool clampEdges) {
     if (auto hit = cache().find(key)) return *hit;
     std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
     for (int y = 0; y < h; ++y) std::memcpy(&px[size_t(y) * size_t(w) * 4], image.constScanLine(y), size_t(w) * 4);
-    blurPlanes(px, w, h, 4, sigma, clampEdges);
+    blurScaled(px, w, h, 4, sigma, clampEdges);
     QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
     out.setDevicePixelRatio(image.devicePixelRatio());
     for (int y = 0; y < h; ++y) {

@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QImage>
 #include <QRectF>
+#include <optional>
 
 namespace kb::view::Effects {
 
@@ -21,6 +22,10 @@ inline constexpr size_t cacheBudgetBytes = 48u << 20;
 // The shadow of `layer` (Format_ARGB32_Premultiplied): its alpha blurred by `sigmaPixels`
 // (device pixels) and multiplied into `color`. Same size and pixel ratio as the layer.
 QImage shadow(const QImage& layer, double sigmaPixels, const QColor& color);
+// The same, cached under `contentKey` (a hash of what the layer shows) instead of its pixels;
+// `cachedShadow` finds it again without the layer being drawn.
+QImage shadow(const QImage& layer, double sigmaPixels, const QColor& color, size_t contentKey);
+std::optional<QImage> cachedShadow(size_t contentKey, QSize pixels, double sigmaPixels, const QColor& color);
 
 // Every channel of a premultiplied image blurred by `sigmaPixels`; same size.
 QImage blur(const QImage& image, double sigmaPixels);

@@ -51,6 +51,10 @@ public:
     // For the layout dump: the text a view shows, its identifier.
     virtual QString dumpText(const LayoutBox&) const { return {}; }
     virtual QString identifier() const { return {}; }
+    // A hash of what this node draws itself in its box (children aside), so effects can be
+    // cached by content without drawing it: 0 when it draws nothing itself, nullopt when it
+    // cannot tell (canvases draw arbitrary things).
+    virtual std::optional<size_t> paintKey(const LayoutBox&) const { return std::nullopt; }
 };
 
 struct LayoutBox {

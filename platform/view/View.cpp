@@ -8,6 +8,9 @@
 #include "platform/view/TextService.h"
 
 #include <QHash>
+#include <typeinfo>
+#include <variant>
+#include <cstring>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -134,7 +137,7 @@ Layer renderLayer(const LayoutBox& box, const PaintContext& pc, const QRectF& bo
     const double x1 = std::ceil(bounds.right() * s), y1 = std::ceil(bounds.bottom() * s);
     const int w = std::clamp(int(x1 - x0), 1, 8192), h = std::clamp(int(y1 - y0), 1, 8192);
     QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
+    std::memset(img.bits(), 0, size_t(img.sizeInBytes()));  // transparent (QImage::fill wakes a thread pool)
     img.setDevicePixelRatio(s);
     {
         QPainter lp(&img);
@@ -146,10 +149,64 @@ Layer renderLayer(const LayoutBox& box, const PaintContext& pc, const QRectF& bo
     return {img, QPointF(x0 / s, y0 / s)};
 }
 
+// Content keys (see Node::paintKey).
+size_t hashPaint(const Paint& p) {
+    return std::visit([](const auto& v) -> size_t {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, QColor>) {
+            return qHash(v.rgba64());
+        } else {
+            size_t h = qHash(typeid(T).name());
+            for (const auto& st : v.stops) h = qHashMulti(h, st.location, st.color.rgba64());
+            if constexpr (std::is_same_v<T, LinearGradient>) h = qHashMulti(h, v.start.x, v.start.y, v.end.x, v.end.y);
+            if constexpr (std::is_same_v<T, RadialGradient>) h = qHashMulti(h, v.center.x, v.center.y, v.startRadius, v.endRadius);
+            if constexpr (std::is_same_v<T, AngularGradient>) h = qHashMulti(h, v.center.x, v.center.y, v.startAngle, v.endAngle);
+            return h;
+        }
+    }, p.value());
+}
+
+size_t hashPath(const QPainterPath& path) {
+    size_t h = qHash(int(path.fillRule()));
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const auto e = path.elementAt(i);
+        h = qHashMulti(h, int(e.type), e.x, e.y);
+    }
+    return h;
+}
+
+// A key for everything a placed subtree draws, relative to `origin`; nullopt when some part of it
+// cannot say.
+std::optional<size_t> treeKey(const LayoutBox& b, QPointF origin) {
+    const auto own = b.node->paintKey(b);
+    if (!own) return std::nullopt;
+    const QRectF r = b.rect.translated(-origin);
+    size_t h = qHashMulti(*own, qHash(QByteArrayView(b.node->kind())), r.x(), r.y(), r.width(), r.height());
+    for (const auto& c : b.children) {
+        const auto k = treeKey(c, origin);
+        if (!k) return std::nullopt;
+        h = qHashMulti(h, *k);
+    }
+    return h;
+}
+
+// Whether a layer made by renderLayer lands on the device pixel for pixel (the painter only
+// scales by the device scale and translates by whole pixels).
+bool blitsExactly(const PaintContext& pc) {
+    const QTransform t = pc.painter.deviceTransform();
+    if (t.type() > QTransform::TxScale) return false;
+    const double s = pc.deviceScale;
+    auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-9; };
+    return std::abs(t.m11() - s) < 1e-9 && std::abs(t.m22() - s) < 1e-9 && whole(t.dx()) && whole(t.dy());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Stacks: one algorithm for both axes.
 
 class StackNode final : public Node {
+public:
+    std::optional<size_t> paintKey(const LayoutBox&) const override { return 0; }
+
 public:
     StackNode(Axis axis, double alignmentFraction, bool baselineAligned, bool lastBaseline,
               std::optional<double> spacing, Views children)
@@ -296,6 +353,9 @@ private:
 
 class ZStackNode final : public Node {
 public:
+    std::optional<size_t> paintKey(const LayoutBox&) const override { return 0; }
+
+public:
     ZStackNode(Alignment a, Views children) : alignment_(a) {
         for (auto& c : children)
             if (!c.isEmpty()) children_.push_back(std::move(c));
@@ -329,6 +389,9 @@ private:
 };
 
 class SpacerNode final : public Node {
+public:
+    std::optional<size_t> paintKey(const LayoutBox&) const override { return 0; }
+
 public:
     explicit SpacerNode(std::optional<double> minLength) : min_(std::max(0.0, minLength.value_or(defaultSpacerLength))) {}
     const char* kind() const override { return "Spacer"; }
@@ -383,6 +446,16 @@ public:
         o.strikethrough = e.strikethrough;
         TextService::shared().draw(pc.painter, *l, TextStyle::from(e), box.rect, o);
     }
+    std::optional<size_t> paintKey(const LayoutBox& box) const override {
+        const auto* l = static_cast<const TextLayout*>(box.data.get());
+        if (!l) return 0;
+        const Environment& e = *box.env;
+        size_t h = qHashMulti(0, e.font.family, e.font.weight, e.font.italic, e.font.stretch, l->scaledPixelSize, e.tracking,
+                              e.monospacedDigit, int(e.multilineAlignment), hashPaint(e.foreground),
+                              e.strikethrough ? e.strikethrough->rgba() : 0u, e.font.size);
+        for (const auto& line : l->lines) h = qHashMulti(h, line.text);
+        return h;
+    }
     QString dumpText(const LayoutBox& box) const override {
         const auto* l = static_cast<const TextLayout*>(box.data.get());
         if (!l) return text_;
@@ -412,6 +485,14 @@ public:
         return p.replacingUnspecified();
     }
     void place(LayoutBox& box, LayoutContext&) const override {}
+    std::optional<size_t> paintKey(const LayoutBox& box) const override {
+        const QRectF local(QPointF(0, 0), box.rect.size());
+        size_t h = qHashMulti(hashPath(shape_.path(local)), int(style_), hashPaint(paint_ ? *paint_ : box.env->foreground),
+                              trimFrom_, trimTo_, stroke_.lineWidth, int(stroke_.cap), int(stroke_.join), stroke_.miterLimit,
+                              stroke_.dashPhase);
+        for (double d : stroke_.dash) h = qHashMulti(h, d);
+        return h;
+    }
     void paint(const LayoutBox& box, PaintContext& pc) const override {
         if (!std::isfinite(box.rect.width()) || !std::isfinite(box.rect.height())) return;
         const Paint& paint = paint_ ? *paint_ : box.env->foreground;
@@ -518,6 +599,9 @@ public:
 
 class GeometryNode final : public Node {
 public:
+    std::optional<size_t> paintKey(const LayoutBox&) const override { return 0; }
+
+public:
     explicit GeometryNode(std::function<View(QSizeF)> f) : content_(std::move(f)) {}
     const char* kind() const override { return "GeometryReader"; }
     QSizeF size(const Proposal& p, const Environment&, LayoutContext&) const override { return p.replacingUnspecified(); }
@@ -537,6 +621,9 @@ private:
 };
 
 class TimelineNode final : public Node {
+public:
+    std::optional<size_t> paintKey(const LayoutBox&) const override { return 0; }
+
 public:
     TimelineNode(Schedule s, std::function<View(const QDateTime&)> f) : schedule_(std::move(s)), content_(std::move(f)) {}
     const char* kind() const override { return "Timeline"; }
@@ -587,6 +674,7 @@ public:
     }
     double layoutPriority() const override { return child().layoutPriority(); }
     bool isSpacer() const override { return child().isSpacer(); }
+    std::optional<size_t> paintKey(const LayoutBox&) const override { return 0; }
 
 protected:
     View child_;
@@ -756,6 +844,10 @@ public:
             box.children.push_back(std::move(second));
         }
     }
+    std::optional<size_t> paintKey(const LayoutBox&) const override {
+        if (role_ == Role::mask) return std::nullopt;
+        return 0;
+    }
     void paint(const LayoutBox& box, PaintContext& pc) const override {
         if (role_ != Role::mask || box.children.size() < 2) return Node::paint(box, pc);
         const LayoutBox& content = box.children[0];
@@ -796,6 +888,7 @@ public:
     TransformNode(View c, double degrees, double sx, double sy, UnitPoint anchor)
         : Modifier(std::move(c)), degrees_(degrees), sx_(sx), sy_(sy), anchor_(anchor) {}
     const char* kind() const override { return degrees_ != 0 ? "Rotation" : "Scale"; }
+    std::optional<size_t> paintKey(const LayoutBox&) const override { return qHashMulti(0, degrees_, sx_, sy_, anchor_.x, anchor_.y); }
     QTransform transform(const QRectF& r) const {
         const QPointF a = anchor_.in(r);
         QTransform t;
@@ -821,6 +914,7 @@ class OpacityNode final : public Modifier {
 public:
     OpacityNode(View c, double a) : Modifier(std::move(c)), a_(std::clamp(std::isfinite(a) ? a : 1.0, 0.0, 1.0)) {}
     const char* kind() const override { return "Opacity"; }
+    std::optional<size_t> paintKey(const LayoutBox&) const override { return qHash(a_); }
     void paint(const LayoutBox& box, PaintContext& pc) const override {
         if (a_ <= 0) return;
         pc.painter.save();
@@ -837,6 +931,7 @@ class ClipNode final : public Modifier {
 public:
     ClipNode(View c, Shape s, bool aa) : Modifier(std::move(c)), shape_(std::move(s)), aa_(aa) {}
     const char* kind() const override { return "Clip"; }
+    std::optional<size_t> paintKey(const LayoutBox&) const override { return std::nullopt; }
     void paint(const LayoutBox& box, PaintContext& pc) const override {
         if (box.children.empty()) return;
         const QPainterPath clip = shape_.path(box.rect);
@@ -880,15 +975,36 @@ public:
     ShadowNode(View c, QColor color, double radius, double x, double y)
         : Modifier(std::move(c)), color_(std::move(color)), radius_(std::max(0.0, radius)), d_(x, y) {}
     const char* kind() const override { return "Shadow"; }
+    std::optional<size_t> paintKey(const LayoutBox&) const override {
+        return qHashMulti(0, color_.rgba64(), radius_, d_.x(), d_.y());
+    }
     void paint(const LayoutBox& box, PaintContext& pc) const override {
         if (box.children.empty()) return;
         if (color_.alpha() > 0) {
             const double sigma = radius_ * Effects::shadowSigmaPerRadius;
             const double margin = std::ceil(3 * sigma) + 1;
             const QRectF bounds = visualBounds(box.children[0]).adjusted(-margin, -margin, margin, margin);
+            // Content that can describe itself is found in the cache without being drawn first.
+            const double s = pc.deviceScale;
+            const QPointF origin(std::floor(bounds.left() * s) / s, std::floor(bounds.top() * s) / s);
+            const auto key = treeKey(box.children[0], origin);
+            if (key) {
+                const size_t k = qHashMulti(*key, s);
+                const QSize pixels(std::clamp(int(std::ceil(bounds.right() * s) - std::floor(bounds.left() * s)), 1, 8192),
+                                   std::clamp(int(std::ceil(bounds.bottom() * s) - std::floor(bounds.top() * s)), 1, 8192));
+                if (auto hit = Effects::cachedShadow(k, pixels, sigma * s, color_)) {
+                    pc.painter.drawImage(origin + d_, *hit);
+                    return Node::paint(box, pc);
+                }
+                const Layer layer = renderLayer(box.children[0], pc, bounds);
+                pc.painter.drawImage(layer.origin + d_, Effects::shadow(layer.image, sigma * s, color_, k));
+                return Node::paint(box, pc);  // as on a cache hit, so both give the same pixels
+            }
             const Layer layer = renderLayer(box.children[0], pc, bounds);
             const QImage shadow = Effects::shadow(layer.image, sigma * pc.deviceScale, color_);
             pc.painter.drawImage(layer.origin + d_, shadow);
+            // The layer already holds the content; on an unrotated pixel grid it goes on as it is.
+            if (blitsExactly(pc)) return pc.painter.drawImage(layer.origin, layer.image);
         }
         Node::paint(box, pc);
     }
@@ -903,6 +1019,7 @@ class BlurNode final : public Modifier {
 public:
     BlurNode(View c, double radius) : Modifier(std::move(c)), radius_(std::max(0.0, radius)) {}
     const char* kind() const override { return "Blur"; }
+    std::optional<size_t> paintKey(const LayoutBox&) const override { return std::nullopt; }
     void paint(const LayoutBox& box, PaintContext& pc) const override {
         if (box.children.empty()) return;
         if (radius_ <= 0) return Node::paint(box, pc);
