@@ -197,3 +197,39 @@ TEST(Layout, SizesStayFiniteAndNonNegative) {
         EXPECT_TRUE(std::isfinite(e.rect.height()) && e.rect.height() >= 0) << e.kind.toStdString();
     }
 }
+
+TEST(Layout, ChosenConstantsAndSpacerRules) {
+    // .padding() is 16 on every side; Spacer() is at least 8; stacks put 8 between children.
+    EXPECT_EQ(frameOf(layout(box("a").frame(10, 10).padding().id("P"), QSizeF(100, 100), exact()), "P").size(), QSizeF(42, 42));
+    const Layout s = layout(hstack({box("a").frame(10, 10), spacer().id("s"), box("b").frame(10, 10)}).fixedSize().id("S"),
+                            QSizeF(100, 100), exact());
+    EXPECT_EQ(frameOf(s, "s").width(), 8);
+    EXPECT_EQ(frameOf(s, "S").width(), 10 + 8 + 8 + 8 + 10);
+    // Spacers take what is left after everything else: a wide child is offered all but the
+    // spacer's minimum and the spacing, not an equal share.
+    const Layout t = layout(hstack({box("wide").frame({.minWidth = 0, .maxWidth = 300}), spacer().id("s")}).frame(200, 10),
+                            QSizeF(200, 10), exact());
+    EXPECT_EQ(frameOf(t, "wide").width(), 200 - 8 - 8);
+    EXPECT_EQ(frameOf(t, "s").width(), 8);
+    // Outside a stack a spacer grows both ways.
+    EXPECT_EQ(frameOf(layout(spacer().id("s"), QSizeF(30, 40), exact()), "s").size(), QSizeF(30, 40));
+}
+
+TEST(Layout, GeometryReadersAndImagesSizeFromTheProposal) {
+    QSizeF seen;
+    const Layout g = layout(geometryReader([&](QSizeF s) { seen = s; return box("in").frame(s.width() / 2, 5); }).frame(120, 60),
+                            QSizeF(200, 200), exact());
+    EXPECT_EQ(seen, QSizeF(120, 60));
+    EXPECT_EQ(frameOf(g, "in"), QRectF(40, 70, 60, 5));  // placed at the reader's top-left
+    QImage img(40, 20, QImage::Format_ARGB32);
+    img.fill(Qt::red);
+    struct Case { View view; QSizeF expected; };
+    const std::vector<Case> cases = {
+        {image(img).id("i"), {40, 20}},                     // natural size, whatever it is offered
+        {image(img).resizable().id("i"), {100, 100}},       // the whole proposal
+        {image(img).scaledToFit().id("i"), {100, 50}},
+        {image(img).scaledToFill().id("i"), {200, 100}},    // covers the proposal, overflowing it
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(frameOf(layout(c.view.frame(100, 100), QSizeF(100, 100), exact()), "i").size(), c.expected);
+}

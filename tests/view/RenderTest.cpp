@@ -160,3 +160,19 @@ TEST(Render, TapTargetsFollowShapesAndTransforms) {
     EXPECT_EQ(r.tapAt({50, 25}) != nullptr, true);
     EXPECT_EQ(r.tapAt({25, 50}), nullptr);
 }
+
+TEST(Render, BlurredCropIsSmoothAndStable) {
+    // A checkerboard of black and white blurs to an even grey; the crop keeps its own size.
+    QImage board(400, 300, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < board.height(); ++y)
+        for (int x = 0; x < board.width(); ++x) board.setPixel(x, y, ((x / 4 + y / 4) % 2) ? 0xffffffffu : 0xff000000u);
+    const QImage a = Effects::blurredCrop(board, QRectF(0, 0, 200, 100), QSize(200, 100), 20);
+    const QImage b = Effects::blurredCrop(board, QRectF(0, 0, 200, 100), QSize(200, 100), 20);
+    ASSERT_EQ(a.size(), QSize(200, 100));
+    EXPECT_EQ(a, b);
+    for (QPoint p : {QPoint(0, 0), QPoint(100, 50), QPoint(199, 99)}) {
+        const QRgb c = a.pixel(p);
+        EXPECT_EQ(qAlpha(c), 255) << p.x();  // edges repeat outwards: no dark or clear rim
+        EXPECT_NEAR(qRed(c), 128, 24) << p.x();
+    }
+}
