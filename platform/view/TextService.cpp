@@ -88,13 +88,14 @@ struct FontKeyHash {
     }
 };
 
-const ScaledFont& scaledFont(const Font& f, int px, double tracking, bool mono) {
-    thread_local std::unordered_map<FontKey, std::unique_ptr<ScaledFont>, FontKeyHash> cache;
+// Shared pointers, so a font in use survives the cache being emptied.
+std::shared_ptr<const ScaledFont> scaledFont(const Font& f, int px, double tracking, bool mono) {
+    thread_local std::unordered_map<FontKey, std::shared_ptr<const ScaledFont>, FontKeyHash> cache;
     FontKey key{f.family, f.weight, f.stretch, px, f.italic, mono, tracking};
     auto it = cache.find(key);
-    if (it != cache.end()) return *it->second;
+    if (it != cache.end()) return it->second;
     if (cache.size() > 512) cache.clear();
-    return *cache.emplace(key, std::make_unique<ScaledFont>(f, px, tracking, mono)).first->second;
+    return cache.emplace(key, std::make_shared<const ScaledFont>(f, px, tracking, mono)).first->second;
 }
 
 int scaledPixels(double points) { return std::max(1, saturatingRound<int>(points * k)); }
@@ -243,31 +244,32 @@ TextLayout computeLayout(const QString& raw, const TextStyle& style, std::option
     if (t.isEmpty()) {
         TextLayout empty;
         empty.scaledPixelSize = scaledPixels(style.font.size);
-        const auto& f = scaledFont(style.font, empty.scaledPixelSize, style.tracking, style.monospacedDigit);
-        empty.ascent = f.ascent();
-        empty.lineHeight = f.lineHeight();
+        const auto f = scaledFont(style.font, empty.scaledPixelSize, style.tracking, style.monospacedDigit);
+        empty.ascent = f->ascent();
+        empty.lineHeight = f->lineHeight();
         return empty;
     }
     const double width = widthProposal ? std::max(0.0, *widthProposal) : infinity;
     const int fullPx = scaledPixels(style.font.size);
-    auto at = [&](int px) -> const ScaledFont& {
+    auto at = [&](int px) {
         const double s = double(px) / double(fullPx);
         return scaledFont(style.font, px, style.tracking * s, style.monospacedDigit);
     };
-    Attempt a = attempt(t, at(fullPx), width, height, style.lineLimit);
-    if (a.fits || style.minimumScaleFactor >= 1) return finish(t, at(fullPx), fullPx, 1.0, a, width);
+    const auto full = at(fullPx);
+    Attempt a = attempt(t, *full, width, height, style.lineLimit);
+    if (a.fits || style.minimumScaleFactor >= 1) return finish(t, *full, fullPx, 1.0, a, width);
 
     const double f = std::clamp(style.minimumScaleFactor, 0.01, 1.0);
     int lo = std::max(1, int(std::ceil(double(fullPx) * f - eps))), hi = fullPx - 1;
-    Attempt best = attempt(t, at(lo), width, height, style.lineLimit);
-    if (!best.fits) return finish(t, at(lo), lo, double(lo) / fullPx, best, width);
+    Attempt best = attempt(t, *at(lo), width, height, style.lineLimit);
+    if (!best.fits) return finish(t, *at(lo), lo, double(lo) / fullPx, best, width);
     while (lo < hi) {  // the largest size that fits
         const int mid = (lo + hi + 1) / 2;
-        Attempt m = attempt(t, at(mid), width, height, style.lineLimit);
+        Attempt m = attempt(t, *at(mid), width, height, style.lineLimit);
         if (m.fits) { lo = mid; best = std::move(m); }
         else hi = mid - 1;
     }
-    return finish(t, at(lo), lo, double(lo) / fullPx, best, width);
+    return finish(t, *at(lo), lo, double(lo) / fullPx, best, width);
 }
 
 struct LayoutKey {
@@ -382,7 +384,8 @@ void TextService::draw(QPainter& p, const TextLayout& layout, const TextStyle& s
     if (layout.lines.empty()) return;
     const int fullPx = scaledPixels(style.font.size);
     const double s = double(layout.scaledPixelSize) / double(fullPx);
-    const ScaledFont& f = scaledFont(style.font, layout.scaledPixelSize, style.tracking * s, style.monospacedDigit);
+    const auto font = scaledFont(style.font, layout.scaledPixelSize, style.tracking * s, style.monospacedDigit);
+    const ScaledFont& f = *font;
     const QBrush brush = options.paint.brush(box);
     const bool solid = options.paint.isColor();
     double y = box.top() + layout.ascent;
@@ -399,21 +402,21 @@ void TextService::draw(QPainter& p, const TextLayout& layout, const TextStyle& s
 }
 
 double TextService::advance(const QString& text, const Font& font, double tracking, bool monospacedDigit) {
-    return scaledFont(font, scaledPixels(font.size), tracking, monospacedDigit).width(text);
+    return scaledFont(font, scaledPixels(font.size), tracking, monospacedDigit)->width(text);
 }
 
 void TextService::drawLine(QPainter& p, const QString& text, const Font& font, QPointF baselineOrigin,
                            const Paint& paint, double tracking, bool monospacedDigit) {
-    const auto& f = scaledFont(font, scaledPixels(font.size), tracking, monospacedDigit);
-    const double w = f.width(text);
-    const QRectF box(baselineOrigin.x(), baselineOrigin.y() - f.ascent(), w, f.lineHeight());
-    drawRuns(p, f, text, baselineOrigin, paint.brush(box), paint.isColor());
+    const auto f = scaledFont(font, scaledPixels(font.size), tracking, monospacedDigit);
+    const double w = f->width(text);
+    const QRectF box(baselineOrigin.x(), baselineOrigin.y() - f->ascent(), w, f->lineHeight());
+    drawRuns(p, *f, text, baselineOrigin, paint.brush(box), paint.isColor());
 }
 
 TextService::Metrics TextService::metrics(const Font& font) {
-    const auto& f = scaledFont(font, scaledPixels(font.size), 0, false);
-    return {f.metrics.ascent() / k, f.metrics.descent() / k, f.metrics.lineSpacing() / k,
-            f.metrics.capHeight() / k, f.metrics.xHeight() / k};
+    const auto f = scaledFont(font, scaledPixels(font.size), 0, false);
+    return {f->metrics.ascent() / k, f->metrics.descent() / k, f->metrics.lineSpacing() / k,
+            f->metrics.capHeight() / k, f->metrics.xHeight() / k};
 }
 
 TextService::Stats TextService::stats() const {
