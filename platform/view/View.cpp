@@ -55,7 +55,13 @@ QSizeF LayoutContext::measure(const Node& node, const Environment& env, const Pr
     }
     ++counters_.measures;
     QSizeF s = node.size(p, env, *this);
-    s = QSizeF(sane(s.width()), sane(s.height()));
+    // Only an infinite offer may get an infinite answer, so placed rectangles stay finite.
+    auto bounded = [](double v, const std::optional<double>& offer) {
+        v = sane(v);
+        if (std::isinf(v) && !(offer && std::isinf(*offer))) return offer ? *offer : 0.0;
+        return v;
+    };
+    s = QSizeF(bounded(s.width(), p.width), bounded(s.height(), p.height));
     memo_.emplace(key, s);
     return s;
 }
@@ -684,8 +690,9 @@ class FrameNode final : public Modifier {
 public:
     FrameNode(View c, std::optional<double> w, std::optional<double> h, Alignment a)
         : Modifier(std::move(c)), w_(w), h_(h), alignment_(a) {
-        if (w_) w_ = sane(*w_);
-        if (h_) h_ = sane(*h_);
+        // A fixed length must be finite: anything else leaves the axis to the child.
+        if (w_) w_ = std::isfinite(*w_) ? std::optional(std::max(0.0, *w_)) : std::nullopt;
+        if (h_) h_ = std::isfinite(*h_) ? std::optional(std::max(0.0, *h_)) : std::nullopt;
     }
     const char* kind() const override { return "Frame"; }
     Proposal childProposal(const Proposal& p) const { return {w_ ? w_ : p.width, h_ ? h_ : p.height}; }
@@ -712,7 +719,15 @@ private:
 
 class FlexFrameNode final : public Modifier {
 public:
-    FlexFrameNode(View c, FlexFrame f) : Modifier(std::move(c)), f_(f) {}
+    FlexFrameNode(View c, FlexFrame f) : Modifier(std::move(c)), f_(f) {
+        // Minimum and ideal lengths must be finite and non-negative; a maximum may be infinite.
+        auto finite = [](std::optional<double>& v) { if (v && !std::isfinite(*v)) v.reset(); if (v) v = std::max(0.0, *v); };
+        auto maximum = [](std::optional<double>& v) { if (v && std::isnan(*v)) v.reset(); if (v) v = std::max(0.0, *v); };
+        finite(f_.minWidth); finite(f_.idealWidth); finite(f_.minHeight); finite(f_.idealHeight);
+        maximum(f_.maxWidth); maximum(f_.maxHeight);
+        if (f_.minWidth && f_.maxWidth && *f_.maxWidth < *f_.minWidth) f_.maxWidth = f_.minWidth;
+        if (f_.minHeight && f_.maxHeight && *f_.maxHeight < *f_.minHeight) f_.maxHeight = f_.minHeight;
+    }
     const char* kind() const override { return "FlexFrame"; }
 
     static std::optional<double> propose(std::optional<double> p, std::optional<double> lo, std::optional<double> ideal,
