@@ -1,0 +1,42 @@
+#pragma once
+// Offscreen effects: shadows and glows, blur, and blurred crops for the frosted look.
+//
+// A shadow is the alpha of what a view draws, blurred with a separable Gaussian and tinted. The
+// blur radius of the API (SwiftUI's shadow radius) maps to the Gaussian's standard deviation by
+// one constant: sigma = radius × shadowSigmaPerRadius, so a shadow fades from its edge over about
+// `radius` points (the alpha is half at the edge and about 2 % one radius outside). Kernels are
+// integer (16-bit fixed point) so results are identical on every machine and thread.
+//
+// Blurred images are cached by content (a hash of the layer's pixels and every parameter), so a
+// static shadow costs a hash and a draw per frame. Thread-safe.
+#include <QColor>
+#include <QImage>
+#include <QRectF>
+#include <optional>
+
+namespace kb::view::Effects {
+
+inline constexpr double shadowSigmaPerRadius = 0.5;
+inline constexpr size_t cacheBudgetBytes = 48u << 20;
+
+// The shadow of `layer` (Format_ARGB32_Premultiplied): its alpha blurred by `sigmaPixels`
+// (device pixels) and multiplied into `color`. Same size and pixel ratio as the layer.
+QImage shadow(const QImage& layer, double sigmaPixels, const QColor& color);
+// The same, cached under `contentKey` (a hash of what the layer shows) instead of its pixels;
+// `cachedShadow` finds it again without the layer being drawn.
+QImage shadow(const QImage& layer, double sigmaPixels, const QColor& color, size_t contentKey);
+std::optional<QImage> cachedShadow(size_t contentKey, QSize pixels, double sigmaPixels, const QColor& color);
+
+// Every channel of a premultiplied image blurred by `sigmaPixels`; same size.
+QImage blur(const QImage& image, double sigmaPixels);
+
+// The part `sourceRect` (in the source's pixels) of `source`, blurred by `sigmaPixels` (of the
+// source) and scaled to `outputPixels`: the frosted look behind a panel, from the desktop picture
+// the application set. Works on a reduced copy when the blur is wide, so large crops stay cheap.
+QImage blurredCrop(const QImage& source, const QRectF& sourceRect, QSize outputPixels, double sigmaPixels);
+
+struct CacheStats { long long hits = 0, misses = 0; size_t bytes = 0; };
+CacheStats cacheStats();
+void clearCache();
+
+}  // namespace kb::view::Effects

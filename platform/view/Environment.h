@@ -1,0 +1,70 @@
+#pragma once
+// Values that flow down the view tree and that any view may override for its subtree (SwiftUI's
+// environment): the text style, the default foreground, and the motion gate.
+#include "main/core/Fonts.h"
+#include "platform/view/Geometry.h"
+#include "platform/view/Paint.h"
+
+#include <optional>
+
+namespace kb::view {
+
+enum class TextCase : unsigned char { none, upper, lower };
+
+struct Environment {
+    Font font = Fonts::system(13, FontWeight::regular, FontDesign::standard);
+    Paint foreground = QColor(Qt::black);
+    std::optional<int> lineLimit;      // nullopt: unlimited
+    double minimumScaleFactor = 1;     // 0 < f ≤ 1
+    double tracking = 0;               // points added between characters
+    bool monospacedDigit = false;      // digits in equal-width cells
+    TextCase textCase = TextCase::none;
+    std::optional<QColor> strikethrough;
+    HAlign multilineAlignment = HAlign::leading;
+    bool motionActive = true;          // ambient motion allowed (still frame at t = 0 otherwise)
+    // Set by stacks for their direct children, so a spacer knows which way to grow.
+    std::optional<Axis> stackAxis;
+};
+
+// A partial environment: the fields a modifier sets. Applied outermost first, so the modifier
+// nearest a view wins, as in SwiftUI.
+struct EnvironmentPatch {
+    std::optional<Font> font;
+    std::optional<Paint> foreground;
+    std::optional<std::optional<int>> lineLimit;
+    std::optional<double> minimumScaleFactor;
+    std::optional<double> tracking;
+    std::optional<bool> monospacedDigit;
+    std::optional<TextCase> textCase;
+    std::optional<std::optional<QColor>> strikethrough;
+    std::optional<HAlign> multilineAlignment;
+    std::optional<bool> motionActive;
+
+    void applyTo(Environment& e) const {
+        if (font) e.font = *font;
+        if (foreground) e.foreground = *foreground;
+        if (lineLimit) e.lineLimit = *lineLimit;
+        if (minimumScaleFactor) e.minimumScaleFactor = *minimumScaleFactor;
+        if (tracking) e.tracking = *tracking;
+        if (monospacedDigit) e.monospacedDigit = *monospacedDigit;
+        if (textCase) e.textCase = *textCase;
+        if (strikethrough) e.strikethrough = *strikethrough;
+        if (multilineAlignment) e.multilineAlignment = *multilineAlignment;
+        if (motionActive) e.motionActive = *motionActive;
+    }
+    // Adds the fields of an outer modifier that this (inner) patch does not set.
+    void addOuter(const EnvironmentPatch& o) {
+        auto take = [](auto& mine, const auto& theirs) { if (!mine && theirs) mine = theirs; };
+        take(font, o.font); take(foreground, o.foreground); take(lineLimit, o.lineLimit);
+        take(minimumScaleFactor, o.minimumScaleFactor); take(tracking, o.tracking);
+        take(monospacedDigit, o.monospacedDigit); take(textCase, o.textCase);
+        take(strikethrough, o.strikethrough); take(multilineAlignment, o.multilineAlignment);
+        take(motionActive, o.motionActive);
+    }
+    bool empty() const {
+        return !font && !foreground && !lineLimit && !minimumScaleFactor && !tracking && !monospacedDigit &&
+               !textCase && !strikethrough && !multilineAlignment && !motionActive;
+    }
+};
+
+}  // namespace kb::view

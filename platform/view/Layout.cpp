@@ -1,0 +1,151 @@
+#include "platform/view/Layout.h"
+
+#include "platform/Clock.h"
+
+#include <QPaintDevice>
+#include <cmath>
+
+namespace kb::view {
+
+namespace {
+
+void roundBox(LayoutBox& b, double s) {
+    // A modifier that covers its child exactly keeps covering it after rounding.
+    const bool sameAsChild = b.children.size() == 1 && b.children.front().rect == b.rect;
+    for (auto& c : b.children) roundBox(c, s);
+    if (sameAsChild) {
+        b.rect = b.children.front().rect;
+        return;
+    }
+    const double l = std::round(b.rect.left() * s) / s, t = std::round(b.rect.top() * s) / s;
+    auto far = [&](double v) { return (b.roundUp ? std::ceil(v * s - 1e-6) : std::round(v * s)) / s; };
+    const double r = far(b.rect.right()), bo = far(b.rect.bottom());
+    b.rect = QRectF(QPointF(l, t), QPointF(std::max(l, r), std::max(t, bo)));
+}
+
+void collect(const LayoutBox& b, int depth, std::vector<DumpEntry>& out) {
+    DumpEntry e;
+    e.depth = depth;
+    e.kind = QString::fromLatin1(b.node->kind());
+    e.identifier = b.node->identifier();
+    e.rect = b.rect;
+    e.text = b.node->dumpText(b);
+    // An identified modifier shows the text of the view it wraps.
+    for (const LayoutBox* inner = &b; e.text.isEmpty() && !e.identifier.isEmpty() && inner->children.size() == 1;) {
+        inner = &inner->children.front();
+        e.text = inner->node->dumpText(*inner);
+    }
+    out.push_back(std::move(e));
+    for (const auto& c : b.children) collect(c, depth + 1, out);
+}
+
+QString number(double v) { return QString::number(v, 'g', 8); }
+
+const std::function<void()>* hit(const LayoutBox& b, QPointF pt) {
+    QTransform t;
+    if (transformOf(b, t)) {
+        bool invertible = false;
+        const QTransform inv = t.inverted(&invertible);
+        if (!invertible) return nullptr;
+        pt = inv.map(pt);
+    }
+    for (auto it = b.children.rbegin(); it != b.children.rend(); ++it)
+        if (auto* a = hit(*it, pt)) return a;
+    if (auto* action = tapActionOf(b.node)) {
+        // The hit shape: a content shape directly inside the tap modifier, else its rectangle.
+        const LayoutBox* inner = &b;
+        const Shape* shape = nullptr;
+        while (inner && !shape) {
+            shape = contentShapeOf(inner->node);
+            inner = inner->children.size() == 1 ? &inner->children.front() : nullptr;
+        }
+        const bool inside = shape ? shape->path(b.rect).contains(pt) : b.rect.contains(pt);
+        if (inside) return action;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Layout layout(const View& view, QSizeF size, const LayoutOptions& options) {
+    Layout out;
+    LayoutContext ctx(options.now ? *options.now : Clock::shared().now());
+    out.holder_ = view.shared();
+    const Environment& env = ctx.derive(nullptr, 0, ctx.root(), [&](Environment& e) { e = options.environment; });
+    const Proposal p = Proposal::of(size);
+    if (view.isEmpty()) {
+        out.root_.rect = QRectF(QPointF(0, 0), size);
+        return out;
+    }
+    const QSizeF s = ctx.measure(*view.node(), env, p);
+    const QPointF origin((size.width() - s.width()) / 2, (size.height() - s.height()) / 2);
+    out.root_ = ctx.place(*view.node(), env, QRectF(origin, s), p);
+    if (options.pixelScale > 0) roundBox(out.root_, options.pixelScale);
+    out.arena_ = ctx.arena();
+    out.nextUpdate_ = ctx.nextUpdate();
+    out.counters_ = ctx.counters();
+    return out;
+}
+
+std::vector<DumpEntry> Layout::dump() const {
+    std::vector<DumpEntry> out;
+    if (root_.node) collect(root_, 0, out);
+    return out;
+}
+
+QString Layout::dumpText() const {
+    QString s;
+    for (const auto& e : dump()) {
+        s += QString(e.depth * 2, QLatin1Char(' ')) + e.kind;
+        if (!e.identifier.isEmpty()) s += QStringLiteral(" #") + e.identifier;
+        if (!e.text.isEmpty()) s += QStringLiteral(" '") + QString(e.text).replace(QLatin1Char('\n'), QStringLiteral("\\n")) + QLatin1Char('\'');
+        s += QStringLiteral(" [%1,%2 %3x%4]\n").arg(number(e.rect.x()), number(e.rect.y()), number(e.rect.width()), number(e.rect.height()));
+    }
+    return s;
+}
+
+std::optional<QRectF> Layout::frame(const QString& identifier) const {
+    for (const auto& e : dump())
+        if (e.identifier == identifier) return e.rect;
+    return std::nullopt;
+}
+
+double deviceScale(const QPainter& p) {
+    const QTransform t = p.deviceTransform();
+    const double s = std::sqrt(std::abs(t.determinant()));
+    return std::isfinite(s) && s > 0 ? s : 1.0;
+}
+
+void Layout::paint(QPainter& p) const {
+    if (!root_.node) return;
+    p.save();
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    PaintContext pc{p, deviceScale(p)};
+    root_.node->paint(root_, pc);
+    p.restore();
+}
+
+const std::function<void()>* Layout::tapAt(QPointF point) const {
+    return root_.node ? hit(root_, point) : nullptr;
+}
+
+Layout render(const View& view, QPainter& p, QSizeF size, LayoutOptions options) {
+    if (options.pixelScale > 0) options.pixelScale = deviceScale(p);
+    Layout l = layout(view, size, options);
+    l.paint(p);
+    return l;
+}
+
+QImage renderImage(const View& view, QSizeF size, double scale, LayoutOptions options) {
+    scale = std::isfinite(scale) && scale > 0 ? scale : 1.0;
+    const int w = std::clamp(int(std::ceil(size.width() * scale - 1e-9)), 1, 16384);
+    const int h = std::clamp(int(std::ceil(size.height() * scale - 1e-9)), 1, 16384);
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(scale);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    render(view, p, size, options);
+    return img;
+}
+
+}  // namespace kb::view

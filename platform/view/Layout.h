@@ -1,0 +1,79 @@
+#pragma once
+// Laying a view out at a size, painting the result, and what tests and hosts read from it: the
+// layout dump (identifier, rectangle, text of every placed view), tap targets and the time of the
+// next timeline entry.
+//
+// Rounding: after placement every rectangle's edges are rounded once, in root coordinates, to the
+// device pixel grid (1 / pixelScale points); text boxes round their far edges up so no glyph is
+// cut. pixelScale 0 keeps the exact values (layout tests compare against SwiftUI's arithmetic).
+#include "platform/view/Node.h"
+#include "platform/view/View.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QPainter>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace kb::view {
+
+struct LayoutOptions {
+    double pixelScale = 1;       // device pixels per point for rounding; 0: no rounding
+    std::optional<QDateTime> now;  // the time timelines see (default: Clock::shared().now())
+    Environment environment;     // the root environment
+};
+
+struct DumpEntry {
+    int depth = 0;
+    QString kind;        // "Text", "HStack", "Frame" …
+    QString identifier;  // set with .id()
+    QRectF rect;
+    QString text;        // what a text shows (its lines, joined by "\n"), a symbol's name
+};
+
+class Layout {
+public:
+    const LayoutBox& root() const { return root_; }
+    QSizeF size() const { return root_.rect.size(); }
+    // When a timeline in the tree changes next (nullopt: nothing scheduled).
+    std::optional<QDateTime> nextUpdate() const { return nextUpdate_; }
+    const LayoutCounters& counters() const { return counters_; }
+
+    // Every placed view in paint order.
+    std::vector<DumpEntry> dump() const;
+    // The dump as text, one view per line ("  Text 'Friday' [10,4 80x16]").
+    QString dumpText() const;
+    // The rectangle of the view with this identifier.
+    std::optional<QRectF> frame(const QString& identifier) const;
+
+    void paint(QPainter& p) const;
+
+    // The action of the topmost tap target at `point` (points), honouring content shapes,
+    // rotations and scales; nullptr when none.
+    const std::function<void()>* tapAt(QPointF point) const;
+
+private:
+    friend Layout layout(const View&, QSizeF, const LayoutOptions&);
+    LayoutBox root_;
+    std::shared_ptr<LayoutContext::Arena> arena_;
+    std::optional<QDateTime> nextUpdate_;
+    LayoutCounters counters_;
+    std::shared_ptr<const Node> holder_;
+};
+
+// Lays `view` out in a space of `size` points, placing it centred as a window's root view is.
+Layout layout(const View& view, QSizeF size, const LayoutOptions& options = {});
+
+// Lays out and paints into `p` at the painter's current transform (the view fills
+// [0, size] in the painter's coordinates). Rounds to the painter's device pixel grid.
+Layout render(const View& view, QPainter& p, QSizeF size, LayoutOptions options = {});
+
+// An offscreen picture: `size` points at `scale` device pixels per point, transparent
+// background, Format_ARGB32_Premultiplied with the pixel ratio set.
+QImage renderImage(const View& view, QSizeF size, double scale = 2, LayoutOptions options = {});
+
+// Device pixels per point of a painter (its device's pixel ratio times its transform's scale).
+double deviceScale(const QPainter& p);
+
+}  // namespace kb::view

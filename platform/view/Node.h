@@ -1,0 +1,125 @@
+#pragma once
+// The view kit's inside: the node contract every view implements, the layout context of one pass
+// and the placed result tree.
+//
+// Three passes: faces build a tree of immutable nodes (View handles); layout proposes sizes down
+// and places children, producing a tree of LayoutBox records (every node's rectangle, proposal and
+// environment); paint reads only that tree. Measurements are memoised per pass by (node,
+// environment, proposal). Nodes never keep state.
+#include "platform/view/Environment.h"
+#include "platform/view/Geometry.h"
+#include "platform/view/Paint.h"
+
+#include <QDateTime>
+#include <QPainter>
+#include <QString>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+namespace kb::view {
+
+class View;
+class LayoutContext;
+struct LayoutBox;
+
+struct PaintContext {
+    QPainter& painter;
+    double deviceScale = 1;  // device pixels per point at the root (for offscreen layers)
+};
+
+class Node {
+public:
+    virtual ~Node() = default;
+    virtual const char* kind() const = 0;
+    // The size this view chooses for a proposal (pure; called through LayoutContext::measure).
+    virtual QSizeF size(const Proposal& p, const Environment& env, LayoutContext& ctx) const = 0;
+    // Places the children inside box.rect (already set, with the proposal that produced its size).
+    virtual void place(LayoutBox& box, LayoutContext& ctx) const;
+    // Paints from the placed box; the default paints the children in order.
+    virtual void paint(const LayoutBox& box, PaintContext& pc) const;
+    // Distance from the top to the first (or last) text baseline, for a proposal; views without
+    // text answer their height.
+    virtual double baseline(const Proposal& p, const Environment& env, LayoutContext& ctx, bool last) const;
+    virtual double layoutPriority() const { return 0; }
+    virtual bool isSpacer() const { return false; }
+    // For the layout dump: the text a view shows, its identifier.
+    virtual QString dumpText(const LayoutBox&) const { return {}; }
+    virtual QString identifier() const { return {}; }
+    // A hash of what this node draws itself in its box (children aside), so effects can be
+    // cached by content without drawing it: 0 when it draws nothing itself, nullopt when it
+    // cannot tell (canvases draw arbitrary things).
+    virtual std::optional<size_t> paintKey(const LayoutBox&) const { return std::nullopt; }
+};
+
+struct LayoutBox {
+    const Node* node = nullptr;
+    const Environment* env = nullptr;
+    QRectF rect;        // in root coordinates, points
+    Proposal proposal;  // what the node was placed with
+    std::vector<LayoutBox> children;
+    std::shared_ptr<const void> data;  // what a node worked out for painting (e.g. a text layout)
+    bool roundUp = false;              // text: sizes round up to the pixel grid
+};
+
+// Counters of one layout pass.
+struct LayoutCounters {
+    long long measures = 0;   // sizes computed
+    long long memoHits = 0;   // sizes answered from the memo
+};
+
+class LayoutContext {
+public:
+    explicit LayoutContext(QDateTime now);
+
+    QSizeF measure(const Node& node, const Environment& env, const Proposal& p);
+    double baseline(const Node& node, const Environment& env, const Proposal& p, bool last = false);
+    LayoutBox place(const Node& node, const Environment& env, const QRectF& rect, const Proposal& p);
+
+    // An environment derived from `parent` for `owner`, the same object for the whole pass (so
+    // memoised measurements under it are found again).
+    const Environment& derive(const void* owner, int tag, const Environment& parent,
+                              const std::function<void(Environment&)>& change);
+    // A view built during layout (timelines, geometry readers), kept alive with the result.
+    const View& built(const void* owner, const Environment& env, int tag, const std::function<View()>& make);
+
+    const Environment& root() const { return *root_; }
+    QDateTime now() const { return now_; }
+    void requestUpdate(const QDateTime& at);
+    std::optional<QDateTime> nextUpdate() const { return nextUpdate_; }
+    const LayoutCounters& counters() const { return counters_; }
+
+    // What the finished layout keeps alive (environments, built views).
+    struct Arena;
+    std::shared_ptr<Arena> arena() const { return arena_; }
+
+private:
+    struct Key {
+        const Node* node;
+        const Environment* env;
+        unsigned char flags;
+        double w, h;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash { size_t operator()(const Key& k) const; };
+    std::unordered_map<Key, QSizeF, KeyHash> memo_;
+    std::map<std::tuple<const void*, int, const Environment*>, const Environment*> derived_;
+    std::map<std::tuple<const void*, int, const Environment*>, const View*> built_;
+    std::shared_ptr<Arena> arena_;
+    const Environment* root_;
+    QDateTime now_;
+    std::optional<QDateTime> nextUpdate_;
+    LayoutCounters counters_;
+};
+
+// Hit-testing hooks of the interaction modifiers (for the layout result).
+const Shape* contentShapeOf(const Node* n);
+const std::function<void()>* tapActionOf(const Node* n);
+bool transformOf(const LayoutBox& box, QTransform& out);
+
+}  // namespace kb::view

@@ -1,0 +1,17 @@
+#pragma once
+// The "continuous" rounded-corner shape: each corner eases from the straight edge into a circular
+// arc with curvature rising smoothly, instead of the circle-meets-line kink of a plain rounded
+// rectangle. Built with the corner-smoothing construction (smoothing 0.6: the corner takes
+// (1 + 0.6) × radius along each edge); on rectangles too small for that, smoothing drops first and
+// then the radius, so the shape degrades to a capsule-like outline without overlaps.
+#include <QPainterPath>
+#include <QRectF>
+
+namespace kb::view {
+
+inline constexpr double squircleSmoothing = 0.6;
+
+// A closed path of `rect` with continuous corners of `radius` points.
+QPainterPath squirclePath(const QRectF& rect, double radius, double smoothing = squircleSmoothing);
+
+}  // namespace kb::view

@@ -1,0 +1,436 @@
+#include "platform/view/TextService.h"
+
+#include "main/core/Numeric.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QTextBoundaryFinder>
+#include <algorithm>
+#include <cmath>
+#include <list>
+#include <mutex>
+#include <unordered_map>
+
+namespace kb::view {
+
+TextStyle TextStyle::from(const Environment& e) {
+    TextStyle s;
+    s.font = e.font;
+    s.tracking = e.tracking;
+    s.monospacedDigit = e.monospacedDigit;
+    s.textCase = e.textCase;
+    s.lineLimit = e.lineLimit;
+    s.minimumScaleFactor = e.minimumScaleFactor;
+    return s;
+}
+
+namespace {
+
+constexpr double k = fontResolution;
+constexpr double eps = 1e-6;
+
+// A Qt font at fontResolution × its size, with what measuring needs. Per thread (Qt font objects
+// cache engines per thread).
+struct ScaledFont {
+    QFont font;
+    QFontMetricsF metrics;
+    double tracking;      // points
+    double digitCell = 0; // points, widest digit
+    bool mono;
+
+    ScaledFont(const Font& f, int scaledPx, double trackingPoints, bool monospaced)
+        : font(f.qfont(scaledPx)), metrics(font), tracking(trackingPoints), mono(monospaced) {
+        if (tracking != 0) {
+            font.setLetterSpacing(QFont::AbsoluteSpacing, tracking * k);
+            metrics = QFontMetricsF(font);
+        }
+        if (mono) {
+            QFont plain = font;
+            plain.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+            QFontMetricsF pm(plain);
+            for (char16_t d = u'0'; d <= u'9'; ++d) digitCell = std::max(digitCell, pm.horizontalAdvance(QChar(d)) / k);
+        }
+    }
+    double ascent() const { return metrics.ascent() / k; }
+    double lineHeight() const { return metrics.lineSpacing() / k; }
+
+    // Width of one line: runs of digits in cells when monospaced; tracking between characters.
+    double width(QStringView s) const {
+        if (s.isEmpty()) return 0;
+        double w = 0;
+        if (!mono) {
+            w = metrics.horizontalAdvance(s.toString()) / k;
+        } else {
+            qsizetype i = 0;
+            while (i < s.size()) {
+                qsizetype j = i;
+                const bool digits = s[i].isDigit() && s[i].unicode() < 128;
+                while (j < s.size() && (s[j].isDigit() && s[j].unicode() < 128) == digits) ++j;
+                if (digits) w += double(j - i) * (digitCell + tracking);
+                else w += metrics.horizontalAdvance(s.mid(i, j - i).toString()) / k;
+                i = j;
+            }
+        }
+        return w - tracking;  // no tracking after the last character
+    }
+};
+
+struct FontKey {
+    QString family;
+    int weight, stretch, px;
+    bool italic, mono;
+    double tracking;
+    bool operator==(const FontKey&) const = default;
+};
+struct FontKeyHash {
+    size_t operator()(const FontKey& f) const {
+        return qHashMulti(0, f.family, f.weight, f.stretch, f.px, f.italic, f.mono, f.tracking);
+    }
+};
+
+// Shared pointers, so a font in use survives the cache being emptied.
+std::shared_ptr<const ScaledFont> scaledFont(const Font& f, int px, double tracking, bool mono) {
+    thread_local std::unordered_map<FontKey, std::shared_ptr<const ScaledFont>, FontKeyHash> cache;
+    FontKey key{f.family, f.weight, f.stretch, px, f.italic, mono, tracking};
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    if (cache.size() > 512) cache.clear();
+    return cache.emplace(key, std::make_shared<const ScaledFont>(f, px, tracking, mono)).first->second;
+}
+
+int scaledPixels(double points) { return std::max(1, saturatingRound<int>(points * k)); }
+
+QString applyCase(const QString& s, TextCase c) {
+    switch (c) {
+    case TextCase::upper: return s.toUpper();
+    case TextCase::lower: return s.toLower();
+    default: return s;
+    }
+}
+
+struct Span { qsizetype start, end; };  // indices into the text; end excludes trailing blanks
+
+qsizetype trimmedEnd(const QString& t, qsizetype start, qsizetype end) {
+    while (end > start && t[end - 1].isSpace()) --end;
+    return end;
+}
+
+std::vector<qsizetype> graphemeEnds(const QString& t, qsizetype start, qsizetype end) {
+    std::vector<qsizetype> out;
+    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, t);
+    f.setPosition(start);
+    for (qsizetype p = f.toNextBoundary(); p != -1 && p <= end; p = f.toNextBoundary()) out.push_back(p);
+    if (out.empty() || out.back() != end) out.push_back(end);
+    return out;
+}
+
+// Greedy wrapping of the text into spans no wider than `width` (infinite: paragraphs only).
+std::vector<Span> wrap(const QString& t, const ScaledFont& f, double width) {
+    std::vector<Span> out;
+    qsizetype paraStart = 0;
+    const qsizetype n = t.size();
+    while (paraStart <= n) {
+        qsizetype paraEnd = t.indexOf(QLatin1Char('\n'), paraStart);
+        if (paraEnd < 0) paraEnd = n;
+        if (!std::isfinite(width) || f.width(QStringView(t).mid(paraStart, paraEnd - paraStart)) <= width + eps) {
+            out.push_back({paraStart, trimmedEnd(t, paraStart, paraEnd)});
+        } else {
+            std::vector<qsizetype> breaks;
+            QTextBoundaryFinder lb(QTextBoundaryFinder::Line, t);
+            lb.setPosition(paraStart);
+            for (qsizetype p = lb.toNextBoundary(); p != -1 && p < paraEnd; p = lb.toNextBoundary())
+                if (p > paraStart) breaks.push_back(p);
+            breaks.push_back(paraEnd);
+            qsizetype start = paraStart;
+            size_t bi = 0;
+            while (start < paraEnd) {
+                while (bi < breaks.size() && breaks[bi] <= start) ++bi;
+                qsizetype best = -1;
+                for (size_t j = bi; j < breaks.size(); ++j) {
+                    const qsizetype e = trimmedEnd(t, start, breaks[j]);
+                    if (f.width(QStringView(t).mid(start, e - start)) <= width + eps) best = breaks[j];
+                    else break;
+                }
+                if (best < 0) {
+                    // A word wider than the line: break it between characters (at least one).
+                    const qsizetype wordEnd = bi < breaks.size() ? trimmedEnd(t, start, breaks[bi]) : paraEnd;
+                    const auto ends = graphemeEnds(t, start, wordEnd);
+                    best = ends.front();
+                    for (qsizetype e : ends) {
+                        if (f.width(QStringView(t).mid(start, e - start)) <= width + eps) best = e;
+                        else break;
+                    }
+                    if (best >= wordEnd && bi < breaks.size()) best = breaks[bi];
+                }
+                out.push_back({start, trimmedEnd(t, start, best)});
+                start = best;
+            }
+        }
+        paraStart = paraEnd + 1;
+    }
+    return out;
+}
+
+// The longest head of `s` that fits `width` with the truncation mark after it.
+QString truncateTail(const QString& s, const ScaledFont& f, double width) {
+    if (f.width(s) <= width + eps) return s;
+    const QString mark = QString::fromUtf16(truncationMark);
+    const auto ends = graphemeEnds(s, 0, s.size());
+    qsizetype lo = 0, hi = qsizetype(ends.size());  // number of graphemes kept
+    auto candidate = [&](qsizetype count) {
+        const qsizetype e = count == 0 ? 0 : ends[size_t(count - 1)];
+        return s.left(trimmedEnd(s, 0, e)) + mark;
+    };
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (f.width(candidate(mid)) <= width + eps) lo = mid;
+        else hi = mid - 1;
+    }
+    return lo == 0 && f.width(mark) > width + eps ? QString() : candidate(lo);
+}
+
+struct Attempt {
+    std::vector<Span> spans;
+    size_t allowed;
+    bool fits;
+};
+
+Attempt attempt(const QString& t, const ScaledFont& f, double width, std::optional<double> height,
+                std::optional<int> lineLimit) {
+    Attempt a;
+    a.spans = wrap(t, f, width);
+    a.allowed = lineLimit ? size_t(std::max(1, *lineLimit)) : std::numeric_limits<size_t>::max();
+    const double lh = f.lineHeight();
+    if (height && std::isfinite(*height) && lh > 0)
+        a.allowed = std::min(a.allowed, size_t(std::max(1.0, std::floor((*height + eps) / lh))));
+    a.fits = a.spans.size() <= a.allowed;
+    if (a.fits && std::isfinite(width))
+        for (const auto& s : a.spans)
+            if (f.width(QStringView(t).mid(s.start, s.end - s.start)) > width + eps) { a.fits = false; break; }
+    if (a.fits && height && std::isfinite(*height) && double(a.spans.size()) * lh > *height + eps) a.fits = false;
+    return a;
+}
+
+TextLayout finish(const QString& t, const ScaledFont& f, int px, double scale, const Attempt& a, double width) {
+    TextLayout out;
+    out.scaledPixelSize = px;
+    out.scale = scale;
+    out.ascent = f.ascent();
+    out.lineHeight = f.lineHeight();
+    const size_t count = std::min(a.spans.size(), a.allowed);
+    for (size_t i = 0; i < count; ++i) {
+        QString line = t.mid(a.spans[i].start, a.spans[i].end - a.spans[i].start);
+        const bool last = i + 1 == count;
+        if (last && a.spans.size() > count) {
+            // The rest of the text goes on the last line, cut at the tail.
+            line = t.mid(a.spans[i].start).simplified();
+            out.truncated = true;
+        }
+        if (std::isfinite(width) && f.width(line) > width + eps) {
+            line = truncateTail(line, f, width);
+            out.truncated = true;
+        }
+        out.lines.push_back({line, f.width(line)});
+    }
+    double w = 0;
+    for (const auto& l : out.lines) w = std::max(w, l.width);
+    out.size = QSizeF(w, double(out.lines.size()) * out.lineHeight);
+    return out;
+}
+
+TextLayout computeLayout(const QString& raw, const TextStyle& style, std::optional<double> widthProposal,
+                         std::optional<double> height) {
+    const QString t = applyCase(raw, style.textCase);
+    if (t.isEmpty()) {
+        TextLayout empty;
+        empty.scaledPixelSize = scaledPixels(style.font.size);
+        const auto f = scaledFont(style.font, empty.scaledPixelSize, style.tracking, style.monospacedDigit);
+        empty.ascent = f->ascent();
+        empty.lineHeight = f->lineHeight();
+        return empty;
+    }
+    const double width = widthProposal ? std::max(0.0, *widthProposal) : infinity;
+    const int fullPx = scaledPixels(style.font.size);
+    auto at = [&](int px) {
+        const double s = double(px) / double(fullPx);
+        return scaledFont(style.font, px, style.tracking * s, style.monospacedDigit);
+    };
+    const auto full = at(fullPx);
+    Attempt a = attempt(t, *full, width, height, style.lineLimit);
+    if (a.fits || style.minimumScaleFactor >= 1) return finish(t, *full, fullPx, 1.0, a, width);
+
+    const double f = std::clamp(style.minimumScaleFactor, 0.01, 1.0);
+    int lo = std::max(1, int(std::ceil(double(fullPx) * f - eps))), hi = fullPx - 1;
+    Attempt best = attempt(t, *at(lo), width, height, style.lineLimit);
+    if (!best.fits) return finish(t, *at(lo), lo, double(lo) / fullPx, best, width);
+    while (lo < hi) {  // the largest size that fits
+        const int mid = (lo + hi + 1) / 2;
+        Attempt m = attempt(t, *at(mid), width, height, style.lineLimit);
+        if (m.fits) { lo = mid; best = std::move(m); }
+        else hi = mid - 1;
+    }
+    return finish(t, *at(lo), lo, double(lo) / fullPx, best, width);
+}
+
+struct LayoutKey {
+    QString text;
+    TextStyle style;
+    std::optional<double> width, height;
+    bool operator==(const LayoutKey&) const = default;
+};
+struct LayoutKeyHash {
+    size_t operator()(const LayoutKey& x) const {
+        const Font& f = x.style.font;
+        return qHashMulti(0, x.text, f.family, f.weight, f.stretch, f.italic, f.size, x.style.tracking,
+                          x.style.monospacedDigit, int(x.style.textCase), x.style.lineLimit.value_or(-1),
+                          x.style.minimumScaleFactor, x.width.value_or(-1.0), x.height.value_or(-1.0));
+    }
+};
+
+}  // namespace
+
+struct TextService::Impl {
+    mutable std::mutex mutex;
+    using Entry = std::pair<LayoutKey, std::shared_ptr<const TextLayout>>;
+    std::list<Entry> lru;  // most recent first
+    std::unordered_map<LayoutKey, std::list<Entry>::iterator, LayoutKeyHash> index;
+    long long hits = 0, misses = 0;
+};
+
+TextService& TextService::shared() {
+    static TextService service;
+    return service;
+}
+
+TextService::Impl& TextService::impl() const {
+    static Impl i;
+    return i;
+}
+
+std::shared_ptr<const TextLayout> TextService::layout(const QString& text, const TextStyle& style,
+                                                      std::optional<double> width, std::optional<double> height) {
+    if (width && !std::isfinite(*width)) width = std::nullopt;    // infinite and unspecified agree
+    if (height && !std::isfinite(*height)) height = std::nullopt;
+    LayoutKey key{text, style, width, height};
+    Impl& d = impl();
+    {
+        std::lock_guard lock(d.mutex);
+        auto it = d.index.find(key);
+        if (it != d.index.end()) {
+            ++d.hits;
+            d.lru.splice(d.lru.begin(), d.lru, it->second);
+            return it->second->second;
+        }
+        ++d.misses;
+    }
+    auto result = std::make_shared<const TextLayout>(computeLayout(text, style, width, height));
+    std::lock_guard lock(d.mutex);
+    if (d.index.find(key) == d.index.end()) {
+        d.lru.emplace_front(key, result);
+        d.index.emplace(std::move(key), d.lru.begin());
+        while (d.lru.size() > capacity) {
+            d.index.erase(d.lru.back().first);
+            d.lru.pop_back();
+        }
+    }
+    return result;
+}
+
+namespace {
+void drawRuns(QPainter& p, const ScaledFont& f, const QString& line, QPointF origin, const QBrush& brush, bool solid) {
+    p.save();
+    p.translate(origin);
+    p.scale(1 / k, 1 / k);
+    p.setFont(f.font);
+    QBrush b = brush;
+    if (!solid) {
+        // The gradient was laid out in the view's coordinates; follow the text transform.
+        QTransform t;
+        t.scale(k, k);
+        t.translate(-origin.x(), -origin.y());
+        b.setTransform(b.transform() * t);
+    }
+    p.setPen(QPen(b, 0));
+    if (!f.mono) {
+        p.drawText(QPointF(0, 0), line);
+    } else {
+        double x = 0;
+        qsizetype i = 0;
+        const double cell = f.digitCell * k, track = f.tracking * k;
+        while (i < line.size()) {
+            qsizetype j = i;
+            const bool digits = line[i].isDigit() && line[i].unicode() < 128;
+            while (j < line.size() && (line[j].isDigit() && line[j].unicode() < 128) == digits) ++j;
+            if (digits) {
+                for (qsizetype c = i; c < j; ++c) {
+                    const double adv = f.metrics.horizontalAdvance(line[c]) - track;
+                    p.drawText(QPointF(x + (cell - adv) / 2, 0), QString(line[c]));
+                    x += cell + track;
+                }
+            } else {
+                const QString run = line.mid(i, j - i);
+                p.drawText(QPointF(x, 0), run);
+                x += f.metrics.horizontalAdvance(run);
+            }
+            i = j;
+        }
+    }
+    p.restore();
+}
+}  // namespace
+
+void TextService::draw(QPainter& p, const TextLayout& layout, const TextStyle& style, const QRectF& box,
+                       const TextDrawOptions& options) {
+    if (layout.lines.empty()) return;
+    const int fullPx = scaledPixels(style.font.size);
+    const double s = double(layout.scaledPixelSize) / double(fullPx);
+    const auto font = scaledFont(style.font, layout.scaledPixelSize, style.tracking * s, style.monospacedDigit);
+    const ScaledFont& f = *font;
+    const QBrush brush = options.paint.brush(box);
+    const bool solid = options.paint.isColor();
+    double y = box.top() + layout.ascent;
+    for (const auto& line : layout.lines) {
+        const double x = box.left() + (box.width() - line.width) * fraction(options.alignment);
+        drawRuns(p, f, line.text, QPointF(x, y), brush, solid);
+        if (options.strikethrough && line.width > 0) {
+            const double thickness = std::max(f.metrics.lineWidth() / k, 0.5);
+            const double sy = y - f.metrics.strikeOutPos() / k;
+            p.fillRect(QRectF(x, sy - thickness / 2, line.width, thickness), *options.strikethrough);
+        }
+        y += layout.lineHeight;
+    }
+}
+
+double TextService::advance(const QString& text, const Font& font, double tracking, bool monospacedDigit) {
+    return scaledFont(font, scaledPixels(font.size), tracking, monospacedDigit)->width(text);
+}
+
+void TextService::drawLine(QPainter& p, const QString& text, const Font& font, QPointF baselineOrigin,
+                           const Paint& paint, double tracking, bool monospacedDigit) {
+    const auto f = scaledFont(font, scaledPixels(font.size), tracking, monospacedDigit);
+    const double w = f->width(text);
+    const QRectF box(baselineOrigin.x(), baselineOrigin.y() - f->ascent(), w, f->lineHeight());
+    drawRuns(p, *f, text, baselineOrigin, paint.brush(box), paint.isColor());
+}
+
+TextService::Metrics TextService::metrics(const Font& font) {
+    const auto f = scaledFont(font, scaledPixels(font.size), 0, false);
+    return {f->metrics.ascent() / k, f->metrics.descent() / k, f->metrics.lineSpacing() / k,
+            f->metrics.capHeight() / k, f->metrics.xHeight() / k};
+}
+
+TextService::Stats TextService::stats() const {
+    Impl& d = impl();
+    std::lock_guard lock(d.mutex);
+    return {d.hits, d.misses, d.lru.size()};
+}
+
+void TextService::clear() {
+    Impl& d = impl();
+    std::lock_guard lock(d.mutex);
+    d.lru.clear();
+    d.index.clear();
+    d.hits = d.misses = 0;
+}
+
+}  // namespace kb::view

@@ -1,0 +1,80 @@
+#include "platform/view/Timeline.h"
+
+#include <QTimeZone>
+#include <atomic>
+#include <cmath>
+
+namespace kb::view {
+
+Schedule Schedule::everySecond() { Schedule s; s.kind_ = Kind::second; return s; }
+Schedule Schedule::everyMinute() { Schedule s; s.kind_ = Kind::minute; return s; }
+Schedule Schedule::periodic(double seconds, std::optional<QDateTime> from) {
+    Schedule s;
+    s.kind_ = Kind::periodic;
+    s.interval_ = std::isfinite(seconds) && seconds > 0.001 ? seconds : 0.001;
+    s.from_ = std::move(from);
+    return s;
+}
+Schedule Schedule::custom(std::function<QDateTime(const QDateTime&)> next) {
+    Schedule s;
+    s.kind_ = Kind::custom;
+    s.next_ = std::move(next);
+    return s;
+}
+Schedule Schedule::once() { return Schedule(); }
+
+QDateTime Schedule::stillDate() { return QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC); }
+double Schedule::secondsSinceReference(const QDateTime& d) {
+    return double(stillDate().msecsTo(d)) / 1000.0;
+}
+
+Schedule::Entry Schedule::entry(const QDateTime& now) const {
+    const qint64 ms = now.toMSecsSinceEpoch();
+    auto at = [&](qint64 m) { return QDateTime::fromMSecsSinceEpoch(m, now.timeZone()); };
+    auto floorTo = [](qint64 v, qint64 step) { return v - ((v % step) + step) % step; };
+    switch (kind_) {
+    case Kind::second: {
+        const qint64 start = floorTo(ms, 1000);
+        return {at(start), at(start + 1000)};
+    }
+    case Kind::minute: {
+        const qint64 start = floorTo(ms, 60000);
+        return {at(start), at(start + 60000)};
+    }
+    case Kind::periodic: {
+        const qint64 step = std::max<qint64>(1, std::llround(interval_ * 1000.0));
+        if (!from_) return {now, at(ms + step)};
+        const qint64 origin = from_->toMSecsSinceEpoch();
+        if (ms < origin) return {*from_, *from_};
+        const qint64 start = origin + (ms - origin) / step * step;
+        return {at(start), at(start + step)};
+    }
+    case Kind::custom: {
+        QDateTime next = next_ ? next_(now) : QDateTime();
+        if (!next.isValid() || next <= now) return {now, std::nullopt};
+        return {now, next};
+    }
+    case Kind::once: break;
+    }
+    return {now, std::nullopt};
+}
+
+namespace {
+std::atomic<bool> reduceMotionFlag{false};
+}
+void setReduceMotion(bool on) { reduceMotionFlag = on; }
+bool reduceMotion() { return reduceMotionFlag; }
+
+PauseGate& PauseGate::shared() {
+    static PauseGate gate;
+    return gate;
+}
+void PauseGate::hold() {
+    if (holds_++ == 0) emit changed(true);
+}
+void PauseGate::release() {
+    if (holds_ == 0) return;
+    if (--holds_ == 0) emit changed(false);
+}
+
+}  // namespace kb::view

@@ -1,0 +1,82 @@
+#pragma once
+// Timeline schedules (when a view's content changes with time) and the pause gate.
+//
+// A timeline view asks its schedule, at layout, which entry is current and when the next one is
+// due; the host keeps one timer for the earliest next entry of its whole tree and sleeps when no
+// view asks for one. Time comes from kb::Clock::shared() (the layout's `now`).
+#include <QDateTime>
+#include <QObject>
+#include <functional>
+#include <optional>
+
+namespace kb::view {
+
+class Schedule {
+public:
+    struct Entry {
+        QDateTime date;                 // what the content is handed
+        std::optional<QDateTime> next;  // when the content changes next (nullopt: never)
+    };
+
+    // Whole seconds of the clock.
+    static Schedule everySecond();
+    // Whole minutes; the content is handed the start of the current minute.
+    static Schedule everyMinute();
+    // Every `seconds` from `from`; without `from`, from the moment the view is evaluated (each
+    // rebuild restarts the phase).
+    static Schedule periodic(double seconds, std::optional<QDateTime> from = std::nullopt);
+    // First the evaluation time, then next(previous) for each following entry.
+    static Schedule custom(std::function<QDateTime(const QDateTime&)> next);
+    // Never changes: the content is handed the evaluation time.
+    static Schedule once();
+
+    // Ambient motion: when motion is not allowed (the environment's motionActive, or the desktop's
+    // reduce-motion preference) the content is handed `stillDate()` and nothing is scheduled.
+    Schedule ambient() const { Schedule s = *this; s.ambient_ = true; return s; }
+    bool isAmbient() const { return ambient_; }
+
+    Entry entry(const QDateTime& now) const;
+
+    // The still frame's date: t = 0 seconds after the reference date 2001-01-01 00:00:00 UTC.
+    static QDateTime stillDate();
+    static double secondsSinceReference(const QDateTime& d);
+
+private:
+    enum class Kind { second, minute, periodic, custom, once } kind_ = Kind::once;
+    double interval_ = 1;
+    std::optional<QDateTime> from_;
+    std::function<QDateTime(const QDateTime&)> next_;
+    bool ambient_ = false;
+};
+
+// The desktop's reduce-motion preference, set by whoever reads it (the settings portal).
+void setReduceMotion(bool on);
+bool reduceMotion();
+
+// While held, periodic redrawing pauses (menus and modal alerts are open). One shared gate; hosts
+// listen to `changed`.
+class PauseGate : public QObject {
+    Q_OBJECT
+public:
+    static PauseGate& shared();
+    bool paused() const { return holds_ > 0; }
+    void hold();
+    void release();
+
+    // Holds the gate for a scope.
+    class Hold {
+    public:
+        Hold() { PauseGate::shared().hold(); }
+        ~Hold() { PauseGate::shared().release(); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    };
+
+signals:
+    void changed(bool paused);
+
+private:
+    int holds_ = 0;
+};
+
+}  // namespace kb::view

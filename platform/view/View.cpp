@@ -1,0 +1,1262 @@
+// The view kit's nodes: containers, leaves and modifiers, each owning both directions of layout
+// (what it proposes to its child, what size it reports) and its own painting.
+#include "platform/view/View.h"
+
+#include "platform/view/Effects.h"
+#include "platform/view/Node.h"
+#include "platform/view/Symbols.h"
+#include "platform/view/TextService.h"
+
+#include <QHash>
+#include <typeinfo>
+#include <variant>
+#include <cstring>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace kb::view {
+
+// ---------------------------------------------------------------------------------------------
+// Layout context
+
+struct LayoutContext::Arena {
+    std::deque<Environment> environments;
+    std::deque<View> views;
+};
+
+LayoutContext::LayoutContext(QDateTime now) : arena_(std::make_shared<Arena>()), now_(std::move(now)) {
+    arena_->environments.emplace_back();
+    root_ = &arena_->environments.back();
+}
+
+size_t LayoutContext::KeyHash::operator()(const Key& k) const {
+    return qHashMulti(0, quintptr(k.node), quintptr(k.env), k.flags, k.w, k.h);
+}
+
+namespace {
+// Leaves answer NaN or negative sizes as 0: a bad measurement never reaches QPainter.
+double sane(double v) { return std::isnan(v) || v < 0 ? 0.0 : v; }
+Proposal saneProposal(Proposal p) {
+    if (p.width) p.width = sane(*p.width);
+    if (p.height) p.height = sane(*p.height);
+    return p;
+}
+}  // namespace
+
+QSizeF LayoutContext::measure(const Node& node, const Environment& env, const Proposal& proposal) {
+    const Proposal p = saneProposal(proposal);
+    const Key key{&node, &env, static_cast<unsigned char>((p.width ? 1 : 0) | (p.height ? 2 : 0)),
+                  p.width.value_or(0), p.height.value_or(0)};
+    auto it = memo_.find(key);
+    if (it != memo_.end()) {
+        ++counters_.memoHits;
+        return it->second;
+    }
+    ++counters_.measures;
+    QSizeF s = node.size(p, env, *this);
+    // Only an infinite offer may get an infinite answer, so placed rectangles stay finite.
+    auto bounded = [](double v, const std::optional<double>& offer) {
+        v = sane(v);
+        if (std::isinf(v) && !(offer && std::isinf(*offer))) return offer ? *offer : 0.0;
+        return v;
+    };
+    s = QSizeF(bounded(s.width(), p.width), bounded(s.height(), p.height));
+    memo_.emplace(key, s);
+    return s;
+}
+
+double LayoutContext::baseline(const Node& node, const Environment& env, const Proposal& p, bool last) {
+    return node.baseline(saneProposal(p), env, *this, last);
+}
+
+LayoutBox LayoutContext::place(const Node& node, const Environment& env, const QRectF& rect, const Proposal& p) {
+    LayoutBox box;
+    box.node = &node;
+    box.env = &env;
+    box.rect = rect;
+    box.proposal = saneProposal(p);
+    node.place(box, *this);
+    return box;
+}
+
+const Environment& LayoutContext::derive(const void* owner, int tag, const Environment& parent,
+                                         const std::function<void(Environment&)>& change) {
+    const auto key = std::make_tuple(owner, tag, &parent);
+    auto it = derived_.find(key);
+    if (it != derived_.end()) return *it->second;
+    arena_->environments.push_back(parent);
+    change(arena_->environments.back());
+    const Environment* e = &arena_->environments.back();
+    derived_.emplace(key, e);
+    return *e;
+}
+
+const View& LayoutContext::built(const void* owner, const Environment& env, int tag, const std::function<View()>& make) {
+    const auto key = std::make_tuple(owner, tag, &env);
+    auto it = built_.find(key);
+    if (it != built_.end()) return *it->second;
+    arena_->views.push_back(make());
+    const View* v = &arena_->views.back();
+    built_.emplace(key, v);
+    return *v;
+}
+
+void LayoutContext::requestUpdate(const QDateTime& at) {
+    if (!at.isValid()) return;
+    if (!nextUpdate_ || at < *nextUpdate_) nextUpdate_ = at;
+}
+
+void Node::place(LayoutBox&, LayoutContext&) const {}
+
+void Node::paint(const LayoutBox& box, PaintContext& pc) const {
+    for (const auto& c : box.children) c.node->paint(c, pc);
+}
+
+double Node::baseline(const Proposal& p, const Environment& env, LayoutContext& ctx, bool) const {
+    return ctx.measure(*this, env, p).height();
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+
+const Environment& withoutStackAxis(const void* owner, const Environment& env, LayoutContext& ctx) {
+    if (!env.stackAxis) return env;
+    return ctx.derive(owner, 100, env, [](Environment& e) { e.stackAxis.reset(); });
+}
+
+// Bounds of everything a placed subtree may draw (children may overflow their parent).
+QRectF visualBounds(const LayoutBox& b) {
+    QRectF r = b.rect;
+    for (const auto& c : b.children) r = r.united(visualBounds(c));
+    return r;
+}
+
+// Paints `box` into an offscreen layer covering `bounds` (points) at the root's device scale,
+// aligned to whole device pixels. Returns the layer and its top-left in points.
+struct Layer { QImage image; QPointF origin; };
+Layer renderLayer(const LayoutBox& box, const PaintContext& pc, const QRectF& bounds) {
+    const double s = pc.deviceScale;
+    const double x0 = std::floor(bounds.left() * s), y0 = std::floor(bounds.top() * s);
+    const double x1 = std::ceil(bounds.right() * s), y1 = std::ceil(bounds.bottom() * s);
+    const int w = std::clamp(int(x1 - x0), 1, 8192), h = std::clamp(int(y1 - y0), 1, 8192);
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    std::memset(img.bits(), 0, size_t(img.sizeInBytes()));  // transparent (QImage::fill wakes a thread pool)
+    img.setDevicePixelRatio(s);
+    {
+        QPainter lp(&img);
+        lp.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        lp.translate(-x0 / s, -y0 / s);
+        PaintContext inner{lp, s};
+        box.node->paint(box, inner);
+    }
+    return {img, QPointF(x0 / s, y0 / s)};
+}
+
+// Content keys (see Node::paintKey).
+size_t hashPaint(const Paint& p) {
+    return std::visit([](const auto& v) -> size_t {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, QColor>) {
+            return qHash(v.rgba64());
+        } else {
+            size_t h = qHash(typeid(T).name());
+            for (const auto& st : v.stops) h = qHashMulti(h, st.location, st.color.rgba64());
+            if constexpr (std::is_same_v<T, LinearGradient>) h = qHashMulti(h, v.start.x, v.start.y, v.end.x, v.end.y);
+            if constexpr (std::is_same_v<T, RadialGradient>) h = qHashMulti(h, v.center.x, v.center.y, v.startRadius, v.endRadius);
+            if constexpr (std::is_same_v<T, AngularGradient>) h = qHashMulti(h, v.center.x, v.center.y, v.startAngle, v.endAngle);
+            return h;
+        }
+    }, p.value());
+}
+
+size_t hashPath(const QPainterPath& path) {
+    size_t h = qHash(int(path.fillRule()));
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const auto e = path.elementAt(i);
+        h = qHashMulti(h, int(e.type), e.x, e.y);
+    }
+    return h;
+}
+
+// A key for everything a placed subtree draws, relative to `origin`; nullopt when some part of it
+// cannot say.
+std::optional<size_t> treeKey(const LayoutBox& b, QPointF origin) {
+    const auto own = b.node->paintKey(b);
+    if (!own) return std::nullopt;
+    const QRectF r = b.rect.translated(-origin);
+    size_t h = qHashMulti(*own, qHash(QByteArrayView(b.node->kind())), r.x(), r.y(), r.width(), r.height());
+    for (const auto& c : b.children) {
+        const auto k = treeKey(c, origin);
+        if (!k) return std::nullopt;
+        h = qHashMulti(h, *k);
+    }
+    return h;
+}
+
+// Whether a layer made by renderLayer lands on the device pixel for pixel (the painter only
+// scales by the device scale and translates by whole pixels).
+bool blitsExactly(const PaintContext& pc) {
+    const QTransform t = pc.painter.deviceTransform();
+    if (t.type() > QTransform::TxScale) return false;
+    const double s = pc.deviceScale;
+    auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-9; };
+    return std::abs(t.m11() - s) < 1e-9 && std::abs(t.m22() - s) < 1e-9 && whole(t.dx()) && whole(t.dy());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stacks: one algorithm for both axes.
+
+class StackNode final : public Node {
+public:
+    std::optional<size_t> paintKey(const LayoutBox&) const override { return 0; }
+
+public:
+    StackNode(Axis axis, double alignmentFraction, bool baselineAligned, bool lastBaseline,
+              std::optional<double> spacing, Views children)
+        : axis_(axis), fraction_(alignmentFraction), baselineAligned_(baselineAligned), lastBaseline_(lastBaseline),
+          spacing_(spacing.value_or(defaultSpacing)) {
+        for (auto& c : children)
+            if (!c.isEmpty()) children_.push_back(std::move(c));
+    }
+    const char* kind() const override { return axis_ == Axis::horizontal ? "HStack" : "VStack"; }
+
+    struct Plan {
+        std::vector<Proposal> proposals;
+        std::vector<QSizeF> sizes;
+        std::vector<double> crossOffsets;  // position of each child across the axis
+        QSizeF size;
+        double baseline = 0;               // the shared baseline (baseline-aligned hstacks)
+    };
+
+    const Environment& childEnv(const Environment& env, LayoutContext& ctx) const {
+        if (env.stackAxis == axis_) return env;
+        return ctx.derive(this, 0, env, [a = axis_](Environment& e) { e.stackAxis = a; });
+    }
+
+    Plan plan(const Proposal& p, const Environment& env, LayoutContext& ctx) const {
+        const Environment& ce = childEnv(env, ctx);
+        const size_t n = children_.size();
+        Plan plan;
+        plan.proposals.resize(n);
+        plan.sizes.resize(n);
+        const double spacingTotal = n > 1 ? spacing_ * double(n - 1) : 0.0;
+        const std::optional<double> main = p.along(axis_), cross = p.along(other(axis_));
+        if (!main) {
+            for (size_t i = 0; i < n; ++i) {
+                plan.proposals[i] = Proposal::make(axis_, std::nullopt, cross);
+                plan.sizes[i] = ctx.measure(*children_[i].node(), ce, plan.proposals[i]);
+            }
+        } else {
+            // How much each child can give: its length offered nothing and offered everything.
+            std::vector<double> minLen(n), flex(n);
+            for (size_t i = 0; i < n; ++i) {
+                const Node& c = *children_[i].node();
+                const double lo = along(ctx.measure(c, ce, Proposal::make(axis_, 0.0, cross)), axis_);
+                const double hi = along(ctx.measure(c, ce, Proposal::make(axis_, infinity, cross)), axis_);
+                minLen[i] = std::isfinite(lo) ? lo : 0.0;
+                flex[i] = std::isinf(hi) ? infinity : std::max(0.0, hi - minLen[i]);
+            }
+            // Groups by priority, highest first; spacers after everything else; within a group
+            // the least flexible first (declaration order breaks ties).
+            std::vector<size_t> order(n);
+            std::iota(order.begin(), order.end(), size_t(0));
+            auto rank = [&](size_t i) {
+                const Node& c = *children_[i].node();
+                return std::make_pair(c.isSpacer() ? 0 : 1, c.layoutPriority());
+            };
+            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+                const auto ra = rank(a), rb = rank(b);
+                if (ra != rb) return ra > rb;
+                return flex[a] < flex[b];
+            });
+            double remaining = std::max(0.0, *main - spacingTotal);
+            size_t g = 0;
+            while (g < n) {
+                size_t end = g;
+                while (end < n && rank(order[end]) == rank(order[g])) ++end;
+                double lowerMin = 0;
+                for (size_t j = end; j < n; ++j) lowerMin += minLen[order[j]];
+                double groupLeft = remaining - lowerMin;
+                for (size_t j = g; j < end; ++j) {
+                    const size_t i = order[j];
+                    const double offer = std::isinf(groupLeft) ? infinity : std::max(0.0, groupLeft / double(end - j));
+                    plan.proposals[i] = Proposal::make(axis_, offer, cross);
+                    plan.sizes[i] = ctx.measure(*children_[i].node(), ce, plan.proposals[i]);
+                    const double used = along(plan.sizes[i], axis_);
+                    if (std::isfinite(groupLeft)) groupLeft -= used;
+                    if (std::isfinite(remaining)) remaining -= used;
+                }
+                g = end;
+            }
+        }
+        double mainTotal = spacingTotal, crossMax = 0;
+        for (const auto& s : plan.sizes) mainTotal += along(s, axis_);
+        plan.crossOffsets.assign(n, 0.0);
+        if (baselineAligned_ && axis_ == Axis::horizontal) {
+            std::vector<double> b(n);
+            double top = 0;
+            for (size_t i = 0; i < n; ++i) {
+                b[i] = ctx.baseline(*children_[i].node(), ce, plan.proposals[i], lastBaseline_);
+                top = std::max(top, b[i]);
+            }
+            for (size_t i = 0; i < n; ++i) {
+                plan.crossOffsets[i] = top - b[i];
+                crossMax = std::max(crossMax, plan.crossOffsets[i] + plan.sizes[i].height());
+            }
+            plan.baseline = top;
+        } else {
+            for (const auto& s : plan.sizes) crossMax = std::max(crossMax, along(s, other(axis_)));
+            for (size_t i = 0; i < n; ++i)
+                plan.crossOffsets[i] = (crossMax - along(plan.sizes[i], other(axis_))) * fraction_;
+        }
+        plan.size = makeSize(axis_, mainTotal, crossMax);
+        return plan;
+    }
+
+    QSizeF size(const Proposal& p, const Environment& env, LayoutContext& ctx) const override {
+        return plan(p, env, ctx).size;
+    }
+
+    void place(LayoutBox& box, LayoutContext& ctx) const override {
+        const Plan pl = plan(box.proposal, *box.env, ctx);
+        const Environment& ce = childEnv(*box.env, ctx);
+        double pos = 0;
+        for (size_t i = 0; i < children_.size(); ++i) {
+            const QSizeF s = pl.sizes[i];
+            const QPointF origin = axis_ == Axis::horizontal
+                ? QPointF(box.rect.x() + pos, box.rect.y() + pl.crossOffsets[i])
+                : QPointF(box.rect.x() + pl.crossOffsets[i], box.rect.y() + pos);
+            box.children.push_back(ctx.place(*children_[i].node(), ce, QRectF(origin, s), pl.proposals[i]));
+            pos += along(s, axis_) + spacing_;
+        }
+    }
+
+    double baseline(const Proposal& p, const Environment& env, LayoutContext& ctx, bool last) const override {
+        if (children_.empty()) return 0;
+        const Plan pl = plan(p, env, ctx);
+        const Environment& ce = childEnv(env, ctx);
+        if (axis_ == Axis::horizontal) {
+            if (baselineAligned_ && last == lastBaseline_) return pl.baseline;
+            const size_t i = last ? children_.size() - 1 : 0;
+            return pl.crossOffsets[i] + ctx.baseline(*children_[i].node(), ce, pl.proposals[i], last);
+        }
+        const size_t i = last ? children_.size() - 1 : 0;
+        double pos = 0;
+        for (size_t j = 0; j < i; ++j) pos += pl.sizes[j].height() + spacing_;
+        return pos + ctx.baseline(*children_[i].node(), ce, pl.proposals[i], last);
+    }
+
+private:
+    Axis axis_;
+    double fraction_;
+    bool baselineAligned_, lastBaseline_;
+    double spacing_;
+    Views children_;
+};
+
+class ZStackNode final : public Node {
+public:
+    std::optional<size_t> paintKey(const LayoutBox&) const override { return 0; }
+
+public:
+    ZStackNode(Alignment a, Views children) : alignment_(a) {
+        for (auto& c : children)
+            if (!c.isEmpty()) children_.push_back(std::move(c));
+    }
+    const char* kind() const override { return "ZStack"; }
+    QSizeF size(const Proposal& p, const Environment& env, LayoutContext& ctx) const override {
+        const Environment& ce = withoutStackAxis(this, env, ctx);
+        QSizeF s(0, 0);
+        for (const auto& c : children_) s = s.expandedTo(ctx.measure(*c.node(), ce, p));
+        return s;
+    }
+    void place(LayoutBox& box, LayoutContext& ctx) const override {
+        const Environment& ce = withoutStackAxis(this, *box.env, ctx);
+        for (const auto& c : children_) {
+            const QSizeF s = ctx.measure(*c.node(), ce, box.proposal);
+            box.children.push_back(ctx.place(*c.node(), ce, QRectF(alignedOrigin(s, box.rect, alignment_), s), box.proposal));
+        }
+    }
+    double baseline(const Proposal& p, const Environment& env, LayoutContext& ctx, bool last) const override {
+        if (children_.empty()) return 0;
+        const Environment& ce = withoutStackAxis(this, env, ctx);
+        const QSizeF all = size(p, env, ctx);
+        const Node& c = *children_.front().node();
+        const QSizeF s = ctx.measure(c, ce, p);
+        return (all.height() - s.height()) * fraction(alignment_.v) + ctx.baseline(c, ce, p, last);
+    }
+
+private:
+    Alignment alignment_;
+    Views children_;
+};
+
+class SpacerNode final : public Node {
+public:
+    std::optional<size_t> paintKey(const LayoutBox&) const override { return 0; }
+
+public:
+    explicit SpacerNode(std::optional<double> minLength) : min_(std::max(0.0, minLength.value_or(defaultSpacerLength))) {}
+    const char* kind() const override { return "Spacer"; }
+    bool isSpacer() const override { return true; }
+    QSizeF size(const Proposal& p, const Environment& env, LayoutContext&) const override {
+        auto grow = [&](std::optional<double> v) { return v ? std::max(min_, *v) : min_; };
+        if (!env.stackAxis) return {grow(p.width), grow(p.height)};
+        return makeSize(*env.stackAxis, grow(p.along(*env.stackAxis)), 0);
+    }
+
+private:
+    double min_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Leaves
+
+class TextNode final : public Node {
+public:
+    TextNode(QString s, EnvironmentPatch patch) : text_(std::move(s)), patch_(std::move(patch)) {}
+    const char* kind() const override { return "Text"; }
+    const QString& string() const { return text_; }
+    const EnvironmentPatch& patch() const { return patch_; }
+
+    const Environment& env(const Environment& parent, LayoutContext& ctx) const {
+        if (patch_.empty()) return parent;
+        return ctx.derive(this, 0, parent, [this](Environment& e) { patch_.applyTo(e); });
+    }
+    std::shared_ptr<const TextLayout> layout(const Proposal& p, const Environment& e) const {
+        return TextService::shared().layout(text_, TextStyle::from(e), p.width, p.height);
+    }
+    QSizeF size(const Proposal& p, const Environment& parent, LayoutContext& ctx) const override {
+        return layout(p, env(parent, ctx))->size;
+    }
+    void place(LayoutBox& box, LayoutContext& ctx) const override {
+        box.env = &env(*box.env, ctx);
+        box.data = layout(box.proposal, *box.env);
+        box.roundUp = true;
+    }
+    double baseline(const Proposal& p, const Environment& parent, LayoutContext& ctx, bool last) const override {
+        const auto l = layout(p, env(parent, ctx));
+        if (l->lines.empty()) return 0;
+        return l->ascent + (last ? double(l->lines.size() - 1) * l->lineHeight : 0.0);
+    }
+    void paint(const LayoutBox& box, PaintContext& pc) const override {
+        const auto* l = static_cast<const TextLayout*>(box.data.get());
+        if (!l) return;
+        const Environment& e = *box.env;
+        TextDrawOptions o;
+        o.paint = e.foreground;
+        o.alignment = e.multilineAlignment;
+        o.strikethrough = e.strikethrough;
+        TextService::shared().draw(pc.painter, *l, TextStyle::from(e), box.rect, o);
+    }
+    std::optional<size_t> paintKey(const LayoutBox& box) const override {
+        const auto* l = static_cast<const TextLayout*>(box.data.get());
+        if (!l) return 0;
+        const Environment& e = *box.env;
+        size_t h = qHashMulti(0, e.font.family, e.font.weight, e.font.italic, e.font.stretch, l->scaledPixelSize, e.tracking,
+                              e.monospacedDigit, int(e.multilineAlignment), hashPaint(e.foreground),
+                              e.strikethrough ? e.strikethrough->rgba() : 0u, e.font.size);
+        for (const auto& line : l->lines) h = qHashMulti(h, line.text);
+        return h;
+    }
+    QString dumpText(const LayoutBox& box) const override {
+        const auto* l = static_cast<const TextLayout*>(box.data.get());
+        if (!l) return text_;
+        QStringList lines;
+        for (const auto& line : l->lines) lines << line.text;
+        return lines.join(QLatin1Char('\n'));
+    }
+
+private:
+    QString text_;
+    EnvironmentPatch patch_;
+};
+
+class ShapeNode final : public Node {
+public:
+    enum class Style { fill, stroke, strokeBorder };
+    explicit ShapeNode(Shape s) : shape_(std::move(s)) {}
+    const char* kind() const override { return "Shape"; }
+
+    Shape shape_;
+    Style style_ = Style::fill;
+    std::optional<Paint> paint_;  // nullopt: the foreground
+    StrokeStyle stroke_;
+    double trimFrom_ = 0, trimTo_ = 1;
+
+    QSizeF size(const Proposal& p, const Environment&, LayoutContext&) const override {
+        return p.replacingUnspecified();
+    }
+    void place(LayoutBox& box, LayoutContext&) const override {}
+    std::optional<size_t> paintKey(const LayoutBox& box) const override {
+        const QRectF local(QPointF(0, 0), box.rect.size());
+        size_t h = qHashMulti(hashPath(shape_.path(local)), int(style_), hashPaint(paint_ ? *paint_ : box.env->foreground),
+                              trimFrom_, trimTo_, stroke_.lineWidth, int(stroke_.cap), int(stroke_.join), stroke_.miterLimit,
+                              stroke_.dashPhase);
+        for (double d : stroke_.dash) h = qHashMulti(h, d);
+        return h;
+    }
+    void paint(const LayoutBox& box, PaintContext& pc) const override {
+        if (!std::isfinite(box.rect.width()) || !std::isfinite(box.rect.height())) return;
+        const Paint& paint = paint_ ? *paint_ : box.env->foreground;
+        QPainter& p = pc.painter;
+        const double lw = stroke_.lineWidth;
+        QPainterPath path = style_ == Style::strokeBorder ? shape_.inset(lw / 2).path(box.rect) : shape_.path(box.rect);
+        if (trimFrom_ > 0 || trimTo_ < 1) path = trimmedPath(path, trimFrom_, trimTo_);
+        if (path.isEmpty()) return;
+        const QBrush brush = paint.brush(box.rect);
+        if (style_ == Style::fill) {
+            p.fillPath(path, brush);
+        } else if (lw > 0) {
+            p.strokePath(path, stroke_.pen(brush));
+        }
+    }
+};
+
+class CanvasNode final : public Node {
+public:
+    explicit CanvasNode(std::function<void(QPainter&, QSizeF)> f) : draw_(std::move(f)) {}
+    const char* kind() const override { return "Canvas"; }
+    QSizeF size(const Proposal& p, const Environment&, LayoutContext&) const override { return p.replacingUnspecified(); }
+    void paint(const LayoutBox& box, PaintContext& pc) const override {
+        if (!draw_ || !std::isfinite(box.rect.width()) || !std::isfinite(box.rect.height())) return;
+        QPainter& p = pc.painter;
+        p.save();
+        p.translate(box.rect.topLeft());
+        draw_(p, box.rect.size());
+        p.restore();
+    }
+
+private:
+    std::function<void(QPainter&, QSizeF)> draw_;
+};
+
+struct Resizing {
+    bool resizable = false;
+    std::optional<ContentMode> mode;
+    QSizeF size(QSizeF natural, const Proposal& p) const {
+        if (!resizable) return natural;
+        const QSizeF target = p.replacingUnspecified(natural);
+        if (!mode || natural.isEmpty()) return target;
+        const double rw = target.width() / natural.width(), rh = target.height() / natural.height();
+        const double s = *mode == ContentMode::fit ? std::min(rw, rh) : std::max(rw, rh);
+        return natural * s;
+    }
+};
+
+class ImageNode final : public Node {
+public:
+    explicit ImageNode(QImage img) : image_(std::move(img)) {}
+    const char* kind() const override { return "Image"; }
+    QImage image_;
+    Resizing resizing_;
+    double grayscale_ = 0, contrast_ = 1;
+
+    QSizeF natural() const { return image_.isNull() ? QSizeF(0, 0) : QSizeF(image_.size()) / image_.devicePixelRatio(); }
+    QSizeF size(const Proposal& p, const Environment&, LayoutContext&) const override { return resizing_.size(natural(), p); }
+    void paint(const LayoutBox& box, PaintContext& pc) const override {
+        if (image_.isNull() || box.rect.isEmpty() || !std::isfinite(box.rect.width()) || !std::isfinite(box.rect.height())) return;
+        QImage img = image_;
+        if (grayscale_ > 0 || contrast_ != 1) img = adjusted(img);
+        pc.painter.save();
+        pc.painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        pc.painter.drawImage(box.rect, img);
+        pc.painter.restore();
+    }
+    QImage adjusted(const QImage& src) const {
+        QImage img = src.convertToFormat(QImage::Format_ARGB32);
+        const double g = std::clamp(grayscale_, 0.0, 1.0), c = contrast_;
+        for (int y = 0; y < img.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb px = row[x];
+                double r = qRed(px), gr = qGreen(px), b = qBlue(px);
+                const double lum = 0.2126 * r + 0.7152 * gr + 0.0722 * b;
+                r += (lum - r) * g; gr += (lum - gr) * g; b += (lum - b) * g;
+                auto con = [c](double v) { return std::clamp((v - 127.5) * c + 127.5, 0.0, 255.0); };
+                row[x] = qRgba(int(con(r) + 0.5), int(con(gr) + 0.5), int(con(b) + 0.5), qAlpha(px));
+            }
+        }
+        return img;
+    }
+};
+
+int weightIndex(int cssWeight) { return std::clamp((cssWeight + 50) / 100 - 1, 0, 8); }
+
+class SymbolNode final : public Node {
+public:
+    explicit SymbolNode(QString name) : name_(std::move(name)) {}
+    const char* kind() const override { return "Symbol"; }
+    QString name_;
+    Resizing resizing_;
+    static FontWeight weight(const Environment& e) { return static_cast<FontWeight>(weightIndex(e.font.weight)); }
+    QSizeF size(const Proposal& p, const Environment& env, LayoutContext&) const override {
+        return resizing_.size(Symbols::naturalSize(name_, env.font.size, weight(env)), p);
+    }
+    void paint(const LayoutBox& box, PaintContext& pc) const override {
+        if (box.rect.isEmpty() || !std::isfinite(box.rect.width()) || !std::isfinite(box.rect.height())) return;
+        Symbols::draw(pc.painter, name_, box.rect, box.env->foreground.representativeColor(), weight(*box.env));
+    }
+    QString dumpText(const LayoutBox&) const override { return name_; }
+};
+
+class GeometryNode final : public Node {
+public:
+    std::optional<size_t> paintKey(const LayoutBox&) const override { return 0; }
+
+public:
+    explicit GeometryNode(std::function<View(QSizeF)> f) : content_(std::move(f)) {}
+    const char* kind() const override { return "GeometryReader"; }
+    QSizeF size(const Proposal& p, const Environment&, LayoutContext&) const override { return p.replacingUnspecified(); }
+    void place(LayoutBox& box, LayoutContext& ctx) const override {
+        if (!content_) return;
+        auto view = std::make_shared<View>(content_(box.rect.size()));
+        box.data = view;
+        if (view->isEmpty()) return;
+        const Environment& ce = withoutStackAxis(this, *box.env, ctx);
+        const Proposal p = Proposal::of(box.rect.size());
+        const QSizeF s = ctx.measure(*view->node(), ce, p);
+        box.children.push_back(ctx.place(*view->node(), ce, QRectF(box.rect.topLeft(), s), p));
+    }
+
+private:
+    std::function<View(QSizeF)> content_;
+};
+
+class TimelineNode final : public Node {
+public:
+    std::optional<size_t> paintKey(const LayoutBox&) const override { return 0; }
+
+public:
+    TimelineNode(Schedule s, std::function<View(const QDateTime&)> f) : schedule_(std::move(s)), content_(std::move(f)) {}
+    const char* kind() const override { return "Timeline"; }
+
+    const View& content(const Environment& env, LayoutContext& ctx) const {
+        return ctx.built(this, env, 0, [&] {
+            if (schedule_.isAmbient() && (!env.motionActive || reduceMotion()))
+                return content_ ? content_(Schedule::stillDate()) : View();
+            const Schedule::Entry e = schedule_.entry(ctx.now());
+            if (e.next) ctx.requestUpdate(*e.next);
+            return content_ ? content_(e.date) : View();
+        });
+    }
+    QSizeF size(const Proposal& p, const Environment& env, LayoutContext& ctx) const override {
+        const View& v = content(env, ctx);
+        return v.isEmpty() ? QSizeF(0, 0) : ctx.measure(*v.node(), env, p);
+    }
+    void place(LayoutBox& box, LayoutContext& ctx) const override {
+        const View& v = content(*box.env, ctx);
+        if (!v.isEmpty()) box.children.push_back(ctx.place(*v.node(), *box.env, box.rect, box.proposal));
+    }
+    double baseline(const Proposal& p, const Environment& env, LayoutContext& ctx, bool last) const override {
+        const View& v = content(env, ctx);
+        return v.isEmpty() ? 0 : ctx.baseline(*v.node(), env, p, last);
+    }
+
+private:
+    Schedule schedule_;
+    std::function<View(const QDateTime&)> content_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Modifiers: one child; layout passes through unless overridden.
+
+class Modifier : public Node {
+public:
+    explicit Modifier(View child) : child_(std::move(child)) {}
+    const Node& child() const { return *child_.node(); }
+    virtual const Environment& childEnv(const Environment& env, LayoutContext&) const { return env; }
+    QSizeF size(const Proposal& p, const Environment& env, LayoutContext& ctx) const override {
+        return ctx.measure(child(), childEnv(env, ctx), p);
+    }
+    void place(LayoutBox& box, LayoutContext& ctx) const override {
+        box.children.push_back(ctx.place(child(), childEnv(*box.env, ctx), box.rect, box.proposal));
+    }
+    double baseline(const Proposal& p, const Environment& env, LayoutContext& ctx, bool last) const override {
+        return ctx.baseline(child(), childEnv(env, ctx), p, last);
+    }
+    double layoutPriority() const override { return child().layoutPriority(); }
+    bool isSpacer() const override { return child().isSpacer(); }
+    std::optional<size_t> paintKey(const LayoutBox&) const override { return 0; }
+
+protected:
+    View child_;
+};
+
+class FrameNode final : public Modifier {
+public:
+    FrameNode(View c, std::optional<double> w, std::optional<double> h, Alignment a)
+        : Modifier(std::move(c)), w_(w), h_(h), alignment_(a) {
+        // A fixed length must be finite: anything else leaves the axis to the child.
+        if (w_) w_ = std::isfinite(*w_) ? std::optional(std::max(0.0, *w_)) : std::nullopt;
+        if (h_) h_ = std::isfinite(*h_) ? std::optional(std::max(0.0, *h_)) : std::nullopt;
+    }
+    const char* kind() const override { return "Frame"; }
+    Proposal childProposal(const Proposal& p) const { return {w_ ? w_ : p.width, h_ ? h_ : p.height}; }
+    QSizeF size(const Proposal& p, const Environment& env, LayoutContext& ctx) const override {
+        if (w_ && h_) return {*w_, *h_};
+        const QSizeF c = ctx.measure(child(), env, childProposal(p));
+        return {w_.value_or(c.width()), h_.value_or(c.height())};
+    }
+    void place(LayoutBox& box, LayoutContext& ctx) const override {
+        const Proposal cp = childProposal(box.proposal);
+        const QSizeF c = ctx.measure(child(), *box.env, cp);
+        box.children.push_back(ctx.place(child(), *box.env, QRectF(alignedOrigin(c, box.rect, alignment_), c), cp));
+    }
+    double baseline(const Proposal& p, const Environment& env, LayoutContext& ctx, bool last) const override {
+        const Proposal cp = childProposal(p);
+        const QSizeF c = ctx.measure(child(), env, cp), s = size(p, env, ctx);
+        return (s.height() - c.height()) * fraction(alignment_.v) + ctx.baseline(child(), env, cp, last);
+    }
+
+private:
+    std::optional<double> w_, h_;
+    Alignment alignment_;
+};
+
+class FlexFrameNode final : public Modifier {
+public:
+    FlexFrameNode(View c, FlexFrame f) : Modifier(std::move(c)), f_(f) {
+        // Minimum and ideal lengths must be finite and non-negative; a maximum may be infinite.
+        auto finite = [](std::optional<double>& v) { if (v && !std::isfinite(*v)) v.reset(); if (v) v = std::max(0.0, *v); };
+        auto maximum = [](std::optional<double>& v) { if (v && std::isnan(*v)) v.reset(); if (v) v = std::max(0.0, *v); };
+        finite(f_.minWidth); finite(f_.idealWidth); finite(f_.minHeight); finite(f_.idealHeight);
+        maximum(f_.maxWidth); maximum(f_.maxHeight);
+        if (f_.minWidth && f_.maxWidth && *f_.maxWidth < *f_.minWidth) f_.maxWidth = f_.minWidth;
+        if (f_.minHeight && f_.maxHeight && *f_.maxHeight < *f_.minHeight) f_.maxHeight = f_.minHeight;
+    }
+    const char* kind() const override { return "FlexFrame"; }
+
+    static std::optional<double> propose(std::optional<double> p, std::optional<double> lo, std::optional<double> ideal,
+                                         std::optional<double> hi) {
+        if (!p) return ideal;
+        double v = *p;
+        if (hi) v = std::min(v, *hi);
+        if (lo) v = std::max(v, *lo);
+        return v;
+    }
+    // SwiftUI's rule: the child's size, pulled towards the proposal within [min, max].
+    static double resolve(double child, std::optional<double> p, std::optional<double> lo, std::optional<double> ideal,
+                          std::optional<double> hi) {
+        const double proposed = p ? *p : ideal.value_or(child);
+        double r = child;
+        if (lo) r = std::max(*lo, std::min(r, proposed));
+        if (hi) r = std::min(*hi, std::max(r, proposed));
+        return r;
+    }
+    Proposal childProposal(const Proposal& p) const {
+        return {propose(p.width, f_.minWidth, f_.idealWidth, f_.maxWidth),
+                propose(p.height, f_.minHeight, f_.idealHeight, f_.maxHeight)};
+    }
+    QSizeF size(const Proposal& p, const Environment& env, LayoutContext& ctx) const override {
+        const QSizeF c = ctx.measure(child(), env, childProposal(p));
+        return {resolve(c.width(), p.width, f_.minWidth, f_.idealWidth, f_.maxWidth),
+                resolve(c.height(), p.height, f_.minHeight, f_.idealHeight, f_.maxHeight)};
+    }
+    void place(LayoutBox& box, LayoutContext& ctx) const override {
+        const Proposal cp = childProposal(box.proposal);
+        const QSizeF c = ctx.measure(child(), *box.env, cp);
+        box.children.push_back(ctx.place(child(), *box.env, QRectF(alignedOrigin(c, box.rect, f_.alignment), c), cp));
+    }
+    double baseline(const Proposal& p, const Environment& env, LayoutContext& ctx, bool last) const override {
+        const Proposal cp = childProposal(p);
+        const QSizeF c = ctx.measure(child(), env, cp), s = size(p, env, ctx);
+        return (s.height() - c.height()) * fraction(f_.alignment.v) + ctx.baseline(child(), env, cp, last);
+    }
+
+private:
+    FlexFrame f_;
+};
+
+class PaddingNode final : public Modifier {
+public:
+    PaddingNode(View c, EdgeInsets in) : Modifier(std::move(c)), in_(in) {}
+    const char* kind() const override { return "Padding"; }
+    Proposal childProposal(const Proposal& p) const {
+        auto shrink = [](std::optional<double> v, double by) -> std::optional<double> {
+            if (!v) return v;
+            return std::isinf(*v) ? *v : std::max(0.0, *v - by);
+        };
+        return {shrink(p.width, in_.along(Axis::horizontal)), shrink(p.height, in_.along(Axis::vertical))};
+    }
+    QSizeF size(const Proposal& p, const Environment& env, LayoutContext& ctx) const override {
+        const QSizeF c = ctx.measure(child(), env, childProposal(p));
+        return {std::max(0.0, c.width() + in_.along(Axis::horizontal)), std::max(0.0, c.height() + in_.along(Axis::vertical))};
+    }
+    void place(LayoutBox& box, LayoutContext& ctx) const override {
+        const Proposal cp = childProposal(box.proposal);
+        const QSizeF c = ctx.measure(child(), *box.env, cp);
+        box.children.push_back(ctx.place(child(), *box.env, QRectF(box.rect.topLeft() + QPointF(in_.leading, in_.top), c), cp));
+    }
+    double baseline(const Proposal& p, const Environment& env, LayoutContext& ctx, bool last) const override {
+        return in_.top + ctx.baseline(child(), env, childProposal(p), last);
+    }
+
+private:
+    EdgeInsets in_;
+};
+
+class FixedSizeNode final : public Modifier {
+public:
+    FixedSizeNode(View c, bool h, bool v) : Modifier(std::move(c)), h_(h), v_(v) {}
+    const char* kind() const override { return "FixedSize"; }
+    Proposal childProposal(const Proposal& p) const {
+        return {h_ ? std::nullopt : p.width, v_ ? std::nullopt : p.height};
+    }
+    QSizeF size(const Proposal& p, const Environment& env, LayoutContext& ctx) const override {
+        return ctx.measure(child(), env, childProposal(p));
+    }
+    void place(LayoutBox& box, LayoutContext& ctx) const override {
+        const Proposal cp = childProposal(box.proposal);
+        const QSizeF c = ctx.measure(child(), *box.env, cp);
+        box.children.push_back(ctx.place(child(), *box.env, QRectF(box.rect.topLeft(), c), cp));
+    }
+    double baseline(const Proposal& p, const Environment& env, LayoutContext& ctx, bool last) const override {
+        return ctx.baseline(child(), env, childProposal(p), last);
+    }
+
+private:
+    bool h_, v_;
+};
+
+class PriorityNode final : public Modifier {
+public:
+    PriorityNode(View c, double p) : Modifier(std::move(c)), p_(p) {}
+    const char* kind() const override { return "LayoutPriority"; }
+    double layoutPriority() const override { return p_; }
+
+private:
+    double p_;
+};
+
+// background and overlay: the secondary view is proposed the primary's size and aligned on it.
+class LayeredNode final : public Modifier {
+public:
+    enum class Role { background, overlay, mask };
+    LayeredNode(View c, View secondary, Alignment a, Role role)
+        : Modifier(std::move(c)), secondary_(std::move(secondary)), alignment_(a), role_(role) {}
+    const char* kind() const override {
+        return role_ == Role::background ? "Background" : role_ == Role::overlay ? "Overlay" : "Mask";
+    }
+    void place(LayoutBox& box, LayoutContext& ctx) const override {
+        LayoutBox primary = ctx.place(child(), *box.env, box.rect, box.proposal);
+        if (secondary_.isEmpty()) {
+            box.children.push_back(std::move(primary));
+            return;
+        }
+        const Environment& se = withoutStackAxis(this, *box.env, ctx);
+        const Proposal sp = Proposal::of(box.rect.size());
+        const QSizeF s = ctx.measure(*secondary_.node(), se, sp);
+        LayoutBox second = ctx.place(*secondary_.node(), se, QRectF(alignedOrigin(s, box.rect, alignment_), s), sp);
+        if (role_ == Role::background) {
+            box.children.push_back(std::move(second));
+            box.children.push_back(std::move(primary));
+        } else {
+            box.children.push_back(std::move(primary));
+            box.children.push_back(std::move(second));
+        }
+    }
+    std::optional<size_t> paintKey(const LayoutBox&) const override {
+        if (role_ == Role::mask) return std::nullopt;
+        return 0;
+    }
+    void paint(const LayoutBox& box, PaintContext& pc) const override {
+        if (role_ != Role::mask || box.children.size() < 2) return Node::paint(box, pc);
+        const LayoutBox& content = box.children[0];
+        const LayoutBox& mask = box.children[1];
+        const QRectF bounds = visualBounds(content);
+        Layer layer = renderLayer(content, pc, bounds);
+        {
+            QPainter lp(&layer.image);
+            lp.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+            lp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            const Layer m = renderLayer(mask, pc, bounds);
+            lp.drawImage(QPointF(0, 0), m.image);
+        }
+        pc.painter.drawImage(layer.origin, layer.image);
+    }
+
+private:
+    View secondary_;
+    Alignment alignment_;
+    Role role_;
+};
+
+class OffsetNode final : public Modifier {
+public:
+    OffsetNode(View c, double x, double y) : Modifier(std::move(c)), d_(x, y) {}
+    const char* kind() const override { return "Offset"; }
+    void place(LayoutBox& box, LayoutContext& ctx) const override {
+        box.children.push_back(ctx.place(child(), *box.env, box.rect.translated(d_), box.proposal));
+    }
+
+private:
+    QPointF d_;
+};
+
+// Rotation and scale about an anchor: drawing only; hit testing follows the transform.
+class TransformNode final : public Modifier {
+public:
+    TransformNode(View c, double degrees, double sx, double sy, UnitPoint anchor)
+        : Modifier(std::move(c)), degrees_(degrees), sx_(sx), sy_(sy), anchor_(anchor) {}
+    const char* kind() const override { return degrees_ != 0 ? "Rotation" : "Scale"; }
+    std::optional<size_t> paintKey(const LayoutBox&) const override { return qHashMulti(0, degrees_, sx_, sy_, anchor_.x, anchor_.y); }
+    QTransform transform(const QRectF& r) const {
+        const QPointF a = anchor_.in(r);
+        QTransform t;
+        t.translate(a.x(), a.y());
+        t.rotate(degrees_);
+        t.scale(sx_, sy_);
+        t.translate(-a.x(), -a.y());
+        return t;
+    }
+    void paint(const LayoutBox& box, PaintContext& pc) const override {
+        pc.painter.save();
+        pc.painter.setTransform(transform(box.rect), true);
+        Node::paint(box, pc);
+        pc.painter.restore();
+    }
+
+private:
+    double degrees_, sx_, sy_;
+    UnitPoint anchor_;
+};
+
+class OpacityNode final : public Modifier {
+public:
+    OpacityNode(View c, double a) : Modifier(std::move(c)), a_(std::clamp(std::isfinite(a) ? a : 1.0, 0.0, 1.0)) {}
+    const char* kind() const override { return "Opacity"; }
+    std::optional<size_t> paintKey(const LayoutBox&) const override { return qHash(a_); }
+    void paint(const LayoutBox& box, PaintContext& pc) const override {
+        if (a_ <= 0) return;
+        pc.painter.save();
+        pc.painter.setOpacity(pc.painter.opacity() * a_);
+        Node::paint(box, pc);
+        pc.painter.restore();
+    }
+
+private:
+    double a_;
+};
+
+class ClipNode final : public Modifier {
+public:
+    ClipNode(View c, Shape s, bool aa) : Modifier(std::move(c)), shape_(std::move(s)), aa_(aa) {}
+    const char* kind() const override { return "Clip"; }
+    std::optional<size_t> paintKey(const LayoutBox&) const override { return std::nullopt; }
+    void paint(const LayoutBox& box, PaintContext& pc) const override {
+        if (box.children.empty()) return;
+        const QPainterPath clip = shape_.path(box.rect);
+        if (!aa_) {
+            pc.painter.save();
+            pc.painter.setClipPath(clip, Qt::IntersectClip);
+            Node::paint(box, pc);
+            pc.painter.restore();
+            return;
+        }
+        // Antialiased edge: draw the content into a layer and keep it where the shape covers.
+        const QRectF bounds = visualBounds(box.children[0]).intersected(clip.boundingRect());
+        if (bounds.isEmpty()) return;
+        Layer layer = renderLayer(box.children[0], pc, bounds);
+        {
+            // DestinationIn only touches the pixels a drawing covers, so the coverage goes in as a
+            // whole picture.
+            QImage coverage(layer.image.size(), QImage::Format_ARGB32_Premultiplied);
+            coverage.setDevicePixelRatio(layer.image.devicePixelRatio());
+            coverage.fill(Qt::transparent);
+            {
+                QPainter cp(&coverage);
+                cp.setRenderHint(QPainter::Antialiasing);
+                cp.translate(-layer.origin);
+                cp.fillPath(clip, Qt::black);
+            }
+            QPainter lp(&layer.image);
+            lp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            lp.drawImage(QPointF(0, 0), coverage);
+        }
+        pc.painter.drawImage(layer.origin, layer.image);
+    }
+
+private:
+    Shape shape_;
+    bool aa_;
+};
+
+class ShadowNode final : public Modifier {
+public:
+    ShadowNode(View c, QColor color, double radius, double x, double y)
+        : Modifier(std::move(c)), color_(std::move(color)), radius_(std::max(0.0, radius)), d_(x, y) {}
+    const char* kind() const override { return "Shadow"; }
+    std::optional<size_t> paintKey(const LayoutBox&) const override {
+        return qHashMulti(0, color_.rgba64(), radius_, d_.x(), d_.y());
+    }
+    void paint(const LayoutBox& box, PaintContext& pc) const override {
+        if (box.children.empty()) return;
+        if (color_.alpha() > 0) {
+            const double sigma = radius_ * Effects::shadowSigmaPerRadius;
+            const double margin = std::ceil(3 * sigma) + 1;
+            const QRectF bounds = visualBounds(box.children[0]).adjusted(-margin, -margin, margin, margin);
+            // Content that can describe itself is found in the cache without being drawn first.
+            const double s = pc.deviceScale;
+            const QPointF origin(std::floor(bounds.left() * s) / s, std::floor(bounds.top() * s) / s);
+            const auto key = treeKey(box.children[0], origin);
+            if (key) {
+                const size_t k = qHashMulti(*key, s);
+                const QSize pixels(std::clamp(int(std::ceil(bounds.right() * s) - std::floor(bounds.left() * s)), 1, 8192),
+                                   std::clamp(int(std::ceil(bounds.bottom() * s) - std::floor(bounds.top() * s)), 1, 8192));
+                if (auto hit = Effects::cachedShadow(k, pixels, sigma * s, color_)) {
+                    pc.painter.drawImage(origin + d_, *hit);
+                    return Node::paint(box, pc);
+                }
+                const Layer layer = renderLayer(box.children[0], pc, bounds);
+                pc.painter.drawImage(layer.origin + d_, Effects::shadow(layer.image, sigma * s, color_, k));
+                return Node::paint(box, pc);  // as on a cache hit, so both give the same pixels
+            }
+            const Layer layer = renderLayer(box.children[0], pc, bounds);
+            const QImage shadow = Effects::shadow(layer.image, sigma * pc.deviceScale, color_);
+            pc.painter.drawImage(layer.origin + d_, shadow);
+            // The layer already holds the content; on an unrotated pixel grid it goes on as it is.
+            if (blitsExactly(pc)) return pc.painter.drawImage(layer.origin, layer.image);
+        }
+        Node::paint(box, pc);
+    }
+
+private:
+    QColor color_;
+    double radius_;
+    QPointF d_;
+};
+
+class BlurNode final : public Modifier {
+public:
+    BlurNode(View c, double radius) : Modifier(std::move(c)), radius_(std::max(0.0, radius)) {}
+    const char* kind() const override { return "Blur"; }
+    std::optional<size_t> paintKey(const LayoutBox&) const override { return std::nullopt; }
+    void paint(const LayoutBox& box, PaintContext& pc) const override {
+        if (box.children.empty()) return;
+        if (radius_ <= 0) return Node::paint(box, pc);
+        const double sigma = radius_ * Effects::shadowSigmaPerRadius;
+        const double margin = std::ceil(3 * sigma) + 1;
+        const QRectF bounds = visualBounds(box.children[0]).adjusted(-margin, -margin, margin, margin);
+        const Layer layer = renderLayer(box.children[0], pc, bounds);
+        pc.painter.drawImage(layer.origin, Effects::blur(layer.image, sigma * pc.deviceScale));
+    }
+
+private:
+    double radius_;
+};
+
+class EnvNode final : public Modifier {
+public:
+    EnvNode(View c, EnvironmentPatch patch) : Modifier(std::move(c)), patch_(std::move(patch)) {}
+    const char* kind() const override { return "Environment"; }
+    const Environment& childEnv(const Environment& env, LayoutContext& ctx) const override {
+        return ctx.derive(this, 0, env, [this](Environment& e) { patch_.applyTo(e); });
+    }
+    const EnvironmentPatch& patch() const { return patch_; }
+    const View& inner() const { return child_; }
+
+private:
+    EnvironmentPatch patch_;
+};
+
+class IdNode final : public Modifier {
+public:
+    IdNode(View c, QString id) : Modifier(std::move(c)), id_(std::move(id)) {}
+    const char* kind() const override { return "Id"; }
+    QString identifier() const override { return id_; }
+
+private:
+    QString id_;
+};
+
+}  // namespace
+
+// Hit targets (used by Layout.cpp).
+class ContentShapeNode final : public Modifier {
+public:
+    ContentShapeNode(View c, Shape s) : Modifier(std::move(c)), shape_(std::move(s)) {}
+    const char* kind() const override { return "ContentShape"; }
+    const Shape& shape() const { return shape_; }
+
+private:
+    Shape shape_;
+};
+
+class TapNode final : public Modifier {
+public:
+    TapNode(View c, std::function<void()> action) : Modifier(std::move(c)), action_(std::move(action)) {}
+    const char* kind() const override { return "Tap"; }
+    const std::function<void()>& action() const { return action_; }
+
+private:
+    std::function<void()> action_;
+};
+
+// Exposed to Layout.cpp for hit testing.
+const Shape* contentShapeOf(const Node* n) {
+    auto* c = dynamic_cast<const ContentShapeNode*>(n);
+    return c ? &c->shape() : nullptr;
+}
+const std::function<void()>* tapActionOf(const Node* n) {
+    auto* t = dynamic_cast<const TapNode*>(n);
+    return t ? &t->action() : nullptr;
+}
+bool transformOf(const LayoutBox& box, QTransform& out) {
+    auto* t = dynamic_cast<const TransformNode*>(box.node);
+    if (!t) return false;
+    out = t->transform(box.rect);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Factories
+
+View vstack(HAlign alignment, std::optional<double> spacing, Views children) {
+    return View(std::make_shared<StackNode>(Axis::vertical, fraction(alignment), false, false, spacing, std::move(children)));
+}
+View hstack(VAlign alignment, std::optional<double> spacing, Views children) {
+    const bool baseline = alignment == VAlign::firstTextBaseline || alignment == VAlign::lastTextBaseline;
+    return View(std::make_shared<StackNode>(Axis::horizontal, fraction(alignment), baseline,
+                                            alignment == VAlign::lastTextBaseline, spacing, std::move(children)));
+}
+View zstack(Alignment alignment, Views children) { return View(std::make_shared<ZStackNode>(alignment, std::move(children))); }
+View spacer(std::optional<double> minLength) { return View(std::make_shared<SpacerNode>(minLength)); }
+View text(const QString& s) { return View(std::make_shared<TextNode>(s, EnvironmentPatch{})); }
+View shape(const Shape& s) { return View(std::make_shared<ShapeNode>(s)); }
+View color(const Paint& p) {
+    auto n = std::make_shared<ShapeNode>(Shape::rect());
+    n->paint_ = p;
+    return View(n);
+}
+View canvas(std::function<void(QPainter&, QSizeF)> draw) { return View(std::make_shared<CanvasNode>(std::move(draw))); }
+View image(const QImage& img) { return View(std::make_shared<ImageNode>(img)); }
+View symbol(const QString& name) { return View(std::make_shared<SymbolNode>(name)); }
+View geometryReader(std::function<View(QSizeF)> content) { return View(std::make_shared<GeometryNode>(std::move(content))); }
+View timeline(const Schedule& schedule, std::function<View(const QDateTime&)> content) {
+    return View(std::make_shared<TimelineNode>(schedule, std::move(content)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Modifiers
+
+namespace {
+template <class N, class... A>
+View wrap(const View& v, A&&... args) {
+    if (v.isEmpty()) return v;
+    return View(std::make_shared<N>(v, std::forward<A>(args)...));
+}
+
+// Environment modifiers fold into a text's own style, or into an environment modifier directly
+// below, instead of stacking one node per setting.
+View withPatch(const View& v, const EnvironmentPatch& outer) {
+    if (v.isEmpty()) return v;
+    if (auto* t = dynamic_cast<const TextNode*>(v.node())) {
+        EnvironmentPatch p = t->patch();
+        p.addOuter(outer);
+        return View(std::make_shared<TextNode>(t->string(), p));
+    }
+    if (auto* e = dynamic_cast<const EnvNode*>(v.node())) {
+        EnvironmentPatch p = e->patch();
+        p.addOuter(outer);
+        return View(std::make_shared<EnvNode>(e->inner(), p));
+    }
+    return View(std::make_shared<EnvNode>(v, outer));
+}
+
+template <class N, class F>
+View editCopy(const View& v, F&& edit) {
+    auto* n = dynamic_cast<const N*>(v.node());
+    if (!n) return v;
+    auto copy = std::make_shared<N>(*n);
+    edit(*copy);
+    return View(copy);
+}
+}  // namespace
+
+View View::frame(std::optional<double> width, std::optional<double> height, Alignment a) const {
+    return wrap<FrameNode>(*this, width, height, a);
+}
+View View::frame(const FlexFrame& f) const { return wrap<FlexFrameNode>(*this, f); }
+View View::padding(Edges edges, double length) const {
+    EdgeInsets in;
+    if (edges.has(Edge::top)) in.top = length;
+    if (edges.has(Edge::leading)) in.leading = length;
+    if (edges.has(Edge::bottom)) in.bottom = length;
+    if (edges.has(Edge::trailing)) in.trailing = length;
+    return padding(in);
+}
+View View::padding(EdgeInsets insets) const { return wrap<PaddingNode>(*this, insets); }
+View View::fixedSize(bool horizontal, bool vertical) const { return wrap<FixedSizeNode>(*this, horizontal, vertical); }
+View View::layoutPriority(double priority) const { return wrap<PriorityNode>(*this, priority); }
+View View::background(View v, Alignment a) const { return wrap<LayeredNode>(*this, std::move(v), a, LayeredNode::Role::background); }
+View View::background(const Paint& paint) const { return background(color(paint)); }
+View View::background(const Paint& paint, const Shape& s) const { return background(shape(s).fill(paint)); }
+View View::overlay(View v, Alignment a) const { return wrap<LayeredNode>(*this, std::move(v), a, LayeredNode::Role::overlay); }
+View View::overlay(const Paint& paint, const Shape& s) const { return overlay(shape(s).fill(paint)); }
+View View::offset(double x, double y) const { return wrap<OffsetNode>(*this, x, y); }
+View View::rotation(double degrees, UnitPoint anchor) const { return wrap<TransformNode>(*this, degrees, 1.0, 1.0, anchor); }
+View View::scaleEffect(double sx, double sy, UnitPoint anchor) const { return wrap<TransformNode>(*this, 0.0, sx, sy, anchor); }
+View View::opacity(double a) const { return wrap<OpacityNode>(*this, a); }
+View View::clipShape(const Shape& s, bool antialiased) const { return wrap<ClipNode>(*this, s, antialiased); }
+View View::mask(View v, Alignment a) const { return wrap<LayeredNode>(*this, std::move(v), a, LayeredNode::Role::mask); }
+View View::shadow(const QColor& c, double radius, double x, double y) const { return wrap<ShadowNode>(*this, c, radius, x, y); }
+View View::blur(double radius) const { return wrap<BlurNode>(*this, radius); }
+
+View View::font(const Font& f) const { EnvironmentPatch p; p.font = f; return withPatch(*this, p); }
+View View::foreground(const Paint& paint) const { EnvironmentPatch p; p.foreground = paint; return withPatch(*this, p); }
+View View::lineLimit(std::optional<int> lines) const { EnvironmentPatch p; p.lineLimit = lines; return withPatch(*this, p); }
+View View::minimumScaleFactor(double f) const {
+    EnvironmentPatch p;
+    p.minimumScaleFactor = std::clamp(std::isfinite(f) ? f : 1.0, 0.01, 1.0);
+    return withPatch(*this, p);
+}
+View View::tracking(double points) const { EnvironmentPatch p; p.tracking = std::isfinite(points) ? points : 0.0; return withPatch(*this, p); }
+View View::monospacedDigit(bool on) const { EnvironmentPatch p; p.monospacedDigit = on; return withPatch(*this, p); }
+View View::textCase(TextCase c) const { EnvironmentPatch p; p.textCase = c; return withPatch(*this, p); }
+View View::strikethrough(std::optional<QColor> c) const { EnvironmentPatch p; p.strikethrough = c; return withPatch(*this, p); }
+View View::multilineTextAlignment(HAlign a) const { EnvironmentPatch p; p.multilineAlignment = a; return withPatch(*this, p); }
+View View::motionActive(bool on) const { EnvironmentPatch p; p.motionActive = on; return withPatch(*this, p); }
+
+View View::fill(const Paint& paint) const {
+    return editCopy<ShapeNode>(*this, [&](ShapeNode& n) { n.style_ = ShapeNode::Style::fill; n.paint_ = paint; });
+}
+View View::stroke(const Paint& paint, double lineWidth) const {
+    StrokeStyle s;
+    s.lineWidth = lineWidth;
+    return stroke(paint, s);
+}
+View View::stroke(const Paint& paint, const StrokeStyle& style) const {
+    return editCopy<ShapeNode>(*this, [&](ShapeNode& n) { n.style_ = ShapeNode::Style::stroke; n.paint_ = paint; n.stroke_ = style; });
+}
+View View::strokeBorder(const Paint& paint, double lineWidth) const {
+    StrokeStyle s;
+    s.lineWidth = lineWidth;
+    return strokeBorder(paint, s);
+}
+View View::strokeBorder(const Paint& paint, const StrokeStyle& style) const {
+    return editCopy<ShapeNode>(*this, [&](ShapeNode& n) { n.style_ = ShapeNode::Style::strokeBorder; n.paint_ = paint; n.stroke_ = style; });
+}
+View View::trim(double from, double to) const {
+    return editCopy<ShapeNode>(*this, [&](ShapeNode& n) { n.trimFrom_ = from; n.trimTo_ = to; });
+}
+
+View View::resizable() const {
+    if (dynamic_cast<const SymbolNode*>(node())) return editCopy<SymbolNode>(*this, [](SymbolNode& n) { n.resizing_.resizable = true; });
+    return editCopy<ImageNode>(*this, [](ImageNode& n) { n.resizing_.resizable = true; });
+}
+View View::aspectRatio(ContentMode mode) const {
+    if (dynamic_cast<const SymbolNode*>(node())) return editCopy<SymbolNode>(*this, [&](SymbolNode& n) { n.resizing_.mode = mode; });
+    return editCopy<ImageNode>(*this, [&](ImageNode& n) { n.resizing_.mode = mode; });
+}
+View View::grayscale(double amount) const { return editCopy<ImageNode>(*this, [&](ImageNode& n) { n.grayscale_ = amount; }); }
+View View::contrast(double amount) const { return editCopy<ImageNode>(*this, [&](ImageNode& n) { n.contrast_ = amount; }); }
+
+View View::id(const QString& identifier) const { return wrap<IdNode>(*this, identifier); }
+View View::contentShape(const Shape& s) const { return wrap<ContentShapeNode>(*this, s); }
+View View::onTap(std::function<void()> action) const { return wrap<TapNode>(*this, std::move(action)); }
+
+}  // namespace kb::view

@@ -1,0 +1,178 @@
+// Painting: deterministic pixels (twice, and from eight threads at once), the shadow falloff, the
+// PNG writer, squircle corners, clipping, trims and tap targets.
+#include "platform/view/Effects.h"
+#include "platform/view/Layout.h"
+#include "platform/view/PngWriter.h"
+#include "platform/view/Squircle.h"
+
+#include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrent>
+#include <gtest/gtest.h>
+
+using namespace kb::view;
+
+namespace {
+
+kb::Font font(double size) { return kb::Fonts::system(size, kb::FontWeight::regular, kb::FontDesign::standard); }
+
+// A face-sized tree with text, gradients, strokes and two shadows.
+View sample() {
+    const Paint g = LinearGradient{evenStops({QColor(255, 140, 80), QColor(200, 60, 140)}), UnitPoint::top, UnitPoint::bottom};
+    return vstack(HAlign::leading, 4, {
+        text("Friday").font(font(11)).uppercased().tracking(1),
+        hstack(VAlign::firstTextBaseline, 8, {text("21:05").font(font(54.5)).monospacedDigit(), text("07").font(font(22))}),
+        spacer(),
+        hstack({circle().fill(g).frame(18, 18).shadow(QColor(0, 0, 0, 90), 6, 0, 2), text("December 11, 2026").font(font(12)),
+                spacer(), circle().trim(0, 0.6).stroke(QColor(30, 120, 200), 3).frame(16, 16)}),
+    }).padding(18).frame(350, 170).background(roundedRectangle(22).fill(QColor(245, 245, 248)).shadow(QColor(0, 0, 0, 80), 12, 0, 5));
+}
+
+int alphaAt(const QImage& img, double x, double y, double scale) {
+    return qAlpha(img.pixel(int(x * scale), int(y * scale)));
+}
+
+}  // namespace
+
+TEST(Render, SameViewGivesIdenticalPixels) {
+    Effects::clearCache();
+    const QImage a = renderImage(sample(), QSizeF(380, 200), 2);
+    const QImage b = renderImage(sample(), QSizeF(380, 200), 2);  // the second from the caches
+    ASSERT_EQ(a.size(), QSize(760, 400));
+    EXPECT_EQ(a, b);
+    // Eight threads at once, on cold caches, give the same picture as one.
+    Effects::clearCache();
+    QList<int> jobs(8);
+    const QList<QImage> images = QtConcurrent::blockingMapped(jobs, [](int) { return renderImage(sample(), QSizeF(380, 200), 2); });
+    for (const QImage& img : images) EXPECT_EQ(img, a);
+}
+
+TEST(Render, ShadowFallsOffOverItsRadius) {
+    for (double radius : {4.0, 10.0, 20.0}) {
+        SCOPED_TRACE(radius);
+        const View v = rectangle().fill(QColor(Qt::white)).frame(100, 40).shadow(QColor(Qt::black), radius);
+        const QImage img = renderImage(v, QSizeF(200, 200), 2);
+        const double edge = 150;  // the rectangle's right edge (centred in 200)
+        const double y = 100;
+        // Half the alpha at the edge; a few percent one radius out; smooth and monotonic between.
+        EXPECT_NEAR(alphaAt(img, edge + 0.25, y, 2), 128, 20);
+        EXPECT_LT(alphaAt(img, edge + radius, y, 2), 12);
+        EXPECT_GT(alphaAt(img, edge + radius * 0.5, y, 2), 25);
+        int previous = alphaAt(img, edge + 0.25, y, 2);
+        for (double x = edge + 0.25; x < edge + radius * 1.5; x += 0.5) {
+            const int a = alphaAt(img, x, y, 2);
+            EXPECT_LE(a, previous);
+            EXPECT_LE(previous - a, 40);  // no cliff
+            previous = a;
+        }
+    }
+    // Cached: the second render of a static shadow is a cache hit.
+    Effects::clearCache();
+    const View v = rectangle().frame(100, 40).shadow(QColor(Qt::black), 10);
+    renderImage(v, QSizeF(200, 200), 2);
+    renderImage(v, QSizeF(200, 200), 2);
+    EXPECT_EQ(Effects::cacheStats().hits, 1);
+    EXPECT_EQ(Effects::cacheStats().misses, 1);
+}
+
+TEST(Render, OffsetAndColourOfShadows) {
+    const View v = rectangle().fill(QColor(Qt::white)).frame(40, 40).shadow(QColor(255, 0, 0), 2, 0, 10);
+    const QImage img = renderImage(v, QSizeF(100, 100), 1);
+    const QRgb below = img.pixel(50, 72);  // under the rectangle, inside the offset shadow
+    EXPECT_GT(qRed(below), 200);
+    EXPECT_EQ(qGreen(below), 0);
+    EXPECT_LT(qAlpha(img.pixel(50, 25)), 10);  // nothing above
+}
+
+TEST(Render, PngIsByteStableAndLossless) {
+    const QImage img = renderImage(sample(), QSizeF(380, 200), 2);
+    QString error;
+    const QByteArray a = encodePng(img, &error), b = encodePng(img);
+    ASSERT_FALSE(a.isEmpty()) << error.toStdString();
+    EXPECT_EQ(a, b);
+    QImage back;
+    ASSERT_TRUE(back.loadFromData(a, "PNG"));
+    EXPECT_EQ(back.convertToFormat(QImage::Format_RGBA8888), img.convertToFormat(QImage::Format_RGBA8888));
+    QTemporaryDir dir;
+    EXPECT_TRUE(writePng(img, dir.filePath("x.png")));
+    EXPECT_FALSE(writePng(img, dir.filePath("missing/x.png"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(encodePng(QImage()).isEmpty());
+}
+
+TEST(Render, ContinuousCornersSitBetweenSquareAndCircular) {
+    auto coverage = [](const View& v) {
+        const QImage img = renderImage(v, QSizeF(100, 100), 1);
+        long long sum = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) sum += qAlpha(img.pixel(x, y));
+        return sum;
+    };
+    const long long square = coverage(rectangle().frame(80, 80));
+    const long long circular = coverage(roundedRectangle(20, false).frame(80, 80));
+    const long long continuous = coverage(roundedRectangle(20, true).frame(80, 80));
+    EXPECT_LT(continuous, circular);
+    EXPECT_LT(circular, square);
+    // Symmetric, inside its rectangle, and degrading gracefully on small rectangles.
+    const QPainterPath p = squirclePath(QRectF(10, 10, 80, 40), 30);
+    EXPECT_TRUE(QRectF(10, 10, 80, 40).adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(p.boundingRect()));
+    EXPECT_TRUE(p.contains(QPointF(50, 30)));
+    EXPECT_EQ(p.contains(QPointF(12, 12)), p.contains(QPointF(88, 48)));
+    EXPECT_FALSE(squirclePath(QRectF(0, 0, 0, 10), 5).contains(QPointF(0, 5)));
+}
+
+TEST(Render, TrimStartsAtThreeOClockAndRunsClockwise) {
+    // A quarter of a circle: from 3 o'clock to 6 o'clock.
+    StrokeStyle s;
+    s.lineWidth = 4;
+    const QImage img = renderImage(circle().trim(0, 0.25).stroke(QColor(Qt::black), s).frame(80, 80), QSizeF(100, 100), 1);
+    EXPECT_GT(qAlpha(img.pixel(50 + 28, 50 + 28)), 100);  // lower right
+    EXPECT_EQ(qAlpha(img.pixel(50 - 28, 50 + 28)), 0);    // lower left
+    EXPECT_EQ(qAlpha(img.pixel(50 + 28, 50 - 28)), 0);    // upper right
+}
+
+TEST(Render, ClipsAndMasksCutTheContent) {
+    for (bool aa : {true, false}) {
+        SCOPED_TRACE(aa);
+        const QImage img = renderImage(color(QColor(Qt::red)).frame(60, 60).clipShape(Shape::circle(), aa), QSizeF(100, 100), 2);
+        EXPECT_EQ(qAlpha(img.pixel(100, 100)), 255);
+        EXPECT_EQ(qAlpha(img.pixel(2 * 22, 2 * 22)), 0);  // a corner of the square, outside the circle
+    }
+    const QImage masked = renderImage(color(QColor(Qt::red)).frame(60, 60).mask(circle().frame(20, 20)), QSizeF(100, 100), 1);
+    EXPECT_EQ(qAlpha(masked.pixel(50, 50)), 255);
+    EXPECT_EQ(qAlpha(masked.pixel(30, 50)), 0);
+}
+
+TEST(Render, TapTargetsFollowShapesAndTransforms) {
+    int hits = 0, background = 0;
+    const View v = zstack({
+        color(QColor(Qt::gray)).onTap([&] { ++background; }),
+        circle().frame(40, 40).contentShape(Shape::circle()).onTap([&] { ++hits; }),
+    });
+    const Layout l = layout(v, QSizeF(100, 100));
+    auto tap = [&](QPointF p) { if (auto* a = l.tapAt(p)) (*a)(); };
+    tap({50, 50});  // the circle
+    tap({32, 32});  // inside its frame, outside the circle: the background
+    EXPECT_EQ(hits, 1);
+    EXPECT_EQ(background, 1);
+    // A button rotated by 90° about its centre is hit where it is drawn.
+    int rotated = 0;
+    const Layout r = layout(color(QColor(Qt::gray)).frame(60, 10).onTap([&] { ++rotated; }).rotation(90), QSizeF(100, 100));
+    EXPECT_EQ(r.tapAt({50, 25}) != nullptr, true);
+    EXPECT_EQ(r.tapAt({25, 50}), nullptr);
+}
+
+TEST(Render, BlurredCropIsSmoothAndStable) {
+    // A checkerboard of black and white blurs to an even grey; the crop keeps its own size.
+    QImage board(400, 300, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < board.height(); ++y)
+        for (int x = 0; x < board.width(); ++x) board.setPixel(x, y, ((x / 4 + y / 4) % 2) ? 0xffffffffu : 0xff000000u);
+    const QImage a = Effects::blurredCrop(board, QRectF(0, 0, 200, 100), QSize(200, 100), 20);
+    const QImage b = Effects::blurredCrop(board, QRectF(0, 0, 200, 100), QSize(200, 100), 20);
+    ASSERT_EQ(a.size(), QSize(200, 100));
+    EXPECT_EQ(a, b);
+    for (QPoint p : {QPoint(0, 0), QPoint(100, 50), QPoint(199, 99)}) {
+        const QRgb c = a.pixel(p);
+        EXPECT_EQ(qAlpha(c), 255) << p.x();  // edges repeat outwards: no dark or clear rim
+        EXPECT_NEAR(qRed(c), 128, 24) << p.x();
+    }
+}

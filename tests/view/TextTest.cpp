@@ -1,0 +1,177 @@
+// Text: measuring and laying out with the same engine, fractional sizes, baselines, wrapping,
+// truncation versus the minimum scale factor, tracking and tabular digits. Assertions are
+// relational, so they hold for whichever family the font makers resolve to.
+#include "platform/view/Layout.h"
+#include "platform/view/TextService.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace kb::view;
+
+namespace {
+
+kb::Font font(double size) { return kb::Fonts::system(size, kb::FontWeight::regular, kb::FontDesign::standard); }
+
+LayoutOptions exact() {
+    LayoutOptions o;
+    o.pixelScale = 0;
+    return o;
+}
+
+QRectF frameOf(const Layout& l, const QString& id) {
+    auto r = l.frame(id);
+    EXPECT_TRUE(r) << id.toStdString() << "\n" << l.dumpText().toStdString();
+    return r.value_or(QRectF());
+}
+
+QString textOf(const Layout& l, const QString& id) {
+    for (const auto& e : l.dump())
+        if (e.identifier == id) return e.text;
+    return {};
+}
+
+double idealWidth(const QString& s, kb::Font f, double tracking = 0, bool mono = false) {
+    TextStyle st;
+    st.font = f;
+    st.tracking = tracking;
+    st.monospacedDigit = mono;
+    return TextService::shared().layout(s, st, std::nullopt, std::nullopt)->size.width();
+}
+
+}  // namespace
+
+TEST(Text, FractionalSizesAreKept) {
+    const QString s = "The quick brown fox jumps over the lazy dog 0123456789";
+    const double w10 = idealWidth(s, font(10.5).withSize(10)), w105 = idealWidth(s, font(10.5)), w11 = idealWidth(s, font(11));
+    EXPECT_LT(w10, w105);
+    EXPECT_LT(w105, w11);
+    // Proportional to the size within a pixel or two (hinting is off at the 8× resolution).
+    EXPECT_NEAR(w105 / w10, 1.05, 0.01);
+}
+
+TEST(Text, IdealSizeIsOneLineAndWrapsToAWidth) {
+    const kb::Font f = font(13);
+    const auto m = TextService::shared().metrics(f);
+    const QString s = "alpha beta gamma delta";
+    const Layout ideal = layout(text(s).font(f).fixedSize().id("t"), QSizeF(50, 50), exact());
+    EXPECT_NEAR(frameOf(ideal, "t").height(), m.lineHeight, 1e-9);
+    EXPECT_GT(frameOf(ideal, "t").width(), 50);  // fixedSize lets it out of its space
+    // In 80 points it wraps at word boundaries; the width hugs the widest line.
+    const Layout wrapped = layout(text(s).font(f).id("t"), QSizeF(80, 500), exact());
+    const QRectF r = frameOf(wrapped, "t");
+    EXPECT_LE(r.width(), 80);
+    const QStringList lines = textOf(wrapped, "t").split('\n');
+    EXPECT_GE(lines.size(), 2);
+    EXPECT_NEAR(r.height(), lines.size() * m.lineHeight, 1e-9);
+    EXPECT_EQ(lines.join(' '), s);
+    // Explicit line breaks are kept in the ideal size.
+    const Layout two = layout(text("a\nb").font(f).fixedSize().id("t"), QSizeF(50, 50), exact());
+    EXPECT_NEAR(frameOf(two, "t").height(), 2 * m.lineHeight, 1e-9);
+}
+
+TEST(Text, TruncationVersusMinimumScaleFactor) {
+    const kb::Font f = font(20);
+    const QString s = "Wednesday afternoon";
+    const double full = idealWidth(s, f);
+    const double width = full * 0.8;  // fits at 80 % of the size, not at 100 %
+    struct Case { double minimumScale; bool truncated; };
+    for (const Case c : {Case{1.0, true}, Case{0.9, true}, Case{0.6, false}}) {
+        const Layout l = layout(text(s).font(f).lineLimit(1).minimumScaleFactor(c.minimumScale).id("t").frame(width, 40),
+                                QSizeF(300, 100), exact());
+        const QString shown = textOf(l, "t");
+        EXPECT_LE(frameOf(l, "t").width(), width + 1e-9) << c.minimumScale;
+        EXPECT_EQ(shown.endsWith(QChar(0x2026)), c.truncated) << shown.toStdString();
+        if (!c.truncated) {
+            EXPECT_EQ(shown, s);
+            // Shrunk no more than needed: the largest size that fits, to 1/8 pixel.
+            EXPECT_GT(frameOf(l, "t").width(), width - 0.5);
+        }
+    }
+    // A line limit of 2 keeps two lines and cuts the second.
+    const Layout two = layout(text("one two three four five six seven eight").font(f).lineLimit(2).id("t").frame(90, 200),
+                              QSizeF(300, 300), exact());
+    const QStringList lines = textOf(two, "t").split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
+}
+
+TEST(Text, TrackingAddsSpaceBetweenCharacters) {
+    const kb::Font f = font(12);
+    const double plain = idealWidth("ABCD", f), tracked = idealWidth("ABCD", f, 2);
+    EXPECT_NEAR(tracked - plain, 3 * 2, 0.05);
+    EXPECT_NEAR(idealWidth("A", f, 5), idealWidth("A", f), 1e-9);
+}
+
+TEST(Text, TabularDigitsKeepTimesTheSameWidth) {
+    const kb::Font f = font(72);
+    EXPECT_NEAR(idealWidth("11:11", f, 0, true), idealWidth("88:88", f, 0, true), 1e-9);
+    EXPECT_NEAR(idealWidth("10:07", f, 1.5, true), idealWidth("23:59", f, 1.5, true), 1e-9);
+    // Inside a layout too, and the widest digit sets the cell.
+    const Layout a = layout(text("11:11").font(f).monospacedDigit().id("t"), QSizeF(400, 100), exact());
+    const Layout b = layout(text("88:88").font(f).monospacedDigit().id("t"), QSizeF(400, 100), exact());
+    EXPECT_EQ(frameOf(a, "t").width(), frameOf(b, "t").width());
+    EXPECT_GE(idealWidth("11:11", f, 0, true), idealWidth("11:11", f));
+}
+
+TEST(Text, FirstTextBaselineAlignsTwoSizes) {
+    const kb::Font big = font(44), small = font(13);
+    const auto mb = TextService::shared().metrics(big), ms = TextService::shared().metrics(small);
+    const Layout l = layout(hstack(VAlign::firstTextBaseline, 8, {text("21:05").font(big).id("time"), text("07").font(small).id("s")}).id("row"),
+                            QSizeF(300, 100), exact());
+    const QRectF t = frameOf(l, "time"), s = frameOf(l, "s"), row = frameOf(l, "row");
+    EXPECT_NEAR(t.top() + mb.ascent, s.top() + ms.ascent, 1e-9);
+    EXPECT_NEAR(t.top(), row.top(), 1e-9);
+    EXPECT_NEAR(s.left(), t.right() + 8, 1e-9);
+    // A padded, framed child keeps its baseline through the modifiers.
+    const Layout m = layout(hstack(VAlign::firstTextBaseline, {text("A").font(big).id("a"),
+                                                               text("b").font(small).padding(Edge::top, 5).frame(30, 60, Alignment::top).id("b")}),
+                            QSizeF(300, 100), exact());
+    EXPECT_NEAR(frameOf(m, "a").top() + mb.ascent, frameOf(m, "b").top() + 5 + ms.ascent, 1e-9);
+}
+
+TEST(Text, CaseAndStyleComeFromTheEnvironment) {
+    // The modifier nearest the text wins; settings on a container reach every text inside.
+    const Layout l = layout(vstack({text("hello").id("a"), text("world").textCase(TextCase::none).id("b")}).uppercased(),
+                            QSizeF(200, 100), exact());
+    EXPECT_EQ(textOf(l, "a"), "HELLO");
+    EXPECT_EQ(textOf(l, "b"), "world");
+    const Layout f = layout(text("x").font(font(30)).font(font(10)).id("t"), QSizeF(200, 100), exact());
+    EXPECT_NEAR(frameOf(f, "t").height(), TextService::shared().metrics(font(30)).lineHeight, 1e-9);
+}
+
+TEST(Text, EmptyTextIsZeroSized) {
+    const Layout l = layout(text("").id("t"), QSizeF(100, 100), exact());
+    EXPECT_EQ(frameOf(l, "t").size(), QSizeF(0, 0));
+}
+
+TEST(Text, CacheIsBoundedAndHits) {
+    TextService& ts = TextService::shared();
+    ts.clear();
+    TextStyle st;
+    st.font = font(13);
+    for (int i = 0; i < int(TextService::capacity) + 50; ++i) ts.layout(QString::number(i), st, std::nullopt, std::nullopt);
+    EXPECT_EQ(ts.stats().entries, TextService::capacity);
+    ts.layout("1", st, std::nullopt, std::nullopt);
+    ts.layout("1", st, std::nullopt, std::nullopt);
+    EXPECT_GE(ts.stats().hits, 1);
+}
+
+TEST(Text, DrawsWhereItMeasures) {
+    // The ink of a line stays inside its measured box at scale 1 and 2.
+    const kb::Font f = font(10.5);
+    for (double scale : {1.0, 2.0}) {
+        const QImage img = renderImage(text("Hamburgefonstiv 0123").font(f).foreground(QColor(Qt::black)).id("t"),
+                                       QSizeF(200, 40), scale);
+        const QRectF box = frameOf(layout(text("Hamburgefonstiv 0123").font(f).id("t"), QSizeF(200, 40), [] {
+            LayoutOptions o; o.pixelScale = 1; return o; }()), "t");
+        int minX = img.width(), maxX = -1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qAlpha(img.pixel(x, y)) > 40) { minX = std::min(minX, x); maxX = std::max(maxX, x); }
+        ASSERT_GE(maxX, 0);
+        EXPECT_GE(minX / scale, box.left() - 1.5) << scale;
+        EXPECT_LE((maxX + 1) / scale, box.right() + 1.5) << scale;
+        EXPECT_GT((maxX - minX) / scale, box.width() * 0.8) << scale;
+    }
+}

@@ -1,0 +1,131 @@
+// Timelines: what each schedule hands its content and when it asks to run next; the still frame of
+// ambient motion; the pause gate; one timer per host.
+#include "platform/Clock.h"
+#include "platform/view/Layout.h"
+#include "platform/view/ViewHost.h"
+
+#include <QSignalSpy>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+using namespace kb::view;
+
+namespace {
+
+QDateTime at(const char* iso) { return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODateWithMs); }
+
+struct Seen {
+    QDateTime date;
+    std::optional<QDateTime> next;
+};
+
+Seen evaluate(const Schedule& s, const QDateTime& now, Environment env = {}) {
+    Seen seen;
+    LayoutOptions o;
+    o.now = now;
+    o.environment = env;
+    const Layout l = layout(timeline(s, [&](const QDateTime& d) { seen.date = d; return color(QColor(Qt::red)); }), QSizeF(10, 10), o);
+    seen.next = l.nextUpdate();
+    return seen;
+}
+
+}  // namespace
+
+TEST(Timeline, SchedulesHandTheirEntryAndTheNextDate) {
+    const QDateTime now = at("2026-12-11T21:30:40.250Z");
+    struct Case {
+        const char* name;
+        Schedule schedule;
+        QDateTime date;
+        std::optional<QDateTime> next;
+    };
+    const std::vector<Case> cases = {
+        // The start of the minute, not now: a countdown computed from 21:30:00.
+        {"every minute", Schedule::everyMinute(), at("2026-12-11T21:30:00.000Z"), at("2026-12-11T21:31:00.000Z")},
+        {"every second", Schedule::everySecond(), at("2026-12-11T21:30:40.000Z"), at("2026-12-11T21:30:41.000Z")},
+        // Periodic from the evaluation: not aligned to whole seconds.
+        {"periodic from now", Schedule::periodic(1), now, at("2026-12-11T21:30:41.250Z")},
+        {"periodic from a date", Schedule::periodic(15, at("2026-12-11T21:30:00.000Z")), at("2026-12-11T21:30:30.000Z"),
+         at("2026-12-11T21:30:45.000Z")},
+        {"custom", Schedule::custom([](const QDateTime& d) { return d.addSecs(3); }), now, now.addSecs(3)},
+        {"custom that ends", Schedule::custom([](const QDateTime&) { return QDateTime(); }), now, std::nullopt},
+        {"once", Schedule::once(), now, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Seen s = evaluate(c.schedule, now);
+        EXPECT_EQ(s.date, c.date);
+        EXPECT_EQ(s.next, c.next);
+    }
+}
+
+TEST(Timeline, EarliestNextEntryOfTheTreeWins) {
+    LayoutOptions o;
+    o.now = at("2026-12-11T21:30:40.250Z");
+    const View v = vstack({
+        timeline(Schedule::everyMinute(), [](const QDateTime&) { return text("m"); }),
+        timeline(Schedule::everySecond(), [](const QDateTime&) { return text("s"); }),
+    });
+    EXPECT_EQ(layout(v, QSizeF(100, 100), o).nextUpdate(), at("2026-12-11T21:30:41.000Z"));
+    EXPECT_FALSE(layout(text("static"), QSizeF(100, 100), o).nextUpdate());
+}
+
+TEST(Timeline, AmbientMotionRestsWhenNotAllowed) {
+    const QDateTime now = at("2026-12-11T21:30:40.250Z");
+    const Schedule motion = Schedule::periodic(1.0 / 15).ambient();
+    EXPECT_EQ(evaluate(motion, now).date, now);
+    Environment still;
+    still.motionActive = false;
+    const Seen s = evaluate(motion, now, still);
+    EXPECT_EQ(Schedule::secondsSinceReference(s.date), 0.0);
+    EXPECT_FALSE(s.next);
+    setReduceMotion(true);
+    EXPECT_FALSE(evaluate(motion, now).next);
+    setReduceMotion(false);
+    // A modifier inside the tree stops it just as well.
+    LayoutOptions o;
+    o.now = now;
+    const Layout l = layout(timeline(motion, [](const QDateTime&) { return text("x"); }).motionActive(false), QSizeF(10, 10), o);
+    EXPECT_FALSE(l.nextUpdate());
+}
+
+TEST(Timeline, PauseGateCountsHolds) {
+    PauseGate& g = PauseGate::shared();
+    QSignalSpy spy(&g, &PauseGate::changed);
+    {
+        PauseGate::Hold a;
+        PauseGate::Hold b;
+        EXPECT_TRUE(g.paused());
+    }
+    EXPECT_FALSE(g.paused());
+    ASSERT_EQ(spy.size(), 2);  // paused once, resumed once
+    EXPECT_EQ(spy[0][0].toBool(), true);
+    EXPECT_EQ(spy[1][0].toBool(), false);
+    g.release();  // an extra release is harmless
+    EXPECT_FALSE(g.paused());
+}
+
+TEST(Timeline, HostKeepsOneTimerOnlyWhenNeeded) {
+    kb::FixedClock clock(at("2026-12-11T21:30:40.250Z"));
+    kb::Clock::setShared(&clock);
+    ViewHost host;
+    host.resize(120, 60);
+    int builds = 0;
+    bool ticking = true;
+    host.setContent([&] {
+        ++builds;
+        return ticking ? timeline(Schedule::everySecond(), [](const QDateTime& d) { return text(d.toString("ss")); })
+                       : text("still");
+    });
+    host.grab();  // paints once
+    EXPECT_EQ(builds, 1);
+    EXPECT_TRUE(host.timerActive());
+    {
+        PauseGate::Hold menu;
+        EXPECT_FALSE(host.timerActive());
+    }
+    ticking = false;
+    host.grab();
+    EXPECT_FALSE(host.timerActive());
+    kb::Clock::setShared(nullptr);
+}
