@@ -76,6 +76,13 @@ void Canvas::setShadow(QPointF offset, double blur, const QColor& color) {
     state_.shadowColor = color;
 }
 
+QPainterPath Canvas::ownCopy(const QPainterPath& path) {
+    QPainterPath copy;
+    copy.addPath(path);
+    copy.setFillRule(path.fillRule());
+    return copy;
+}
+
 QPen Canvas::pen(const QColor& color, double width, Qt::PenCapStyle cap) {
     QPen p(color, width, Qt::SolidLine, cap, Qt::MiterJoin);
     // Qt measures the miter limit from the join point in pen widths, half of the usual ratio 10.
@@ -104,14 +111,14 @@ void Canvas::fillEllipse(const QRectF& rect) {
 void Canvas::fillPath(QPainterPath path) {
     path.setFillRule(Qt::WindingFill);
     const QColor color = state_.fill;
-    paintShape(path.controlPointRect(), [&](QPainter& p) { p.fillPath(path, color); });
+    paintShape(path.controlPointRect(), [&](QPainter& p) { p.fillPath(ownCopy(path), color); });
 }
 
 void Canvas::strokePath(const QPainterPath& path) {
     if (path.isEmpty()) return;
     const QPen pn = pen();
     const double pad = state_.lineWidth * 5 + 1;
-    paintShape(path.controlPointRect().adjusted(-pad, -pad, pad, pad), [&](QPainter& p) { p.strokePath(path, pn); });
+    paintShape(path.controlPointRect().adjusted(-pad, -pad, pad, pad), [&](QPainter& p) { p.strokePath(ownCopy(path), pn); });
 }
 
 void Canvas::clip(QPainterPath path) {
@@ -242,11 +249,12 @@ QImage* Canvas::plainPixels() {
 }
 
 void Canvas::paintShape(const QRectF& bounds, const std::function<void(QPainter&)>& draw) {
-    if (state_.shadow && state_.shadowColor.alpha() > 0) paintShadow(bounds, draw);
-    draw(painter_);
-}
-
-void Canvas::paintShadow(const QRectF& bounds, const std::function<void(QPainter&)>& draw) {
+    if (!(state_.shadow && state_.shadowColor.alpha() > 0)) {
+        draw(painter_);
+        return;
+    }
+    // The shape is drawn once into a layer; its blurred alpha, tinted, goes under it, and then
+    // the layer itself is laid on the canvas (both through the canvas's clip).
     const double sigma = state_.shadowBlur * unitScale_ * blurRadiusToSigma;
     const int margin = static_cast<int>(std::ceil(3 * std::max(sigma, 0.0))) + 2;
     const QPointF off(state_.shadowOffset.x() * unitScale_, -state_.shadowOffset.y() * unitScale_);
@@ -263,13 +271,25 @@ void Canvas::paintShadow(const QRectF& bounds, const std::function<void(QPainter
 
     QImage layer(w, h, QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
-    {
-        QPainter lp(&layer);
-        lp.setRenderHint(QPainter::Antialiasing, true);
-        lp.setTransform(painter_.worldTransform() * QTransform::fromTranslate(-x0, -y0));
-        lp.setOpacity(painter_.opacity());
-        draw(lp);
-    }
+    const QTransform toLayer = painter_.worldTransform() * QTransform::fromTranslate(-x0, -y0);
+    const double opacity = painter_.opacity();
+    constexpr int bandRows = 48;
+    const int bands = (h + bandRows - 1) / bandRows;
+    uchar* bits = layer.bits();
+    const qsizetype bpl = layer.bytesPerLine();
+    WallpaperThreads::forRows(bands, [&](int begin, int end) {
+        for (int b = begin; b < end; ++b) {
+            const int by = b * bandRows, rows = std::min(bandRows, h - by);
+            QImage band(bits + bpl * by, w, rows, bpl, QImage::Format_ARGB32_Premultiplied);
+            QPainter lp(&band);
+            lp.setRenderHint(QPainter::Antialiasing, true);
+            lp.setTransform(toLayer * QTransform::fromTranslate(0, -by));
+            lp.setOpacity(opacity);
+            draw(lp);
+        }
+    }, 2);
+
+    QImage shadow(w, h, QImage::Format_ARGB32_Premultiplied);
     std::vector<float> alpha(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
@@ -280,7 +300,7 @@ void Canvas::paintShadow(const QRectF& bounds, const std::function<void(QPainter
     const double ca = c.alphaF() / 255.0;
     const double cr = c.redF() * ca, cg = c.greenF() * ca, cb = c.blueF() * ca;
     for (int y = 0; y < h; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(layer.scanLine(y));
+        QRgb* row = reinterpret_cast<QRgb*>(shadow.scanLine(y));
         for (int x = 0; x < w; ++x) {
             const double a = alpha[static_cast<size_t>(y) * w + x];
             auto byte = [](double v) { return static_cast<int>(std::clamp(v * 255.0 + 0.5, 0.0, 255.0)); };
@@ -290,7 +310,8 @@ void Canvas::paintShadow(const QRectF& bounds, const std::function<void(QPainter
     painter_.save();
     painter_.resetTransform();
     painter_.setOpacity(1);
-    painter_.drawImage(QPointF(x0 + off.x(), y0 + off.y()), layer);
+    painter_.drawImage(QPointF(x0 + off.x(), y0 + off.y()), shadow);
+    painter_.drawImage(QPointF(x0, y0), layer);
     painter_.restore();
 }
 
