@@ -96,10 +96,28 @@ TEST(WallpaperPipelineTest, DrawsIntoAnyPainterAtTheTargetSize) {
     {
         QPainter painter(&image);
         Wallpaper::draw(painter, Skin::obsidian, QRectF(20, 10, 160, 100));
+        // Vignettes and extended gradients stay inside their target.
+        Wallpaper::draw(painter, Skin::glass, QRectF(0, 120, 50, 30));
     }
-    EXPECT_EQ(qAlpha(image.pixel(5, 5)), 0);  // outside the target
+    EXPECT_EQ(qAlpha(image.pixel(5, 5)), 0);  // outside the targets
     EXPECT_EQ(qAlpha(image.pixel(100, 60)), 255);
     EXPECT_EQ(qAlpha(image.pixel(25, 105)), 255);
+    EXPECT_EQ(qAlpha(image.pixel(60, 130)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(10, 140)), 255);
+
+    // At twice the pixel density the picture has the same composition as a plain render.
+    QImage twice(320, 200, QImage::Format_ARGB32_Premultiplied);
+    twice.fill(Qt::transparent);
+    {
+        QPainter painter(&twice);
+        painter.scale(2, 2);
+        Wallpaper::draw(painter, Skin::bauhaus, QRectF(0, 0, 160, 100));
+    }
+    const QImage plain = Wallpaper::render(Skin::bauhaus, QSizeF(160, 100));
+    for (const QPoint at : {QPoint(80, 50), QPoint(10, 90), QPoint(150, 10)}) {
+        const QRgb a = twice.pixel(at * 2), b = plain.pixel(at);
+        EXPECT_LT(std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)), 40);
+    }
 }
 
 }  // namespace
