@@ -23,7 +23,7 @@ constexpr double blurRadiusToSigma = 0.5;
 QTransform Canvas::flipFor(double deviceHeight) { return QTransform(1, 0, 0, -1, 0, deviceHeight); }
 
 Canvas::Canvas(QPainter& painter, QSizeF size, const QTransform& base, QImage* image)
-    : painter_(painter), size_(size), image_(image) {
+    : painter_(painter), size_(size), image_(image), device_(image) {
     painter_.save();
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -33,6 +33,7 @@ Canvas::Canvas(QPainter& painter, QSizeF size, const QTransform& base, QImage* i
     if (!(unitScale_ > 0)) unitScale_ = 1;
     if (image_ && (base_ != flipFor(image_->height())))
         image_ = nullptr;
+    if (device_ && device_->format() != QImage::Format_ARGB32_Premultiplied) device_ = nullptr;
 }
 
 Canvas::~Canvas() {
@@ -92,10 +93,49 @@ QPen Canvas::pen(const QColor& color, double width, Qt::PenCapStyle cap) {
 
 QPen Canvas::pen() const { return pen(state_.stroke, state_.lineWidth, state_.cap); }
 
+bool Canvas::fillRectDirectly(const QRectF& rect, const QColor& color) {
+    if (!device_ || state_.shadow || painter_.hasClipping()) return false;
+    const QTransform& t = painter_.worldTransform();
+    if (t.type() > QTransform::TxScale) return false;
+    const QRectF d = t.mapRect(rect).normalized();
+    if (!(d.width() >= 0) || !(d.height() >= 0) || !std::isfinite(d.left()) || !std::isfinite(d.top())) return true;
+    const int W = device_->width(), H = device_->height();
+    const double left = std::max(d.left(), 0.0), right = std::min(d.right(), static_cast<double>(W));
+    const double top = std::max(d.top(), 0.0), bottom = std::min(d.bottom(), static_cast<double>(H));
+    if (!(right > left) || !(bottom > top)) return true;
+    const double a = color.alphaF() * painter_.opacity();
+    if (!(a > 0)) return true;
+    const double sr = color.redF() * a * 255, sg = color.greenF() * a * 255, sb = color.blueF() * a * 255, sa = a * 255;
+    const int x0 = static_cast<int>(left), x1 = static_cast<int>(std::ceil(right));
+    const int y0 = static_cast<int>(top), y1 = static_cast<int>(std::ceil(bottom));
+    uchar* bits = device_->bits();
+    const qsizetype bpl = device_->bytesPerLine();
+    auto rows = [&](int begin, int end) {
+        for (int py = y0 + begin; py < y0 + end; ++py) {
+            const double cy = std::min(bottom, py + 1.0) - std::max(top, static_cast<double>(py));
+            QRgb* line = reinterpret_cast<QRgb*>(bits + bpl * py);
+            for (int px = x0; px < x1; ++px) {
+                const double cov = cy * (std::min(right, px + 1.0) - std::max(left, static_cast<double>(px)));
+                const double keep = 1 - a * cov;
+                const QRgb p = line[px];
+                line[px] = qRgba(static_cast<int>(sr * cov + qRed(p) * keep + 0.5), static_cast<int>(sg * cov + qGreen(p) * keep + 0.5),
+                                 static_cast<int>(sb * cov + qBlue(p) * keep + 0.5), static_cast<int>(sa * cov + qAlpha(p) * keep + 0.5));
+            }
+        }
+    };
+    if (static_cast<int64_t>(x1 - x0) * (y1 - y0) > 65536) WallpaperThreads::forRows(y1 - y0, rows);
+    else rows(0, y1 - y0);
+    return true;
+}
+
 void Canvas::fillRect(const QRectF& r) {
     // A rectangle of negative size covers the same area as its normalised form.
     const QRectF rect = r.normalized();
     const QColor color = state_.fill;
+    // Axis-aligned rectangles on a bitmap are blended directly with their exact area coverage:
+    // Qt's antialiased path for them costs microseconds each, and some pictures have tens of
+    // thousands (windows, fibres, grain).
+    if (fillRectDirectly(rect, color)) return;
     paintShape(rect, [&](QPainter& p) { p.fillRect(rect, color); });
 }
 
@@ -273,7 +313,9 @@ void Canvas::paintShape(const QRectF& bounds, const std::function<void(QPainter&
     layer.fill(Qt::transparent);
     const QTransform toLayer = painter_.worldTransform() * QTransform::fromTranslate(-x0, -y0);
     const double opacity = painter_.opacity();
-    constexpr int bandRows = 48;
+    // Large layers (a grid across the canvas) are drawn in bands on several threads; small ones
+    // (a sign, a note) are not worth starting threads for.
+    const int bandRows = static_cast<int64_t>(w) * h > (1 << 20) ? 48 : h;
     const int bands = (h + bandRows - 1) / bandRows;
     uchar* bits = layer.bits();
     const qsizetype bpl = layer.bytesPerLine();
@@ -333,16 +375,18 @@ void blurAlpha(std::vector<float>& alpha, int width, int height, double sigma) {
         }
     };
     float* base = alpha.data();
+    // Threads pay off only for large planes.
+    const int perThread = static_cast<int64_t>(width) * height > (1 << 20) ? 8 : (1 << 30);
     WallpaperThreads::forRows(height, [&](int begin, int end) {
         std::vector<float> tmp;
         for (int y = begin; y < end; ++y)
             for (int k = 0; k < 3; ++k) pass(base + static_cast<size_t>(y) * width, width, 1, tmp);
-    });
+    }, perThread);
     WallpaperThreads::forRows(width, [&](int begin, int end) {
         std::vector<float> tmp;
         for (int x = begin; x < end; ++x)
             for (int k = 0; k < 3; ++k) pass(base + x, height, width, tmp);
-    });
+    }, perThread);
 }
 
 }  // namespace kb

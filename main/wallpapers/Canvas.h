@@ -115,6 +115,7 @@ private:
         double alpha = 1;
     };
     QPen pen() const;
+    bool fillRectDirectly(const QRectF& rect, const QColor& color);
     // Draws with the current shadow (if any) under the drawing; `bounds` holds the drawing in
     // the current coordinates. `draw` may run on several threads, each with its own painter.
     void paintShape(const QRectF& bounds, const std::function<void(QPainter&)>& draw);
@@ -124,6 +125,7 @@ private:
     QPainter& painter_;
     QSizeF size_;
     QImage* image_;
+    QImage* device_;  // the painter's bitmap, if it is one, whatever the transform
     QTransform base_;
     double unitScale_;
     State state_;
