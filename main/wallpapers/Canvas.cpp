@@ -210,9 +210,56 @@ void Canvas::linearGradient(const std::vector<GradientStop>& stops, QPointF p0, 
     painter_.fillPath(band, QBrush(g));
 }
 
+bool Canvas::glowDirectly(QPointF centre, double radius, const QColor& inner, const QColor& outer) {
+    if (!device_ || state_.shadow || painter_.hasClipping()) return false;
+    const QTransform& t = painter_.worldTransform();
+    if (t.type() > QTransform::TxScale || std::fabs(std::fabs(t.m11()) - std::fabs(t.m22())) > 1e-12) return false;
+    const double k = std::fabs(t.m11());
+    const QPointF c = t.map(centre);
+    const double r = radius * k;
+    if (!(r > 0) || !std::isfinite(r) || !std::isfinite(c.x()) || !std::isfinite(c.y())) return true;
+    const int W = device_->width(), H = device_->height();
+    const int x0 = std::max(0, static_cast<int>(std::floor(c.x() - r))), x1 = std::min(W, static_cast<int>(std::ceil(c.x() + r)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(c.y() - r))), y1 = std::min(H, static_cast<int>(std::ceil(c.y() + r)));
+    if (x1 <= x0 || y1 <= y0) return true;
+    const double opacity = painter_.opacity();
+    // Components run linearly from the inner to the outer colour (each one on its own, as the
+    // gradient does); colour is premultiplied per pixel.
+    const double r0 = inner.redF(), g0 = inner.greenF(), b0 = inner.blueF(), a0 = inner.alphaF() * opacity;
+    const double dr = outer.redF() - r0, dg = outer.greenF() - g0, db = outer.blueF() - b0, da = outer.alphaF() * opacity - a0;
+    uchar* bits = device_->bits();
+    const qsizetype bpl = device_->bytesPerLine();
+    auto rows = [&](int begin, int end) {
+        for (int py = y0 + begin; py < y0 + end; ++py) {
+            QRgb* line = reinterpret_cast<QRgb*>(bits + bpl * py);
+            const double dy = py + 0.5 - c.y();
+            for (int px = x0; px < x1; ++px) {
+                const double dx = px + 0.5 - c.x();
+                const double f = std::sqrt(dx * dx + dy * dy) / r;
+                if (!(f < 1)) continue;
+                const double a = a0 + da * f;
+                if (!(a > 0)) continue;
+                const double keep = 1 - a;
+                const QRgb p = line[px];
+                line[px] = qRgba(static_cast<int>((r0 + dr * f) * a * 255 + qRed(p) * keep + 0.5),
+                                 static_cast<int>((g0 + dg * f) * a * 255 + qGreen(p) * keep + 0.5),
+                                 static_cast<int>((b0 + db * f) * a * 255 + qBlue(p) * keep + 0.5),
+                                 static_cast<int>(a * 255 + qAlpha(p) * keep + 0.5));
+            }
+        }
+    };
+    if (static_cast<int64_t>(x1 - x0) * (y1 - y0) > 65536) WallpaperThreads::forRows(y1 - y0, rows);
+    else rows(0, y1 - y0);
+    return true;
+}
+
 void Canvas::radialGradient(QPointF centre, double radius, const std::vector<GradientStop>& stops,
                             bool extendAfter) {
     if (stops.empty() || !(radius > 0) || !std::isfinite(radius)) return;
+    // Glows (two stops at the ends, nothing outside) are blended directly on a bitmap.
+    if (!extendAfter && stops.size() == 2 && stops[0].location == 0 && stops[1].location == 1 &&
+        glowDirectly(centre, radius, stops[0].color, stops[1].color))
+        return;
     QRadialGradient g(centre, radius);
     g.setInterpolationMode(QGradient::ComponentInterpolation);
     for (const auto& s : stops) g.setColorAt(std::clamp(s.location, 0.0, 1.0), s.color);

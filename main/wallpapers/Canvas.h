@@ -116,6 +116,7 @@ private:
     };
     QPen pen() const;
     bool fillRectDirectly(const QRectF& rect, const QColor& color);
+    bool glowDirectly(QPointF centre, double radius, const QColor& inner, const QColor& outer);
     // Draws with the current shadow (if any) under the drawing; `bounds` holds the drawing in
     // the current coordinates. `draw` may run on several threads, each with its own painter.
     void paintShape(const QRectF& bounds, const std::function<void(QPainter&)>& draw);
