@@ -110,12 +110,17 @@ bool Canvas::fillRectDirectly(const QRectF& rect, const QColor& color) {
     const int y0 = static_cast<int>(top), y1 = static_cast<int>(std::ceil(bottom));
     uchar* bits = device_->bits();
     const qsizetype bpl = device_->bytesPerLine();
+    const QRgb solid = qRgba(static_cast<int>(sr + 0.5), static_cast<int>(sg + 0.5), static_cast<int>(sb + 0.5), 255);
     auto rows = [&](int begin, int end) {
         for (int py = y0 + begin; py < y0 + end; ++py) {
             const double cy = std::min(bottom, py + 1.0) - std::max(top, static_cast<double>(py));
             QRgb* line = reinterpret_cast<QRgb*>(bits + bpl * py);
             for (int px = x0; px < x1; ++px) {
                 const double cov = cy * (std::min(right, px + 1.0) - std::max(left, static_cast<double>(px)));
+                if (cov == 1 && a == 1) {  // an opaque colour over a whole pixel replaces it
+                    line[px] = solid;
+                    continue;
+                }
                 const double keep = 1 - a * cov;
                 const QRgb p = line[px];
                 line[px] = qRgba(static_cast<int>(sr * cov + qRed(p) * keep + 0.5), static_cast<int>(sg * cov + qGreen(p) * keep + 0.5),
@@ -233,7 +238,13 @@ bool Canvas::glowDirectly(QPointF centre, double radius, const QColor& inner, co
         for (int py = y0 + begin; py < y0 + end; ++py) {
             QRgb* line = reinterpret_cast<QRgb*>(bits + bpl * py);
             const double dy = py + 0.5 - c.y();
-            for (int px = x0; px < x1; ++px) {
+            const double span = r * r - dy * dy;
+            if (!(span > 0)) continue;
+            // Only the pixels whose centres may lie inside the circle.
+            const double half = std::sqrt(span);
+            const int from = std::max(x0, static_cast<int>(std::floor(c.x() - half - 0.5)));
+            const int to = std::min(x1, static_cast<int>(std::ceil(c.x() + half + 0.5)));
+            for (int px = from; px < to; ++px) {
                 const double dx = px + 0.5 - c.x();
                 const double f = std::sqrt(dx * dx + dy * dy) / r;
                 if (!(f < 1)) continue;
