@@ -39,6 +39,24 @@ TEST(WallpaperPipelineTest, SameBytesTwiceAndForAnyThreadCount) {
     }
 }
 
+TEST(WallpaperPipelineTest, LargeLayersAreThreadCountIndependent) {
+    // Big enough for the banded shadow layer (neon's grid), banded strokes (hifi) and parallel
+    // glows, noise and PNG strips.
+    for (const Skin skin : {Skin::neon, Skin::hifi, Skin::overdrive}) {
+        QByteArray one, many;
+        {
+            ThreadCount t(1);
+            one = Wallpaper::png(skin, QSizeF(2000, 1400));
+        }
+        {
+            ThreadCount t(7);
+            many = Wallpaper::png(skin, QSizeF(2000, 1400));
+        }
+        ASSERT_FALSE(one.isEmpty());
+        EXPECT_EQ(one, many) << rawValue(skin).toStdString();
+    }
+}
+
 TEST(WallpaperPipelineTest, RefusesUnusableSizes) {
     for (const QSizeF size : {QSizeF(0, 100), QSizeF(-5, 100), QSizeF(100, 0.5), QSizeF(NAN, 100), QSizeF(100, INFINITY),
                               QSizeF(1e9, 1e9), QSizeF(40000, 10), QSizeF(20000, 20000)}) {
