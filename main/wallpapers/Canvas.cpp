@@ -23,7 +23,7 @@ constexpr double blurRadiusToSigma = 0.5;
 QTransform Canvas::flipFor(double deviceHeight) { return QTransform(1, 0, 0, -1, 0, deviceHeight); }
 
 Canvas::Canvas(QPainter& painter, QSizeF size, const QTransform& base, QImage* image)
-    : painter_(painter), size_(size), image_(image) {
+    : painter_(painter), size_(size), image_(image), device_(image) {
     painter_.save();
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -33,6 +33,7 @@ Canvas::Canvas(QPainter& painter, QSizeF size, const QTransform& base, QImage* i
     if (!(unitScale_ > 0)) unitScale_ = 1;
     if (image_ && (base_ != flipFor(image_->height())))
         image_ = nullptr;
+    if (device_ && device_->format() != QImage::Format_ARGB32_Premultiplied) device_ = nullptr;
 }
 
 Canvas::~Canvas() {
@@ -76,6 +77,13 @@ void Canvas::setShadow(QPointF offset, double blur, const QColor& color) {
     state_.shadowColor = color;
 }
 
+QPainterPath Canvas::ownCopy(const QPainterPath& path) {
+    QPainterPath copy;
+    copy.addPath(path);
+    copy.setFillRule(path.fillRule());
+    return copy;
+}
+
 QPen Canvas::pen(const QColor& color, double width, Qt::PenCapStyle cap) {
     QPen p(color, width, Qt::SolidLine, cap, Qt::MiterJoin);
     // Qt measures the miter limit from the join point in pen widths, half of the usual ratio 10.
@@ -85,10 +93,54 @@ QPen Canvas::pen(const QColor& color, double width, Qt::PenCapStyle cap) {
 
 QPen Canvas::pen() const { return pen(state_.stroke, state_.lineWidth, state_.cap); }
 
+bool Canvas::fillRectDirectly(const QRectF& rect, const QColor& color) {
+    if (!device_ || state_.shadow || painter_.hasClipping()) return false;
+    const QTransform& t = painter_.worldTransform();
+    if (t.type() > QTransform::TxScale) return false;
+    const QRectF d = t.mapRect(rect).normalized();
+    if (!(d.width() >= 0) || !(d.height() >= 0) || !std::isfinite(d.left()) || !std::isfinite(d.top())) return true;
+    const int W = device_->width(), H = device_->height();
+    const double left = std::max(d.left(), 0.0), right = std::min(d.right(), static_cast<double>(W));
+    const double top = std::max(d.top(), 0.0), bottom = std::min(d.bottom(), static_cast<double>(H));
+    if (!(right > left) || !(bottom > top)) return true;
+    const double a = color.alphaF() * painter_.opacity();
+    if (!(a > 0)) return true;
+    const double sr = color.redF() * a * 255, sg = color.greenF() * a * 255, sb = color.blueF() * a * 255, sa = a * 255;
+    const int x0 = static_cast<int>(left), x1 = static_cast<int>(std::ceil(right));
+    const int y0 = static_cast<int>(top), y1 = static_cast<int>(std::ceil(bottom));
+    uchar* bits = device_->bits();
+    const qsizetype bpl = device_->bytesPerLine();
+    const QRgb solid = qRgba(static_cast<int>(sr + 0.5), static_cast<int>(sg + 0.5), static_cast<int>(sb + 0.5), 255);
+    auto rows = [&](int begin, int end) {
+        for (int py = y0 + begin; py < y0 + end; ++py) {
+            const double cy = std::min(bottom, py + 1.0) - std::max(top, static_cast<double>(py));
+            QRgb* line = reinterpret_cast<QRgb*>(bits + bpl * py);
+            for (int px = x0; px < x1; ++px) {
+                const double cov = cy * (std::min(right, px + 1.0) - std::max(left, static_cast<double>(px)));
+                if (cov == 1 && a == 1) {  // an opaque colour over a whole pixel replaces it
+                    line[px] = solid;
+                    continue;
+                }
+                const double keep = 1 - a * cov;
+                const QRgb p = line[px];
+                line[px] = qRgba(static_cast<int>(sr * cov + qRed(p) * keep + 0.5), static_cast<int>(sg * cov + qGreen(p) * keep + 0.5),
+                                 static_cast<int>(sb * cov + qBlue(p) * keep + 0.5), static_cast<int>(sa * cov + qAlpha(p) * keep + 0.5));
+            }
+        }
+    };
+    if (static_cast<int64_t>(x1 - x0) * (y1 - y0) > 65536) WallpaperThreads::forRows(y1 - y0, rows);
+    else rows(0, y1 - y0);
+    return true;
+}
+
 void Canvas::fillRect(const QRectF& r) {
     // A rectangle of negative size covers the same area as its normalised form.
     const QRectF rect = r.normalized();
     const QColor color = state_.fill;
+    // Axis-aligned rectangles on a bitmap are blended directly with their exact area coverage:
+    // Qt's antialiased path for them costs microseconds each, and some pictures have tens of
+    // thousands (windows, fibres, grain).
+    if (fillRectDirectly(rect, color)) return;
     paintShape(rect, [&](QPainter& p) { p.fillRect(rect, color); });
 }
 
@@ -104,14 +156,14 @@ void Canvas::fillEllipse(const QRectF& rect) {
 void Canvas::fillPath(QPainterPath path) {
     path.setFillRule(Qt::WindingFill);
     const QColor color = state_.fill;
-    paintShape(path.controlPointRect(), [&](QPainter& p) { p.fillPath(path, color); });
+    paintShape(path.controlPointRect(), [&](QPainter& p) { p.fillPath(ownCopy(path), color); });
 }
 
 void Canvas::strokePath(const QPainterPath& path) {
     if (path.isEmpty()) return;
     const QPen pn = pen();
     const double pad = state_.lineWidth * 5 + 1;
-    paintShape(path.controlPointRect().adjusted(-pad, -pad, pad, pad), [&](QPainter& p) { p.strokePath(path, pn); });
+    paintShape(path.controlPointRect().adjusted(-pad, -pad, pad, pad), [&](QPainter& p) { p.strokePath(ownCopy(path), pn); });
 }
 
 void Canvas::clip(QPainterPath path) {
@@ -163,9 +215,62 @@ void Canvas::linearGradient(const std::vector<GradientStop>& stops, QPointF p0, 
     painter_.fillPath(band, QBrush(g));
 }
 
+bool Canvas::glowDirectly(QPointF centre, double radius, const QColor& inner, const QColor& outer) {
+    if (!device_ || state_.shadow || painter_.hasClipping()) return false;
+    const QTransform& t = painter_.worldTransform();
+    if (t.type() > QTransform::TxScale || std::fabs(std::fabs(t.m11()) - std::fabs(t.m22())) > 1e-12) return false;
+    const double k = std::fabs(t.m11());
+    const QPointF c = t.map(centre);
+    const double r = radius * k;
+    if (!(r > 0) || !std::isfinite(r) || !std::isfinite(c.x()) || !std::isfinite(c.y())) return true;
+    const int W = device_->width(), H = device_->height();
+    const int x0 = std::max(0, static_cast<int>(std::floor(c.x() - r))), x1 = std::min(W, static_cast<int>(std::ceil(c.x() + r)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(c.y() - r))), y1 = std::min(H, static_cast<int>(std::ceil(c.y() + r)));
+    if (x1 <= x0 || y1 <= y0) return true;
+    const double opacity = painter_.opacity();
+    // Components run linearly from the inner to the outer colour (each one on its own, as the
+    // gradient does); colour is premultiplied per pixel.
+    const double r0 = inner.redF(), g0 = inner.greenF(), b0 = inner.blueF(), a0 = inner.alphaF() * opacity;
+    const double dr = outer.redF() - r0, dg = outer.greenF() - g0, db = outer.blueF() - b0, da = outer.alphaF() * opacity - a0;
+    uchar* bits = device_->bits();
+    const qsizetype bpl = device_->bytesPerLine();
+    auto rows = [&](int begin, int end) {
+        for (int py = y0 + begin; py < y0 + end; ++py) {
+            QRgb* line = reinterpret_cast<QRgb*>(bits + bpl * py);
+            const double dy = py + 0.5 - c.y();
+            const double span = r * r - dy * dy;
+            if (!(span > 0)) continue;
+            // Only the pixels whose centres may lie inside the circle.
+            const double half = std::sqrt(span);
+            const int from = std::max(x0, static_cast<int>(std::floor(c.x() - half - 0.5)));
+            const int to = std::min(x1, static_cast<int>(std::ceil(c.x() + half + 0.5)));
+            for (int px = from; px < to; ++px) {
+                const double dx = px + 0.5 - c.x();
+                const double f = std::sqrt(dx * dx + dy * dy) / r;
+                if (!(f < 1)) continue;
+                const double a = a0 + da * f;
+                if (!(a > 0)) continue;
+                const double keep = 1 - a;
+                const QRgb p = line[px];
+                line[px] = qRgba(static_cast<int>((r0 + dr * f) * a * 255 + qRed(p) * keep + 0.5),
+                                 static_cast<int>((g0 + dg * f) * a * 255 + qGreen(p) * keep + 0.5),
+                                 static_cast<int>((b0 + db * f) * a * 255 + qBlue(p) * keep + 0.5),
+                                 static_cast<int>(a * 255 + qAlpha(p) * keep + 0.5));
+            }
+        }
+    };
+    if (static_cast<int64_t>(x1 - x0) * (y1 - y0) > 65536) WallpaperThreads::forRows(y1 - y0, rows);
+    else rows(0, y1 - y0);
+    return true;
+}
+
 void Canvas::radialGradient(QPointF centre, double radius, const std::vector<GradientStop>& stops,
                             bool extendAfter) {
     if (stops.empty() || !(radius > 0) || !std::isfinite(radius)) return;
+    // Glows (two stops at the ends, nothing outside) are blended directly on a bitmap.
+    if (!extendAfter && stops.size() == 2 && stops[0].location == 0 && stops[1].location == 1 &&
+        glowDirectly(centre, radius, stops[0].color, stops[1].color))
+        return;
     QRadialGradient g(centre, radius);
     g.setInterpolationMode(QGradient::ComponentInterpolation);
     for (const auto& s : stops) g.setColorAt(std::clamp(s.location, 0.0, 1.0), s.color);
@@ -242,11 +347,12 @@ QImage* Canvas::plainPixels() {
 }
 
 void Canvas::paintShape(const QRectF& bounds, const std::function<void(QPainter&)>& draw) {
-    if (state_.shadow && state_.shadowColor.alpha() > 0) paintShadow(bounds, draw);
-    draw(painter_);
-}
-
-void Canvas::paintShadow(const QRectF& bounds, const std::function<void(QPainter&)>& draw) {
+    if (!(state_.shadow && state_.shadowColor.alpha() > 0)) {
+        draw(painter_);
+        return;
+    }
+    // The shape is drawn once into a layer; its blurred alpha, tinted, goes under it, and then
+    // the layer itself is laid on the canvas (both through the canvas's clip).
     const double sigma = state_.shadowBlur * unitScale_ * blurRadiusToSigma;
     const int margin = static_cast<int>(std::ceil(3 * std::max(sigma, 0.0))) + 2;
     const QPointF off(state_.shadowOffset.x() * unitScale_, -state_.shadowOffset.y() * unitScale_);
@@ -263,13 +369,27 @@ void Canvas::paintShadow(const QRectF& bounds, const std::function<void(QPainter
 
     QImage layer(w, h, QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
-    {
-        QPainter lp(&layer);
-        lp.setRenderHint(QPainter::Antialiasing, true);
-        lp.setTransform(painter_.worldTransform() * QTransform::fromTranslate(-x0, -y0));
-        lp.setOpacity(painter_.opacity());
-        draw(lp);
-    }
+    const QTransform toLayer = painter_.worldTransform() * QTransform::fromTranslate(-x0, -y0);
+    const double opacity = painter_.opacity();
+    // Large layers (a grid across the canvas) are drawn in bands on several threads; small ones
+    // (a sign, a note) are not worth starting threads for.
+    const int bandRows = static_cast<int64_t>(w) * h > (1 << 20) ? 48 : h;
+    const int bands = (h + bandRows - 1) / bandRows;
+    uchar* bits = layer.bits();
+    const qsizetype bpl = layer.bytesPerLine();
+    WallpaperThreads::forRows(bands, [&](int begin, int end) {
+        for (int b = begin; b < end; ++b) {
+            const int by = b * bandRows, rows = std::min(bandRows, h - by);
+            QImage band(bits + bpl * by, w, rows, bpl, QImage::Format_ARGB32_Premultiplied);
+            QPainter lp(&band);
+            lp.setRenderHint(QPainter::Antialiasing, true);
+            lp.setTransform(toLayer * QTransform::fromTranslate(0, -by));
+            lp.setOpacity(opacity);
+            draw(lp);
+        }
+    }, 2);
+
+    QImage shadow(w, h, QImage::Format_ARGB32_Premultiplied);
     std::vector<float> alpha(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
@@ -280,7 +400,7 @@ void Canvas::paintShadow(const QRectF& bounds, const std::function<void(QPainter
     const double ca = c.alphaF() / 255.0;
     const double cr = c.redF() * ca, cg = c.greenF() * ca, cb = c.blueF() * ca;
     for (int y = 0; y < h; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(layer.scanLine(y));
+        QRgb* row = reinterpret_cast<QRgb*>(shadow.scanLine(y));
         for (int x = 0; x < w; ++x) {
             const double a = alpha[static_cast<size_t>(y) * w + x];
             auto byte = [](double v) { return static_cast<int>(std::clamp(v * 255.0 + 0.5, 0.0, 255.0)); };
@@ -290,7 +410,8 @@ void Canvas::paintShadow(const QRectF& bounds, const std::function<void(QPainter
     painter_.save();
     painter_.resetTransform();
     painter_.setOpacity(1);
-    painter_.drawImage(QPointF(x0 + off.x(), y0 + off.y()), layer);
+    painter_.drawImage(QPointF(x0 + off.x(), y0 + off.y()), shadow);
+    painter_.drawImage(QPointF(x0, y0), layer);
     painter_.restore();
 }
 
@@ -312,16 +433,18 @@ void blurAlpha(std::vector<float>& alpha, int width, int height, double sigma) {
         }
     };
     float* base = alpha.data();
+    // Threads pay off only for large planes.
+    const int perThread = static_cast<int64_t>(width) * height > (1 << 20) ? 8 : (1 << 30);
     WallpaperThreads::forRows(height, [&](int begin, int end) {
         std::vector<float> tmp;
         for (int y = begin; y < end; ++y)
             for (int k = 0; k < 3; ++k) pass(base + static_cast<size_t>(y) * width, width, 1, tmp);
-    });
+    }, perThread);
     WallpaperThreads::forRows(width, [&](int begin, int end) {
         std::vector<float> tmp;
         for (int x = begin; x < end; ++x)
             for (int k = 0; k < 3; ++k) pass(base + x, height, width, tmp);
-    });
+    }, perThread);
 }
 
 }  // namespace kb

@@ -38,6 +38,10 @@ public:
     // than a pixel (fractional sizes are cut for the bitmap, not for the painting).
     static QTransform flipFor(double deviceHeight);
 
+    // A path that shares no data with `path`: QPainterPath builds caches lazily, so one path
+    // must not be drawn from several threads at once.
+    static QPainterPath ownCopy(const QPainterPath& path);
+
     // The pen every stroke uses: flat caps and miter joins unless a cap is given.
     static QPen pen(const QColor& color, double width, Qt::PenCapStyle cap = Qt::FlatCap);
 
@@ -111,16 +115,18 @@ private:
         double alpha = 1;
     };
     QPen pen() const;
+    bool fillRectDirectly(const QRectF& rect, const QColor& color);
+    bool glowDirectly(QPointF centre, double radius, const QColor& inner, const QColor& outer);
     // Draws with the current shadow (if any) under the drawing; `bounds` holds the drawing in
-    // the current coordinates.
+    // the current coordinates. `draw` may run on several threads, each with its own painter.
     void paintShape(const QRectF& bounds, const std::function<void(QPainter&)>& draw);
-    void paintShadow(const QRectF& bounds, const std::function<void(QPainter&)>& draw);
     // The painter's device area in the current coordinates, for fills that cover "everything".
     QRectF coverRect() const;
 
     QPainter& painter_;
     QSizeF size_;
     QImage* image_;
+    QImage* device_;  // the painter's bitmap, if it is one, whatever the transform
     QTransform base_;
     double unitScale_;
     State state_;

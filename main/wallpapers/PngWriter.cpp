@@ -27,18 +27,11 @@ void chunk(QByteArray& out, const char* type, const char* data, qsizetype length
     put32(out, crc);
 }
 
-inline uint8_t paeth(int a, int b, int c) {
-    const int p = a + b - c;
-    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc) return static_cast<uint8_t>(a);
-    if (pb <= pc) return static_cast<uint8_t>(b);
-    return static_cast<uint8_t>(c);
-}
-
 // One image row as RGB bytes.
 void rgbRow(const QImage& image, int y, uint8_t* out) {
     const QRgb* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < image.width(); ++x) {
+    const int width = image.width();
+    for (int x = 0; x < width; ++x) {
         out[3 * x] = static_cast<uint8_t>(qRed(src[x]));
         out[3 * x + 1] = static_cast<uint8_t>(qGreen(src[x]));
         out[3 * x + 2] = static_cast<uint8_t>(qBlue(src[x]));
@@ -74,12 +67,9 @@ QByteArray encode(const QImage& source) {
             for (int y = y0; y < y1; ++y) {
                 rgbRow(image, y, cur.data());
                 uint8_t* out = filtered.data() + (rowBytes + 1) * (y - y0);
-                out[0] = 4;  // Paeth
-                for (size_t i = 0; i < rowBytes; ++i) {
-                    const int a = i >= 3 ? cur[i - 3] : 0;
-                    const int c = i >= 3 ? prev[i - 3] : 0;
-                    out[1 + i] = static_cast<uint8_t>(cur[i] - paeth(a, prev[i], c));
-                }
+                // The "Up" filter: as small as Paeth on these pictures, and much cheaper.
+                out[0] = 2;
+                for (size_t i = 0; i < rowBytes; ++i) out[1 + i] = static_cast<uint8_t>(cur[i] - prev[i]);
                 std::swap(prev, cur);
             }
             Strip& part = parts[s];

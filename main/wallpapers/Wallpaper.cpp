@@ -50,8 +50,14 @@ void paint(Canvas& canvas, Skin skin) {
 
 void draw(QPainter& painter, Skin skin, const QRectF& target) {
     if (!(target.width() > 0) || !(target.height() > 0)) return;
-    Canvas canvas(painter, target.size(), QTransform(1, 0, 0, -1, target.x(), target.y() + target.height()));
-    paint(canvas, skin);
+    // Extended gradients and the vignette cover "everything": here that is the target only.
+    painter.save();
+    painter.setClipRect(target, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    {
+        Canvas canvas(painter, target.size(), QTransform(1, 0, 0, -1, target.x(), target.y() + target.height()));
+        paint(canvas, skin);
+    }
+    painter.restore();
 }
 
 QImage render(Skin skin, QSizeF pixels, QString* error) {

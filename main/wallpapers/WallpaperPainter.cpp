@@ -40,7 +40,19 @@ void vignette(Canvas& c, QSizeF size, double strength) {
             for (int py = begin; py < end; ++py) {
                 QRgb* row = reinterpret_cast<QRgb*>(bits + bpl * py);
                 const double dy = (Hd - py - 0.5) - cy;
+                // Pixels well inside 45 % of the half-diagonal are untouched: skip that span.
+                const double inner = 0.45 * R * 0.999 * (0.45 * R * 0.999) - dy * dy;
+                int skipFrom = W, skipTo = W;
+                if (inner > 0) {
+                    const double half = std::sqrt(inner);
+                    skipFrom = std::max(0, static_cast<int>(std::ceil(cx - half - 0.5)) + 1);
+                    skipTo = std::min(W, static_cast<int>(std::floor(cx + half - 0.5)));
+                }
                 for (int px = 0; px < W; ++px) {
+                    if (px == skipFrom && skipTo > skipFrom) {
+                        px = skipTo - 1;
+                        continue;
+                    }
                     const double dx = (px + 0.5) - cx;
                     double t = (std::sqrt(dx * dx + dy * dy) / R - 0.45) / 0.55;
                     if (!(t > 0)) continue;
@@ -62,7 +74,8 @@ void vignette(Canvas& c, QSizeF size, double strength) {
 
 void fillDots(Canvas& c, const std::vector<Dot>& dots) {
     if (dots.empty()) return;
-    if (!c.plainPixels()) {
+    const bool allSquare = std::none_of(dots.begin(), dots.end(), [](const Dot& d) { return d.round; });
+    if (!c.plainPixels() || allSquare) {
         for (const Dot& d : dots) {
             c.setFill(d.color);
             if (d.round) c.fillEllipse(d.rect);

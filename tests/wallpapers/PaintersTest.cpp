@@ -48,6 +48,15 @@ TEST(WallpaperPaintersTest, EverySkinCoversTheCanvasWithAPicture) {
     }
 }
 
+TEST(WallpaperPaintersTest, TinyAndExtremeCanvasesPaintWithoutFault) {
+    for (const Skin skin : allSkins)
+        for (const QSizeF size : {QSizeF(1, 1), QSizeF(3, 2), QSizeF(300, 2), QSizeF(2, 300), QSizeF(64.9, 40.2)}) {
+            const QImage image = Wallpaper::render(skin, size);
+            ASSERT_FALSE(image.isNull()) << rawValue(skin).toStdString();
+            EXPECT_EQ(image.size(), QSize(static_cast<int>(size.width()), static_cast<int>(size.height())));
+        }
+}
+
 TEST(WallpaperPaintersTest, DrawCountsPerSkin) {
     // Values drawn from the skin's generator at 160 x 100 (grain: 40 dots); rejections of the
     // U mapping are included, so every painter's order and number of draws is pinned.

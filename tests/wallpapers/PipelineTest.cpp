@@ -39,6 +39,24 @@ TEST(WallpaperPipelineTest, SameBytesTwiceAndForAnyThreadCount) {
     }
 }
 
+TEST(WallpaperPipelineTest, LargeLayersAreThreadCountIndependent) {
+    // Big enough for the banded shadow layer (neon's grid), banded strokes (hifi) and parallel
+    // glows, noise and PNG strips.
+    for (const Skin skin : {Skin::neon, Skin::hifi, Skin::overdrive}) {
+        QByteArray one, many;
+        {
+            ThreadCount t(1);
+            one = Wallpaper::png(skin, QSizeF(2000, 1400));
+        }
+        {
+            ThreadCount t(7);
+            many = Wallpaper::png(skin, QSizeF(2000, 1400));
+        }
+        ASSERT_FALSE(one.isEmpty());
+        EXPECT_EQ(one, many) << rawValue(skin).toStdString();
+    }
+}
+
 TEST(WallpaperPipelineTest, RefusesUnusableSizes) {
     for (const QSizeF size : {QSizeF(0, 100), QSizeF(-5, 100), QSizeF(100, 0.5), QSizeF(NAN, 100), QSizeF(100, INFINITY),
                               QSizeF(1e9, 1e9), QSizeF(40000, 10), QSizeF(20000, 20000)}) {
@@ -96,10 +114,28 @@ TEST(WallpaperPipelineTest, DrawsIntoAnyPainterAtTheTargetSize) {
     {
         QPainter painter(&image);
         Wallpaper::draw(painter, Skin::obsidian, QRectF(20, 10, 160, 100));
+        // Vignettes and extended gradients stay inside their target.
+        Wallpaper::draw(painter, Skin::glass, QRectF(0, 120, 50, 30));
     }
-    EXPECT_EQ(qAlpha(image.pixel(5, 5)), 0);  // outside the target
+    EXPECT_EQ(qAlpha(image.pixel(5, 5)), 0);  // outside the targets
     EXPECT_EQ(qAlpha(image.pixel(100, 60)), 255);
     EXPECT_EQ(qAlpha(image.pixel(25, 105)), 255);
+    EXPECT_EQ(qAlpha(image.pixel(60, 130)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(10, 140)), 255);
+
+    // At twice the pixel density the picture has the same composition as a plain render.
+    QImage twice(320, 200, QImage::Format_ARGB32_Premultiplied);
+    twice.fill(Qt::transparent);
+    {
+        QPainter painter(&twice);
+        painter.scale(2, 2);
+        Wallpaper::draw(painter, Skin::bauhaus, QRectF(0, 0, 160, 100));
+    }
+    const QImage plain = Wallpaper::render(Skin::bauhaus, QSizeF(160, 100));
+    for (const QPoint at : {QPoint(80, 50), QPoint(10, 90), QPoint(150, 10)}) {
+        const QRgb a = twice.pixel(at * 2), b = plain.pixel(at);
+        EXPECT_LT(std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)), 40);
+    }
 }
 
 }  // namespace

@@ -31,7 +31,9 @@ void atlas(Canvas& c, QSizeF size, SeededRandom& rng) {
     // Contours, traced on a grid of terrain values.
     const double cell = w / 420;
     const int64_t columns = saturatingCast<int64_t>(w / cell), rows = saturatingCast<int64_t>(h / cell);
-    if (cell > 0 && columns > 0 && rows > 0 && columns < 100000 && rows < 100000) {
+    // The grid is 421 nodes across; only absurdly tall canvases (over 19,000 rows of nodes, a
+    // height of 45 widths) would make it too large to trace, and they get no contours.
+    if (cell > 0 && columns > 0 && rows > 0 && columns < 100000 && rows < 19000) {
         const int nx = static_cast<int>(columns) + 1, ny = static_cast<int>(rows) + 1;
         std::vector<double> grid(static_cast<size_t>(nx) * ny);
         WallpaperThreads::forRows(ny, [&](int begin, int end) {

@@ -50,7 +50,7 @@ void hifi(Canvas& c, QSizeF size, SeededRandom& rng) {
     // Thin, nearly horizontal antialiased strokes are slow for Qt; they are drawn in bands.
     c.paintBanded([&](QPainter& p, const QRectF& band) {
         for (const Line& line : lines)
-            if (line.bounds.intersects(band)) p.strokePath(line.path, line.pen);
+            if (line.bounds.intersects(band)) p.strokePath(Canvas::ownCopy(line.path), line.pen);
     });
     glow(c, QPointF(0.5 * w, 0.95 * h), 0.6 * w, rgb(1.0, 0.75, 0.45, 0.14));
     grain(c, size, 0.025, rng);
