@@ -1007,13 +1007,22 @@ public:
                 const size_t k = qHashMulti(*key, s);
                 const QSize pixels(std::clamp(int(std::ceil(bounds.right() * s) - std::floor(bounds.left() * s)), 1, 8192),
                                    std::clamp(int(std::ceil(bounds.bottom() * s) - std::floor(bounds.top() * s)), 1, 8192));
+                // On a pixel-exact device the content goes on as the layer, kept with its shadow;
+                // elsewhere it is painted. Either way a cache hit and a miss give the same pixels.
+                const bool blit = blitsExactly(pc);
                 if (auto hit = Effects::cachedShadow(k, pixels, sigma * s, color_)) {
-                    pc.painter.drawImage(origin + d_, *hit);
-                    return Node::paint(box, pc);
+                    const auto content = blit ? Effects::cachedImage(k, pixels) : std::nullopt;
+                    if (!blit || content) {
+                        pc.painter.drawImage(origin + d_, *hit);
+                        if (content) return pc.painter.drawImage(origin, *content);
+                        return Node::paint(box, pc);
+                    }
                 }
                 const Layer layer = renderLayer(box.children[0], pc, bounds);
                 pc.painter.drawImage(layer.origin + d_, Effects::shadow(layer.image, sigma * s, color_, k));
-                return Node::paint(box, pc);  // as on a cache hit, so both give the same pixels
+                if (!blit) return Node::paint(box, pc);
+                Effects::storeImage(k, layer.image);
+                return pc.painter.drawImage(layer.origin, layer.image);
             }
             const Layer layer = renderLayer(box.children[0], pc, bounds);
             const QImage shadow = Effects::shadow(layer.image, sigma * pc.deviceScale, color_);
