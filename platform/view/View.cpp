@@ -1179,7 +1179,12 @@ View withPatch(const View& v, const EnvironmentPatch& outer) {
 template <class N, class F>
 View editCopy(const View& v, F&& edit) {
     auto* n = dynamic_cast<const N*>(v.node());
-    if (!n) return v;
+    if (!n) {
+        // A shape or image modifier on another kind of view (e.g. after .frame): a mistake in the
+        // face's code; the view is left as it was.
+        if (!v.isEmpty()) qWarning("view kit: modifier needs a %s view directly, got %s", typeid(N).name(), v.node()->kind());
+        return v;
+    }
     auto copy = std::make_shared<N>(*n);
     edit(*copy);
     return View(copy);
