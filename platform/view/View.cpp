@@ -1105,6 +1105,35 @@ private:
     std::function<void()> action_;
 };
 
+class HoverNode final : public Modifier {
+public:
+    HoverNode(View c, std::function<void(bool)> action) : Modifier(std::move(c)), action_(std::move(action)) {}
+    const char* kind() const override { return "Hover"; }
+    const std::function<void(bool)>& action() const { return action_; }
+
+private:
+    std::function<void(bool)> action_;
+};
+
+class HelpNode final : public Modifier {
+public:
+    HelpNode(View c, QString text) : Modifier(std::move(c)), text_(std::move(text)) {}
+    const char* kind() const override { return "Help"; }
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
+};
+
+const std::function<void(bool)>* hoverActionOf(const Node* n) {
+    auto* h = dynamic_cast<const HoverNode*>(n);
+    return h ? &h->action() : nullptr;
+}
+const QString* helpTextOf(const Node* n) {
+    auto* h = dynamic_cast<const HelpNode*>(n);
+    return h ? &h->text() : nullptr;
+}
+
 // Exposed to Layout.cpp for hit testing.
 const Shape* contentShapeOf(const Node* n) {
     auto* c = dynamic_cast<const ContentShapeNode*>(n);
@@ -1272,5 +1301,7 @@ View View::contrast(double amount) const { return editCopy<ImageNode>(*this, [&]
 View View::id(const QString& identifier) const { return wrap<IdNode>(*this, identifier); }
 View View::contentShape(const Shape& s) const { return wrap<ContentShapeNode>(*this, s); }
 View View::onTap(std::function<void()> action) const { return wrap<TapNode>(*this, std::move(action)); }
+View View::onHover(std::function<void(bool)> action) const { return wrap<HoverNode>(*this, std::move(action)); }
+View View::help(const QString& text) const { return wrap<HelpNode>(*this, text); }
 
 }  // namespace kb::view
