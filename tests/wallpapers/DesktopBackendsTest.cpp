@@ -9,6 +9,8 @@
 #include "platform/desktop/PortalDesktopPicture.h"
 #include "platform/desktop/XfceDesktopPicture.h"
 
+#include "tests/services/PrivateBus.h"
+
 #include <gtest/gtest.h>
 
 #include <QDBusUnixFileDescriptor>
@@ -227,6 +229,58 @@ TEST(DesktopBackendTest, PortalHandsTheFileAsADescriptor) {
     RecordingRunner untouched;
     EXPECT_FALSE(PortalDesktopPicture(untouched).set({{screen("DP-1", {}), dir.filePath("missing.png")}})[0].isEmpty());
     EXPECT_TRUE(untouched.calls.empty());
+}
+
+// The real bus path: a script full of quotes and non-ASCII letters and a file descriptor reach a
+// stand-in plasmashell and portal intact.
+TEST(DesktopBackendTest, TheSystemRunnerCarriesScriptsAndDescriptorsOverARealBus) {
+    test::PrivateBus bus;
+    ASSERT_TRUE(bus.ok());
+    // Before anything in this process opens the session bus.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    ASSERT_TRUE(bus.startMock({"org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell"}, "org.kde.plasmashell"));
+    QDBusConnection mock = bus.connection();
+    auto addMethod = [&](const QString& service, const QString& path, const QString& iface, const QString& name, const QString& in,
+                         const QString& out, const QString& code) {
+        QDBusMessage m = QDBusMessage::createMethodCall(service, path, "org.freedesktop.DBus.Mock", "AddMethod");
+        m.setArguments({iface, name, in, out, code});
+        return mock.call(m).type() == QDBusMessage::ReplyMessage;
+    };
+    ASSERT_TRUE(addMethod("org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell", "evaluateScript", "s", "s", "ret = args[0]"));
+    DesktopRunner& runner = DesktopRunner::system();
+    EXPECT_TRUE(runner.hasService("org.kde.plasmashell"));
+    const DesktopScreen left = screen("DP-1", {0, 0, 1920, 1080});
+    const QString script = KdeDesktopPicture::setScript(left, kNasty);
+    const BusReply echoed = runner.call({"org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell", "evaluateScript", {script}});
+    ASSERT_TRUE(echoed.ok) << echoed.error.toStdString();
+    EXPECT_EQ(echoed.values.value(0).toString(), script);
+    KdeDesktopPicture kde(runner);
+    EXPECT_EQ(kde.set({{left, kNasty}}), QStringList{""});
+
+    // The portal reads the picture through the descriptor it is handed.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromUtf8("ü 'x'.png"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("PICTURE-BYTES");
+    }
+    const QString portalName = "org.freedesktop.portal.Desktop", portalPath = "/org/freedesktop/portal/desktop";
+    ASSERT_TRUE(bus.startMock({portalName, portalPath, "org.freedesktop.portal.Wallpaper"}, portalName));
+    ASSERT_TRUE(addMethod(portalName, portalPath, "org.freedesktop.portal.Wallpaper", "SetWallpaperFile", "sha{sv}", "o",
+                          "import os\n"
+                          "fd = args[1].take()\n"
+                          "self.read = os.read(fd, 64).decode()\n"
+                          "os.close(fd)\n"
+                          "self.setOn = str(args[2]['set-on'])\n"
+                          "ret = dbus.ObjectPath('/org/freedesktop/portal/desktop/request/1')"));
+    ASSERT_TRUE(addMethod(portalName, portalPath, "org.freedesktop.portal.Wallpaper", "Read", "", "s",
+                          "ret = self.read + '|' + self.setOn"));
+    PortalDesktopPicture portal(runner);
+    EXPECT_EQ(portal.set({{left, path}}), QStringList{""});
+    const BusReply read = runner.call({portalName, portalPath, "org.freedesktop.portal.Wallpaper", "Read", {}});
+    ASSERT_TRUE(read.ok) << read.error.toStdString();
+    EXPECT_EQ(read.values.value(0).toString(), "PICTURE-BYTES|background");
 }
 
 }  // namespace
