@@ -48,28 +48,35 @@ public:
 DesktopScreen screen(const QString& name, QRect geometry, double scale = 1) { return {name, geometry, scale}; }
 
 TEST(DesktopBackendTest, SelectionFollowsTheNamedDesktopAndWhatAnswers) {
+    const QStringList gnome = {"org.gnome.desktop.background", "org.gnome.desktop.interface"};
+    const QStringList all = gnome + QStringList{"org.cinnamon.desktop.background", "org.mate.background"};
     struct Case {
         QStringList desktops;
-        bool wayland, x11, plasma, xfconf, gsettings, portal;
+        bool wayland, x11, plasma, xfconf;
+        QStringList schemas;
+        bool portal;
         DesktopBackend expected;
     };
     const std::vector<Case> cases = {
-        {{"KDE"}, false, true, true, false, false, true, DesktopBackend::kde},
-        {{"KDE"}, false, true, false, false, false, false, DesktopBackend::rootPixmap},  // plasmashell not running
-        {{"XFCE"}, false, true, false, true, true, false, DesktopBackend::xfce},
-        {{"XFCE"}, false, true, false, false, false, false, DesktopBackend::rootPixmap},
-        {{"UBUNTU", "GNOME"}, false, true, false, false, true, true, DesktopBackend::gnome},
-        {{"BUDGIE"}, false, true, false, false, true, false, DesktopBackend::gnome},
-        {{"GNOME"}, true, false, false, false, false, true, DesktopBackend::portal},  // no schema
-        {{"SWAY"}, true, true, false, false, false, true, DesktopBackend::portal},    // XWayland root is not seen
-        {{"SWAY"}, true, true, false, false, false, false, DesktopBackend::none},
-        {{}, false, true, false, false, true, true, DesktopBackend::rootPixmap},      // a bare window manager
-        {{"OPENBOX"}, false, true, true, true, true, true, DesktopBackend::rootPixmap},  // facilities of other desktops ignored
-        {{}, false, false, false, false, false, true, DesktopBackend::portal},
-        {{}, false, false, false, false, false, false, DesktopBackend::none},
+        {{"KDE"}, false, true, true, false, {}, true, DesktopBackend::kde},
+        {{"KDE"}, false, true, false, false, {}, false, DesktopBackend::rootPixmap},  // plasmashell not running
+        {{"XFCE"}, false, true, false, true, all, false, DesktopBackend::xfce},
+        {{"XFCE"}, false, true, false, false, {}, false, DesktopBackend::rootPixmap},
+        {{"UBUNTU", "GNOME"}, false, true, false, false, gnome, true, DesktopBackend::gnome},
+        {{"BUDGIE", "GNOME"}, false, true, false, false, gnome, false, DesktopBackend::gnome},
+        {{"X-CINNAMON"}, false, true, false, false, all, false, DesktopBackend::cinnamon},
+        {{"X-CINNAMON"}, false, true, false, false, gnome, false, DesktopBackend::rootPixmap},  // no Cinnamon schema
+        {{"MATE"}, false, true, false, false, all, false, DesktopBackend::mate},
+        {{"GNOME"}, true, false, false, false, {}, true, DesktopBackend::portal},  // no schema
+        {{"SWAY"}, true, true, false, false, {}, true, DesktopBackend::portal},    // XWayland's root is not what shows
+        {{"SWAY"}, true, true, false, false, {}, false, DesktopBackend::none},
+        {{}, false, true, false, false, all, true, DesktopBackend::rootPixmap},     // a bare window manager
+        {{"OPENBOX"}, false, true, true, true, all, true, DesktopBackend::rootPixmap},  // other desktops' facilities ignored
+        {{}, false, false, false, false, {}, true, DesktopBackend::portal},
+        {{}, false, false, false, false, {}, false, DesktopBackend::none},
     };
     for (const Case& c : cases) {
-        const SessionFacts facts{c.desktops, c.wayland, c.x11, c.plasma, c.xfconf, c.gsettings, c.portal};
+        const SessionFacts facts{c.desktops, c.wayland, c.x11, c.plasma, c.xfconf, c.schemas, c.portal};
         EXPECT_EQ(rawValue(chooseBackend(facts)), rawValue(c.expected)) << c.desktops.join(':').toStdString();
     }
 }
@@ -94,6 +101,22 @@ TEST(DesktopBackendTest, GnomeSetsBothPictureKeysAndZoomWithOneQuotedArgument) {
         {"gsettings", {"set", "org.gnome.desktop.background", "picture-options", "'zoom'"}},
     };
     EXPECT_EQ(runner.commands, expected);
+
+    // Cinnamon takes a URI without a dark twin, MATE a plain path.
+    RecordingRunner cinnamon, mate;
+    GnomeDesktopPicture(cinnamon, GnomeDesktopPicture::Flavour::cinnamon).set({{screen("DP-1", {0, 0, 10, 10}), kNasty}});
+    GnomeDesktopPicture(mate, GnomeDesktopPicture::Flavour::mate).set({{screen("DP-1", {0, 0, 10, 10}), kNasty}});
+    const std::vector<Command> cinnamonExpected = {
+        {"gsettings", {"set", "org.cinnamon.desktop.background", "picture-uri", GnomeDesktopPicture::quoted(fileUri(kNasty))}},
+        {"gsettings", {"set", "org.cinnamon.desktop.background", "picture-options", "'zoom'"}},
+    };
+    const std::vector<Command> mateExpected = {
+        {"gsettings", {"set", "org.mate.background", "picture-filename", GnomeDesktopPicture::quoted(kNasty)}},
+        {"gsettings", {"set", "org.mate.background", "picture-options", "'zoom'"}},
+    };
+    EXPECT_EQ(cinnamon.commands, cinnamonExpected);
+    EXPECT_EQ(mate.commands, mateExpected);
+    EXPECT_EQ(GnomeDesktopPicture::quoted("a'b\\c"), "'a\\'b\\\\c'");
 
     // A refused first key fails every screen with the tool's message.
     RecordingRunner refusing;
