@@ -69,6 +69,8 @@ void DesktopPicture::setShared(DesktopPicture* backend) { installed = backend; }
 QString rawValue(DesktopBackend backend) {
     switch (backend) {
     case DesktopBackend::gnome: return QStringLiteral("gnome");
+    case DesktopBackend::cinnamon: return QStringLiteral("cinnamon");
+    case DesktopBackend::mate: return QStringLiteral("mate");
     case DesktopBackend::kde: return QStringLiteral("kde");
     case DesktopBackend::xfce: return QStringLiteral("xfce");
     case DesktopBackend::rootPixmap: return QStringLiteral("rootPixmap");
@@ -86,7 +88,10 @@ DesktopBackend chooseBackend(const SessionFacts& facts) {
     };
     if (named({"KDE"}) && facts.plasmaShell) return DesktopBackend::kde;
     if (named({"XFCE"}) && facts.xfconf) return DesktopBackend::xfce;
-    if (named({"GNOME", "UNITY", "BUDGIE"}) && facts.gsettings) return DesktopBackend::gnome;
+    auto knows = [&](const char* schema) { return facts.schemas.contains(QLatin1String(schema)); };
+    if (named({"X-CINNAMON", "CINNAMON"}) && knows("org.cinnamon.desktop.background")) return DesktopBackend::cinnamon;
+    if (named({"MATE"}) && knows("org.mate.background")) return DesktopBackend::mate;
+    if (named({"GNOME", "UNITY", "BUDGIE"}) && knows("org.gnome.desktop.background")) return DesktopBackend::gnome;
     if (facts.wayland) return facts.portal ? DesktopBackend::portal : DesktopBackend::none;
     if (facts.x11) return DesktopBackend::rootPixmap;
     return facts.portal ? DesktopBackend::portal : DesktopBackend::none;
@@ -100,9 +105,11 @@ SessionFacts sessionFacts(DesktopRunner& runner) {
     facts.x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
     facts.plasmaShell = runner.hasService(QStringLiteral("org.kde.plasmashell"));
     facts.xfconf = runner.hasProgram(QStringLiteral("xfconf-query"));
-    facts.gsettings = runner.hasProgram(QStringLiteral("gsettings")) &&
-                      runner.run({QStringLiteral("gsettings"),
-                                  {QStringLiteral("list-keys"), QStringLiteral("org.gnome.desktop.background")}}).ok;
+    if (runner.hasProgram(QStringLiteral("gsettings"))) {
+        const CommandResult listed = runner.run({QStringLiteral("gsettings"), {QStringLiteral("list-schemas")}});
+        if (listed.ok)
+            for (const QString& line : listed.output.split('\n', Qt::SkipEmptyParts)) facts.schemas << line.trimmed();
+    }
     const BusReply version = runner.call({QStringLiteral("org.freedesktop.portal.Desktop"),
                                           QStringLiteral("/org/freedesktop/portal/desktop"),
                                           QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
@@ -114,6 +121,8 @@ SessionFacts sessionFacts(DesktopRunner& runner) {
 std::unique_ptr<DesktopPicture> makeBackend(DesktopBackend backend, DesktopRunner& runner) {
     switch (backend) {
     case DesktopBackend::gnome: return std::make_unique<GnomeDesktopPicture>(runner);
+    case DesktopBackend::cinnamon: return std::make_unique<GnomeDesktopPicture>(runner, GnomeDesktopPicture::Flavour::cinnamon);
+    case DesktopBackend::mate: return std::make_unique<GnomeDesktopPicture>(runner, GnomeDesktopPicture::Flavour::mate);
     case DesktopBackend::kde: return std::make_unique<KdeDesktopPicture>(runner);
     case DesktopBackend::xfce: return std::make_unique<XfceDesktopPicture>(runner);
     case DesktopBackend::rootPixmap: return std::make_unique<RootPixmapDesktopPicture>();

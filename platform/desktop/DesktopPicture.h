@@ -1,7 +1,7 @@
 #pragma once
 // Setting and reading the desktop picture of each screen, through whichever desktop runs:
-//   GNOME (and Budgie, Unity): GSettings org.gnome.desktop.background "picture-uri" and
-//     "picture-uri-dark", one picture for every monitor, with the `gsettings` tool;
+//   GNOME (and Budgie, Unity), Cinnamon and MATE: their GSettings background keys, one picture
+//     for every monitor, with the `gsettings` tool;
 //   KDE Plasma: a script for plasmashell (org.kde.PlasmaShell.evaluateScript), per screen;
 //   XFCE: xfdesktop's xfconf properties per monitor and workspace, with `xfconf-query`;
 //   no desktop on X11: the root window's background pixmap with _XROOTPMAP_ID and
@@ -58,8 +58,9 @@ public:
     static void setShared(DesktopPicture* backend);
 };
 
-enum class DesktopBackend { gnome, kde, xfce, rootPixmap, portal, none };
-QString rawValue(DesktopBackend backend);  // "gnome", "kde", "xfce", "rootPixmap", "portal", "none"
+enum class DesktopBackend { gnome, cinnamon, mate, kde, xfce, rootPixmap, portal, none };
+// "gnome", "cinnamon", "mate", "kde", "xfce", "rootPixmap", "portal", "none"
+QString rawValue(DesktopBackend backend);
 
 // What the session offers; the choice below is a pure function of it.
 struct SessionFacts {
@@ -68,7 +69,7 @@ struct SessionFacts {
     bool x11 = false;         // an X display to draw the root window of
     bool plasmaShell = false; // org.kde.plasmashell answers on the session bus
     bool xfconf = false;      // xfconf-query is installed
-    bool gsettings = false;   // gsettings is installed and knows org.gnome.desktop.background
+    QStringList schemas;      // the GSettings schemas `gsettings` knows (none without it)
     bool portal = false;      // the portal offers org.freedesktop.portal.Wallpaper
 };
 // The named desktop when its own facility answers; else the root pixmap on X11 (the portal first

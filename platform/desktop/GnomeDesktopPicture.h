@@ -1,17 +1,21 @@
 #pragma once
-// GNOME's desktop picture: the GSettings keys "picture-uri" and "picture-uri-dark" (GNOME 42 and
-// later show the one matching the colour scheme) of org.gnome.desktop.background, set to a file
-// URI with "picture-options" "zoom" (fill the screen, keep the aspect). GNOME shows one picture on
-// every monitor, so only the first assignment's file is used. Values are handed to `gsettings`
-// as quoted GVariant text, so no path can be read as anything but one string.
+// The desktop picture of GNOME and the desktops that grew from it, in GSettings:
+//   GNOME (Budgie, Unity): org.gnome.desktop.background "picture-uri" and "picture-uri-dark"
+//     (GNOME 42 and later show the one matching the colour scheme), a file URI;
+//   Cinnamon: org.cinnamon.desktop.background "picture-uri", a file URI;
+//   MATE: org.mate.background "picture-filename", a plain path;
+// each with "picture-options" "zoom" (fill the screen, keep the aspect). These desktops show one
+// picture on every monitor, so only the first assignment's file is used. Values are handed to
+// `gsettings` as quoted GVariant text, so no path can be read as anything but one string.
 #include "platform/desktop/DesktopPicture.h"
 
 namespace kb {
 
 class GnomeDesktopPicture final : public DesktopPicture {
 public:
-    explicit GnomeDesktopPicture(DesktopRunner& runner) : runner_(runner) {}
-    QString name() const override { return QStringLiteral("gnome"); }
+    enum class Flavour { gnome, cinnamon, mate };
+    explicit GnomeDesktopPicture(DesktopRunner& runner, Flavour flavour = Flavour::gnome) : runner_(runner), flavour_(flavour) {}
+    QString name() const override;
     QStringList set(const QList<PictureAssignment>& assignments) override;
     std::optional<QString> current(const DesktopScreen& screen) override;
 
@@ -22,6 +26,7 @@ public:
 
 private:
     DesktopRunner& runner_;
+    Flavour flavour_;
 };
 
 }  // namespace kb

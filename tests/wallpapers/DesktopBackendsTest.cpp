@@ -9,6 +9,8 @@
 #include "platform/desktop/PortalDesktopPicture.h"
 #include "platform/desktop/XfceDesktopPicture.h"
 
+#include "tests/services/PrivateBus.h"
+
 #include <gtest/gtest.h>
 
 #include <QDBusUnixFileDescriptor>
@@ -46,28 +48,35 @@ public:
 DesktopScreen screen(const QString& name, QRect geometry, double scale = 1) { return {name, geometry, scale}; }
 
 TEST(DesktopBackendTest, SelectionFollowsTheNamedDesktopAndWhatAnswers) {
+    const QStringList gnome = {"org.gnome.desktop.background", "org.gnome.desktop.interface"};
+    const QStringList all = gnome + QStringList{"org.cinnamon.desktop.background", "org.mate.background"};
     struct Case {
         QStringList desktops;
-        bool wayland, x11, plasma, xfconf, gsettings, portal;
+        bool wayland, x11, plasma, xfconf;
+        QStringList schemas;
+        bool portal;
         DesktopBackend expected;
     };
     const std::vector<Case> cases = {
-        {{"KDE"}, false, true, true, false, false, true, DesktopBackend::kde},
-        {{"KDE"}, false, true, false, false, false, false, DesktopBackend::rootPixmap},  // plasmashell not running
-        {{"XFCE"}, false, true, false, true, true, false, DesktopBackend::xfce},
-        {{"XFCE"}, false, true, false, false, false, false, DesktopBackend::rootPixmap},
-        {{"UBUNTU", "GNOME"}, false, true, false, false, true, true, DesktopBackend::gnome},
-        {{"BUDGIE"}, false, true, false, false, true, false, DesktopBackend::gnome},
-        {{"GNOME"}, true, false, false, false, false, true, DesktopBackend::portal},  // no schema
-        {{"SWAY"}, true, true, false, false, false, true, DesktopBackend::portal},    // XWayland root is not seen
-        {{"SWAY"}, true, true, false, false, false, false, DesktopBackend::none},
-        {{}, false, true, false, false, true, true, DesktopBackend::rootPixmap},      // a bare window manager
-        {{"OPENBOX"}, false, true, true, true, true, true, DesktopBackend::rootPixmap},  // facilities of other desktops ignored
-        {{}, false, false, false, false, false, true, DesktopBackend::portal},
-        {{}, false, false, false, false, false, false, DesktopBackend::none},
+        {{"KDE"}, false, true, true, false, {}, true, DesktopBackend::kde},
+        {{"KDE"}, false, true, false, false, {}, false, DesktopBackend::rootPixmap},  // plasmashell not running
+        {{"XFCE"}, false, true, false, true, all, false, DesktopBackend::xfce},
+        {{"XFCE"}, false, true, false, false, {}, false, DesktopBackend::rootPixmap},
+        {{"UBUNTU", "GNOME"}, false, true, false, false, gnome, true, DesktopBackend::gnome},
+        {{"BUDGIE", "GNOME"}, false, true, false, false, gnome, false, DesktopBackend::gnome},
+        {{"X-CINNAMON"}, false, true, false, false, all, false, DesktopBackend::cinnamon},
+        {{"X-CINNAMON"}, false, true, false, false, gnome, false, DesktopBackend::rootPixmap},  // no Cinnamon schema
+        {{"MATE"}, false, true, false, false, all, false, DesktopBackend::mate},
+        {{"GNOME"}, true, false, false, false, {}, true, DesktopBackend::portal},  // no schema
+        {{"SWAY"}, true, true, false, false, {}, true, DesktopBackend::portal},    // XWayland's root is not what shows
+        {{"SWAY"}, true, true, false, false, {}, false, DesktopBackend::none},
+        {{}, false, true, false, false, all, true, DesktopBackend::rootPixmap},     // a bare window manager
+        {{"OPENBOX"}, false, true, true, true, all, true, DesktopBackend::rootPixmap},  // other desktops' facilities ignored
+        {{}, false, false, false, false, {}, true, DesktopBackend::portal},
+        {{}, false, false, false, false, {}, false, DesktopBackend::none},
     };
     for (const Case& c : cases) {
-        const SessionFacts facts{c.desktops, c.wayland, c.x11, c.plasma, c.xfconf, c.gsettings, c.portal};
+        const SessionFacts facts{c.desktops, c.wayland, c.x11, c.plasma, c.xfconf, c.schemas, c.portal};
         EXPECT_EQ(rawValue(chooseBackend(facts)), rawValue(c.expected)) << c.desktops.join(':').toStdString();
     }
 }
@@ -92,6 +101,22 @@ TEST(DesktopBackendTest, GnomeSetsBothPictureKeysAndZoomWithOneQuotedArgument) {
         {"gsettings", {"set", "org.gnome.desktop.background", "picture-options", "'zoom'"}},
     };
     EXPECT_EQ(runner.commands, expected);
+
+    // Cinnamon takes a URI without a dark twin, MATE a plain path.
+    RecordingRunner cinnamon, mate;
+    GnomeDesktopPicture(cinnamon, GnomeDesktopPicture::Flavour::cinnamon).set({{screen("DP-1", {0, 0, 10, 10}), kNasty}});
+    GnomeDesktopPicture(mate, GnomeDesktopPicture::Flavour::mate).set({{screen("DP-1", {0, 0, 10, 10}), kNasty}});
+    const std::vector<Command> cinnamonExpected = {
+        {"gsettings", {"set", "org.cinnamon.desktop.background", "picture-uri", GnomeDesktopPicture::quoted(fileUri(kNasty))}},
+        {"gsettings", {"set", "org.cinnamon.desktop.background", "picture-options", "'zoom'"}},
+    };
+    const std::vector<Command> mateExpected = {
+        {"gsettings", {"set", "org.mate.background", "picture-filename", GnomeDesktopPicture::quoted(kNasty)}},
+        {"gsettings", {"set", "org.mate.background", "picture-options", "'zoom'"}},
+    };
+    EXPECT_EQ(cinnamon.commands, cinnamonExpected);
+    EXPECT_EQ(mate.commands, mateExpected);
+    EXPECT_EQ(GnomeDesktopPicture::quoted("a'b\\c"), "'a\\'b\\\\c'");
 
     // A refused first key fails every screen with the tool's message.
     RecordingRunner refusing;
@@ -227,6 +252,58 @@ TEST(DesktopBackendTest, PortalHandsTheFileAsADescriptor) {
     RecordingRunner untouched;
     EXPECT_FALSE(PortalDesktopPicture(untouched).set({{screen("DP-1", {}), dir.filePath("missing.png")}})[0].isEmpty());
     EXPECT_TRUE(untouched.calls.empty());
+}
+
+// The real bus path: a script full of quotes and non-ASCII letters and a file descriptor reach a
+// stand-in plasmashell and portal intact.
+TEST(DesktopBackendTest, TheSystemRunnerCarriesScriptsAndDescriptorsOverARealBus) {
+    test::PrivateBus bus;
+    ASSERT_TRUE(bus.ok());
+    // Before anything in this process opens the session bus.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    ASSERT_TRUE(bus.startMock({"org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell"}, "org.kde.plasmashell"));
+    QDBusConnection mock = bus.connection();
+    auto addMethod = [&](const QString& service, const QString& path, const QString& iface, const QString& name, const QString& in,
+                         const QString& out, const QString& code) {
+        QDBusMessage m = QDBusMessage::createMethodCall(service, path, "org.freedesktop.DBus.Mock", "AddMethod");
+        m.setArguments({iface, name, in, out, code});
+        return mock.call(m).type() == QDBusMessage::ReplyMessage;
+    };
+    ASSERT_TRUE(addMethod("org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell", "evaluateScript", "s", "s", "ret = args[0]"));
+    DesktopRunner& runner = DesktopRunner::system();
+    EXPECT_TRUE(runner.hasService("org.kde.plasmashell"));
+    const DesktopScreen left = screen("DP-1", {0, 0, 1920, 1080});
+    const QString script = KdeDesktopPicture::setScript(left, kNasty);
+    const BusReply echoed = runner.call({"org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell", "evaluateScript", {script}});
+    ASSERT_TRUE(echoed.ok) << echoed.error.toStdString();
+    EXPECT_EQ(echoed.values.value(0).toString(), script);
+    KdeDesktopPicture kde(runner);
+    EXPECT_EQ(kde.set({{left, kNasty}}), QStringList{""});
+
+    // The portal reads the picture through the descriptor it is handed.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromUtf8("ü 'x'.png"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("PICTURE-BYTES");
+    }
+    const QString portalName = "org.freedesktop.portal.Desktop", portalPath = "/org/freedesktop/portal/desktop";
+    ASSERT_TRUE(bus.startMock({portalName, portalPath, "org.freedesktop.portal.Wallpaper"}, portalName));
+    ASSERT_TRUE(addMethod(portalName, portalPath, "org.freedesktop.portal.Wallpaper", "SetWallpaperFile", "sha{sv}", "o",
+                          "import os\n"
+                          "fd = args[1].take()\n"
+                          "self.read = os.read(fd, 64).decode()\n"
+                          "os.close(fd)\n"
+                          "self.setOn = str(args[2]['set-on'])\n"
+                          "ret = dbus.ObjectPath('/org/freedesktop/portal/desktop/request/1')"));
+    ASSERT_TRUE(addMethod(portalName, portalPath, "org.freedesktop.portal.Wallpaper", "Read", "", "s",
+                          "ret = self.read + '|' + self.setOn"));
+    PortalDesktopPicture portal(runner);
+    EXPECT_EQ(portal.set({{left, path}}), QStringList{""});
+    const BusReply read = runner.call({portalName, portalPath, "org.freedesktop.portal.Wallpaper", "Read", {}});
+    ASSERT_TRUE(read.ok) << read.error.toStdString();
+    EXPECT_EQ(read.values.value(0).toString(), "PICTURE-BYTES|background");
 }
 
 }  // namespace

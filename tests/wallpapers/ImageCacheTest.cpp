@@ -4,11 +4,13 @@
 #include "main/wallpapers/DesktopPictures.h"
 #include "main/wallpapers/ImageCache.h"
 #include "main/wallpapers/WallpaperCache.h"
+#include "main/wallpapers/WallpaperThumb.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -196,6 +198,34 @@ TEST(ImageCacheTest, WritesReplaceWholeFilesOnly) {
     EXPECT_FALSE(ImageDiskCache::write(filled(QSizeF(20, 10), Qt::red), dir.filePath("no/such/folder/x.jpg")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"x-b1-r16.jpg"});
     EXPECT_TRUE(ImageDiskCache::read(dir.filePath("missing.jpg")).isNull());
+}
+
+TEST(ImageCacheTest, AThumbShowsThePanelColourUntilThePictureFadesIn) {
+    QSemaphore release;
+    WallpaperStore store(
+        [&](Skin, QSizeF size) {
+            release.acquire();
+            QImage image = filled(size, Qt::red);
+            QPainter(&image).fillRect(QRect(0, 0, 100, 720), Qt::yellow);  // a left band that filling crops away
+            return image;
+        },
+        [](const QString&) { return QString(); });
+    WallpaperThumb thumb(Skin::cork, &store);
+    thumb.resize(160, 160);
+    const QImage loading = thumb.grab().toImage();
+    EXPECT_TRUE(near(loading.pixelColor(80, 80), WallpaperThumb::panelColor()));
+    EXPECT_EQ(store.jobsStarted(), 1);  // painting the view asked for the picture
+    release.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.contains(Skin::cork); }, 20000));
+    thumb.grab();  // the first paint with the picture starts the fade
+    ASSERT_TRUE(QTest::qWaitFor([&] { return thumb.grab().toImage().pixelColor(80, 80) == QColor(Qt::red); }, 5000));
+    const QImage shown = thumb.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(0, 0), QColor(Qt::red));  // 1152 × 720 scaled to 256 × 160, cropped at both sides
+    EXPECT_EQ(shown.pixelColor(159, 159), QColor(Qt::red));
+    // A view made once the picture is stored shows it at once.
+    WallpaperThumb later(Skin::cork, &store);
+    later.resize(40, 20);
+    EXPECT_EQ(later.grab().toImage().pixelColor(20, 10), QColor(Qt::red));
 }
 
 }  // namespace

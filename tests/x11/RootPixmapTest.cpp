@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QProcess>
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
@@ -128,6 +129,57 @@ TEST(RootPixmapTest, AUsersPictureFillsTheScreenAndIsRecognisedByItsPath) {
     EXPECT_EQ(Wallpaper::currentPath(), std::nullopt);
 
     EXPECT_FALSE(Wallpaper::applyPicture(dir.filePath("missing.png"), &error));
+}
+
+// The X screen cut into two monitors for the scope of a test (RandR 1.5 monitors on one root).
+struct TwoMonitors {
+    static bool xrandr(const QStringList& args) {
+        QProcess p;
+        p.start("xrandr", args);
+        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    bool ok = false;
+    TwoMonitors() {
+        ok = xrandr({"--setmonitor", "*LEFT", "1200/318x1080/286+0+0", "screen"}) &&
+             xrandr({"--setmonitor", "RIGHT", "720/190x1080/286+1200+0", "none"}) &&
+             QTest::qWaitFor([] { return QGuiApplication::screens().size() == 2; }, 10000);
+    }
+    ~TwoMonitors() {
+        xrandr({"--delmonitor", "RIGHT"});
+        xrandr({"--delmonitor", "LEFT"});
+        (void)QTest::qWaitFor([] { return QGuiApplication::screens().size() == 1; }, 10000);
+    }
+};
+
+TEST(RootPixmapTest, EachMonitorShowsItsOwnFileAtItsPlace) {
+    ASSERT_NE(x11::connection(), nullptr);
+    TwoMonitors monitors;
+    if (!monitors.ok) GTEST_SKIP() << "this X server cannot be cut into monitors";
+    Installed installed;
+    ASSERT_TRUE(applyAndWait(Skin::neon));
+    const xcb_pixmap_t pixmap = rootPixmap("_XROOTPMAP_ID");
+    const QImage left = QImage(Wallpaper::folder() + "/neon-r16-1200x1080.png").convertToFormat(QImage::Format_RGB32);
+    const QImage right = QImage(Wallpaper::folder() + "/neon-r16-720x1080.png").convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(left.isNull());
+    ASSERT_FALSE(right.isNull());
+    for (const QPoint p : {QPoint(0, 0), QPoint(600, 540), QPoint(1199, 1079), QPoint(77, 900)})
+        EXPECT_EQ(pixel(pixmap, p.x(), p.y()), left.pixel(p) & 0xffffff) << p.x() << "," << p.y();
+    for (const QPoint p : {QPoint(0, 0), QPoint(360, 540), QPoint(719, 1079), QPoint(500, 100)})
+        EXPECT_EQ(pixel(pixmap, 1200 + p.x(), p.y()), right.pixel(p) & 0xffffff) << p.x() << "," << p.y();
+
+    // Setting one screen keeps the other's picture.
+    QTemporaryDir dir;
+    QImage green(100, 100, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    ASSERT_TRUE(green.save(dir.filePath("g.png")));
+    const QList<DesktopScreen> screens = DesktopScreen::all();
+    ASSERT_EQ(screens.size(), 2);
+    EXPECT_EQ(installed.backend.set({{screens[1], dir.filePath("g.png")}}), QStringList{""});
+    const xcb_pixmap_t after = rootPixmap("_XROOTPMAP_ID");
+    EXPECT_EQ(pixel(after, 1200 + 360, 540), 0x00ff00u);
+    EXPECT_EQ(pixel(after, 600, 540), left.pixel(600, 540) & 0xffffff);
+    EXPECT_EQ(Wallpaper::currentSkin(), Skin::neon);  // the primary still shows neon
+    EXPECT_EQ(installed.backend.current(screens[1]), dir.filePath("g.png"));
 }
 
 }  // namespace
