@@ -16,6 +16,9 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace kb;
 using namespace kb::view;
 
@@ -91,4 +94,44 @@ TEST(KitRender, MotionAtRestIgnoresTheClock) {
     setReduceMotion(false);
     // While allowed, it moves.
     EXPECT_NE(render(ambient(), QSizeF(100, 40), start, true), render(ambient(), QSizeF(100, 40), later, true));
+}
+
+TEST(KitRender, HostileNumbersDrawSomethingFiniteOrNothing) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double huge = std::numeric_limits<double>::max();
+    const std::vector<double> wild = {huge, -huge, nan, inf, -inf, 0, 1e-300};
+    for (const QPointF& p : LineChart{.values = wild}.points(QSizeF(100, 50))) {
+        EXPECT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y())) << p.x() << "," << p.y();
+        EXPECT_GE(p.y(), 0);
+        EXPECT_LE(p.y(), 50);
+    }
+    NeedleGauge gauge{.value = nan, .start = 1e300, .sweep = -1e300, .bands = {{nan, 1, Qt::red}, {-5, 9, Qt::green}, {1, 0, Qt::blue}},
+                      .majorTicks = std::numeric_limits<int>::max(), .minorTicks = 2};
+    EXPECT_TRUE(std::isfinite(gauge.angle(0.5)));
+    const Views views = {
+        gauge.view(),
+        LineChart{.values = wild, .lineWidth = inf, .glow = nan, .startDot = huge, .endDot = -1, .fill = std::vector<QColor>{}}.view(),
+        BarChart{.values = wild, .maxValue = -inf, .barWidth = 1e-300, .spacing = 1e-300, .minHeight = inf}.view(),
+        ArcGauge{.value = nan, .start = inf, .sweep = nan, .lineWidth = huge}.view(),
+        ArcShape{1e300, -1e300}.view().stroke(Qt::white, 2),
+        SevenSegment{.text = QString(5000, QLatin1Char('8')), .height = huge}.view(),
+        CornerScrews{.inset = -inf, .size = nan, .metal = {}}.view(),
+        ScrewHead{.size = huge, .metal = {Qt::red}}.view(),
+        DottedLine{.color = Qt::white, .dash = {nan}, .lineWidth = nan}.view(),
+        MonthGrid{.month = MonthModel(QDateTime(QDate(2026, 2, 1), QTime(0, 0), QTimeZone::utc())), .rowSpacing = nan}.view(),
+        Motion{.fps = 1e300, .content = [](double t) { return text(QString::number(t)); }}.view(),
+        BurstMotion{.period = 1e-300, .seed = inf, .burst = nan, .fps = -inf}.view(),
+        RadarSweep{Qt::green, -inf}.view(),
+    };
+    for (size_t i = 0; i < views.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Layout l = layout(views[i].frame(80, 60), QSizeF(80, 60), {});
+        for (const DumpEntry& e : l.dump()) {
+            EXPECT_TRUE(std::isfinite(e.rect.x()) && std::isfinite(e.rect.y()) && std::isfinite(e.rect.width()) &&
+                        std::isfinite(e.rect.height()))
+                << e.kind.toStdString();
+        }
+        render(views[i].frame(80, 60), QSizeF(80, 60), start, true);
+    }
 }

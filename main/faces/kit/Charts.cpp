@@ -70,12 +70,15 @@ std::vector<QPointF> LineChart::points(QSizeF size) const {
     const double p = pad();
     const double m = values.size() > 2 ? double(values.size()) : 2.0;
     const double step = (w - 2 * p) / (m - 1);
-    const double span = r.top - r.lo;  // 0 only where lo is so large that 0.000001 is lost
+    // 0 where lo is so large that 0.000001 is lost; infinite for bounds near ±DBL_MAX, where the
+    // halves still subtract exactly enough.
+    const double span = r.top - r.lo;
+    const double halfSpan = r.top / 2 - r.lo / 2;
     out.reserve(values.size());
     for (size_t i = 0; i < values.size(); ++i) {
         const double v = values[i];
         const double c = std::isnan(v) ? r.lo : std::clamp(v, r.lo, r.top);
-        const double f = span > 0 ? (c - r.lo) / span : 0;
+        const double f = !(span > 0) ? 0 : std::isfinite(span) ? (c - r.lo) / span : (c / 2 - r.lo / 2) / halfSpan;
         out.emplace_back(p + step * double(i), p + (h - 2 * p) * (1 - f));
     }
     return out;
@@ -113,7 +116,7 @@ View LineChart::view() const {
         style.join = Qt::RoundJoin;
         style.miterLimit = 10;
         View line = path(linePath).stroke(color, style);
-        if (length(glow) > 0) line = line.shadow(view::withOpacity(color, 0.9), length(glow));
+        if (kit::blurRadius(glow) > 0) line = line.shadow(view::withOpacity(color, 0.9), kit::blurRadius(glow));
         layers.push_back(line);
     }
     auto dot = [&](double diameter, bool first) {
@@ -126,8 +129,8 @@ View LineChart::view() const {
                              return circle;
                          })
                              .fill(color)
-                             .shadow(color, 0.8 * d)
-                             .shadow(view::withOpacity(color, 0.6), 1.6 * d));
+                             .shadow(color, kit::blurRadius(0.8 * d))
+                             .shadow(view::withOpacity(color, 0.6), kit::blurRadius(1.6 * d)));
     };
     dot(startDot, true);
     dot(endDot, false);

@@ -11,6 +11,11 @@ namespace kb::kit {
 inline constexpr double maxLength = 4096;
 inline double length(double v) { return std::isfinite(v) && v > 0 ? std::min(v, maxLength) : 0; }
 
+// Blur radii of glows and shadows: like a length, but at most maxBlurRadius points (an offscreen
+// blur costs with the square of its reach; a wider glow would not read as one anyway).
+inline constexpr double maxBlurRadius = 64;
+inline double blurRadius(double v) { return std::min(length(v), maxBlurRadius); }
+
 // A fraction of a sweep or a track clamped to lo … hi; NaN gives `fallback`.
 inline double fraction(double v, double lo, double hi, double fallback) {
     if (std::isnan(v)) return fallback;

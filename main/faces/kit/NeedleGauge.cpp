@@ -41,7 +41,10 @@ void centredText(QPainter& p, const QString& text, const Font& font, QPointF cen
 }  // namespace
 
 double NeedleGauge::angle(double fraction) const {
-    return kit::degrees(start) + kit::degrees(sweep) * (std::isfinite(fraction) ? fraction : 0);
+    // A scale spans at most one turn; huge angles are brought near zero so arcs stay exact.
+    const double s = std::fmod(kit::degrees(start), 360.0);
+    const double w = std::clamp(kit::degrees(sweep), -360.0, 360.0);
+    return s + w * (std::isfinite(fraction) ? fraction : 0);
 }
 
 double NeedleGauge::needleFraction() const { return kit::fraction(value, 0, maxOvershoot, 0); }

@@ -41,7 +41,8 @@ struct NeedleGauge {
     static constexpr double maxOvershoot = 1.02;  // the needle may pass the end by 2 %, never the start
     static constexpr int maxTicks = 720;          // more could not be told apart
 
-    // The angle of a fraction of the sweep (start and sweep that are not numbers count as 0).
+    // The angle of a fraction of the sweep. Start and sweep that are not numbers count as 0; the
+    // start is taken modulo 360 and the sweep held within one turn either way.
     double angle(double fraction) const;
     // The needle's fraction: value clamped to 0 … 1.02; NaN rests at 0.
     double needleFraction() const;
