@@ -27,15 +27,17 @@ struct GradientStop {
 class Canvas {
 public:
     // A canvas of `size` units painted into `painter`; `base` maps canvas units (y up) to the
-    // painter's coordinates. `image` is the painter's device when it is a QImage painted at one
-    // unit per pixel, which lets whole-canvas layers write pixels directly.
+    // painter's coordinates. `image` is the painter's device when it is a premultiplied ARGB
+    // QImage: rectangles and glows are then blended into it directly, and at one unit per pixel
+    // whole-canvas layers write its pixels too.
     Canvas(QPainter& painter, QSizeF size, const QTransform& base, QImage* image = nullptr);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    // A canvas over a whole QImage at one unit per pixel; `size` may exceed the image by less
-    // than a pixel (fractional sizes are cut for the bitmap, not for the painting).
+    // The base transform for a bitmap of that height at one unit per pixel, origin at its
+    // bottom-left corner; the canvas size may exceed the bitmap by less than a pixel
+    // (fractional sizes are cut for the bitmap, not for the painting).
     static QTransform flipFor(double deviceHeight);
 
     // A path that shares no data with `path`: QPainterPath builds caches lazily, so one path
