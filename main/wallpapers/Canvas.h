@@ -27,9 +27,8 @@ struct GradientStop {
 class Canvas {
 public:
     // A canvas of `size` units painted into `painter`; `base` maps canvas units (y up) to the
-    // painter's coordinates. `image` is the painter's device when it is a premultiplied ARGB
-    // QImage: rectangles and glows are then blended into it directly, and at one unit per pixel
-    // whole-canvas layers write its pixels too.
+    // painter's coordinates. `image` is the painter's device when it is a QImage painted at one
+    // unit per pixel, which lets whole-canvas layers write pixels directly.
     Canvas(QPainter& painter, QSizeF size, const QTransform& base, QImage* image = nullptr);
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -117,8 +116,6 @@ private:
         double alpha = 1;
     };
     QPen pen() const;
-    bool fillRectDirectly(const QRectF& rect, const QColor& color);
-    bool glowDirectly(QPointF centre, double radius, const QColor& inner, const QColor& outer);
     // Draws with the current shadow (if any) under the drawing; `bounds` holds the drawing in
     // the current coordinates. `draw` may run on several threads, each with its own painter.
     void paintShape(const QRectF& bounds, const std::function<void(QPainter&)>& draw);
@@ -128,7 +125,6 @@ private:
     QPainter& painter_;
     QSizeF size_;
     QImage* image_;
-    QImage* device_;  // the painter's bitmap, if it is one, whatever the transform
     QTransform base_;
     double unitScale_;
     State state_;
