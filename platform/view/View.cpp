@@ -113,6 +113,8 @@ void Node::paint(const LayoutBox& box, PaintContext& pc) const {
     for (const auto& c : box.children) c.node->paint(c, pc);
 }
 
+QRectF Node::inkBounds(const LayoutBox& box, const QRectF& children) const { return box.rect.united(children); }
+
 double Node::baseline(const Proposal& p, const Environment& env, LayoutContext& ctx, bool) const {
     return ctx.measure(*this, env, p).height();
 }
@@ -127,11 +129,12 @@ const Environment& withoutStackAxis(const void* owner, const Environment& env, L
     return ctx.derive(owner, 100, env, [](Environment& e) { e.stackAxis.reset(); });
 }
 
-// Bounds of everything a placed subtree may draw (children may overflow their parent).
+// Bounds of everything a placed subtree may draw (children may overflow their parent, effects
+// and strokes spill beyond rectangles).
 QRectF visualBounds(const LayoutBox& b) {
-    QRectF r = b.rect;
-    for (const auto& c : b.children) r = r.united(visualBounds(c));
-    return r;
+    QRectF children;
+    for (const auto& c : b.children) children = children.united(visualBounds(c));
+    return b.node->inkBounds(b, children);
 }
 
 // Paints `box` into an offscreen layer covering `bounds` (points) at the root's device scale,
@@ -462,6 +465,11 @@ public:
         for (const auto& line : l->lines) h = qHashMulti(h, line.text);
         return h;
     }
+    QRectF inkBounds(const LayoutBox& box, const QRectF& children) const override {
+        // Glyphs may reach a little past their advance box (italics, swashes, accents).
+        const double m = 2 + 0.15 * box.env->font.size;
+        return box.rect.adjusted(-m, -m, m, m).united(children);
+    }
     QString dumpText(const LayoutBox& box) const override {
         const auto* l = static_cast<const TextLayout*>(box.data.get());
         if (!l) return text_;
@@ -491,6 +499,12 @@ public:
         return p.replacingUnspecified();
     }
     void place(LayoutBox& box, LayoutContext&) const override {}
+    QRectF inkBounds(const LayoutBox& box, const QRectF& children) const override {
+        if (style_ != Style::stroke) return box.rect.united(children);
+        const double lw = stroke_.lineWidth;
+        const double m = (stroke_.join == Qt::MiterJoin || stroke_.join == Qt::SvgMiterJoin ? std::max(1.0, stroke_.miterLimit) : 1.0) * lw / 2 + 1;
+        return box.rect.adjusted(-m, -m, m, m).united(children);
+    }
     std::optional<size_t> paintKey(const LayoutBox& box) const override {
         const QRectF local(QPointF(0, 0), box.rect.size());
         size_t h = qHashMulti(hashPath(shape_.path(local)), int(style_), hashPaint(paint_ ? *paint_ : box.env->foreground),
@@ -913,6 +927,9 @@ public:
         t.translate(-a.x(), -a.y());
         return t;
     }
+    QRectF inkBounds(const LayoutBox& box, const QRectF& children) const override {
+        return transform(box.rect).mapRect(box.rect.united(children));
+    }
     void paint(const LayoutBox& box, PaintContext& pc) const override {
         pc.painter.save();
         pc.painter.setTransform(transform(box.rect), true);
@@ -993,6 +1010,11 @@ public:
     std::optional<size_t> paintKey(const LayoutBox&) const override {
         return qHashMulti(0, color_.rgba64(), radius_, d_.x(), d_.y());
     }
+    QRectF inkBounds(const LayoutBox& box, const QRectF& children) const override {
+        const QRectF content = box.rect.united(children);
+        const double m = std::ceil(3 * radius_ * Effects::shadowSigmaPerRadius) + 1;
+        return content.united(content.translated(d_).adjusted(-m, -m, m, m));
+    }
     void paint(const LayoutBox& box, PaintContext& pc) const override {
         if (box.children.empty()) return;
         if (color_.alpha() > 0) {
@@ -1044,6 +1066,10 @@ public:
     BlurNode(View c, double radius) : Modifier(std::move(c)), radius_(std::max(0.0, radius)) {}
     const char* kind() const override { return "Blur"; }
     std::optional<size_t> paintKey(const LayoutBox&) const override { return std::nullopt; }
+    QRectF inkBounds(const LayoutBox& box, const QRectF& children) const override {
+        const double m = std::ceil(3 * radius_ * Effects::shadowSigmaPerRadius) + 1;
+        return box.rect.united(children).adjusted(-m, -m, m, m);
+    }
     void paint(const LayoutBox& box, PaintContext& pc) const override {
         if (box.children.empty()) return;
         if (radius_ <= 0) return Node::paint(box, pc);
