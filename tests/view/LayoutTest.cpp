@@ -88,6 +88,7 @@ TEST(Layout, StacksHandOutSpaceFromTheLeastFlexibleChild) {
         {"padding", vstack(0, {box("a").padding(10).frame(200, 100).id("P"),
                                box("b").frame(100, 40).padding(-4).id("N")}),
          {200, 132}, {{"a", {10, 10, 180, 80}}, {"N", {54, 100, 92, 32}}, {"b", {50, 96, 100, 40}}}},
+        {"named fixed frame", box("a").frame({.width = 30}).id("F"), {100, 40}, {{"F", {35, 0, 30, 40}}}},
         {"edge padding", box("a").frame(10, 10).padding(Edge::leading | Edge::top, 6).id("P"),
          {100, 100}, {{"P", {42, 42, 16, 16}}, {"a", {48, 48, 10, 10}}}},
         // Background and overlay are proposed the primary's size and do not change it.
