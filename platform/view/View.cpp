@@ -37,6 +37,8 @@ size_t LayoutContext::KeyHash::operator()(const Key& k) const {
 namespace {
 // Leaves answer NaN or negative sizes as 0: a bad measurement never reaches QPainter.
 double sane(double v) { return std::isnan(v) || v < 0 ? 0.0 : v; }
+// Lengths and angles given to modifiers: NaN and infinities become `fallback`.
+double finite(double v, double fallback = 0) { return std::isfinite(v) ? v : fallback; }
 Proposal saneProposal(Proposal p) {
     if (p.width) p.width = sane(*p.width);
     if (p.height) p.height = sane(*p.height);
@@ -220,7 +222,7 @@ public:
     StackNode(Axis axis, double alignmentFraction, bool baselineAligned, bool lastBaseline,
               std::optional<double> spacing, Views children)
         : axis_(axis), fraction_(alignmentFraction), baselineAligned_(baselineAligned), lastBaseline_(lastBaseline),
-          spacing_(spacing.value_or(defaultSpacing)) {
+          spacing_(finite(spacing.value_or(defaultSpacing), defaultSpacing)) {
         for (auto& c : children)
             if (!c.isEmpty()) children_.push_back(std::move(c));
     }
@@ -787,7 +789,8 @@ private:
 
 class PaddingNode final : public Modifier {
 public:
-    PaddingNode(View c, EdgeInsets in) : Modifier(std::move(c)), in_(in) {}
+    PaddingNode(View c, EdgeInsets in)
+        : Modifier(std::move(c)), in_{finite(in.top), finite(in.leading), finite(in.bottom), finite(in.trailing)} {}
     const char* kind() const override { return "Padding"; }
     Proposal childProposal(const Proposal& p) const {
         auto shrink = [](std::optional<double> v, double by) -> std::optional<double> {
@@ -838,7 +841,7 @@ private:
 
 class PriorityNode final : public Modifier {
 public:
-    PriorityNode(View c, double p) : Modifier(std::move(c)), p_(p) {}
+    PriorityNode(View c, double p) : Modifier(std::move(c)), p_(std::isnan(p) ? 0.0 : p) {}
     const char* kind() const override { return "LayoutPriority"; }
     double layoutPriority() const override { return p_; }
 
@@ -901,7 +904,7 @@ private:
 
 class OffsetNode final : public Modifier {
 public:
-    OffsetNode(View c, double x, double y) : Modifier(std::move(c)), d_(x, y) {}
+    OffsetNode(View c, double x, double y) : Modifier(std::move(c)), d_(finite(x), finite(y)) {}
     const char* kind() const override { return "Offset"; }
     void place(LayoutBox& box, LayoutContext& ctx) const override {
         box.children.push_back(ctx.place(child(), *box.env, box.rect.translated(d_), box.proposal));
@@ -915,7 +918,7 @@ private:
 class TransformNode final : public Modifier {
 public:
     TransformNode(View c, double degrees, double sx, double sy, UnitPoint anchor)
-        : Modifier(std::move(c)), degrees_(degrees), sx_(sx), sy_(sy), anchor_(anchor) {}
+        : Modifier(std::move(c)), degrees_(finite(degrees)), sx_(finite(sx, 1)), sy_(finite(sy, 1)), anchor_(anchor) {}
     const char* kind() const override { return degrees_ != 0 ? "Rotation" : "Scale"; }
     std::optional<size_t> paintKey(const LayoutBox&) const override { return qHashMulti(0, degrees_, sx_, sy_, anchor_.x, anchor_.y); }
     QTransform transform(const QRectF& r) const {
@@ -1005,7 +1008,7 @@ private:
 class ShadowNode final : public Modifier {
 public:
     ShadowNode(View c, QColor color, double radius, double x, double y)
-        : Modifier(std::move(c)), color_(std::move(color)), radius_(std::max(0.0, radius)), d_(x, y) {}
+        : Modifier(std::move(c)), color_(std::move(color)), radius_(std::max(0.0, finite(radius))), d_(finite(x), finite(y)) {}
     const char* kind() const override { return "Shadow"; }
     std::optional<size_t> paintKey(const LayoutBox&) const override {
         return qHashMulti(0, color_.rgba64(), radius_, d_.x(), d_.y());
@@ -1063,7 +1066,7 @@ private:
 
 class BlurNode final : public Modifier {
 public:
-    BlurNode(View c, double radius) : Modifier(std::move(c)), radius_(std::max(0.0, radius)) {}
+    BlurNode(View c, double radius) : Modifier(std::move(c)), radius_(std::max(0.0, finite(radius))) {}
     const char* kind() const override { return "Blur"; }
     std::optional<size_t> paintKey(const LayoutBox&) const override { return std::nullopt; }
     QRectF inkBounds(const LayoutBox& box, const QRectF& children) const override {

@@ -190,13 +190,16 @@ TEST(Layout, DumpListsIdentifierRectangleAndText) {
 TEST(Layout, SizesStayFiniteAndNonNegative) {
     // Hostile inputs: NaN and negative lengths, infinite proposals of greedy children.
     const double nan = std::nan("");
-    const View v = vstack({box("a").frame(nan, -5), box("b").frame({.minWidth = -10, .maxWidth = nan}), spacer(-3),
-                           hstack({color(Qt::red), color(Qt::blue)}).padding(-1000)});
+    const View v = vstack(nan, {box("a").frame(nan, -5), box("b").frame({.minWidth = -10, .maxWidth = nan}), spacer(-3),
+                                hstack({color(Qt::red).layoutPriority(nan), color(Qt::blue)}).padding(-1000),
+                                box("c").padding(nan).offset(nan, infinity).rotation(nan).shadow(Qt::black, nan, nan)});
     const Layout l = layout(v, QSizeF(100, 100), exact());
     for (const auto& e : l.dump()) {
         EXPECT_TRUE(std::isfinite(e.rect.width()) && e.rect.width() >= 0) << e.kind.toStdString();
         EXPECT_TRUE(std::isfinite(e.rect.height()) && e.rect.height() >= 0) << e.kind.toStdString();
+        EXPECT_TRUE(std::isfinite(e.rect.x()) && std::isfinite(e.rect.y())) << e.kind.toStdString();
     }
+    EXPECT_FALSE(renderImage(v, QSizeF(100, 100), 2).isNull());
 }
 
 TEST(Layout, ChosenConstantsAndSpacerRules) {
