@@ -59,7 +59,7 @@ std::vector<double> samples(int n, const std::function<double(int)>& f) {
 
 View motionRow() {
     const std::vector<double> wobble = samples(60, [](int i) { return Wave::wobble(i * 0.1, 0.7); });
-    const std::vector<double> flicker = samples(40, [](int i) { return Wave::flicker(i / 56.0, 0); });
+    const std::vector<double> flicker = samples(26, [](int i) { return Wave::flicker(i / 56.0, 0); });  // 26 bars fit
     auto sweepAt = [](double t) {
         return canvas([t](QPainter& p, QSizeF s) { RadarSweep::draw(p, s, teal, RadarSweep::angle(t, 4)); });
     };
@@ -74,7 +74,7 @@ View motionRow() {
                  return circle().fill(view::withOpacity(accent, Wave::flicker(t, 0))).frame(30, 30);
              }}.view(), 120, 90, true),
         cell("Wave.wobble 0…6 s", LineChart{.values = wobble, .maxValue = 1, .minValue = -1, .color = teal}.view().padding(6), 140),
-        cell("Wave.flicker, first 0.7 s", BarChart{.values = flicker, .maxValue = 1, .color = accent}.view().padding(6), 140),
+        cell("Wave.flicker, first 0.45 s", BarChart{.values = flicker, .maxValue = 1, .color = accent}.view().padding(6), 140),
     });
 }
 
