@@ -59,7 +59,7 @@ std::vector<double> samples(int n, const std::function<double(int)>& f) {
 
 View motionRow() {
     const std::vector<double> wobble = samples(60, [](int i) { return Wave::wobble(i * 0.1, 0.7); });
-    const std::vector<double> flicker = samples(40, [](int i) { return Wave::flicker(i / 56.0, 0); });
+    const std::vector<double> flicker = samples(26, [](int i) { return Wave::flicker(i / 56.0, 0); });  // 26 bars fit
     auto sweepAt = [](double t) {
         return canvas([t](QPainter& p, QSizeF s) { RadarSweep::draw(p, s, teal, RadarSweep::angle(t, 4)); });
     };
@@ -74,15 +74,15 @@ View motionRow() {
                  return circle().fill(view::withOpacity(accent, Wave::flicker(t, 0))).frame(30, 30);
              }}.view(), 120, 90, true),
         cell("Wave.wobble 0…6 s", LineChart{.values = wobble, .maxValue = 1, .minValue = -1, .color = teal}.view().padding(6), 140),
-        cell("Wave.flicker, first 0.7 s", BarChart{.values = flicker, .maxValue = 1, .color = accent}.view().padding(6), 140),
+        cell("Wave.flicker, first 0.45 s", BarChart{.values = flicker, .maxValue = 1, .color = accent}.view().padding(6), 140),
     });
 }
 
 View gaugeRow() {
     const std::vector<NeedleGauge::Band> bands = {{0.8, 1.0, QColor(230, 60, 50)}, {0.6, 0.8, accent}};
-    NeedleGauge full{.value = 0.62, .bands = bands, .labels = {"0", "20", "40", "60", "80", "100"}, .title = "RPM", .unit = "x100"};
+    NeedleGauge full{.value = 0.62, .bands = bands, .labels = {"0", "20", "40", "60", "80", "100"}, .title = "RPM"};
     return row("Needle gauge, seven-segment display, screws", {
-        cell("value 0.62, bands, labels", full.view(), 120, 110, true),
+        cell("value 0.62, bands, labels, title", full.view(), 120, 110, true),
         cell("value −0.5 (rests at 0)", NeedleGauge{.value = -0.5, .face = grey(0.92), .ink = ink, .needle = QColor(220, 40, 40)}.view(), 120, 110),
         cell("value 1.5 (1.02), one label", NeedleGauge{.value = 1.5, .labels = {"MAX"}, .title = "OIL"}.view(), 120, 110, true),
         cell("minorTicks 0, NaN value", NeedleGauge{.value = nan, .minorTicks = 0, .unit = "°C"}.view(), 120, 110, true),
@@ -162,12 +162,12 @@ View monthRow() {
     const QDateTime feb(QDate(2026, 2, 10), QTime(12, 0), QTimeZone::utc());
     const QDateTime aug(QDate(2026, 8, 31), QTime(12, 0), QTimeZone::utc());
     return row("Month model and grid", {
-        cell("Feb 2026, Sunday first (4 weeks)", monthGrid(feb, 1), 180, 140),
-        cell("Feb 2026, Monday first", monthGrid(feb, 2), 180, 140),
-        cell("Aug 2026, 6 weeks, today 31", monthGrid(aug, 1, true), 180, 140, true),
+        cell("Feb 2026, Sunday first (4 weeks)", monthGrid(feb, 1), 180, 170),
+        cell("Feb 2026, Monday first", monthGrid(feb, 2), 180, 170),
+        cell("Aug 2026, 6 weeks, today 31", monthGrid(aug, 1, true), 180, 170, true),
         cell("no answer: headers only", MonthGrid{.month = MonthModel(QDateTime(), MonthCalendar::gregorian(QLocale(QLocale::English), 1)),
                                                   .header = [](const QString& w) { return text(w).font(sf(10.5)).foreground(ink); },
-                                                  .cell = [](const MonthModel::Day&) { return text("?"); }}.view().padding(8), 180, 140),
+                                                  .cell = [](const MonthModel::Day&) { return text("?"); }}.view().padding(8), 180, 170),
     });
 }
 
@@ -175,6 +175,7 @@ View timelineRow() {
     QImage cover(240, 120, QImage::Format_ARGB32);
     {
         QPainter p(&cover);
+        p.setRenderHint(QPainter::Antialiasing);
         QLinearGradient g(0, 0, 240, 0);
         g.setColorAt(0, QColor(230, 60, 90));
         g.setColorAt(0.5, QColor(250, 200, 60));

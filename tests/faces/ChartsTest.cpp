@@ -89,6 +89,9 @@ TEST(LineChart, DrawsNothingWithoutValuesAndADotForOnePoint) {
                                     QSizeF(60, 30), 1);
     EXPECT_GT(qAlpha(area.pixel(50, 29)), 200);
     EXPECT_EQ(qAlpha(area.pixel(10, 3)), 0);
+    // No colours: no area at all.
+    const QImage noColours = renderImage(LineChart{.values = {0, 1}, .lineWidth = 0, .fill = std::vector<QColor>{}}, QSizeF(60, 30), 1);
+    EXPECT_EQ(opaquePixels(noColours), 0);
 }
 
 TEST(Curves, SmoothAndPolyline) {

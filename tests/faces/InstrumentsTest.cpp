@@ -79,6 +79,11 @@ TEST(NeedleGauge, DrawsTheNeedleWhereTheValuePoints) {
     EXPECT_TRUE(redAt(probe(-1), 40, 59));
     EXPECT_TRUE(redAt(probe(kNaN), 40, 59));
     EXPECT_TRUE(redAt(probe(9), 58, 60));
+    // A band over the last fifth of the scale colours the outer ring there and nowhere else.
+    const QImage band = renderImage(NeedleGauge{.value = 0, .bands = {{0.8, 1.0, QColor(Qt::blue)}}, .majorTicks = 0}.view(),
+                                    QSizeF(100, 100), 1);
+    EXPECT_GT(band.pixelColor(90, 63).blue(), 200);  // 0.9 of the sweep: 18° below 3 o'clock, radius 43
+    EXPECT_LT(band.pixelColor(50, 7).blue(), 50);    // the middle of the scale
     // Sizes that are not sizes draw nothing and do not fail.
     renderImage(NeedleGauge{.value = 0.3}.view().frame(0, 0), QSizeF(10, 10), 1);
 }

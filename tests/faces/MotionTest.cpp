@@ -113,6 +113,7 @@ TEST(Motion, DriversDrawTheStillFrameWhenMotionIsNotAllowed) {
     ASSERT_FALSE(burst.times.empty());
     EXPECT_DOUBLE_EQ(burst.times.front(), 800000000.25);
     ASSERT_TRUE(burst.next);
+    EXPECT_EQ(now.msecsTo(*burst.next), 3750);  // phase 2.25 of 6: rests until the next burst
 
     // Not allowed (the environment, or the desktop's reduce-motion preference): t = 0, nothing scheduled.
     for (bool reduce : {false, true}) {

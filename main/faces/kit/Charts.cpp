@@ -98,7 +98,7 @@ View LineChart::view() const {
     Views layers{view::color(QColor(Qt::transparent))};
     if (values.empty()) return zstack(layers);
 
-    if (fill) {
+    if (fill && !fill->empty()) {  // no colours: no area (an empty gradient is not a clear one)
         layers.push_back(path([pointsIn, linePath](const QRectF& rect) {
                              QPainterPath area = linePath(rect);
                              const std::vector<QPointF> pts = pointsIn(rect);

@@ -33,7 +33,7 @@ struct LineChart {
     double glow = 0;                      // blur radius; 0 or less: none
     double startDot = 0;                  // diameters; 0 or less: none
     double endDot = 0;
-    std::optional<std::vector<QColor>> fill{};  // vertical gradient under the line; absent: no area
+    std::optional<std::vector<QColor>> fill{};  // vertical gradient under the line; absent or empty: no area
 
     struct Range { double lo = 0, top = 1e-6; };
     // lo and top of the plot (top is at least lo + 0.000001, so a flat history stays finite).

@@ -2,6 +2,7 @@
 // A slanted seven-segment display: lit segments in `color`, unlit ones faintly visible, a glow
 // around the whole display. Colons and full stops are narrow and always lit. Segments are named
 // a (top), b (upper right), c (lower right), d (bottom), e (lower left), f (upper left), g (middle).
+#include "main/services/SystemColors.h"
 #include "platform/view/View.h"
 
 #include <QColor>
@@ -14,7 +15,7 @@ namespace kb {
 struct SevenSegment {
     QString text{};
     double height = 30;
-    QColor color = QColor(40, 205, 65);
+    QColor color = SystemColors::green();
     QColor unlit = QColor(255, 255, 255, 13);  // white at 5 %
 
     static constexpr double slant = 0.08;
