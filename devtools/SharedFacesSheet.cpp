@@ -4,7 +4,7 @@
 //
 // Usage: SharedFacesSheet [output folder] [--skin NAME] [--scale S] [--only PREFIX]
 //   writes shared-faces-concept.png, shared-faces-minimal.png, shared-faces-modern.png (scale 1),
-//   or with --skin one row for that skin (shared-faces-NAME.png, scale 2 unless given); --only
+//   or with --skin NAME[,NAME…] one row per skin named (scale 2 unless given); --only
 //   keeps the columns whose caption starts with PREFIX ("focus", "sky" …).
 #include "main/core/Fonts.h"
 #include "main/core/SkinStyle.h"
@@ -191,16 +191,19 @@ int main(int argc, char** argv) {
     Fonts::registerBundled();
 
     QString folder = QStringLiteral(".");
-    std::optional<Skin> only;
+    std::vector<Skin> only;
     double scale = 0;
     QString prefix;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == "--skin" && i + 1 < args.size()) {
-            only = skinFromRaw(args[++i]);
-            if (!only) {
-                std::fprintf(stderr, "SharedFacesSheet: unknown skin %s\n", qPrintable(args[i]));
-                return 1;
+            for (const QString& name : args[++i].split(',')) {
+                const std::optional<Skin> skin = skinFromRaw(name);
+                if (!skin) {
+                    std::fprintf(stderr, "SharedFacesSheet: unknown skin %s\n", qPrintable(name));
+                    return 1;
+                }
+                only.push_back(*skin);
             }
         } else if (args[i] == "--only" && i + 1 < args.size()) {
             prefix = args[++i];
@@ -248,8 +251,10 @@ int main(int argc, char** argv) {
         const QString suffix = prefix.isEmpty() ? QString() : "-" + prefix;
         ok = write(sheet, QSizeF(width, height), s, folder + "/shared-faces-" + name + suffix + ".png") && ok;
     };
-    if (only) {
-        sheetFor({*only}, rawValue(*only), scale > 0 ? scale : 2);
+    if (!only.empty()) {
+        QStringList names;
+        for (Skin skin : only) names << rawValue(skin);
+        sheetFor(only, names.join('-'), scale > 0 ? scale : 2);
     } else {
         for (ThemeGroup g : allThemeGroups) sheetFor(skins(g), rawValue(g), scale > 0 ? scale : 1);
     }

@@ -50,8 +50,10 @@ View view(const SkinStyle& style, const std::optional<WidgetConfig>& config, std
                 spacer(0),
             });
         } else {
+            // The mark keeps its natural size: the substitute serif's glyph is a little wider than
+            // its 22-point frame and would otherwise be cut to nothing.
             View mark = text(QStringLiteral("\u201C")).font(Fonts::sf(46, FontWeight::heavy, FontDesign::serif))
-                            .foreground(style.accent).frame(22, 34, Alignment::top).offset(0, -4);
+                            .foreground(style.accent).fixedSize().frame(22, 34, Alignment::top).offset(0, -4).id("mark");
             View saying = text(q.text).font(style.body(quoteSize(q.text))).foreground(style.ink).lineLimit(4)
                               .minimumScaleFactor(0.7).fixedSize(false, true).id("saying");
             content = vstack(HAlign::leading, 0, {

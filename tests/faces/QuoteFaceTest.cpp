@@ -70,3 +70,16 @@ TEST(QuoteFace, WordsModeShowsWordAndNote) {
     }
     QLocale::setDefault(QLocale::c());
 }
+
+// The opening mark stands beside the saying at its natural size, even where the substitute serif
+// is wider than the mark's 22-point frame.
+TEST(QuoteFace, QuoteModeShowsTheMark) {
+    kb::test::ScopedTimeZone tz("UTC");
+    const QDateTime day(QDate(2025, 12, 11), QTime(9, 30), Qt::LocalTime);
+    const Layout l = layout(QuoteFace::view(style(Skin::paper), std::nullopt, nullptr), QSizeF(350, 170), kb::test::at(day, 0));
+    bool shown = false;
+    for (const DumpEntry& e : l.dump())
+        if (e.kind == "Text" && e.text == QString::fromUtf8("\u201C")) shown = e.rect.width() > 10;
+    EXPECT_TRUE(shown) << l.dumpText().toStdString();
+    EXPECT_GT(l.frame("saying")->left(), 22 + 10 - 1e-6);
+}
