@@ -3,6 +3,8 @@
 // Palette, measures (points) and font makers; colours are sRGB. The family's faces extend this
 // namespace.
 #include "main/core/Color.h"
+#include "main/core/WidgetKinds.h"
+#include <optional>
 #include "main/core/ThemeAccent.h"
 #include "main/skins/SkinFont.h"
 
@@ -22,5 +24,15 @@ inline constexpr double insetV = 14;
 inline Font display(double size) { return fixedFont("Futura-CondensedExtraBold", size); }
 inline Font heavy(double size) { return fixedFont("Futura-Bold", size); }
 inline Font medium(double size) { return fixedFont("Futura-Medium", size); }
+
+// The primary of a tile by the kind's position modulo 3: red, blue, yellow; red without a kind.
+inline QColor primary(std::optional<WidgetKind> kind) {
+    if (!kind) return red();
+    switch (static_cast<int>(*kind) % 3) {
+    case 1: return blue;
+    case 2: return yellow;
+    default: return red();
+    }
+}
 
 }  // namespace kb::BauhausSkin

@@ -3,6 +3,8 @@
 // Palette, measures (points) and font makers; colours are sRGB. The family's faces extend this
 // namespace.
 #include "main/core/Color.h"
+#include "main/core/WidgetKinds.h"
+#include <optional>
 #include "main/core/ThemeAccent.h"
 #include "main/skins/SkinFont.h"
 
@@ -19,5 +21,16 @@ inline const QColor blue = srgb(0.62, 0.83, 0.95);
 inline constexpr double inset = 18;
 inline constexpr double insetV = 14;
 inline Font hand(double size) { return fixedFont("Chalkduster", size); }
+
+// The kinds whose tiles get a hand-drawn chalk frame.
+inline bool boxed(WidgetKind kind) {
+    switch (kind) {
+    case WidgetKind::calendar: case WidgetKind::cpu: case WidgetKind::memory: case WidgetKind::disk:
+    case WidgetKind::battery: case WidgetKind::weather: case WidgetKind::photo: case WidgetKind::downloads:
+        return true;
+    default:
+        return false;
+    }
+}
 
 }  // namespace kb::ChalkSkin

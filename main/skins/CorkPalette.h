@@ -3,6 +3,8 @@
 // Palette, measures (points) and font makers; colours are sRGB. The family's faces extend this
 // namespace.
 #include "main/core/Color.h"
+#include "main/core/WidgetKinds.h"
+#include <optional>
 #include "main/core/ThemeAccent.h"
 #include "main/skins/SkinFont.h"
 
@@ -21,5 +23,11 @@ inline Font marker(double size) { return fixedFont("MarkerFelt-Wide", size); }
 inline Font typed(double size) { return fixedFont("AmericanTypewriter", size); }
 inline Font typedBold(double size) { return fixedFont("AmericanTypewriter-Bold", size); }
 inline Font till(double size) { return fixedFont("Courier-Bold", size); }
+
+// The tilt of a tile in degrees (clockwise on screen), by the kind's position; 0 without a kind.
+inline double tilt(std::optional<WidgetKind> kind) {
+    static constexpr double table[14] = {-1.5, 2, -2.5, 1.5, -1, 2.5, -2, 1, 3, -1.8, 1.2, -0.8, 1.6, -2.2};
+    return kind ? table[static_cast<int>(*kind) % 14] : 0.0;
+}
 
 }  // namespace kb::CorkSkin

@@ -3,6 +3,8 @@
 // Palette, measures (points) and font makers; colours are sRGB. The family's faces extend this
 // namespace.
 #include "main/core/Color.h"
+#include "main/core/WidgetKinds.h"
+#include <optional>
 #include "main/core/ThemeAccent.h"
 #include "main/skins/SkinFont.h"
 
@@ -23,5 +25,9 @@ inline constexpr double insetV = 16;
 inline Font script(double size) { return fixedFont("SignPainter-HouseScriptSemibold", size); }
 inline Font chrome(double size) { return fixedFont("Avenir-HeavyOblique", size); }
 inline Font caps(double size) { return fixedFont("Futura-Medium", size); }
+
+// The tube colour of a tile: cyan for a kind at an odd position of the kinds, else the accent
+// (also without a kind).
+inline QColor tube(std::optional<WidgetKind> kind) { return kind && static_cast<int>(*kind) % 2 == 1 ? cyan : pink(); }
 
 }  // namespace kb::NeonSkin

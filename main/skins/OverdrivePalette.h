@@ -3,6 +3,8 @@
 // Palette, measures (points) and font makers; colours are sRGB. The family's faces extend this
 // namespace.
 #include "main/core/Color.h"
+#include "main/core/WidgetKinds.h"
+#include <optional>
 #include "main/core/ThemeAccent.h"
 #include "main/skins/SkinFont.h"
 
@@ -24,5 +26,8 @@ inline Font display(double size) { return fixedFont("HelveticaNeue-CondensedBlac
 inline Font label(double size) { return fixedFont("AvenirNextCondensed-Bold", size); }
 inline Font data(double size) { return fixedFont("DINAlternate-Bold", size); }
 inline Font code(double size) { return fixedFont("Menlo-Bold", size); }
+
+// The kinds drawn on a hot (plain filled) panel.
+inline bool hot(WidgetKind kind) { return kind == WidgetKind::clock || kind == WidgetKind::battery; }
 
 }  // namespace kb::OverdriveSkin

@@ -1,0 +1,24 @@
+#include "main/faces/CityTag.h"
+
+namespace kb::CityTag {
+
+using namespace view;
+
+View view(const SkinStyle& style, const QString& city) {
+    return hstack(VAlign::center, 4, {
+        symbol(QStringLiteral("globe")).font(Fonts::sf(9, FontWeight::semibold)),
+        text(style.caps(city)).font(style.body(10.5)).lineLimit(1).id("city"),
+    }).foreground(style.soft)
+        .padding(Edge::horizontal, 8)
+        .padding(Edge::vertical, 3)
+        .background(kb::withOpacity(QColor(Qt::black), 0.25), Shape::capsule())
+        .id("cityTag")
+        .padding(8);
+}
+
+View over(const View& face, const SkinStyle& style, WidgetKind kind, const std::optional<QString>& city) {
+    if (kind != WidgetKind::clock || !city) return face;
+    return face.overlay(view(style, *city), Alignment::bottomTrailing);
+}
+
+}  // namespace kb::CityTag
