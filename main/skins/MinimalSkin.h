@@ -1,0 +1,23 @@
+#pragma once
+// The minimal family's dispatch: the face of a widget kind for a minimal look. The skins' own
+// kinds (clock to now playing) get the family's faces; the photo face and the seven shared kinds
+// come from the skin-neutral faces. The group's default foreground is the look's ink.
+#include "main/core/FaceEnvironment.h"
+#include "main/core/WidgetKinds.h"
+#include "main/skins/MinimalLook.h"
+#include "platform/view/View.h"
+
+namespace kb::MinimalSkin {
+
+// Whether the family draws `kind` (today: its own kinds; the photo face and the shared kinds as
+// soon as the skin-neutral faces serve them).
+bool serves(WidgetKind kind);
+
+// The face. Services come from `env`, or are the shared instances (then started, as a face does
+// when it comes on screen). A kind the family does not serve gives an empty view.
+view::View view(WidgetKind kind, const MinimalLook& look, const FaceEnvironment& env);
+
+// The inset the photo face is given: 12 when no panel stands behind the face, else 0.
+double photoInset(const MinimalLook& look);
+
+}  // namespace kb::MinimalSkin
