@@ -224,6 +224,13 @@ std::optional<QImage> cachedShadow(size_t contentKey, QSize pixels, double sigma
     return cache().find(Key{contentKey, pixels.width(), pixels.height(), 3, sigma, color.rgba()});
 }
 
+std::optional<QImage> cachedImage(size_t contentKey, QSize pixels) {
+    return cache().find(Key{contentKey, pixels.width(), pixels.height(), 4, 0, 0});
+}
+void storeImage(size_t contentKey, const QImage& image) {
+    cache().insert(Key{contentKey, image.width(), image.height(), 4, 0, 0}, image);
+}
+
 namespace {
 QImage blurImpl(const QImage& imageIn, double sigma, bool clampEdges) {
     const QImage image = imageIn.format() == QImage::Format_ARGB32_Premultiplied

@@ -26,6 +26,9 @@ QImage shadow(const QImage& layer, double sigmaPixels, const QColor& color);
 // `cachedShadow` finds it again without the layer being drawn.
 QImage shadow(const QImage& layer, double sigmaPixels, const QColor& color, size_t contentKey);
 std::optional<QImage> cachedShadow(size_t contentKey, QSize pixels, double sigmaPixels, const QColor& color);
+// Any picture kept under a content key (e.g. the layer a shadow was made from).
+std::optional<QImage> cachedImage(size_t contentKey, QSize pixels);
+void storeImage(size_t contentKey, const QImage& image);
 
 // Every channel of a premultiplied image blurred by `sigmaPixels`; same size.
 QImage blur(const QImage& image, double sigmaPixels);

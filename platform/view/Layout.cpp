@@ -41,27 +41,54 @@ void collect(const LayoutBox& b, int depth, std::vector<DumpEntry>& out) {
 
 QString number(double v) { return QString::number(v, 'g', 8); }
 
-const std::function<void()>* hit(const LayoutBox& b, QPointF pt) {
+// The point in the coordinates of `b`'s children (rotations and scales undone); false when the
+// transform cannot be undone.
+bool intoChildren(const LayoutBox& b, QPointF& pt) {
     QTransform t;
-    if (transformOf(b, t)) {
-        bool invertible = false;
-        const QTransform inv = t.inverted(&invertible);
-        if (!invertible) return nullptr;
-        pt = inv.map(pt);
+    if (!transformOf(b, t)) return true;
+    bool invertible = false;
+    const QTransform inv = t.inverted(&invertible);
+    if (invertible) pt = inv.map(pt);
+    return invertible;
+}
+
+// Whether `pt` is on an interaction modifier's view: a content shape directly inside it, else its
+// rectangle.
+bool onTarget(const LayoutBox& b, QPointF pt) {
+    const LayoutBox* inner = &b;
+    const Shape* shape = nullptr;
+    while (inner && !shape) {
+        shape = contentShapeOf(inner->node);
+        inner = inner->children.size() == 1 ? &inner->children.front() : nullptr;
     }
+    return shape ? shape->path(b.rect).contains(pt) : b.rect.contains(pt);
+}
+
+const std::function<void()>* hit(const LayoutBox& b, QPointF pt) {
+    if (!intoChildren(b, pt)) return nullptr;
     for (auto it = b.children.rbegin(); it != b.children.rend(); ++it)
         if (auto* a = hit(*it, pt)) return a;
-    if (auto* action = tapActionOf(b.node)) {
-        // The hit shape: a content shape directly inside the tap modifier, else its rectangle.
-        const LayoutBox* inner = &b;
-        const Shape* shape = nullptr;
-        while (inner && !shape) {
-            shape = contentShapeOf(inner->node);
-            inner = inner->children.size() == 1 ? &inner->children.front() : nullptr;
-        }
-        const bool inside = shape ? shape->path(b.rect).contains(pt) : b.rect.contains(pt);
-        if (inside) return action;
+    if (auto* action = tapActionOf(b.node))
+        if (onTarget(b, pt)) return action;
+    return nullptr;
+}
+
+void hovers(const LayoutBox& b, QPointF pt, std::vector<int>& path, std::vector<std::vector<int>>& out) {
+    if (!intoChildren(b, pt)) return;
+    if (hoverActionOf(b.node) && onTarget(b, pt)) out.push_back(path);
+    for (size_t i = 0; i < b.children.size(); ++i) {
+        path.push_back(int(i));
+        hovers(b.children[i], pt, path, out);
+        path.pop_back();
     }
+}
+
+const QString* help(const LayoutBox& b, QPointF pt) {
+    if (!intoChildren(b, pt)) return nullptr;
+    for (auto it = b.children.rbegin(); it != b.children.rend(); ++it)
+        if (auto* t = help(*it, pt)) return t;
+    if (auto* t = helpTextOf(b.node))
+        if (b.rect.contains(pt)) return t;
     return nullptr;
 }
 
@@ -127,6 +154,28 @@ void Layout::paint(QPainter& p) const {
 
 const std::function<void()>* Layout::tapAt(QPointF point) const {
     return root_.node ? hit(root_, point) : nullptr;
+}
+
+std::vector<std::vector<int>> Layout::hoversAt(QPointF point) const {
+    std::vector<std::vector<int>> out;
+    std::vector<int> path;
+    if (root_.node) hovers(root_, point, path, out);
+    return out;
+}
+
+const std::function<void(bool)>* Layout::hoverAction(const std::vector<int>& path) const {
+    if (!root_.node) return nullptr;
+    const LayoutBox* b = &root_;
+    for (int i : path) {
+        if (i < 0 || size_t(i) >= b->children.size()) return nullptr;
+        b = &b->children[size_t(i)];
+    }
+    return hoverActionOf(b->node);
+}
+
+QString Layout::helpAt(QPointF point) const {
+    const QString* t = root_.node ? help(root_, point) : nullptr;
+    return t ? *t : QString();
 }
 
 Layout render(const View& view, QPainter& p, QSizeF size, LayoutOptions options) {

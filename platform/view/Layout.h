@@ -52,6 +52,12 @@ public:
     // The action of the topmost tap target at `point` (points), honouring content shapes,
     // rotations and scales; nullptr when none.
     const std::function<void()>* tapAt(QPointF point) const;
+    // The hover targets containing `point`, each named by its path of child indices from the
+    // root (stable while the tree keeps its shape), and the action of a path.
+    std::vector<std::vector<int>> hoversAt(QPointF point) const;
+    const std::function<void(bool)>* hoverAction(const std::vector<int>& path) const;
+    // The tooltip of the innermost view with help text at `point`.
+    QString helpAt(QPointF point) const;
 
 private:
     friend Layout layout(const View&, QSizeF, const LayoutOptions&);

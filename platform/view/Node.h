@@ -120,6 +120,8 @@ private:
 // Hit-testing hooks of the interaction modifiers (for the layout result).
 const Shape* contentShapeOf(const Node* n);
 const std::function<void()>* tapActionOf(const Node* n);
+const std::function<void(bool)>* hoverActionOf(const Node* n);
+const QString* helpTextOf(const Node* n);
 bool transformOf(const LayoutBox& box, QTransform& out);
 
 }  // namespace kb::view

@@ -3,6 +3,7 @@
 #include "main/core/Numeric.h"
 
 #include <QFontMetricsF>
+#include <QPainterPath>
 #include <QHash>
 #include <QTextBoundaryFinder>
 #include <algorithm>
@@ -53,6 +54,18 @@ struct ScaledFont {
     }
     double ascent() const { return metrics.ascent() / k; }
     double lineHeight() const { return metrics.lineSpacing() / k; }
+
+    // Outlines of pieces of text, for sizes Qt would not cache as glyph images: it would load and
+    // hint every outline again on every draw.
+    mutable std::unordered_map<QString, QPainterPath> outlines;
+    const QPainterPath& outline(const QString& s) const {
+        auto it = outlines.find(s);
+        if (it != outlines.end()) return it->second;
+        if (outlines.size() > 256) outlines.clear();
+        QPainterPath path;
+        path.addText(QPointF(0, 0), font, s);
+        return outlines.emplace(s, std::move(path)).first->second;
+    }
 
     // Width of one line: runs of digits in cells when monospaced; tracking between characters.
     double width(QStringView s) const {
@@ -337,6 +350,9 @@ std::shared_ptr<const TextLayout> TextService::layout(const QString& text, const
 }
 
 namespace {
+// Qt draws glyphs this large (device pixels) as outlines instead of cached images.
+constexpr double largestCachedGlyph = 64;
+
 void drawRuns(QPainter& p, const ScaledFont& f, const QString& line, QPointF origin, const QBrush& brush, bool solid) {
     p.save();
     p.translate(origin);
@@ -351,8 +367,15 @@ void drawRuns(QPainter& p, const ScaledFont& f, const QString& line, QPointF ori
         b.setTransform(b.transform() * t);
     }
     p.setPen(QPen(b, 0));
+    const bool large = f.font.pixelSize() * std::sqrt(std::abs(p.deviceTransform().determinant())) >= largestCachedGlyph;
+    auto piece = [&](double x, const QString& s) {
+        if (!large) return p.drawText(QPointF(x, 0), s);
+        p.translate(x, 0);
+        p.fillPath(f.outline(s), b);
+        p.translate(-x, 0);
+    };
     if (!f.mono) {
-        p.drawText(QPointF(0, 0), line);
+        piece(0, line);
     } else {
         double x = 0;
         qsizetype i = 0;
@@ -364,12 +387,12 @@ void drawRuns(QPainter& p, const ScaledFont& f, const QString& line, QPointF ori
             if (digits) {
                 for (qsizetype c = i; c < j; ++c) {
                     const double adv = f.metrics.horizontalAdvance(line[c]) - track;
-                    p.drawText(QPointF(x + (cell - adv) / 2, 0), QString(line[c]));
+                    piece(x + (cell - adv) / 2, QString(line[c]));
                     x += cell + track;
                 }
             } else {
                 const QString run = line.mid(i, j - i);
-                p.drawText(QPointF(x, 0), run);
+                piece(x, run);
                 x += f.metrics.horizontalAdvance(run);
             }
             i = j;

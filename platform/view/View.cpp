@@ -1007,13 +1007,22 @@ public:
                 const size_t k = qHashMulti(*key, s);
                 const QSize pixels(std::clamp(int(std::ceil(bounds.right() * s) - std::floor(bounds.left() * s)), 1, 8192),
                                    std::clamp(int(std::ceil(bounds.bottom() * s) - std::floor(bounds.top() * s)), 1, 8192));
+                // On a pixel-exact device the content goes on as the layer, kept with its shadow;
+                // elsewhere it is painted. Either way a cache hit and a miss give the same pixels.
+                const bool blit = blitsExactly(pc);
                 if (auto hit = Effects::cachedShadow(k, pixels, sigma * s, color_)) {
-                    pc.painter.drawImage(origin + d_, *hit);
-                    return Node::paint(box, pc);
+                    const auto content = blit ? Effects::cachedImage(k, pixels) : std::nullopt;
+                    if (!blit || content) {
+                        pc.painter.drawImage(origin + d_, *hit);
+                        if (content) return pc.painter.drawImage(origin, *content);
+                        return Node::paint(box, pc);
+                    }
                 }
                 const Layer layer = renderLayer(box.children[0], pc, bounds);
                 pc.painter.drawImage(layer.origin + d_, Effects::shadow(layer.image, sigma * s, color_, k));
-                return Node::paint(box, pc);  // as on a cache hit, so both give the same pixels
+                if (!blit) return Node::paint(box, pc);
+                Effects::storeImage(k, layer.image);
+                return pc.painter.drawImage(layer.origin, layer.image);
             }
             const Layer layer = renderLayer(box.children[0], pc, bounds);
             const QImage shadow = Effects::shadow(layer.image, sigma * pc.deviceScale, color_);
@@ -1096,6 +1105,35 @@ private:
     std::function<void()> action_;
 };
 
+class HoverNode final : public Modifier {
+public:
+    HoverNode(View c, std::function<void(bool)> action) : Modifier(std::move(c)), action_(std::move(action)) {}
+    const char* kind() const override { return "Hover"; }
+    const std::function<void(bool)>& action() const { return action_; }
+
+private:
+    std::function<void(bool)> action_;
+};
+
+class HelpNode final : public Modifier {
+public:
+    HelpNode(View c, QString text) : Modifier(std::move(c)), text_(std::move(text)) {}
+    const char* kind() const override { return "Help"; }
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
+};
+
+const std::function<void(bool)>* hoverActionOf(const Node* n) {
+    auto* h = dynamic_cast<const HoverNode*>(n);
+    return h ? &h->action() : nullptr;
+}
+const QString* helpTextOf(const Node* n) {
+    auto* h = dynamic_cast<const HelpNode*>(n);
+    return h ? &h->text() : nullptr;
+}
+
 // Exposed to Layout.cpp for hit testing.
 const Shape* contentShapeOf(const Node* n) {
     auto* c = dynamic_cast<const ContentShapeNode*>(n);
@@ -1170,7 +1208,12 @@ View withPatch(const View& v, const EnvironmentPatch& outer) {
 template <class N, class F>
 View editCopy(const View& v, F&& edit) {
     auto* n = dynamic_cast<const N*>(v.node());
-    if (!n) return v;
+    if (!n) {
+        // A shape or image modifier on another kind of view (e.g. after .frame): a mistake in the
+        // face's code; the view is left as it was.
+        if (!v.isEmpty()) qWarning("view kit: modifier needs a %s view directly, got %s", typeid(N).name(), v.node()->kind());
+        return v;
+    }
     auto copy = std::make_shared<N>(*n);
     edit(*copy);
     return View(copy);
@@ -1258,5 +1301,7 @@ View View::contrast(double amount) const { return editCopy<ImageNode>(*this, [&]
 View View::id(const QString& identifier) const { return wrap<IdNode>(*this, identifier); }
 View View::contentShape(const Shape& s) const { return wrap<ContentShapeNode>(*this, s); }
 View View::onTap(std::function<void()> action) const { return wrap<TapNode>(*this, std::move(action)); }
+View View::onHover(std::function<void(bool)> action) const { return wrap<HoverNode>(*this, std::move(action)); }
+View View::help(const QString& text) const { return wrap<HelpNode>(*this, text); }
 
 }  // namespace kb::view

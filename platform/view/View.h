@@ -117,6 +117,11 @@ public:
     View id(const QString& identifier) const;
     View contentShape(const Shape& s) const;
     View onTap(std::function<void()> action) const;
+    // Called with true when the pointer enters the view (its content shape, else its rectangle)
+    // and false when it leaves; the face keeps the state and asks its host to redraw.
+    View onHover(std::function<void(bool)> action) const;
+    // A tooltip shown by the host while the pointer rests on the view (plain text).
+    View help(const QString& text) const;
 
 private:
     std::shared_ptr<const Node> node_;

@@ -2,13 +2,16 @@
 
 #include "platform/Clock.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QPainter>
 #include <algorithm>
 
 namespace kb::view {
 
 ViewHost::ViewHost(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] { update(); });
@@ -59,6 +62,52 @@ void ViewHost::mouseReleaseEvent(QMouseEvent* e) {
         run();
         update();
     }
+}
+
+}  // namespace kb::view
+
+namespace kb::view {
+
+void ViewHost::mouseMoveEvent(QMouseEvent* e) {
+    updateHover(e->position() / scale_);
+    QWidget::mouseMoveEvent(e);
+}
+
+void ViewHost::leaveEvent(QEvent* e) {
+    updateHover(std::nullopt);
+    QWidget::leaveEvent(e);
+}
+
+void ViewHost::updateHover(std::optional<QPointF> point) {
+    const auto now = point ? layout_.hoversAt(*point) : std::vector<std::vector<int>>{};
+    if (now == hovered_) return;
+    const auto before = std::exchange(hovered_, now);
+    // Leaving first, then entering, each in tree order; the actions copied before they run, since
+    // a redraw may replace the layout.
+    std::vector<std::pair<std::function<void(bool)>, bool>> calls;
+    for (const auto& path : before)
+        if (std::find(now.begin(), now.end(), path) == now.end())
+            if (auto* a = layout_.hoverAction(path)) calls.emplace_back(*a, false);
+    for (const auto& path : now)
+        if (std::find(before.begin(), before.end(), path) == before.end())
+            if (auto* a = layout_.hoverAction(path)) calls.emplace_back(*a, true);
+    for (auto& [action, inside] : calls) action(inside);
+    if (!calls.empty()) update();
+}
+
+bool ViewHost::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const QString text = layout_.helpAt(QPointF(help->pos()) / scale_);
+        if (text.isEmpty()) QToolTip::hideText();
+        else  // outside text stays plain: escaped inside markup Qt cannot mistake for anything else
+            QToolTip::showText(help->globalPos(),
+                               QStringLiteral("<qt>") + text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
+                                   QStringLiteral("</qt>"),
+                               this);
+        return true;
+    }
+    return QWidget::event(e);
 }
 
 }  // namespace kb::view

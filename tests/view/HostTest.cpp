@@ -24,3 +24,29 @@ TEST(ViewHost, PaintsScaledAndRoutesTaps) {
     QTest::mouseClick(&host, Qt::RightButton, {}, QPoint(60, 40));  // not a tap
     EXPECT_EQ(taps, 1);
 }
+
+TEST(ViewHost, HoverTargetsHearEnterAndLeave) {
+    ViewHost host;
+    host.resize(100, 50);
+    std::vector<std::pair<char, bool>> heard;
+    host.setContent([&] {
+        return hstack(0, {color(QColor(Qt::red)).frame(50, 50).onHover([&](bool in) { heard.push_back({'a', in}); }),
+                          circle().frame(50, 50).contentShape(Shape::circle()).onHover([&](bool in) { heard.push_back({'b', in}); })})
+            .help("Tip & <b>text</b>");
+    });
+    host.grab();
+    auto move = [&](QPointF p) {
+        QMouseEvent e(QEvent::MouseMove, p, host.mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&host, &e);
+    };
+    move({10, 10});   // into a
+    move({20, 20});   // still a: nothing new
+    move({52, 2});    // b's corner: outside its circle, out of a
+    move({75, 25});   // into b
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&host, &leave);
+    const std::vector<std::pair<char, bool>> expected = {{'a', true}, {'a', false}, {'b', true}, {'b', false}};
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(host.lastLayout().helpAt({75, 25}), "Tip & <b>text</b>");
+    EXPECT_EQ(host.lastLayout().helpAt({200, 200}), "");
+}

@@ -69,9 +69,10 @@ TEST(Render, ShadowFallsOffOverItsRadius) {
     Effects::clearCache();
     const View v = rectangle().frame(100, 40).shadow(QColor(Qt::black), 10);
     renderImage(v, QSizeF(200, 200), 2);
+    const auto first = Effects::cacheStats();
     renderImage(v, QSizeF(200, 200), 2);
-    EXPECT_EQ(Effects::cacheStats().hits, 1);
-    EXPECT_EQ(Effects::cacheStats().misses, 1);
+    EXPECT_EQ(Effects::cacheStats().misses, first.misses);
+    EXPECT_GT(Effects::cacheStats().hits, first.hits);
 }
 
 TEST(Render, OffsetAndColourOfShadows) {

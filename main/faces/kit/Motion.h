@@ -1,0 +1,73 @@
+#pragma once
+// Ambient motion: faces that move on their own are a content function of one number, t, the
+// seconds since 2001-01-01 00:00:00 UTC (the same clock for every widget, so equal animations move
+// in step). Two drivers call that function again and again: `Motion` at a steady rate, and
+// `BurstMotion` at a high rate only during short bursts that open each period. `Wave` turns t into
+// a sway or a flicker factor.
+//
+// Both drivers are gated by the environment's `motionActive` and the desktop's reduce-motion
+// preference (kb::view::reduceMotion()): when either stops motion the content is drawn once at
+// t = 0 exactly and nothing is scheduled.
+#include "platform/view/View.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace kb {
+
+using MotionContent = std::function<view::View(double t)>;
+
+// Redraws `content` every 1 / fps seconds from the moment it is evaluated. A rate that is not a
+// positive number draws the still frame; rates above maxFps are held at maxFps.
+struct Motion {
+    double fps = 15;
+    MotionContent content{};
+
+    static constexpr double maxFps = 60;
+    view::View view() const;
+    operator view::View() const { return view(); }
+};
+
+// When a burst driver redraws: a burst of `burst` seconds at `fps` frames per second opens each
+// period; the periods start `offset` seconds earlier than the reference date's multiples.
+// Times are seconds since the reference date.
+struct BurstSchedule {
+    double period = 0;
+    double offset = 0;
+    double burst = 0.35;
+    double fps = 28;
+
+    // The entry after t; always later than t. nullopt when the schedule is unusable (a period
+    // that is not a positive finite number): such a driver draws once and rests.
+    std::optional<double> next(double t) const;
+    // The first `count` entries from `start` (start itself first).
+    std::vector<double> entries(double start, int count) const;
+    // The phase of t within the period, in [0, period).
+    double phase(double t) const;
+};
+
+struct BurstMotion {
+    double period = 0;
+    double seed = 0;
+    double burst = 0.35;
+    double fps = 28;
+    MotionContent content{};
+
+    static constexpr double seedOffset = 1.37;  // seconds the bursts move earlier per unit of seed
+    BurstSchedule schedule() const;
+    view::View view() const;
+    operator view::View() const { return view(); }
+};
+
+namespace Wave {
+// A smooth sway in −1 … 1: 0.6 sin(2.3t + s) + 0.3 sin(5.7t + 2.1s) + 0.1 sin(13.1t + 3.7s).
+// A time or seed that is not finite counts as 0.
+double wobble(double t, double seed = 0);
+// A light factor: 1 (steady) except during the first 0.35 s of each period, where it stutters
+// between 0.35 and 0.9 in steps of 1/28 s. The periods line up with a BurstMotion of the same
+// period and seed. A period that is not positive gives steady light.
+double flicker(double t, double seed = 0, double period = 9);
+}  // namespace Wave
+
+}  // namespace kb

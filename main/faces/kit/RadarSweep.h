@@ -1,0 +1,27 @@
+#pragma once
+// A radar sweep: a line from the centre turning clockwise, one turn per `period` seconds, with a
+// 45-degree wedge fading out behind it. Drawn by `Motion` at 15 frames per second; the still
+// frame points the line at 3 o'clock.
+#include "platform/view/View.h"
+
+#include <QColor>
+
+namespace kb {
+
+struct RadarSweep {
+    QColor color{};
+    double period = 4;
+
+    static constexpr double fps = 15;
+    static constexpr double wedgeDegrees = 45;
+    // The leading angle at time t: degrees clockwise from 3 o'clock in [0, 360); 0 for a period
+    // or time that is not usable.
+    static double angle(double t, double period);
+    // Draws the frame for `angle` into a canvas of `size`.
+    static void draw(QPainter& p, QSizeF size, const QColor& color, double angle);
+
+    view::View view() const;
+    operator view::View() const { return view(); }
+};
+
+}  // namespace kb

@@ -1,0 +1,46 @@
+#pragma once
+// The once-a-second clock that drives every clock and now-playing face, and the cover artwork.
+//
+// A widget can follow another time zone: its faces format the `shown` instant in the computer's
+// zone and read the wall-clock time of the chosen zone. Anything measured in elapsed time (the
+// playing position of a track, a timer) must use the real `instant` instead: extrapolating a
+// position from a shifted instant would put it hours off.
+#include "main/core/WidgetConfig.h"
+#include "platform/view/View.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <functional>
+#include <optional>
+
+namespace kb {
+
+struct SecondsTick {
+    QDateTime shown{};  // shifted to the widget's zone: for clock texts
+    QDateTime instant{};  // the real instant: for positions and durations
+};
+
+struct SecondsTimeline {
+    std::function<view::View(const SecondsTick& tick)> content{};
+    std::optional<WidgetConfig> config{};  // the widget being drawn; absent outside a widget
+
+    // The tick for a real instant: shown = config.displayDate(instant) when there is a config.
+    static SecondsTick tick(const QDateTime& instant, const std::optional<WidgetConfig>& config);
+
+    // Entries every second from the moment it is evaluated (not aligned to whole seconds).
+    view::View view() const;
+    operator view::View() const { return view(); }
+};
+
+// The current track's cover filling (and cropped to) the space offered, or the placeholder while
+// there is none. Faces hand it NowPlayingService::artwork(), and redraw when the service publishes.
+struct Artwork {
+    bool grayscale = false;   // no colour and contrast 1.25
+    view::View placeholder{};
+    QImage cover{};             // null: the placeholder
+
+    view::View view() const;
+    operator view::View() const { return view(); }
+};
+
+}  // namespace kb

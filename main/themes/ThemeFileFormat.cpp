@@ -1,0 +1,134 @@
+#include "main/themes/ThemeFileFormat.h"
+
+#include "main/core/Numeric.h"
+#include "main/services/OutsideText.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace kb::ThemeFiles {
+
+namespace {
+
+// JSON integers that a 64-bit reader takes exactly.
+constexpr double kMaxExactInteger = 9007199254740992.0;  // 2^53
+
+// File names stay well under the usual 255-byte limit with the extension added.
+constexpr int kMaxFileNameBytes = 200;
+
+bool isIntegral(const QJsonValue& v) {
+    if (!v.isDouble()) return false;
+    const double d = v.toDouble();
+    return std::isfinite(d) && std::trunc(d) == d && std::fabs(d) <= kMaxExactInteger;
+}
+
+std::optional<QString> safeText(const std::optional<QString>& text, int maxLength) {
+    if (!text) return std::nullopt;
+    return sanitizedOutsideText(*text, maxLength);
+}
+
+WidgetConfig safeConfig(WidgetConfig c) {
+    // A file may not point a photo widget at a folder of this computer, nor place widgets on a
+    // display remembered elsewhere.
+    c.photoFolder.reset();
+    c.display.reset();
+    c.displayOffset.reset();
+    c.origin = QPointF(clampFinite(c.origin.x(), -maxCoordinate, maxCoordinate, 0),
+                       clampFinite(c.origin.y(), -maxCoordinate, maxCoordinate, 0));
+    c.photoInterval = std::clamp(c.photoInterval, minPhotoInterval, maxPhotoInterval);
+    c.timeZone = safeText(c.timeZone, maxTimeZoneLength);
+    c.city = safeText(c.city, maxNameLength);
+    c.countdownTitle = safeText(c.countdownTitle, maxNameLength);
+    return c.normalized();
+}
+
+}  // namespace
+
+QByteArray encode(const SavedTheme& theme, const QJsonObject& accentOverrides) {
+    SavedTheme copy = theme;
+    std::set<QString> used;
+    for (SavedWidget& w : copy.widgets) {
+        w.config.photoFolder.reset();
+        used.insert(rawValue(w.config.skin));
+    }
+    QJsonObject accents;
+    for (auto it = accentOverrides.begin(); it != accentOverrides.end(); ++it)
+        if (used.count(it.key())) accents.insert(it.key(), it.value());
+
+    QJsonObject envelope;
+    if (!accents.isEmpty()) envelope.insert("accents", accents);
+    envelope.insert("format", formatName);
+    envelope.insert("theme", copy.toJsonObject());
+    envelope.insert("version", formatVersion);
+    return QJsonDocument(envelope).toJson(QJsonDocument::Indented);
+}
+
+std::optional<Contents> decode(const QByteArray& bytes) {
+    if (bytes.size() > maxFileBytes) return std::nullopt;
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
+    const QJsonObject envelope = doc.object();
+
+    const QJsonValue format = envelope.value("format");
+    if (!format.isString() || format.toString() != formatName) return std::nullopt;
+    if (!isIntegral(envelope.value("version"))) return std::nullopt;
+
+    const QJsonValue themeValue = envelope.value("theme");
+    if (!themeValue.isObject()) return std::nullopt;
+    // Count before decoding anything, so a huge list costs no work.
+    const QJsonValue widgetsValue = themeValue.toObject().value("widgets");
+    if (widgetsValue.isArray() && widgetsValue.toArray().size() > maxWidgets) return std::nullopt;
+    auto theme = SavedTheme::fromJson(themeValue);
+    if (!theme) return std::nullopt;
+
+    QJsonObject accents;
+    const QJsonValue accentsValue = envelope.value("accents");
+    if (!accentsValue.isUndefined() && !accentsValue.isNull()) {
+        if (!accentsValue.isObject()) return std::nullopt;
+        const QJsonObject table = accentsValue.toObject();
+        for (auto it = table.begin(); it != table.end(); ++it) {
+            if (!it.value().isString()) return std::nullopt;
+            if (skinFromRaw(it.key())) accents.insert(it.key(), it.value());
+        }
+    }
+
+    theme->name = sanitizedOutsideText(theme->name, maxNameLength);
+    for (SavedWidget& w : theme->widgets) {
+        w.config = safeConfig(std::move(w.config));
+        w.fx = clampFinite(w.fx, -maxFraction, maxFraction, 0);
+        w.fy = clampFinite(w.fy, -maxFraction, maxFraction, 0);
+    }
+    return Contents{std::move(*theme), std::move(accents)};
+}
+
+QString proposedFileName(const QString& themeName) {
+    QString name;
+    for (const QChar c : sanitizedOutsideText(themeName, maxNameLength))
+        if (c != QLatin1Char('/') && c != QLatin1Char('\\') && c != QLatin1Char(':')) name.append(c);
+    qsizetype start = 0;
+    while (start < name.size() && (name[start] == QLatin1Char('.') || name[start].isSpace())) ++start;
+    name = name.mid(start).trimmed();
+    while (name.toUtf8().size() > kMaxFileNameBytes) {
+        name.chop(name.size() >= 2 && name.back().isLowSurrogate() ? 2 : 1);
+        name = name.trimmed();
+    }
+    if (name.isEmpty()) name = QStringLiteral("My Theme");
+    return name + QLatin1Char('.') + fileExtension;
+}
+
+QString exportMessage(const QString& themeName) {
+    return QStringLiteral("Export \u201C") + themeName + QStringLiteral("\u201D to share it or move it to another Mac.");
+}
+
+Alert failureAlert(const QString& path) {
+    const QString fileName = sanitizedOutsideText(QFileInfo(path).fileName(), maxNameLength);
+    return {QStringLiteral("Couldn't open \u201C") + fileName + QStringLiteral("\u201D"),
+            QStringLiteral("It isn't a Kestrelboard theme file, or it was made by a newer version.")};
+}
+
+}  // namespace kb::ThemeFiles

@@ -1,0 +1,48 @@
+#include "main/themes/ThemeFiles.h"
+
+#include "main/core/ThemeAccent.h"
+#include "main/themes/ThemeStore.h"
+#include "platform/BoundedFile.h"
+#include "platform/Clock.h"
+
+#include <QSaveFile>
+
+namespace kb::ThemeFiles {
+
+ExportResult exportTo(const SavedTheme& theme, const QString& path) {
+    const QByteArray bytes = encode(theme, ThemeAccent::hexOverrides());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return {false, file.errorString()};
+    if (file.write(bytes) != bytes.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return {false, error};
+    }
+    if (!file.commit()) return {false, file.errorString()};
+    return {true, {}};
+}
+
+ImportResult importFile(const QString& path, ThemeStore& store) {
+    const BoundedRead read = readRegularFile(path, maxFileBytes);
+    std::optional<Contents> contents = read.ok() ? decode(read.data) : std::nullopt;
+    if (!contents) return {false, {}, failureAlert(path)};
+
+    SavedTheme theme = std::move(contents->theme);
+    theme.id = QUuid::createUuid();
+    theme.created = Clock::shared().now().toUTC();
+    const QUuid id = theme.id;
+    store.add(std::move(theme));
+    if (!contents->accents.isEmpty()) ThemeAccent::shared().apply(contents->accents);
+    return {true, id, std::nullopt};
+}
+
+ImportResult importFile(const QString& path) { return importFile(path, ThemeStore::shared()); }
+
+std::vector<ImportResult> importFiles(const QStringList& paths, ThemeStore& store) {
+    std::vector<ImportResult> out;
+    out.reserve(static_cast<size_t>(paths.size()));
+    for (const QString& path : paths) out.push_back(importFile(path, store));
+    return out;
+}
+
+}  // namespace kb::ThemeFiles

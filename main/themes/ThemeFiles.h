@@ -1,0 +1,43 @@
+#pragma once
+// Exporting a saved desktop as a theme file and importing theme files into My Themes (the file
+// format is ThemeFileFormat.h). The panels and alerts are the caller's: these functions take the
+// chosen paths and return what to show. Main thread.
+#include "main/themes/ThemeFileFormat.h"
+
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <optional>
+#include <vector>
+
+namespace kb {
+class ThemeStore;
+}
+
+namespace kb::ThemeFiles {
+
+struct ExportResult {
+    bool ok = false;
+    QString error;  // why the file could not be written, for the error alert; empty when ok
+};
+// Writes the theme file of `theme`, with the user's accent overrides of the skins it uses, to
+// `path`, atomically: a failed write leaves any earlier file there as it was. The saved desktop
+// itself is not changed.
+ExportResult exportTo(const SavedTheme& theme, const QString& path);
+
+struct ImportResult {
+    bool imported = false;
+    QUuid id;                    // the new saved desktop's id when imported
+    std::optional<Alert> alert;  // the failure alert otherwise
+};
+// Reads the theme file at `path` (a regular file of at most `maxFileBytes`), adds its desktop to
+// `store` first in the list with a new id and the current date, and applies the accents it carries
+// to the shared accent store. On any failure nothing changes and the result holds the alert. After
+// a success the caller shows My Themes.
+ImportResult importFile(const QString& path, ThemeStore& store);
+ImportResult importFile(const QString& path);  // into the shared store
+
+// Each file on its own, in order (files chosen in the open panel, or opened with the application).
+std::vector<ImportResult> importFiles(const QStringList& paths, ThemeStore& store);
+
+}  // namespace kb::ThemeFiles

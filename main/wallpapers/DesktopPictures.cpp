@@ -1,0 +1,156 @@
+#include "main/wallpapers/DesktopPictures.h"
+
+#include "main/core/Numeric.h"
+#include "main/wallpapers/ImageCache.h"
+#include "main/wallpapers/Wallpaper.h"
+#include "platform/Resources.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QThreadPool>
+
+#include <algorithm>
+
+namespace kb::Wallpaper {
+
+namespace {
+
+struct Job {
+    DesktopScreen screen;
+    QSize pixels;
+    QString path;
+    bool ready = false;  // the file is there, whole, at the right size
+};
+
+// A file left by an earlier run counts only when it decodes to the size its name promises.
+bool usable(const QString& path, QSize pixels) {
+    if (!QFileInfo(path).isFile()) return false;
+    QImageReader reader(path);
+    return reader.canRead() && reader.size() == pixels;
+}
+
+bool makeFolder(QString* error) {
+    const QString dir = folder();
+    if (!dir.isEmpty() && QDir().mkpath(dir)) return true;
+    if (error) *error = QStringLiteral("The folder %1 could not be created.").arg(dir);
+    return false;
+}
+
+}  // namespace
+
+QString folder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/kestrelboard/Wallpapers");
+}
+
+QSize pixelSize(const DesktopScreen& screen) {
+    const double scale = screen.scale > 0 ? screen.scale : 1.0;
+    return QSize(saturatingCast(screen.geometry.width() * scale), saturatingCast(screen.geometry.height() * scale));
+}
+
+QString fileName(Skin skin, QSize pixels) {
+    return rawValue(skin) + QStringLiteral("-r") + QString::number(revision) + '-' + QString::number(pixels.width()) + 'x' +
+           QString::number(pixels.height()) + QStringLiteral(".png");
+}
+
+bool apply(Skin skin, const std::optional<QList<DesktopScreen>>& screens, QString* error, std::function<void()> finished) {
+    if (!makeFolder(error)) return false;
+    std::vector<Job> jobs;
+    for (const DesktopScreen& screen : screens ? *screens : DesktopScreen::all()) {
+        const QSize pixels = pixelSize(screen);
+        jobs.push_back({screen, pixels, folder() + '/' + fileName(skin, pixels)});
+    }
+    QPointer<QCoreApplication> app(QCoreApplication::instance());
+    QThreadPool::globalInstance()->start([skin, jobs = std::move(jobs), finished = std::move(finished), app]() mutable {
+        for (Job& job : jobs) {
+            if (usable(job.path, job.pixels)) {
+                job.ready = true;
+                continue;
+            }
+            const QByteArray data = png(skin, QSizeF(job.pixels));
+            job.ready = !data.isEmpty() && writeFileAtomically(job.path, data);
+        }
+        if (!app) return;
+        QMetaObject::invokeMethod(app, [jobs = std::move(jobs), finished = std::move(finished)] {
+            QList<PictureAssignment> assignments;
+            for (const Job& job : jobs)
+                if (job.ready) assignments << PictureAssignment{job.screen, job.path};
+            if (!assignments.isEmpty()) DesktopPicture::shared().set(assignments);
+            if (finished) finished();
+        }, Qt::QueuedConnection);
+    });
+    return true;
+}
+
+bool applyPicture(const QString& path, QString* error) {
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable()) {
+        if (error) *error = QStringLiteral("The file %1 doesn't exist or can't be read.").arg(path);
+        return false;
+    }
+    QList<PictureAssignment> assignments;
+    for (const DesktopScreen& screen : DesktopScreen::all()) assignments << PictureAssignment{screen, info.absoluteFilePath()};
+    if (assignments.isEmpty()) return true;
+    const QStringList errors = DesktopPicture::shared().set(assignments);
+    for (const QString& e : errors)
+        if (!e.isEmpty()) {
+            if (error) *error = e;
+            return false;
+        }
+    return true;
+}
+
+QStringList extras() {
+    const QString dir = Resources::path(QStringLiteral("Wallpapers/Extras"));
+    if (dir.isEmpty()) return {};
+    static const QStringList kinds = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("heic")};
+    QStringList names;
+    for (const QFileInfo& entry : QDir(dir).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted))
+        if (kinds.contains(entry.suffix().toLower())) names << entry.fileName();
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
+    QStringList out;
+    for (const QString& name : names) out << QDir(dir).absoluteFilePath(name);
+    return out;
+}
+
+QString installedPath(const QString& extra) { return folder() + QStringLiteral("/extra-") + QFileInfo(extra).fileName(); }
+
+bool applyExtra(const QString& extra, QString* error) {
+    if (!makeFolder(error)) return false;
+    const QString installed = installedPath(extra);
+    if (!QFileInfo::exists(installed)) {
+        QFile source(extra);
+        if (!source.open(QIODevice::ReadOnly)) {
+            if (error) *error = source.errorString();
+            return false;
+        }
+        if (!writeFileAtomically(installed, source.readAll(), error)) return false;
+    }
+    return applyPicture(installed, error);
+}
+
+std::optional<QString> currentPath() {
+    const QList<DesktopScreen> screens = DesktopScreen::all();
+    if (screens.isEmpty()) return std::nullopt;
+    return DesktopPicture::shared().current(screens.front());
+}
+
+std::optional<Skin> skinOfPicture(const QString& path) {
+    const QFileInfo info(path);
+    if (QDir::cleanPath(info.absolutePath()) != QDir::cleanPath(folder())) return std::nullopt;
+    const QString name = info.fileName();
+    const qsizetype dash = name.indexOf('-');
+    return skinFromRaw(dash < 0 ? name : name.left(dash));
+}
+
+std::optional<Skin> currentSkin() {
+    const auto path = currentPath();
+    if (!path) return std::nullopt;
+    return skinOfPicture(*path);
+}
+
+}  // namespace kb::Wallpaper

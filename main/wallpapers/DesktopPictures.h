@@ -1,0 +1,61 @@
+#pragma once
+// Wallpapers as desktop pictures: each skin's wallpaper written once per screen pixel size as
+// "<raw value>-r<revision>-<width>x<height>.png" in $XDG_DATA_HOME/kestrelboard/Wallpapers and
+// set as the picture of each screen; the extra pictures shipped in the resources' "Wallpapers/
+// Extras" folder, copied into the same folder as "extra-<name>" before use; the user's own
+// pictures; and which skin's wallpaper the main screen shows. Files there are never deleted or
+// overwritten while whole: a new revision or screen size makes new files.
+//
+// Files are written atomically; a screen whose file could not be painted or written keeps its
+// picture (it is never pointed at a missing or partial file), and an existing file is reused only
+// when it decodes to the expected size. Main thread, except where said.
+#include "main/core/Skin.h"
+#include "platform/desktop/DesktopPicture.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace kb::Wallpaper {
+
+// Part of every generated file name: raising it gives every screen freshly painted files.
+inline constexpr int revision = 16;
+
+QString folder();  // absolute, without a trailing slash
+// A screen's size in device pixels: the integer parts of its logical size times its scale.
+QSize pixelSize(const DesktopScreen& screen);
+// "polar-r16-2880x1800.png".
+QString fileName(Skin skin, QSize pixels);
+
+// Creates the folder (false with `error` when it cannot), then returns at once: one background
+// job paints and writes each missing file, in screen order, and back on the main thread every
+// screen whose file is there gets it as its picture; errors from that are dropped. Screens:
+// the given list, else every screen (primary first). `finished`, when given, runs on the main
+// thread once the pictures are set.
+bool apply(Skin skin, const std::optional<QList<DesktopScreen>>& screens = std::nullopt, QString* error = nullptr,
+           std::function<void()> finished = {});
+// Sets an image file as every screen's picture; false with the first failure's reason (a file
+// that is not there is refused before any screen changes).
+bool applyPicture(const QString& path, QString* error = nullptr);
+
+// The extras' paths: files directly in "Wallpapers/Extras" whose lower-cased extension is jpg,
+// jpeg, png or heic, sorted by file name code unit by code unit; empty without the folder.
+QStringList extras();
+QString installedPath(const QString& extra);  // folder() + "/extra-" + the extra's file name
+// Creates the folder, copies the extra to its installed path unless a file is there, then sets
+// the copy as every screen's picture.
+bool applyExtra(const QString& extra, QString* error = nullptr);
+
+// The main screen's picture file, when the desktop tells.
+std::optional<QString> currentPath();
+// The skin whose generated file the main screen shows: the file lies in folder() and its name
+// up to the first "-" is a skin's raw value. Installed extras and other pictures give none.
+std::optional<Skin> currentSkin();
+// The same decision for a given path (pure apart from folder()).
+std::optional<Skin> skinOfPicture(const QString& path);
+
+}  // namespace kb::Wallpaper

@@ -1,0 +1,35 @@
+#pragma once
+// The disk cache of JPEG pictures that survives relaunches: wallpaper thumbnails and preset
+// previews in $XDG_CACHE_HOME/<bundle identifier>/Previews. A file's name carries the build number
+// and the wallpaper revision, so a new build or revision simply stops reading the old files; the
+// application never deletes them. Every file here and every desktop picture is written whole or
+// not at all (a temporary file renamed into place), so a reader never meets a torn picture.
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace kb {
+
+// Writes `data` to `path` through a temporary file renamed into place; false (with `error`) when
+// any step fails, leaving whatever was at `path` before.
+bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr);
+
+namespace ImageDiskCache {
+
+inline constexpr int jpegQuality = 88;
+
+// $XDG_CACHE_HOME/<bundle identifier, else "Kestrelboard">/Previews, created when first asked
+// for. Empty when there is no cache location or it cannot be made: the disk cache is then off.
+QString folder();
+// "<key>-b<build>-r<revision>.jpg".
+QString fileName(const QString& key, const QString& build, int revision);
+// The file of a key in `folder()` with this build's number ("0" when Info.json has none) and the
+// current wallpaper revision; empty when the disk cache is off.
+QString url(const QString& key);
+// The decoded picture of a file; null when it is missing or does not decode.
+QImage read(const QString& path);
+// Writes the picture as JPEG, atomically, replacing any file there; false on failure.
+bool write(const QImage& image, const QString& path);
+
+}  // namespace ImageDiskCache
+}  // namespace kb

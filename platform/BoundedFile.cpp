@@ -1,0 +1,52 @@
+#include "platform/BoundedFile.h"
+
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kb {
+
+namespace {
+struct Fd {
+    int fd;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+}  // namespace
+
+BoundedRead readRegularFile(const QString& path, qint64 maxBytes) {
+    const QByteArray native = QFile::encodeName(path);
+    if (native.isEmpty() || maxBytes < 0) return {{}, BoundedReadError::cannotOpen};
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
+    Fd file{::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    if (file.fd < 0) return {{}, BoundedReadError::cannotOpen};
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0) return {{}, BoundedReadError::readFailed};
+    if (!S_ISREG(st.st_mode)) return {{}, BoundedReadError::notRegularFile};
+    if (st.st_size > maxBytes) return {{}, BoundedReadError::tooLarge};
+
+    QByteArray data;
+    data.resize(static_cast<qsizetype>(st.st_size) + 1);  // one spare byte shows growth
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == data.size()) {
+            if (filled > maxBytes) return {{}, BoundedReadError::tooLarge};
+            data.resize(std::min<qsizetype>(data.size() * 2 + 1, static_cast<qsizetype>(maxBytes) + 1));
+        }
+        const ssize_t n = ::read(file.fd, data.data() + filled, static_cast<size_t>(data.size() - filled));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return {{}, BoundedReadError::readFailed};
+        }
+        if (n == 0) break;
+        filled += n;
+    }
+    if (filled > maxBytes) return {{}, BoundedReadError::tooLarge};
+    data.resize(filled);
+    return {data, BoundedReadError::none};
+}
+
+}  // namespace kb

@@ -1,0 +1,234 @@
+#include "platform/desktop/RootPixmapDesktopPicture.h"
+
+#include <xcb/xcb.h>
+
+#include <QImageReader>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QSysInfo>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace kb {
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+
+struct Connection {
+    xcb_connection_t* c = nullptr;
+    explicit Connection(const QString& display) {
+        int screen = 0;
+        c = xcb_connect(display.isEmpty() ? nullptr : display.toLocal8Bit().constData(), &screen);
+        if (c && xcb_connection_has_error(c)) {
+            xcb_disconnect(c);
+            c = nullptr;
+        }
+        if (c) {
+            xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+            for (int i = 0; i < screen && it.rem; ++i) xcb_screen_next(&it);
+            root = it.rem ? it.data : nullptr;
+        }
+    }
+    ~Connection() {
+        if (c) xcb_disconnect(c);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    xcb_screen_t* root = nullptr;
+};
+
+struct Atoms {
+    xcb_atom_t rootPmap = XCB_NONE, esetroot = XCB_NONE, record = XCB_NONE, utf8 = XCB_NONE;
+};
+
+Atoms intern(xcb_connection_t* c) {
+    const char* names[] = {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID", "_KESTRELBOARD_DESKTOP_PICTURES", "UTF8_STRING"};
+    xcb_intern_atom_cookie_t cookies[4];
+    for (int i = 0; i < 4; ++i) cookies[i] = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(names[i])), names[i]);
+    xcb_atom_t out[4];
+    for (int i = 0; i < 4; ++i) {
+        Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(c, cookies[i], nullptr));
+        out[i] = r ? r->atom : XCB_NONE;
+    }
+    return {out[0], out[1], out[2], out[3]};
+}
+
+xcb_pixmap_t pixmapProperty(xcb_connection_t* c, xcb_window_t root, xcb_atom_t atom) {
+    if (atom == XCB_NONE) return XCB_NONE;
+    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom, XCB_ATOM_PIXMAP, 0, 1), nullptr));
+    if (!r || r->format != 32 || xcb_get_property_value_length(r.get()) < 4) return XCB_NONE;
+    xcb_pixmap_t id;
+    std::memcpy(&id, xcb_get_property_value(r.get()), 4);
+    return id;
+}
+
+struct Record {
+    xcb_pixmap_t pixmap = XCB_NONE;
+    QJsonObject screens;  // record key -> path
+};
+
+Record readRecord(xcb_connection_t* c, xcb_window_t root, const Atoms& atoms) {
+    Record out;
+    if (atoms.record == XCB_NONE) return out;
+    Reply<xcb_get_property_reply_t> r(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, atoms.record, atoms.utf8, 0, 1 << 16), nullptr));
+    if (!r || r->format != 8) return out;
+    const QByteArray bytes(static_cast<const char*>(xcb_get_property_value(r.get())), xcb_get_property_value_length(r.get()));
+    const QJsonObject json = QJsonDocument::fromJson(bytes).object();
+    out.pixmap = static_cast<xcb_pixmap_t>(json.value(QStringLiteral("pixmap")).toDouble());
+    out.screens = json.value(QStringLiteral("screens")).toObject();
+    return out;
+}
+
+// The root's visual must be 8-bit true colour in 32-bit pixels, as every current X server uses.
+QString checkFormat(const xcb_setup_t* setup, const xcb_screen_t* root) {
+    bool found = false;
+    for (auto it = xcb_setup_pixmap_formats_iterator(setup); it.rem; xcb_format_next(&it))
+        if (it.data->depth == root->root_depth) found = it.data->bits_per_pixel == 32;
+    if (!found) return QStringLiteral("the X screen's pixel format is not supported");
+    for (auto d = xcb_screen_allowed_depths_iterator(root); d.rem; xcb_depth_next(&d))
+        for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+            if (v.data->visual_id == root->root_visual)
+                return v.data->red_mask == 0xff0000 && v.data->green_mask == 0xff00 && v.data->blue_mask == 0xff
+                           ? QString()
+                           : QStringLiteral("the X screen's colour layout is not supported");
+    return QStringLiteral("the X screen's visual was not found");
+}
+
+}  // namespace
+
+QString RootPixmapDesktopPicture::recordKey(const DesktopScreen& screen) {
+    return screen.name.isEmpty() ? QStringLiteral("%1,%2").arg(screen.geometry.x()).arg(screen.geometry.y()) : screen.name;
+}
+
+QImage RootPixmapDesktopPicture::compose(QSize root, const QList<PictureAssignment>& assignments, QStringList* errors) {
+    QImage out(root, QImage::Format_RGB32);
+    if (out.isNull()) {
+        if (errors) *errors = QStringList(assignments.size(), QStringLiteral("out of memory for the root picture"));
+        return out;
+    }
+    out.fill(Qt::black);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const PictureAssignment& a : assignments) {
+        QImageReader reader(a.path);
+        reader.setAutoTransform(true);
+        const QImage image = reader.read();
+        if (image.isNull()) {
+            if (errors) *errors << QStringLiteral("cannot read %1: %2").arg(a.path, reader.errorString());
+            continue;
+        }
+        const QRect target = a.screen.pixelRect();
+        const double s = std::max(double(target.width()) / image.width(), double(target.height()) / image.height());
+        const QSizeF drawn(image.width() * s, image.height() * s);
+        painter.save();
+        painter.setClipRect(target);
+        painter.drawImage(QRectF(target.x() + (target.width() - drawn.width()) / 2, target.y() + (target.height() - drawn.height()) / 2,
+                                 drawn.width(), drawn.height()),
+                          image);
+        painter.restore();
+        if (errors) *errors << QString();
+    }
+    return out;
+}
+
+QStringList RootPixmapDesktopPicture::set(const QList<PictureAssignment>& assignments) {
+    if (assignments.isEmpty()) return {};
+    auto failAll = [&](const QString& why) { return QStringList(assignments.size(), why); };
+    Connection x(display_);
+    if (!x.c || !x.root) return failAll(QStringLiteral("no X display to set the desktop picture on"));
+    xcb_connection_t* c = x.c;
+    const xcb_window_t root = x.root->root;
+    if (const QString why = checkFormat(xcb_get_setup(c), x.root); !why.isEmpty()) return failAll(why);
+    const Atoms atoms = intern(c);
+
+    // Screens not named keep the picture we gave them, while our pixmap is still the root's.
+    const Record record = readRecord(c, root, atoms);
+    const bool ours = record.pixmap != XCB_NONE && record.pixmap == pixmapProperty(c, root, atoms.rootPmap);
+    QList<PictureAssignment> all = assignments;
+    QStringList named;
+    for (const PictureAssignment& a : assignments) named << recordKey(a.screen);
+    if (ours)
+        for (const DesktopScreen& s : DesktopScreen::all())
+            if (!named.contains(recordKey(s)) && record.screens.contains(recordKey(s)))
+                all << PictureAssignment{s, record.screens.value(recordKey(s)).toString()};
+
+    const QSize size(x.root->width_in_pixels, x.root->height_in_pixels);
+    QStringList errors;
+    const QImage picture = compose(size, all, &errors);
+    if (picture.isNull()) return failAll(QStringLiteral("out of memory for the root picture"));
+    errors = errors.mid(0, assignments.size());
+    if (std::all_of(errors.cbegin(), errors.cend(), [](const QString& e) { return !e.isEmpty(); })) return errors;
+
+    const xcb_pixmap_t pixmap = xcb_generate_id(c);
+    if (Reply<xcb_generic_error_t> e{xcb_request_check(
+            c, xcb_create_pixmap_checked(c, x.root->root_depth, pixmap, root, uint16_t(size.width()), uint16_t(size.height())))})
+        return failAll(QStringLiteral("the X server refused a pixmap of the screen's size"));
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    xcb_create_gc(c, gc, pixmap, 0, nullptr);
+    const bool swap = (xcb_get_setup(c)->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST) !=
+                      (QSysInfo::ByteOrder == QSysInfo::BigEndian);
+    const qsizetype stride = qsizetype(size.width()) * 4;
+    const qsizetype maxBytes = qsizetype(xcb_get_maximum_request_length(c)) * 4 - 64;
+    const int rowsPerChunk = int(std::clamp<qsizetype>(maxBytes / stride, 1, 256));
+    QByteArray chunk;
+    for (int y = 0; y < size.height(); y += rowsPerChunk) {
+        const int rows = std::min(rowsPerChunk, size.height() - y);
+        chunk.resize(stride * rows);
+        for (int r = 0; r < rows; ++r) std::memcpy(chunk.data() + r * stride, picture.constScanLine(y + r), size_t(stride));
+        if (swap) {
+            auto* words = reinterpret_cast<uint32_t*>(chunk.data());
+            for (qsizetype i = 0; i < chunk.size() / 4; ++i) words[i] = __builtin_bswap32(words[i]);
+        }
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, uint16_t(size.width()), uint16_t(rows), 0, int16_t(y), 0,
+                      x.root->root_depth, uint32_t(chunk.size()), reinterpret_cast<const uint8_t*>(chunk.constData()));
+    }
+    xcb_free_gc(c, gc);
+
+    // The previous setter's pixmap goes when it followed the same convention (both properties
+    // name it); otherwise it belongs to a live program and is left alone.
+    const xcb_pixmap_t oldRoot = pixmapProperty(c, root, atoms.rootPmap);
+    const xcb_pixmap_t oldEsetroot = pixmapProperty(c, root, atoms.esetroot);
+    if (oldEsetroot != XCB_NONE && oldEsetroot == oldRoot) xcb_kill_client(c, oldEsetroot);
+
+    const uint32_t background = pixmap;
+    xcb_change_window_attributes(c, root, XCB_CW_BACK_PIXMAP, &background);
+    xcb_clear_area(c, 0, root, 0, 0, 0, 0);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atoms.rootPmap, XCB_ATOM_PIXMAP, 32, 1, &pixmap);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atoms.esetroot, XCB_ATOM_PIXMAP, 32, 1, &pixmap);
+
+    QJsonObject screens;
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (i >= assignments.size() || errors[i].isEmpty()) screens.insert(recordKey(all[i].screen), all[i].path);
+    const QByteArray json = QJsonDocument(QJsonObject{{QStringLiteral("pixmap"), double(pixmap)}, {QStringLiteral("screens"), screens}})
+                                .toJson(QJsonDocument::Compact);
+    if (atoms.record != XCB_NONE && atoms.utf8 != XCB_NONE)
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atoms.record, atoms.utf8, 8, uint32_t(json.size()), json.constData());
+
+    xcb_set_close_down_mode(c, XCB_CLOSE_DOWN_RETAIN_PERMANENT);
+    // A round trip, so every request has reached the server before the connection closes.
+    Reply<xcb_get_input_focus_reply_t> sync(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    if (!sync) return failAll(QStringLiteral("the X connection broke while setting the desktop picture"));
+    return errors;
+}
+
+std::optional<QString> RootPixmapDesktopPicture::current(const DesktopScreen& screen) {
+    Connection x(display_);
+    if (!x.c || !x.root) return std::nullopt;
+    const Atoms atoms = intern(x.c);
+    const Record record = readRecord(x.c, x.root->root, atoms);
+    if (record.pixmap == XCB_NONE || record.pixmap != pixmapProperty(x.c, x.root->root, atoms.rootPmap)) return std::nullopt;
+    const QString path = record.screens.value(recordKey(screen)).toString();
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+}
+
+}  // namespace kb

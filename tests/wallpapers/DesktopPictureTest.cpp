@@ -1,0 +1,236 @@
+// Wallpapers as desktop pictures: file names per skin, revision and pixel size; one background
+// job that writes each missing file once and sets only the screens whose file is whole; the
+// extras and the user's own pictures; which skin the main screen shows.
+#include "main/wallpapers/DesktopPictures.h"
+#include "main/wallpapers/Wallpaper.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace kb {
+namespace {
+
+// Records what it is asked to set and answers `current` from that.
+class FakeDesktop final : public DesktopPicture {
+public:
+    FakeDesktop() { DesktopPicture::setShared(this); }
+    ~FakeDesktop() override { DesktopPicture::setShared(nullptr); }
+    QString name() const override { return "fake"; }
+    QStringList set(const QList<PictureAssignment>& assignments) override {
+        QStringList errors;
+        for (const PictureAssignment& a : assignments) {
+            sets.push_back({a.screen.name, a.path});
+            errors << refuse;
+            if (refuse.isEmpty()) shown[a.screen.name] = a.path;
+        }
+        ++calls;
+        return errors;
+    }
+    std::optional<QString> current(const DesktopScreen& screen) override {
+        if (!shown.contains(screen.name)) return std::nullopt;
+        return shown.value(screen.name);
+    }
+    std::vector<std::pair<QString, QString>> sets;  // screen name, path
+    QMap<QString, QString> shown;
+    QString refuse;  // the error every set answers with, when not empty
+    int calls = 0;
+};
+
+DesktopScreen screen(const QString& name, int w, int h, double scale = 1) { return {name, QRect(0, 0, w, h), scale}; }
+
+bool applyAndWait(Skin skin, const std::optional<QList<DesktopScreen>>& screens, QString* error = nullptr) {
+    bool done = false;
+    if (!Wallpaper::apply(skin, screens, error, [&] { done = true; })) return false;
+    return QTest::qWaitFor([&] { return done; }, 60000);
+}
+
+void writePng(const QString& path, QSize size, QColor color) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    ASSERT_TRUE(image.save(path, "PNG"));
+}
+
+TEST(DesktopPictureTest, NamesCarrySkinRevisionAndTheIntegerPixelSize) {
+    EXPECT_EQ(Wallpaper::revision, 16);
+    EXPECT_EQ(Wallpaper::folder(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/kestrelboard/Wallpapers");
+    struct Case {
+        DesktopScreen screen;
+        QSize pixels;
+    };
+    const std::vector<Case> cases = {
+        {screen("a", 1440, 900, 2), {2880, 1800}},
+        {screen("b", 1366, 768, 1.25), {1707, 960}},
+        {screen("c", 1512, 982, 2), {3024, 1964}},
+        {screen("d", 1920, 1080, 0), {1920, 1080}},  // a screen without a scale counts as 1
+    };
+    for (const Case& c : cases) EXPECT_EQ(Wallpaper::pixelSize(c.screen), c.pixels) << c.screen.name.toStdString();
+    EXPECT_EQ(Wallpaper::fileName(Skin::polar, {2880, 1800}), "polar-r16-2880x1800.png");
+    EXPECT_EQ(Wallpaper::fileName(Skin::fieldDark, {3024, 1964}), "fieldDark-r16-3024x1964.png");
+}
+
+TEST(DesktopPictureTest, EachPixelSizeIsPaintedOnceAndEveryScreenGetsItsFile) {
+    FakeDesktop desktop;
+    const QList<DesktopScreen> screens = {screen("A", 60, 40), screen("B", 30, 20, 2), screen("C", 50, 50)};
+    ASSERT_TRUE(applyAndWait(Skin::glass, screens));
+    const QString dir = Wallpaper::folder();
+    const QString wide = dir + "/glass-r16-60x40.png", square = dir + "/glass-r16-50x50.png";
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files, QDir::Name), QStringList({"glass-r16-50x50.png", "glass-r16-60x40.png"}));
+    const std::vector<std::pair<QString, QString>> expected = {{"A", wide}, {"B", wide}, {"C", square}};
+    EXPECT_EQ(desktop.sets, expected);
+    EXPECT_EQ(desktop.calls, 1);
+    // The file holds the painted wallpaper.
+    EXPECT_EQ(QImage(wide).convertToFormat(QImage::Format_RGB32),
+              Wallpaper::render(Skin::glass, QSizeF(60, 40)).convertToFormat(QImage::Format_RGB32));
+
+    // A whole file of the right size is reused as it is, whoever wrote it.
+    writePng(wide, {60, 40}, Qt::red);
+    desktop.sets.clear();
+    ASSERT_TRUE(applyAndWait(Skin::glass, screens));
+    EXPECT_EQ(QImage(wide).pixelColor(30, 20), QColor(Qt::red));
+    EXPECT_EQ(desktop.sets, expected);
+}
+
+TEST(DesktopPictureTest, ABrokenOrMisfitFileIsPaintedAgain) {
+    FakeDesktop desktop;
+    QDir().mkpath(Wallpaper::folder());
+    const QString torn = Wallpaper::folder() + "/classic-r16-40x30.png";
+    const QString misfit = Wallpaper::folder() + "/classic-r16-20x20.png";
+    {
+        QFile f(torn);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\x89PNG\r\n\x1a\n truncated");
+    }
+    writePng(misfit, {10, 10}, Qt::red);
+    ASSERT_TRUE(applyAndWait(Skin::classic, QList<DesktopScreen>{screen("A", 40, 30), screen("B", 20, 20)}));
+    EXPECT_EQ(QImage(torn).size(), QSize(40, 30));
+    EXPECT_EQ(QImage(misfit).size(), QSize(20, 20));
+    EXPECT_EQ(desktop.sets.size(), 2u);
+}
+
+TEST(DesktopPictureTest, AScreenWhoseFileCannotBeWrittenKeepsItsPicture) {
+    FakeDesktop desktop;
+    // A folder where the file should go: the write fails, and so would any later reuse.
+    ASSERT_TRUE(QDir().mkpath(Wallpaper::folder() + "/glass-r16-50x50.png"));
+    ASSERT_TRUE(applyAndWait(Skin::glass, QList<DesktopScreen>{screen("A", 50, 50), screen("B", 40, 30)}));
+    const std::vector<std::pair<QString, QString>> expected = {{"B", Wallpaper::folder() + "/glass-r16-40x30.png"}};
+    EXPECT_EQ(desktop.sets, expected);
+    EXPECT_TRUE(QDir(Wallpaper::folder()).entryList({"*.tmp*", "*.new*"}, QDir::Files).isEmpty());
+}
+
+TEST(DesktopPictureTest, AnEmptyScreenListMakesTheFolderAndNothingElse) {
+    FakeDesktop desktop;
+    ASSERT_FALSE(QFileInfo::exists(Wallpaper::folder()));
+    ASSERT_TRUE(applyAndWait(Skin::neon, QList<DesktopScreen>{}));
+    EXPECT_TRUE(QFileInfo(Wallpaper::folder()).isDir());
+    EXPECT_TRUE(QDir(Wallpaper::folder()).isEmpty());
+    EXPECT_EQ(desktop.calls, 0);
+}
+
+TEST(DesktopPictureTest, AFolderThatCannotBeMadeFailsBeforeAnythingHappens) {
+    FakeDesktop desktop;
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("data"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("XDG_DATA_HOME", dir.filePath("data").toLocal8Bit());  // a file: no folder can go under it
+    QString error;
+    bool ran = false;
+    EXPECT_FALSE(Wallpaper::apply(Skin::glass, QList<DesktopScreen>{screen("A", 10, 10)}, &error, [&] { ran = true; }));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(Wallpaper::applyExtra(dir.filePath("x.png"), &error));
+    QTest::qWait(50);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(desktop.calls, 0);
+}
+
+TEST(DesktopPictureTest, TheSkinOfAPictureIsReadFromGeneratedNamesInTheFolderOnly) {
+    const QString dir = Wallpaper::folder();
+    struct Case {
+        QString path;
+        std::optional<Skin> skin;
+    };
+    const std::vector<Case> cases = {
+        {dir + "/fieldDark-r16-3024x1964.png", Skin::fieldDark},
+        {dir + "/polar-r3-10x10.png", Skin::polar},  // any revision and size
+        {dir + "/../Wallpapers/./glass-r16-1x1.png", Skin::glass},
+        {dir + "/glass", Skin::glass},               // no dash: the whole name
+        {dir + "/glass.png", std::nullopt},
+        {dir + "/extra-glass-r16-1x1.png", std::nullopt},
+        {dir + "/Glass-r16-1x1.png", std::nullopt},  // raw values are case-sensitive
+        {"/somewhere/else/fieldDark-r16-3024x1964.png", std::nullopt},
+        {dir + "/sub/glass-r16-1x1.png", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Wallpaper::skinOfPicture(c.path), c.skin) << c.path.toStdString();
+
+    FakeDesktop desktop;
+    EXPECT_EQ(Wallpaper::currentSkin(), std::nullopt);  // no picture known
+    const QString main = DesktopScreen::all().front().name;
+    desktop.shown[main] = dir + "/kyoto-r16-800x600.png";
+    EXPECT_EQ(Wallpaper::currentPath(), dir + "/kyoto-r16-800x600.png");
+    EXPECT_EQ(Wallpaper::currentSkin(), Skin::kyoto);
+}
+
+TEST(DesktopPictureTest, ExtrasAreListedSortedCopiedOnceAndApplied) {
+    QTemporaryDir resources;
+    const QString extrasDir = resources.filePath("Wallpapers/Extras");
+    ASSERT_TRUE(QDir().mkpath(extrasDir + "/d.png"));  // a folder, not a picture
+    for (const char* name : {"b.png", "A.HEIC", "c.txt", "a.jpeg"}) writePng(extrasDir + '/' + name, {4, 4}, Qt::blue);
+    qputenv("KESTRELBOARD_RESOURCES", resources.path().toLocal8Bit());
+    const QStringList names = [] {
+        QStringList out;
+        for (const QString& p : Wallpaper::extras()) out << QFileInfo(p).fileName();
+        return out;
+    }();
+    EXPECT_EQ(names, QStringList({"A.HEIC", "a.jpeg", "b.png"}));
+    EXPECT_EQ(Wallpaper::installedPath(extrasDir + "/b.png"), Wallpaper::folder() + "/extra-b.png");
+
+    FakeDesktop desktop;
+    QString error;
+    ASSERT_TRUE(Wallpaper::applyExtra(extrasDir + "/b.png", &error)) << error.toStdString();
+    const QString installed = Wallpaper::folder() + "/extra-b.png";
+    EXPECT_EQ(QImage(installed).pixelColor(1, 1), QColor(Qt::blue));
+    ASSERT_FALSE(desktop.sets.empty());
+    EXPECT_EQ(desktop.sets.front().second, installed);
+    EXPECT_EQ(Wallpaper::currentSkin(), std::nullopt);  // an installed extra names no skin
+    // The copy is never replaced.
+    writePng(extrasDir + "/b.png", {4, 4}, Qt::green);
+    ASSERT_TRUE(Wallpaper::applyExtra(extrasDir + "/b.png", &error));
+    EXPECT_EQ(QImage(installed).pixelColor(1, 1), QColor(Qt::blue));
+    // A missing extra fails and sets nothing.
+    const auto before = desktop.sets.size();
+    EXPECT_FALSE(Wallpaper::applyExtra(extrasDir + "/gone.png", &error));
+    EXPECT_EQ(desktop.sets.size(), before);
+
+    qputenv("KESTRELBOARD_RESOURCES", resources.filePath("nothing").toLocal8Bit());
+    QDir(extrasDir).removeRecursively();
+    EXPECT_TRUE(Wallpaper::extras().isEmpty());
+}
+
+TEST(DesktopPictureTest, AUsersPictureGoesOnEveryScreenAndAFailureIsReported) {
+    FakeDesktop desktop;
+    QTemporaryDir dir;
+    const QString mine = dir.filePath(QString::fromUtf8("my 'own' ü.png"));
+    writePng(mine, {8, 8}, Qt::yellow);
+    QString error;
+    EXPECT_FALSE(Wallpaper::applyPicture(dir.filePath("missing.png"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(desktop.calls, 0);
+
+    ASSERT_TRUE(Wallpaper::applyPicture(mine, &error));
+    ASSERT_EQ(desktop.sets.size(), size_t(DesktopScreen::all().size()));
+    for (const auto& set : desktop.sets) EXPECT_EQ(set.second, mine);
+    EXPECT_EQ(Wallpaper::currentPath(), mine);
+
+    desktop.refuse = "refused by the desktop";
+    EXPECT_FALSE(Wallpaper::applyPicture(mine, &error));
+    EXPECT_EQ(error, "refused by the desktop");
+}
+
+}  // namespace
+}  // namespace kb
