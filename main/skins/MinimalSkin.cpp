@@ -22,7 +22,7 @@ Service* resolve(Service* given) {
 }  // namespace
 
 bool serves(WidgetKind kind) {
-    return static_cast<int>(kind) <= static_cast<int>(WidgetKind::nowPlaying) && kind != WidgetKind::calendar;
+    return static_cast<int>(kind) <= static_cast<int>(WidgetKind::nowPlaying);
 }
 
 double photoInset(const MinimalLook& look) { return look.panel == MinimalLook::Panel::none ? 12 : 0; }
@@ -30,8 +30,8 @@ double photoInset(const MinimalLook& look) { return look.panel == MinimalLook::P
 view::View view(WidgetKind kind, const MinimalLook& look, const FaceEnvironment& env) {
     view::View face;
     switch (kind) {
-    case WidgetKind::clock: face = Clock{look}.body(); break;
-    case WidgetKind::calendar: break;
+    case WidgetKind::clock: face = Clock{look, env.widgetConfig}.body(); break;
+    case WidgetKind::calendar: face = CalendarView{look}.body(); break;
     case WidgetKind::cpu:
     case WidgetKind::memory:
     case WidgetKind::disk:
@@ -41,7 +41,7 @@ view::View view(WidgetKind kind, const MinimalLook& look, const FaceEnvironment&
     case WidgetKind::processes: face = Processes{look, resolve(env.monitor)}.body(); break;
     case WidgetKind::weather: face = Weather{look, resolve(env.weather)}.body(); break;
     case WidgetKind::events: face = Events{look, resolve(env.events)}.body(); break;
-    case WidgetKind::nowPlaying: face = Player{look, resolve(env.nowPlaying)}.body(); break;
+    case WidgetKind::nowPlaying: face = Player{look, resolve(env.nowPlaying), env.widgetConfig}.body(); break;
     default: break;
     }
     if (face.isEmpty()) return face;

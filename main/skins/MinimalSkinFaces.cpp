@@ -3,6 +3,10 @@
 #include "main/core/Color.h"
 #include "main/core/Numeric.h"
 #include "main/core/Units.h"
+#include "main/faces/kit/Charts.h"
+#include "main/faces/kit/MonthGrid.h"
+#include "main/faces/kit/Motion.h"
+#include "main/faces/kit/SecondsTimeline.h"
 #include "main/services/EventsService.h"
 #include "main/services/NowPlayingService.h"
 #include "main/services/SystemMonitor.h"
@@ -60,8 +64,19 @@ std::vector<double> lastValues(const std::vector<double>& values, size_t n) {
 // a gradient area from `fillOpacity` to clear.
 View historyChart(const std::vector<double>& history, std::optional<double> ceiling, const QColor& tint,
                   double fillOpacity, double height) {
-    (void)history, (void)ceiling, (void)tint, (void)fillOpacity;
-    return color(QColor(Qt::transparent)).frame(std::nullopt, height).id(QStringLiteral("minimal.chart"));
+    return LineChart{.values = history,
+                     .maxValue = ceiling,
+                     .minValue = 0,
+                     .color = tint,
+                     .lineWidth = 1.4,
+                     .smooth = true,
+                     .glow = 0,
+                     .startDot = 0,
+                     .endDot = 0,
+                     .fill = std::vector<QColor>{kb::withOpacity(tint, fillOpacity), kb::withOpacity(tint, 0)}}
+        .view()
+        .frame(std::nullopt, height)
+        .id(QStringLiteral("minimal.chart"));
 }
 
 QString percentText(double fraction) { return Units::percent(fraction); }
@@ -72,7 +87,7 @@ QString percentText(double fraction) { return Units::percent(fraction); }
 
 double Clock::dotOpacity(double t) { return 0.35 + 0.65 * (0.5 + 0.5 * std::sin(2 * t)); }
 
-View Clock::content(const QDateTime& d, double t) const {
+View Clock::content(const QDateTime& d) const {
     const QDateTime local = d.toLocalTime();
     const QLocale locale;
     const int s = local.time().second();
@@ -100,7 +115,12 @@ View Clock::content(const QDateTime& d, double t) const {
             text(date).font(look.body(12)).tracking(look.tracking * 0.5).foreground(look.soft)
                 .id(QStringLiteral("minimal.clock.date")),
             spacer(),
-            circle().fill(kb::withOpacity(look.accent, dotOpacity(t))).frame(5, 5).id(QStringLiteral("minimal.clock.dot")),
+            Motion{.fps = 6,
+                   .content = [accent = look.accent](double t) {
+                       return circle().fill(kb::withOpacity(accent, dotOpacity(t))).frame(5, 5);
+                   }}
+                .view()
+                .id(QStringLiteral("minimal.clock.dot")),
             text(zone).font(look.body(11)).foreground(look.soft).id(QStringLiteral("minimal.clock.zone")),
         }),
         Hairline{look, s / 60.0}.body(),
@@ -109,7 +129,47 @@ View Clock::content(const QDateTime& d, double t) const {
         .padding(Edge::vertical, look.inset);
 }
 
-View Clock::body() const { return content(kb::Clock::shared().now(), 0); }
+View Clock::body() const {
+    const Clock face = *this;
+    return SecondsTimeline{.content = [face](const SecondsTick& tick) { return face.content(tick.shown); },
+                           .config = config}
+        .view();
+}
+
+// MARK: Calendar
+
+View CalendarView::content(const MonthModel& m) const {
+    const QLocale locale;
+    const MinimalLook l = look;
+    // Today's number reads white on the accent disc in mono and the field skins, black elsewhere.
+    const bool whiteOnDisc = l.skin == Skin::mono || l.skin == Skin::field || l.skin == Skin::fieldDark;
+    return vstack(HAlign::center, 4, {
+               Label{l, locale.monthName(m.date.toLocalTime().date().month(), QLocale::LongFormat), 2}.body()
+                   .frame({.maxWidth = infinity, .alignment = Alignment::leading}),
+               MonthGrid{.month = m,
+                         .rowSpacing = 1,
+                         .header = [l](const QString& w) {
+                             return text(w.left(1)).font(l.label(10.5)).foreground(l.soft);
+                         },
+                         .cell = [l, whiteOnDisc](const MonthModel::Day& d) {
+                             const QString number = d.inMonth ? QString::number(d.number) : QString();
+                             const QColor ink = d.isToday ? (whiteOnDisc ? QColor(Qt::white) : QColor(Qt::black)) : l.ink;
+                             View cell = text(number).font(l.body(10.5)).foreground(ink).frame(19, 15);
+                             if (d.isToday)
+                                 cell = cell.background(circle().fill(l.accent).frame(20, 20).id(QStringLiteral("minimal.calendar.today")));
+                             return cell.id(QStringLiteral("minimal.calendar.cell"));
+                         }}
+                   .view()
+                   .id(QStringLiteral("minimal.calendar.grid")),
+           })
+        .padding(Edge::horizontal, look.inset - 4)
+        .padding(Edge::vertical, look.inset - 2);
+}
+
+View CalendarView::body() const {
+    const CalendarView face = *this;
+    return MonthTimeline{.content = [face](const MonthModel& m) { return face.content(m); }}.view();
+}
 
 // MARK: Stat
 
@@ -345,10 +405,12 @@ View Player::content(const QDateTime& d) const {
             .onTap([service, command] { service->send(command); })
             .id(QStringLiteral("minimal.player.") + name);
     };
-    const View cover = zstack({
-                           rectangle().fill(look.faint),
-                           symbol(QStringLiteral("music.note")).font(Fonts::sf(26, FontWeight::light)).foreground(look.soft),
-                       })
+    const View placeholder = zstack({
+        rectangle().fill(look.faint),
+        symbol(QStringLiteral("music.note")).font(Fonts::sf(26, FontWeight::light)).foreground(look.soft),
+    });
+    const View cover = Artwork{.grayscale = false, .placeholder = placeholder, .cover = player->artwork()}
+                           .view()
                            .frame(104, 104)
                            .clipShape(Shape::roundedRect(coverCorner(), true))
                            .id(QStringLiteral("minimal.player.cover"));
@@ -382,7 +444,10 @@ View Player::content(const QDateTime& d) const {
 }
 
 View Player::body() const {
-    return content(kb::Clock::shared().now());
+    const Player face = *this;
+    return SecondsTimeline{.content = [face](const SecondsTick& tick) { return face.content(tick.instant); },
+                           .config = config}
+        .view();
 }
 
 }  // namespace kb::MinimalSkin

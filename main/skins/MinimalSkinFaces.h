@@ -7,7 +7,9 @@
 //
 // Sizes in points. Clock, network, weather and now playing are drawn for medium tiles
 // (350 × 170), the others for small ones (170 × 170); the layouts adapt to any size.
+#include "main/core/WidgetConfig.h"
 #include "main/core/WidgetKinds.h"
+#include "main/faces/kit/MonthModel.h"
 #include "main/skins/MinimalLook.h"
 #include "platform/view/View.h"
 
@@ -29,13 +31,21 @@ namespace kb::MinimalSkin {
 // a seconds hairline.
 struct Clock {
     MinimalLook look;
+    std::optional<WidgetConfig> config = {};  // the widget's zone shifts the time shown
 
     view::View body() const;
-    // The face for the instant `d` (already shifted to the widget's zone) with the dot at time
-    // value `t`.
-    view::View content(const QDateTime& d, double t) const;
+    // The face for the instant `d` (already shifted to the widget's zone).
+    view::View content(const QDateTime& d) const;
     // The pulse dot's opacity at time value t: 0.35 … 1, 0.675 at rest.
     static double dotOpacity(double t);
+};
+
+// The month's name over a seven-column grid with today on an accent disc.
+struct CalendarView {
+    MinimalLook look;
+
+    view::View body() const;
+    view::View content(const MonthModel& month) const;
 };
 
 // One face for cpu, memory, disk, battery and downloads: a numbered caption, a large figure with
@@ -110,8 +120,10 @@ struct Events {
 struct Player {
     MinimalLook look;
     NowPlayingService* player = nullptr;
+    std::optional<WidgetConfig> config = {};
 
     view::View body() const;
+    // The face at the real instant `d` (the playing position is measured in real time).
     view::View content(const QDateTime& d) const;
     // The cover's corner radius: the look's corner less 6, at least 2.
     double coverCorner() const;

@@ -1,6 +1,7 @@
 #include "main/skins/MinimalSkinPanel.h"
 
 #include "main/core/Color.h"
+#include "main/faces/kit/Motion.h"
 
 #include <cmath>
 
@@ -20,7 +21,8 @@ View frost(const MinimalLook& look, bool isPicture) {
                                      view::shape(shape).fill(srgb(0.55, 0.70, 0.85, 0.12))})
                            : zstack({view::shape(shape).fill(srgb(0.05, 0.09, 0.15, 0.42)),
                                      view::shape(shape).fill(srgb(0.70, 0.85, 1.00, 0.05))});
-    return zstack({fills, Panel::frostRim(look, 0)});
+    // The rim turns at 8 frames a second; every frost panel shows the same angle at one moment.
+    return zstack({fills, Motion{.fps = 8, .content = [look](double t) { return Panel::frostRim(look, t); }}.view()});
 }
 
 }  // namespace

@@ -349,7 +349,7 @@ TEST_F(FacesTest, ClockTextsSizesAndPadding) {
     const QDateTime at(QDate(2026, 12, 11), QTime(21, 5, 7));
     for (Skin skin : kSkins) {
         const MinimalLook look = MinimalLook::original(skin);
-        const Layout l = laid(MinimalSkin::Clock{look}.content(at, 0), medium);
+        const Layout l = laid(MinimalSkin::Clock{look}.content(at), medium);
         const std::string name = rawValue(skin).toStdString();
         EXPECT_EQ(shownText(l, "minimal.clock.seconds"), "07") << name;
         EXPECT_EQ(shownText(l, "minimal.label.caption"), look.caption("Friday")) << name;
@@ -363,27 +363,27 @@ TEST_F(FacesTest, ClockTextsSizesAndPadding) {
         EXPECT_NEAR(l.frame("minimal.hairline.fill")->width(), bar.width() * 7 / 60, 1e-9) << name;
     }
     // 12-hour clock: no day period; 24-hour clock in German.
-    EXPECT_EQ(shownText(laid(MinimalSkin::Clock{MinimalLook::original(Skin::polar)}.content(at, 0), medium), "minimal.clock.time"), "9:05");
-    EXPECT_EQ(shownText(laid(MinimalSkin::Clock{MinimalLook::original(Skin::polar)}.content(QDateTime(QDate(2026, 12, 11), QTime(0, 30)), 0), medium),
+    EXPECT_EQ(shownText(laid(MinimalSkin::Clock{MinimalLook::original(Skin::polar)}.content(at), medium), "minimal.clock.time"), "9:05");
+    EXPECT_EQ(shownText(laid(MinimalSkin::Clock{MinimalLook::original(Skin::polar)}.content(QDateTime(QDate(2026, 12, 11), QTime(0, 30))), medium),
                         "minimal.clock.time"),
               "12:30");
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(shownText(laid(MinimalSkin::Clock{MinimalLook::original(Skin::polar)}.content(at, 0), medium), "minimal.clock.time"), "21:05");
+    EXPECT_EQ(shownText(laid(MinimalSkin::Clock{MinimalLook::original(Skin::polar)}.content(at), medium), "minimal.clock.time"), "21:05");
 
     // Second 0: the hairline's 3-point minimum and "00".
-    const Layout zero = laid(MinimalSkin::Clock{MinimalLook::original(Skin::slate)}.content(QDateTime(QDate(2026, 12, 11), QTime(21, 5, 0)), 0), medium);
+    const Layout zero = laid(MinimalSkin::Clock{MinimalLook::original(Skin::slate)}.content(QDateTime(QDate(2026, 12, 11), QTime(21, 5, 0))), medium);
     EXPECT_EQ(shownText(zero, "minimal.clock.seconds"), "00");
     EXPECT_EQ(zero.frame("minimal.hairline.fill")->width(), 3);
 
     // mono's time is 84 points, the others' 72: same fonts, heights in that ratio.
     MinimalLook mono = MinimalLook::original(Skin::mono), notMono = mono;
     notMono.skin = Skin::polar;
-    const double big = laid(MinimalSkin::Clock{mono}.content(at, 0), QSizeF(600, 400)).frame("minimal.clock.time")->height();
-    const double normal = laid(MinimalSkin::Clock{notMono}.content(at, 0), QSizeF(600, 400)).frame("minimal.clock.time")->height();
+    const double big = laid(MinimalSkin::Clock{mono}.content(at), QSizeF(600, 400)).frame("minimal.clock.time")->height();
+    const double normal = laid(MinimalSkin::Clock{notMono}.content(at), QSizeF(600, 400)).frame("minimal.clock.time")->height();
     EXPECT_NEAR(big / normal, 84.0 / 72.0, 0.03);
 
     // A tile too narrow: the time shrinks (not below 60 %) and stays on one line.
-    const Layout narrow = laid(MinimalSkin::Clock{mono}.content(at, 0), QSizeF(230, 170));
+    const Layout narrow = laid(MinimalSkin::Clock{mono}.content(at), QSizeF(230, 170));
     EXPECT_EQ(shownText(narrow, "minimal.clock.time"), "21:05");
     EXPECT_LE(narrow.frame("minimal.clock.time")->width(), 230 - 2 * 22 + 1e-9);
 

@@ -118,7 +118,8 @@ TEST(MinimalPanel, PixelsOfEachStyle) {
     auto render1 = [](Skin skin, bool picture, QColor accent = {}) {
         MinimalLook look = MinimalLook::original(skin);
         if (accent.isValid()) look.accent = accent;
-        return renderImage(Panel{look, picture}.body().frame(170, 170), QSizeF(170, 170), 1);
+        // Motion at rest: the rim is drawn at t = 0.
+        return renderImage(Panel{look, picture}.body().frame(170, 170).motionActive(false), QSizeF(170, 170), 1);
     };
     // mono: nothing at all.
     const QImage mono = render1(Skin::mono, true);
