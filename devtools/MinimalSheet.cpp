@@ -74,7 +74,6 @@ int main(int argc, char** argv) {
 
     FaceEnvironment env;
     env.showsSampleContent = true;
-    env.motionActive = false;
     env.monitor = &monitor;
     env.weather = &weather;
     env.events = &events;
@@ -97,7 +96,8 @@ int main(int argc, char** argv) {
             row.push_back(cell(skin, kind, env));
         }
         if (!row.empty()) rows.push_back(hstack(VAlign::top, kGap, std::move(row)));
-        const View sheet = vstack(HAlign::leading, kGap, std::move(rows)).padding(kMargin);
+        // Still pictures: ambient motion at rest (t = 0).
+        const View sheet = vstack(HAlign::leading, kGap, std::move(rows)).padding(kMargin).motionActive(false);
         LayoutOptions exact;
         exact.pixelScale = 0;
         const Layout measured = layout(sheet.fixedSize(), QSizeF(4000, 4000), exact);

@@ -1,7 +1,6 @@
 #pragma once
 // What a face learns from the host that draws it: which widget it draws, and whether it is drawn
-// as a picture (previews, renders, main-window pictures) and may animate, and which instances of
-// the live-data services it shows.
+// as a picture (previews, renders, main-window pictures) and may animate.
 #include "main/core/WidgetConfig.h"
 
 #include <optional>
@@ -14,17 +13,17 @@ class EventsService;
 class NowPlayingService;
 
 struct FaceEnvironment {
-    std::optional<WidgetConfig> widgetConfig;  // absent outside a widget body
-    bool showsSampleContent = false;           // previews and renders show sample content
-    bool isSnapshot = false;                   // a view tree rendered into a main-window picture
-    bool motionActive = true;                  // ambient animation allowed; hosts that draw still pictures clear it
-
     // The services the faces read. Null means the process-wide instance (`shared()`); renders and
     // tests hand their own, loaded with sample data. Not owned; they outlive the face's drawing.
     SystemMonitor* monitor = nullptr;
     WeatherService* weather = nullptr;
     EventsService* events = nullptr;
     NowPlayingService* nowPlaying = nullptr;
+
+    std::optional<WidgetConfig> widgetConfig;  // absent outside a widget body
+    bool showsSampleContent = false;           // previews and renders show sample content
+    bool isSnapshot = false;                   // a view tree rendered into a main-window picture
+    bool motionActive = true;                  // ambient animation allowed; hosts that draw still pictures clear it
 };
 
 }  // namespace kb

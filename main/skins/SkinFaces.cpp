@@ -19,7 +19,7 @@ view::View face(Skin skin, WidgetKind kind, const FaceEnvironment& env) {
     case SkinFamily::minimal: v = MinimalSkin::view(kind, MinimalLook::of(skin), env); break;
     default: break;
     }
-    return v.isEmpty() ? v : v.motionActive(env.motionActive);
+    return v;
 }
 
 }  // namespace kb::SkinFaces
