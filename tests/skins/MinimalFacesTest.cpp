@@ -1,6 +1,7 @@
 // The faces of the minimal skins: their readings and texts, and the measures the layouts state
 // (paddings, rows, columns, cut-offs), read from layout dumps with sample data and a fixed clock.
 #include "main/core/Color.h"
+#include "main/faces/kit/MonthModel.h"
 #include "main/services/EventsService.h"
 #include "main/services/NowPlayingService.h"
 #include "main/services/SystemMonitor.h"
@@ -389,4 +390,81 @@ TEST_F(FacesTest, ClockTextsSizesAndPadding) {
 
     EXPECT_DOUBLE_EQ(MinimalSkin::Clock::dotOpacity(0), 0.675);
     EXPECT_DOUBLE_EQ(MinimalSkin::Clock::dotOpacity(M_PI / 4), 1.0);
+}
+
+TEST_F(FacesTest, CalendarGridColumnsRowsAndToday) {
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    struct Case { QDate day; int firstWeekday; int weeks; QString initials; int leading; } cases[] = {
+        {QDate(2026, 12, 11), 2, 5, "MTWTFSS", 1},  // Tuesday the 1st, weeks from Monday
+        {QDate(2026, 8, 20), 1, 6, "SMTWTFS", 6},   // Saturday the 1st, weeks from Sunday: six weeks
+        {QDate(2026, 2, 3), 1, 4, "SMTWTFS", 0},    // Sunday the 1st, 28 days: four weeks, no blank cell
+    };
+    for (const auto& c : cases) {
+        const MonthModel month(QDateTime(c.day, QTime(9, 0)), MonthCalendar::gregorian(english, c.firstWeekday));
+        for (Skin skin : kSkins) {
+            const MinimalLook look = MinimalLook::original(skin);
+            const Layout l = laid(CalendarView{look}.content(month), small);
+            const std::string name = rawValue(skin).toStdString() + " " + c.day.toString(Qt::ISODate).toStdString();
+            const auto cells = withId(l, "minimal.calendar.cell");
+            ASSERT_EQ(cells.size(), size_t(7 * c.weeks)) << name;
+            const QRectF grid = *l.frame("minimal.calendar.grid");
+            EXPECT_NEAR(grid.left(), look.inset - 4, 1e-9) << name;
+            EXPECT_NEAR(grid.width(), 170 - 2 * (look.inset - 4), 1e-9) << name;
+            const double column = grid.width() / 7;
+            for (size_t i = 0; i < cells.size(); ++i) {
+                EXPECT_EQ(cells[i].rect.size(), QSizeF(19, 15)) << name;
+                // Centred in its column.
+                EXPECT_NEAR(cells[i].rect.center().x(), grid.left() + column * (double(i % 7) + 0.5), 1e-6) << name;
+            }
+            // Rows 1 point apart.
+            EXPECT_NEAR(cells[7].rect.top() - cells[0].rect.bottom(), 1, 1e-9) << name;
+            // Blank leading cells; the first day in its column.
+            for (int i = 0; i < c.leading; ++i) EXPECT_EQ(textInside(l, "minimal.calendar.cell", i), "") << name;
+            EXPECT_EQ(textInside(l, "minimal.calendar.cell", c.leading), "1") << name;
+            // One disc, on today's cell, 20 × 20.
+            const auto today = withId(l, "minimal.calendar.today");
+            ASSERT_EQ(today.size(), 1u) << name;
+            EXPECT_EQ(today[0].rect.size(), QSizeF(20, 20));
+            const QRectF todayCell = cells[size_t(c.leading + c.day.day() - 1)].rect;
+            EXPECT_EQ(today[0].rect.center(), todayCell.center()) << name;
+            // The block has no spacer: it sits centred vertically in the tile.
+            const QRectF top = *l.frame(skin == Skin::mono ? "minimal.label.rule" : "minimal.label.caption");
+            EXPECT_NEAR(top.top() - 0, 170 - cells.back().rect.bottom(), 1.0) << name;
+            EXPECT_EQ(shownText(l, "minimal.label.caption"), look.caption(english.monthName(c.day.month()))) << name;
+            EXPECT_EQ(shownText(l, "minimal.label.number"), look.numbered ? "02" : "<none>") << name;
+        }
+        // Weekday initials: the first character of each header.
+        const Layout l = laid(CalendarView{MinimalLook::original(Skin::polar)}.content(month), small);
+        QString initials;
+        for (const DumpEntry& e : l.dump())
+            if (e.kind == "Text" && e.text.size() == 1 && e.text[0].isLetter()) initials += e.text;
+        EXPECT_EQ(initials, c.initials);
+    }
+}
+
+TEST_F(FacesTest, CalendarTodayNumberColour) {
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const MonthModel month(QDateTime(QDate(2026, 12, 11), QTime(9, 0)), MonthCalendar::gregorian(english, 2));
+    struct Case { Skin skin; bool white; } cases[] = {
+        {Skin::polar, false}, {Skin::mono, true}, {Skin::slate, false}, {Skin::lumen, false}, {Skin::field, true}, {Skin::fieldDark, true},
+    };
+    for (const auto& c : cases) {
+        MinimalLook look = MinimalLook::original(c.skin);
+        look.accent = QColor(0, 160, 0);  // a changed accent recolours the disc
+        const View face = CalendarView{look}.content(month).frame(170, 170);
+        const Layout l = laid(face, small);
+        const QRectF cell = withId(l, "minimal.calendar.today")[0].rect;
+        const QImage img = renderImage(face, small, 4);
+        // The disc's rim is the accent; somewhere inside, the number's ink is white or black.
+        EXPECT_EQ(img.pixelColor(int(cell.center().x() * 4), int((cell.top() + 1) * 4)).rgb(), QColor(0, 160, 0).rgb());
+        bool white = false, black = false;
+        for (int y = int(cell.top() * 4) + 16; y < int(cell.bottom() * 4) - 16; ++y)
+            for (int x = int(cell.left() * 4) + 16; x < int(cell.right() * 4) - 16; ++x) {
+                const QColor p = img.pixelColor(x, y);
+                white |= p.red() > 230 && p.green() > 230 && p.blue() > 230;
+                black |= p.red() < 25 && p.green() < 25 && p.blue() < 25 && p.alpha() > 230;
+            }
+        EXPECT_EQ(white, c.white) << rawValue(c.skin).toStdString();
+        EXPECT_EQ(black, !c.white) << rawValue(c.skin).toStdString();
+    }
 }
