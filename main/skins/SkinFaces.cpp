@@ -2,12 +2,15 @@
 
 #include "main/skins/MinimalLook.h"
 #include "main/skins/MinimalSkin.h"
+#include "main/skins/NightLook.h"
+#include "main/skins/NightSkinDispatch.h"
 
 namespace kb::SkinFaces {
 
 bool hasFace(Skin skin, WidgetKind kind) {
     switch (family(skin)) {
     case SkinFamily::minimal: return MinimalSkin::serves(kind);
+    case SkinFamily::night: return NightSkin::serves(kind);
     default: return false;
     }
 }
@@ -17,6 +20,7 @@ view::View face(Skin skin, WidgetKind kind, const FaceEnvironment& env) {
     view::View v;
     switch (family(skin)) {
     case SkinFamily::minimal: v = MinimalSkin::view(kind, MinimalLook::of(skin), env); break;
+    case SkinFamily::night: v = NightSkin::view(kind, NightLook::of(skin), env); break;
     default: break;
     }
     return v;
