@@ -10,13 +10,28 @@ namespace kb::MinimalSkin {
 
 namespace {
 
-// The service a face shows: the environment's, or the shared one, which starts on first use.
+// The service a face shows: the environment's, or the shared one.
 template <typename Service>
 Service* resolve(Service* given) {
-    if (given) return given;
-    Service& shared = Service::shared();
-    if constexpr (!std::is_same_v<Service, SystemMonitor>) shared.start();
-    return &shared;
+    return given ? given : &Service::shared();
+}
+
+enum class Source { none, monitor, weather, events, player };
+
+Source source(WidgetKind kind) {
+    switch (kind) {
+    case WidgetKind::cpu:
+    case WidgetKind::memory:
+    case WidgetKind::disk:
+    case WidgetKind::battery:
+    case WidgetKind::downloads:
+    case WidgetKind::network:
+    case WidgetKind::processes: return Source::monitor;
+    case WidgetKind::weather: return Source::weather;
+    case WidgetKind::events: return Source::events;
+    case WidgetKind::nowPlaying: return Source::player;
+    default: return Source::none;
+    }
 }
 
 }  // namespace
@@ -26,6 +41,43 @@ bool serves(WidgetKind kind) {
 }
 
 double photoInset(const MinimalLook& look) { return look.panel == MinimalLook::Panel::none ? 12 : 0; }
+
+void appeared(WidgetKind kind, const FaceEnvironment& env) {
+    // The system monitor runs at the application's sampling interval; the application starts it.
+    switch (source(kind)) {
+    case Source::weather: resolve(env.weather)->start(); break;
+    case Source::events: resolve(env.events)->start(); break;
+    case Source::player: resolve(env.nowPlaying)->start(); break;
+    default: break;
+    }
+}
+
+std::vector<QMetaObject::Connection> observe(WidgetKind kind, const FaceEnvironment& env, QObject* context,
+                                             std::function<void()> redraw) {
+    std::vector<QMetaObject::Connection> out;
+    switch (source(kind)) {
+    case Source::monitor:
+        out.push_back(QObject::connect(resolve(env.monitor), &SystemMonitor::changed, context, redraw));
+        break;
+    case Source::weather:
+        out.push_back(QObject::connect(resolve(env.weather), &WeatherService::changed, context, redraw));
+        break;
+    case Source::events: {
+        EventsService* events = resolve(env.events);
+        out.push_back(QObject::connect(events, &EventsService::eventsChanged, context, redraw));
+        out.push_back(QObject::connect(events, &EventsService::statusChanged, context, redraw));
+        break;
+    }
+    case Source::player: {
+        NowPlayingService* player = resolve(env.nowPlaying);
+        out.push_back(QObject::connect(player, &NowPlayingService::trackChanged, context, redraw));
+        out.push_back(QObject::connect(player, &NowPlayingService::artworkChanged, context, redraw));
+        break;
+    }
+    case Source::none: break;
+    }
+    return out;
+}
 
 view::View view(WidgetKind kind, const MinimalLook& look, const FaceEnvironment& env) {
     view::View face;

@@ -26,4 +26,16 @@ view::View face(Skin skin, WidgetKind kind, const FaceEnvironment& env) {
     return v;
 }
 
+void appeared(Skin skin, WidgetKind kind, const FaceEnvironment& env) {
+    if (!hasFace(skin, kind)) return;
+    if (family(skin) == SkinFamily::minimal) MinimalSkin::appeared(kind, env);
+}
+
+std::vector<QMetaObject::Connection> observe(Skin skin, WidgetKind kind, const FaceEnvironment& env, QObject* context,
+                                             std::function<void()> redraw) {
+    if (!hasFace(skin, kind)) return {};
+    if (family(skin) == SkinFamily::minimal) return MinimalSkin::observe(kind, env, context, std::move(redraw));
+    return {};
+}
+
 }  // namespace kb::SkinFaces

@@ -120,3 +120,19 @@ TEST(NightDispatch, PulseAndMidnightPaddings) {
         EXPECT_EQ(placed(c.skin, c.kind), c.rect) << rawValue(c.skin).toStdString() << "/" << rawValue(c.kind).toStdString();
     EXPECT_EQ(NightSkin::circular().size(), 5u);
 }
+
+TEST(SkinFaces, FacesRedrawWhenTheirServicePublishes) {
+    Services s;
+    QObject context;
+    int redraws = 0;
+    const auto connections = SkinFaces::observe(Skin::polar, WidgetKind::memory, s.env, &context, [&] { ++redraws; });
+    EXPECT_EQ(connections.size(), 1u);
+    s.monitor.loadPreviewData();
+    EXPECT_EQ(redraws, 1);
+    // A clock reads no service; a concept skin is not offered at all.
+    EXPECT_TRUE(SkinFaces::observe(Skin::polar, WidgetKind::clock, s.env, &context, [] {}).empty());
+    EXPECT_TRUE(SkinFaces::observe(Skin::paper, WidgetKind::memory, s.env, &context, [] {}).empty());
+    const auto player = SkinFaces::observe(Skin::mono, WidgetKind::nowPlaying, s.env, &context, [&] { ++redraws; });
+    s.player.loadPreviewData();
+    EXPECT_GE(redraws, 2);
+}
