@@ -3,7 +3,7 @@
 // back from the disk cache. Run: DesktopPictureBench [--benchmark_filter=thumbnail]
 #include "main/core/Fonts.h"
 #include "main/wallpapers/ImageCache.h"
-#include "main/wallpapers/PngWriter.h"
+#include "platform/view/PngWriter.h"
 #include "main/wallpapers/Wallpaper.h"
 #include "main/wallpapers/WallpaperCache.h"
 #include "platform/desktop/RootPixmapDesktopPicture.h"

@@ -2,7 +2,7 @@
 // 5120 x 2880. Run: WallpaperBench [--benchmark_filter=paint/glass]
 #include "main/core/Fonts.h"
 #include "main/core/Skin.h"
-#include "main/wallpapers/PngWriter.h"
+#include "platform/view/PngWriter.h"
 #include "main/wallpapers/Wallpaper.h"
 
 #include <benchmark/benchmark.h>
@@ -22,7 +22,7 @@ void encode(benchmark::State& state, kb::Skin skin, QSizeF size) {
     const QImage image = kb::Wallpaper::render(skin, size);
     int64_t bytes = 0;
     for (auto _ : state) {
-        const QByteArray data = kb::PngWriter::encode(image);
+        const QByteArray data = kb::view::encodeOpaquePng(image);
         bytes = data.size();
         benchmark::DoNotOptimize(data.constData());
     }

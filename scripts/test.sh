@@ -6,4 +6,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 build="${KB_BUILD_DIR:-$root/build}"
 cd "$build"
+# In CI the decoders of outside and stored data are fuzzed briefly (about a minute in all).
+if [ -n "${CI:-}" ]; then "$root/scripts/fuzz.sh" 20; fi
 exec "$root/scripts/test-session.sh" ctest --output-on-failure --parallel "$(nproc)" "$@"

@@ -1,6 +1,8 @@
 #include "main/core/Startup.h"
 
 #include "main/core/Fonts.h"
+#include "main/core/WallpaperJob.h"
+#include "main/wallpapers/Wallpaper.h"
 #include "platform/TerminationSignals.h"
 
 #include <QApplication>
@@ -9,11 +11,19 @@
 
 namespace kb::Startup {
 
+namespace {
+std::optional<QByteArray> paintedWallpaperPng(Skin skin, QSizeF pixels, QString* whyNot) {
+    QByteArray data = Wallpaper::png(skin, pixels, whyNot);
+    if (data.isEmpty()) return std::nullopt;
+    return data;
+}
+}  // namespace
+
 const std::vector<Job>& jobs() {
     // The fixed order in which the flags are tested. A job is wired by giving its line a runner.
     static const std::vector<Job> table = {
         {{"--render-previews", true}, {}},
-        {{"--render-wallpapers", true}, {}},
+        {{"--render-wallpapers", true}, [](const QString& folder) { return runWallpaperJob(folder, paintedWallpaperPng); }},
         {{"--render-window", true}, {}},
         {{"--render-ui", true}, {}},
         {{"--check-update", false}, {}},

@@ -1,5 +1,7 @@
 #include "main/services/Automation.h"
 
+#include "main/services/SystemMonitor.h"
+
 #include "main/core/AppSettings.h"
 #include "main/wallpapers/DesktopPictures.h"
 #include "platform/Clock.h"
@@ -134,7 +136,11 @@ Automation::Automation(AppSettings* settings, const Clock* clock, QObject* paren
 }
 
 Automation& Automation::shared() {
-    static Automation* automation = new Automation;  // runs until the process ends
+    static Automation* automation = [] {
+        auto* a = new Automation;  // runs until the process ends
+        a->setResetDownloads([] { SystemMonitor::shared().resetSessionTotals(); });
+        return a;
+    }();
     return *automation;
 }
 

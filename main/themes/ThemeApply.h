@@ -2,7 +2,9 @@
 // What the widget manager does to its widget list when the user applies a skin's preset or a saved
 // desktop to a screen, or saves a screen's widgets as a desktop, as pure functions over the screens
 // and the current widget records (in the manager's list order). The manager closes the removed
-// widgets' windows, opens the added ones in order, saves the list and asks for the wallpaper.
+// widgets' windows, opens the added ones in order, and saves the list. After a preset it also makes
+// the skin the default skin and, when asked, sets the skin's wallpaper; a saved desktop leaves the
+// default skin alone and sets its wallpaper skin's picture when asked and when it names one.
 //
 // Coordinates are global, y up, points (WidgetPlacement.h). The target screen is the one given,
 // else the main screen, else the first; with no screen at all nothing is applied. Which widgets

@@ -2,6 +2,7 @@
 
 #include "main/core/Numeric.h"
 #include "main/services/OutsideText.h"
+#include "main/themes/Composition.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -40,6 +41,8 @@ WidgetConfig safeConfig(WidgetConfig c) {
     c.origin = QPointF(clampFinite(c.origin.x(), -maxCoordinate, maxCoordinate, 0),
                        clampFinite(c.origin.y(), -maxCoordinate, maxCoordinate, 0));
     c.photoInterval = std::clamp(c.photoInterval, minPhotoInterval, maxPhotoInterval);
+    // A vanishing shrink factor would make a widget without size; presets never shrink further.
+    c.fit = std::clamp(c.normalized().fit, Composition::minimumFit, 1.0);
     c.timeZone = safeText(c.timeZone, maxTimeZoneLength);
     c.city = safeText(c.city, maxNameLength);
     c.countdownTitle = safeText(c.countdownTitle, maxNameLength);

@@ -9,7 +9,8 @@
 //
 // Written with sorted keys at every level and four-space indentation. Read as untrusted input:
 // the format text must match exactly, the version must be an integer (its value is not compared),
-// at most `maxWidgets` widgets; then every number is clamped into a sane range, photo folders and
+// at most `maxWidgets` widgets; then every number is clamped into a sane range (a widget's shrink
+// factor to no less than the smallest a preset uses), photo folders and
 // remembered displays are dropped and texts lose control characters and are cut to a sane length.
 // These functions are pure; ThemeFiles.h reads, writes and imports files.
 #include "main/themes/SavedTheme.h"

@@ -45,4 +45,6 @@ std::vector<ImportResult> importFiles(const QStringList& paths, ThemeStore& stor
     return out;
 }
 
+std::vector<ImportResult> importFiles(const QStringList& paths) { return importFiles(paths, ThemeStore::shared()); }
+
 }  // namespace kb::ThemeFiles

@@ -39,5 +39,6 @@ ImportResult importFile(const QString& path);  // into the shared store
 
 // Each file on its own, in order (files chosen in the open panel, or opened with the application).
 std::vector<ImportResult> importFiles(const QStringList& paths, ThemeStore& store);
+std::vector<ImportResult> importFiles(const QStringList& paths);  // into the shared store
 
 }  // namespace kb::ThemeFiles

@@ -23,7 +23,7 @@ constexpr double blurRadiusToSigma = 0.5;
 QTransform Canvas::flipFor(double deviceHeight) { return QTransform(1, 0, 0, -1, 0, deviceHeight); }
 
 Canvas::Canvas(QPainter& painter, QSizeF size, const QTransform& base, QImage* image)
-    : painter_(painter), size_(size), image_(image), device_(image) {
+    : painter_(painter), size_(size), image_(image) {
     painter_.save();
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -33,7 +33,6 @@ Canvas::Canvas(QPainter& painter, QSizeF size, const QTransform& base, QImage* i
     if (!(unitScale_ > 0)) unitScale_ = 1;
     if (image_ && (base_ != flipFor(image_->height())))
         image_ = nullptr;
-    if (device_ && device_->format() != QImage::Format_ARGB32_Premultiplied) device_ = nullptr;
 }
 
 Canvas::~Canvas() {
@@ -93,54 +92,10 @@ QPen Canvas::pen(const QColor& color, double width, Qt::PenCapStyle cap) {
 
 QPen Canvas::pen() const { return pen(state_.stroke, state_.lineWidth, state_.cap); }
 
-bool Canvas::fillRectDirectly(const QRectF& rect, const QColor& color) {
-    if (!device_ || state_.shadow || painter_.hasClipping()) return false;
-    const QTransform& t = painter_.worldTransform();
-    if (t.type() > QTransform::TxScale) return false;
-    const QRectF d = t.mapRect(rect).normalized();
-    if (!(d.width() >= 0) || !(d.height() >= 0) || !std::isfinite(d.left()) || !std::isfinite(d.top())) return true;
-    const int W = device_->width(), H = device_->height();
-    const double left = std::max(d.left(), 0.0), right = std::min(d.right(), static_cast<double>(W));
-    const double top = std::max(d.top(), 0.0), bottom = std::min(d.bottom(), static_cast<double>(H));
-    if (!(right > left) || !(bottom > top)) return true;
-    const double a = color.alphaF() * painter_.opacity();
-    if (!(a > 0)) return true;
-    const double sr = color.redF() * a * 255, sg = color.greenF() * a * 255, sb = color.blueF() * a * 255, sa = a * 255;
-    const int x0 = static_cast<int>(left), x1 = static_cast<int>(std::ceil(right));
-    const int y0 = static_cast<int>(top), y1 = static_cast<int>(std::ceil(bottom));
-    uchar* bits = device_->bits();
-    const qsizetype bpl = device_->bytesPerLine();
-    const QRgb solid = qRgba(static_cast<int>(sr + 0.5), static_cast<int>(sg + 0.5), static_cast<int>(sb + 0.5), 255);
-    auto rows = [&](int begin, int end) {
-        for (int py = y0 + begin; py < y0 + end; ++py) {
-            const double cy = std::min(bottom, py + 1.0) - std::max(top, static_cast<double>(py));
-            QRgb* line = reinterpret_cast<QRgb*>(bits + bpl * py);
-            for (int px = x0; px < x1; ++px) {
-                const double cov = cy * (std::min(right, px + 1.0) - std::max(left, static_cast<double>(px)));
-                if (cov == 1 && a == 1) {  // an opaque colour over a whole pixel replaces it
-                    line[px] = solid;
-                    continue;
-                }
-                const double keep = 1 - a * cov;
-                const QRgb p = line[px];
-                line[px] = qRgba(static_cast<int>(sr * cov + qRed(p) * keep + 0.5), static_cast<int>(sg * cov + qGreen(p) * keep + 0.5),
-                                 static_cast<int>(sb * cov + qBlue(p) * keep + 0.5), static_cast<int>(sa * cov + qAlpha(p) * keep + 0.5));
-            }
-        }
-    };
-    if (static_cast<int64_t>(x1 - x0) * (y1 - y0) > 65536) WallpaperThreads::forRows(y1 - y0, rows);
-    else rows(0, y1 - y0);
-    return true;
-}
-
 void Canvas::fillRect(const QRectF& r) {
     // A rectangle of negative size covers the same area as its normalised form.
     const QRectF rect = r.normalized();
     const QColor color = state_.fill;
-    // Axis-aligned rectangles on a bitmap are blended directly with their exact area coverage:
-    // Qt's antialiased path for them costs microseconds each, and some pictures have tens of
-    // thousands (windows, fibres, grain).
-    if (fillRectDirectly(rect, color)) return;
     paintShape(rect, [&](QPainter& p) { p.fillRect(rect, color); });
 }
 
@@ -215,62 +170,9 @@ void Canvas::linearGradient(const std::vector<GradientStop>& stops, QPointF p0, 
     painter_.fillPath(band, QBrush(g));
 }
 
-bool Canvas::glowDirectly(QPointF centre, double radius, const QColor& inner, const QColor& outer) {
-    if (!device_ || state_.shadow || painter_.hasClipping()) return false;
-    const QTransform& t = painter_.worldTransform();
-    if (t.type() > QTransform::TxScale || std::fabs(std::fabs(t.m11()) - std::fabs(t.m22())) > 1e-12) return false;
-    const double k = std::fabs(t.m11());
-    const QPointF c = t.map(centre);
-    const double r = radius * k;
-    if (!(r > 0) || !std::isfinite(r) || !std::isfinite(c.x()) || !std::isfinite(c.y())) return true;
-    const int W = device_->width(), H = device_->height();
-    const int x0 = std::max(0, static_cast<int>(std::floor(c.x() - r))), x1 = std::min(W, static_cast<int>(std::ceil(c.x() + r)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(c.y() - r))), y1 = std::min(H, static_cast<int>(std::ceil(c.y() + r)));
-    if (x1 <= x0 || y1 <= y0) return true;
-    const double opacity = painter_.opacity();
-    // Components run linearly from the inner to the outer colour (each one on its own, as the
-    // gradient does); colour is premultiplied per pixel.
-    const double r0 = inner.redF(), g0 = inner.greenF(), b0 = inner.blueF(), a0 = inner.alphaF() * opacity;
-    const double dr = outer.redF() - r0, dg = outer.greenF() - g0, db = outer.blueF() - b0, da = outer.alphaF() * opacity - a0;
-    uchar* bits = device_->bits();
-    const qsizetype bpl = device_->bytesPerLine();
-    auto rows = [&](int begin, int end) {
-        for (int py = y0 + begin; py < y0 + end; ++py) {
-            QRgb* line = reinterpret_cast<QRgb*>(bits + bpl * py);
-            const double dy = py + 0.5 - c.y();
-            const double span = r * r - dy * dy;
-            if (!(span > 0)) continue;
-            // Only the pixels whose centres may lie inside the circle.
-            const double half = std::sqrt(span);
-            const int from = std::max(x0, static_cast<int>(std::floor(c.x() - half - 0.5)));
-            const int to = std::min(x1, static_cast<int>(std::ceil(c.x() + half + 0.5)));
-            for (int px = from; px < to; ++px) {
-                const double dx = px + 0.5 - c.x();
-                const double f = std::sqrt(dx * dx + dy * dy) / r;
-                if (!(f < 1)) continue;
-                const double a = a0 + da * f;
-                if (!(a > 0)) continue;
-                const double keep = 1 - a;
-                const QRgb p = line[px];
-                line[px] = qRgba(static_cast<int>((r0 + dr * f) * a * 255 + qRed(p) * keep + 0.5),
-                                 static_cast<int>((g0 + dg * f) * a * 255 + qGreen(p) * keep + 0.5),
-                                 static_cast<int>((b0 + db * f) * a * 255 + qBlue(p) * keep + 0.5),
-                                 static_cast<int>(a * 255 + qAlpha(p) * keep + 0.5));
-            }
-        }
-    };
-    if (static_cast<int64_t>(x1 - x0) * (y1 - y0) > 65536) WallpaperThreads::forRows(y1 - y0, rows);
-    else rows(0, y1 - y0);
-    return true;
-}
-
 void Canvas::radialGradient(QPointF centre, double radius, const std::vector<GradientStop>& stops,
                             bool extendAfter) {
     if (stops.empty() || !(radius > 0) || !std::isfinite(radius)) return;
-    // Glows (two stops at the ends, nothing outside) are blended directly on a bitmap.
-    if (!extendAfter && stops.size() == 2 && stops[0].location == 0 && stops[1].location == 1 &&
-        glowDirectly(centre, radius, stops[0].color, stops[1].color))
-        return;
     QRadialGradient g(centre, radius);
     g.setInterpolationMode(QGradient::ComponentInterpolation);
     for (const auto& s : stops) g.setColorAt(std::clamp(s.location, 0.0, 1.0), s.color);

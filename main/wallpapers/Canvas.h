@@ -34,8 +34,9 @@ public:
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    // A canvas over a whole QImage at one unit per pixel; `size` may exceed the image by less
-    // than a pixel (fractional sizes are cut for the bitmap, not for the painting).
+    // The base transform for a bitmap of that height at one unit per pixel, origin at its
+    // bottom-left corner; the canvas size may exceed the bitmap by less than a pixel
+    // (fractional sizes are cut for the bitmap, not for the painting).
     static QTransform flipFor(double deviceHeight);
 
     // A path that shares no data with `path`: QPainterPath builds caches lazily, so one path
@@ -115,8 +116,6 @@ private:
         double alpha = 1;
     };
     QPen pen() const;
-    bool fillRectDirectly(const QRectF& rect, const QColor& color);
-    bool glowDirectly(QPointF centre, double radius, const QColor& inner, const QColor& outer);
     // Draws with the current shadow (if any) under the drawing; `bounds` holds the drawing in
     // the current coordinates. `draw` may run on several threads, each with its own painter.
     void paintShape(const QRectF& bounds, const std::function<void(QPainter&)>& draw);
@@ -126,7 +125,6 @@ private:
     QPainter& painter_;
     QSizeF size_;
     QImage* image_;
-    QImage* device_;  // the painter's bitmap, if it is one, whatever the transform
     QTransform base_;
     double unitScale_;
     State state_;

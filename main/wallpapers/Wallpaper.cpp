@@ -1,6 +1,6 @@
 #include "main/wallpapers/Wallpaper.h"
 
-#include "main/wallpapers/PngWriter.h"
+#include "platform/view/PngWriter.h"
 #include "main/wallpapers/painters/Painters.h"
 #include "platform/Resources.h"
 
@@ -87,7 +87,7 @@ QImage render(Skin skin, QSizeF pixels, QString* error) {
 QByteArray png(Skin skin, QSizeF pixels, QString* error) {
     const QImage image = render(skin, pixels, error);
     if (image.isNull()) return {};
-    QByteArray data = PngWriter::encode(image);
+    QByteArray data = view::encodeOpaquePng(image);
     if (data.isEmpty() && error) *error = QStringLiteral("PNG encoding failed");
     return data;
 }

@@ -74,8 +74,7 @@ void vignette(Canvas& c, QSizeF size, double strength) {
 
 void fillDots(Canvas& c, const std::vector<Dot>& dots) {
     if (dots.empty()) return;
-    const bool allSquare = std::none_of(dots.begin(), dots.end(), [](const Dot& d) { return d.round; });
-    if (!c.plainPixels() || allSquare) {
+    if (!c.plainPixels()) {
         for (const Dot& d : dots) {
             c.setFill(d.color);
             if (d.round) c.fillEllipse(d.rect);

@@ -55,6 +55,9 @@ public:
     // cached by content without drawing it: 0 when it draws nothing itself, nullopt when it
     // cannot tell (canvases draw arbitrary things).
     virtual std::optional<size_t> paintKey(const LayoutBox&) const { return std::nullopt; }
+    // Where this node may draw, given where its children may (points, root coordinates): its
+    // rectangle, their area, and whatever its own drawing spills over (strokes, shadows, glyphs).
+    virtual QRectF inkBounds(const LayoutBox& box, const QRectF& children) const;
 };
 
 struct LayoutBox {

@@ -1,6 +1,12 @@
 #include "platform/view/PngWriter.h"
 
 #include <QSaveFile>
+#include <QtConcurrent>
+#include <libdeflate.h>
+#include <zlib.h>
+#include <algorithm>
+#include <cstring>
+#include <vector>
 #include <cstdlib>
 #include <memory>
 #include <spng.h>
@@ -10,6 +16,40 @@ namespace kb::view {
 namespace {
 struct CtxDeleter { void operator()(spng_ctx* c) const { spng_ctx_free(c); } };
 QString spngError(int code) { return QString::fromUtf8(spng_strerror(code)); }
+
+
+void put32(QByteArray& out, uint32_t v) {
+    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    out.append(b, 4);
+}
+
+void chunk(QByteArray& out, const char* type, const char* data, qsizetype length) {
+    put32(out, static_cast<uint32_t>(length));
+    const qsizetype start = out.size();
+    out.append(type, 4);
+    if (length > 0) out.append(data, length);
+    const uint32_t crc = libdeflate_crc32(0, out.constData() + start, static_cast<size_t>(out.size() - start));
+    put32(out, crc);
+}
+
+// One image row as RGB bytes.
+void rgbRow(const QImage& image, int y, uint8_t* out) {
+    const QRgb* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    const int width = image.width();
+    for (int x = 0; x < width; ++x) {
+        out[3 * x] = static_cast<uint8_t>(qRed(src[x]));
+        out[3 * x + 1] = static_cast<uint8_t>(qGreen(src[x]));
+        out[3 * x + 2] = static_cast<uint8_t>(qBlue(src[x]));
+    }
+}
+
+struct Strip {
+    std::vector<uint8_t> compressed;
+    uLong adler = 1;
+    uLong length = 0;
+    bool ok = false;
+};
+
 }  // namespace
 
 QByteArray encodePng(const QImage& image, QString* error) {
@@ -50,6 +90,82 @@ QByteArray encodePng(const QImage& image, QString* error) {
     std::free(png);
     return out;
 }
+
+QByteArray encodeOpaquePng(const QImage& source) {
+    if (source.isNull()) return {};
+    const QImage image = (source.format() == QImage::Format_ARGB32_Premultiplied || source.format() == QImage::Format_RGB32)
+                             ? source
+                             : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int W = image.width(), H = image.height();
+    const size_t rowBytes = static_cast<size_t>(W) * 3;
+    const int strips = (H + opaquePngStripRows - 1) / opaquePngStripRows;
+    std::vector<Strip> parts(strips);
+
+    std::vector<int> stripIndices(strips);
+    for (int s = 0; s < strips; ++s) stripIndices[s] = s;
+    // Strips are independent; their bytes do not depend on which thread deflates them.
+    QtConcurrent::blockingMap(stripIndices, [&](int s) {
+        std::vector<uint8_t> prev(rowBytes), cur(rowBytes), filtered;
+        {
+            const int y0 = s * opaquePngStripRows, y1 = std::min(H, y0 + opaquePngStripRows);
+            filtered.resize((rowBytes + 1) * (y1 - y0));
+            if (y0 > 0) rgbRow(image, y0 - 1, prev.data());
+            else std::fill(prev.begin(), prev.end(), 0);
+            for (int y = y0; y < y1; ++y) {
+                rgbRow(image, y, cur.data());
+                uint8_t* out = filtered.data() + (rowBytes + 1) * (y - y0);
+                // The "Up" filter: as small as Paeth on these pictures, and much cheaper.
+                out[0] = 2;
+                for (size_t i = 0; i < rowBytes; ++i) out[1 + i] = static_cast<uint8_t>(cur[i] - prev[i]);
+                std::swap(prev, cur);
+            }
+            Strip& part = parts[s];
+            part.length = static_cast<uLong>(filtered.size());
+            part.adler = adler32(1, filtered.data(), static_cast<uInt>(filtered.size()));
+            z_stream z{};
+            if (deflateInit2(&z, opaquePngCompressionLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+            part.compressed.resize(deflateBound(&z, static_cast<uLong>(filtered.size())) + 64);
+            z.next_in = filtered.data();
+            z.avail_in = static_cast<uInt>(filtered.size());
+            z.next_out = part.compressed.data();
+            z.avail_out = static_cast<uInt>(part.compressed.size());
+            // Every strip but the last ends on a byte boundary without closing the stream.
+            const int flush = (s == strips - 1) ? Z_FINISH : Z_SYNC_FLUSH;
+            const int rc = deflate(&z, flush);
+            part.ok = (flush == Z_FINISH) ? rc == Z_STREAM_END : (rc == Z_OK && z.avail_in == 0);
+            part.compressed.resize(part.compressed.size() - z.avail_out);
+            deflateEnd(&z);
+        }
+    });
+
+    QByteArray idat;
+    idat.append(char(0x78));
+    idat.append(char(0x01));
+    uLong adler = 1;
+    for (const Strip& part : parts) {
+        if (!part.ok) return {};
+        idat.append(reinterpret_cast<const char*>(part.compressed.data()), static_cast<qsizetype>(part.compressed.size()));
+        adler = adler32_combine(adler, part.adler, static_cast<z_off_t>(part.length));
+    }
+    put32(idat, static_cast<uint32_t>(adler));
+
+    QByteArray out;
+    out.reserve(idat.size() + 128);
+    out.append("\x89PNG\r\n\x1a\n", 8);
+    QByteArray ihdr;
+    put32(ihdr, static_cast<uint32_t>(W));
+    put32(ihdr, static_cast<uint32_t>(H));
+    ihdr.append(char(8));  // bit depth
+    ihdr.append(char(2));  // colour type: RGB
+    ihdr.append(char(0));
+    ihdr.append(char(0));
+    ihdr.append(char(0));
+    chunk(out, "IHDR", ihdr.constData(), ihdr.size());
+    chunk(out, "IDAT", idat.constData(), idat.size());
+    chunk(out, "IEND", nullptr, 0);
+    return out;
+}
+
 
 bool writePng(const QImage& image, const QString& path, QString* error) {
     const QByteArray bytes = encodePng(image, error);

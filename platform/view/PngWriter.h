@@ -1,5 +1,11 @@
 #pragma once
-// PNG files with one fixed encoder setup (libspng: zlib level `compressionLevel`, adaptive filter
+// PNG files with fixed encoder setups, so the same picture always gives the same bytes.
+//  - encodePng: any picture, 8-bit straight RGBA through libspng.
+//  - encodeOpaquePng: opaque pictures (wallpapers) as 8-bit RGB, filtered and deflated in fixed
+//    strips on several threads and joined into one zlib stream: much faster on large frames, and
+//    the strip size and level are constants, so the bytes do not depend on the thread count.
+//
+// The RGBA encoder: one fixed encoder setup (libspng: zlib level `compressionLevel`, adaptive filter
 // choice fixed), so the same picture always gives the same bytes. Pixels are written as 8-bit
 // straight RGBA; the pixel ratio is not recorded.
 #include <QByteArray>
@@ -10,8 +16,14 @@ namespace kb::view {
 
 inline constexpr int pngCompressionLevel = 6;
 
+inline constexpr int opaquePngCompressionLevel = 1;
+inline constexpr int opaquePngStripRows = 64;
+
 // The PNG bytes of `image`; empty on failure (with `error` set when given).
 QByteArray encodePng(const QImage& image, QString* error = nullptr);
+// RGB PNG bytes of `image` flattened on black (premultiplied colour is written as is); empty when
+// the image is null.
+QByteArray encodeOpaquePng(const QImage& image);
 // Writes atomically (a temporary file renamed into place). False with `error` set on failure.
 bool writePng(const QImage& image, const QString& path, QString* error = nullptr);
 

@@ -37,6 +37,8 @@ size_t LayoutContext::KeyHash::operator()(const Key& k) const {
 namespace {
 // Leaves answer NaN or negative sizes as 0: a bad measurement never reaches QPainter.
 double sane(double v) { return std::isnan(v) || v < 0 ? 0.0 : v; }
+// Lengths and angles given to modifiers: NaN and infinities become `fallback`.
+double finite(double v, double fallback = 0) { return std::isfinite(v) ? v : fallback; }
 Proposal saneProposal(Proposal p) {
     if (p.width) p.width = sane(*p.width);
     if (p.height) p.height = sane(*p.height);
@@ -113,6 +115,8 @@ void Node::paint(const LayoutBox& box, PaintContext& pc) const {
     for (const auto& c : box.children) c.node->paint(c, pc);
 }
 
+QRectF Node::inkBounds(const LayoutBox& box, const QRectF& children) const { return box.rect.united(children); }
+
 double Node::baseline(const Proposal& p, const Environment& env, LayoutContext& ctx, bool) const {
     return ctx.measure(*this, env, p).height();
 }
@@ -127,11 +131,12 @@ const Environment& withoutStackAxis(const void* owner, const Environment& env, L
     return ctx.derive(owner, 100, env, [](Environment& e) { e.stackAxis.reset(); });
 }
 
-// Bounds of everything a placed subtree may draw (children may overflow their parent).
+// Bounds of everything a placed subtree may draw (children may overflow their parent, effects
+// and strokes spill beyond rectangles).
 QRectF visualBounds(const LayoutBox& b) {
-    QRectF r = b.rect;
-    for (const auto& c : b.children) r = r.united(visualBounds(c));
-    return r;
+    QRectF children;
+    for (const auto& c : b.children) children = children.united(visualBounds(c));
+    return b.node->inkBounds(b, children);
 }
 
 // Paints `box` into an offscreen layer covering `bounds` (points) at the root's device scale,
@@ -217,7 +222,7 @@ public:
     StackNode(Axis axis, double alignmentFraction, bool baselineAligned, bool lastBaseline,
               std::optional<double> spacing, Views children)
         : axis_(axis), fraction_(alignmentFraction), baselineAligned_(baselineAligned), lastBaseline_(lastBaseline),
-          spacing_(spacing.value_or(defaultSpacing)) {
+          spacing_(finite(spacing.value_or(defaultSpacing), defaultSpacing)) {
         for (auto& c : children)
             if (!c.isEmpty()) children_.push_back(std::move(c));
     }
@@ -462,6 +467,11 @@ public:
         for (const auto& line : l->lines) h = qHashMulti(h, line.text);
         return h;
     }
+    QRectF inkBounds(const LayoutBox& box, const QRectF& children) const override {
+        // Glyphs may reach a little past their advance box (italics, swashes, accents).
+        const double m = 2 + 0.15 * box.env->font.size;
+        return box.rect.adjusted(-m, -m, m, m).united(children);
+    }
     QString dumpText(const LayoutBox& box) const override {
         const auto* l = static_cast<const TextLayout*>(box.data.get());
         if (!l) return text_;
@@ -491,6 +501,12 @@ public:
         return p.replacingUnspecified();
     }
     void place(LayoutBox& box, LayoutContext&) const override {}
+    QRectF inkBounds(const LayoutBox& box, const QRectF& children) const override {
+        if (style_ != Style::stroke) return box.rect.united(children);
+        const double lw = stroke_.lineWidth;
+        const double m = (stroke_.join == Qt::MiterJoin || stroke_.join == Qt::SvgMiterJoin ? std::max(1.0, stroke_.miterLimit) : 1.0) * lw / 2 + 1;
+        return box.rect.adjusted(-m, -m, m, m).united(children);
+    }
     std::optional<size_t> paintKey(const LayoutBox& box) const override {
         const QRectF local(QPointF(0, 0), box.rect.size());
         size_t h = qHashMulti(hashPath(shape_.path(local)), int(style_), hashPaint(paint_ ? *paint_ : box.env->foreground),
@@ -773,7 +789,8 @@ private:
 
 class PaddingNode final : public Modifier {
 public:
-    PaddingNode(View c, EdgeInsets in) : Modifier(std::move(c)), in_(in) {}
+    PaddingNode(View c, EdgeInsets in)
+        : Modifier(std::move(c)), in_{finite(in.top), finite(in.leading), finite(in.bottom), finite(in.trailing)} {}
     const char* kind() const override { return "Padding"; }
     Proposal childProposal(const Proposal& p) const {
         auto shrink = [](std::optional<double> v, double by) -> std::optional<double> {
@@ -824,7 +841,7 @@ private:
 
 class PriorityNode final : public Modifier {
 public:
-    PriorityNode(View c, double p) : Modifier(std::move(c)), p_(p) {}
+    PriorityNode(View c, double p) : Modifier(std::move(c)), p_(std::isnan(p) ? 0.0 : p) {}
     const char* kind() const override { return "LayoutPriority"; }
     double layoutPriority() const override { return p_; }
 
@@ -887,7 +904,7 @@ private:
 
 class OffsetNode final : public Modifier {
 public:
-    OffsetNode(View c, double x, double y) : Modifier(std::move(c)), d_(x, y) {}
+    OffsetNode(View c, double x, double y) : Modifier(std::move(c)), d_(finite(x), finite(y)) {}
     const char* kind() const override { return "Offset"; }
     void place(LayoutBox& box, LayoutContext& ctx) const override {
         box.children.push_back(ctx.place(child(), *box.env, box.rect.translated(d_), box.proposal));
@@ -901,7 +918,7 @@ private:
 class TransformNode final : public Modifier {
 public:
     TransformNode(View c, double degrees, double sx, double sy, UnitPoint anchor)
-        : Modifier(std::move(c)), degrees_(degrees), sx_(sx), sy_(sy), anchor_(anchor) {}
+        : Modifier(std::move(c)), degrees_(finite(degrees)), sx_(finite(sx, 1)), sy_(finite(sy, 1)), anchor_(anchor) {}
     const char* kind() const override { return degrees_ != 0 ? "Rotation" : "Scale"; }
     std::optional<size_t> paintKey(const LayoutBox&) const override { return qHashMulti(0, degrees_, sx_, sy_, anchor_.x, anchor_.y); }
     QTransform transform(const QRectF& r) const {
@@ -912,6 +929,9 @@ public:
         t.scale(sx_, sy_);
         t.translate(-a.x(), -a.y());
         return t;
+    }
+    QRectF inkBounds(const LayoutBox& box, const QRectF& children) const override {
+        return transform(box.rect).mapRect(box.rect.united(children));
     }
     void paint(const LayoutBox& box, PaintContext& pc) const override {
         pc.painter.save();
@@ -988,10 +1008,15 @@ private:
 class ShadowNode final : public Modifier {
 public:
     ShadowNode(View c, QColor color, double radius, double x, double y)
-        : Modifier(std::move(c)), color_(std::move(color)), radius_(std::max(0.0, radius)), d_(x, y) {}
+        : Modifier(std::move(c)), color_(std::move(color)), radius_(std::max(0.0, finite(radius))), d_(finite(x), finite(y)) {}
     const char* kind() const override { return "Shadow"; }
     std::optional<size_t> paintKey(const LayoutBox&) const override {
         return qHashMulti(0, color_.rgba64(), radius_, d_.x(), d_.y());
+    }
+    QRectF inkBounds(const LayoutBox& box, const QRectF& children) const override {
+        const QRectF content = box.rect.united(children);
+        const double m = std::ceil(3 * radius_ * Effects::shadowSigmaPerRadius) + 1;
+        return content.united(content.translated(d_).adjusted(-m, -m, m, m));
     }
     void paint(const LayoutBox& box, PaintContext& pc) const override {
         if (box.children.empty()) return;
@@ -1041,9 +1066,13 @@ private:
 
 class BlurNode final : public Modifier {
 public:
-    BlurNode(View c, double radius) : Modifier(std::move(c)), radius_(std::max(0.0, radius)) {}
+    BlurNode(View c, double radius) : Modifier(std::move(c)), radius_(std::max(0.0, finite(radius))) {}
     const char* kind() const override { return "Blur"; }
     std::optional<size_t> paintKey(const LayoutBox&) const override { return std::nullopt; }
+    QRectF inkBounds(const LayoutBox& box, const QRectF& children) const override {
+        const double m = std::ceil(3 * radius_ * Effects::shadowSigmaPerRadius) + 1;
+        return box.rect.united(children).adjusted(-m, -m, m, m);
+    }
     void paint(const LayoutBox& box, PaintContext& pc) const override {
         if (box.children.empty()) return;
         if (radius_ <= 0) return Node::paint(box, pc);

@@ -48,6 +48,12 @@ struct FlexFrame {
     Alignment alignment = Alignment::center;
 };
 
+// A fixed frame by name, for one axis: .frame({.width = 30}).
+struct FixedFrame {
+    std::optional<double> width = std::nullopt, height = std::nullopt;
+    Alignment alignment = Alignment::center;
+};
+
 class View {
 public:
     View() = default;  // nothing: containers skip it (no slot, no spacing)
@@ -59,6 +65,7 @@ public:
     // Layout.
     View frame(std::optional<double> width, std::optional<double> height, Alignment a = Alignment::center) const;
     View frame(const FlexFrame& f) const;
+    View frame(const FixedFrame& f) const { return frame(f.width, f.height, f.alignment); }
     View padding(double length = defaultPadding) const { return padding(Edge::all, length); }
     View padding(Edges edges, double length = defaultPadding) const;
     View padding(EdgeInsets insets) const;

@@ -1,4 +1,5 @@
 #include "main/core/ThemeAccent.h"
+#include "main/themes/Composition.h"
 #include "main/themes/ThemeFiles.h"
 #include "main/themes/ThemeStore.h"
 #include "platform/Clock.h"
@@ -151,6 +152,13 @@ TEST_F(ThemeFilesTest, ImportMakesUntrustedContentSafe) {
     EXPECT_EQ(t.widgets[0].fy, -ThemeFiles::maxFraction);
     // Only entries that name a skin and hold a colour change an override.
     EXPECT_EQ(ThemeAccent::hexOverrides(), (QJsonObject{{"glass", "#112233"}}));
+
+    // A vanishing shrink factor would leave a widget without size.
+    const QByteArray tiny = readAll(test::fixture("themes/desk.kestrelboard")).replace("\"fit\": 0.9", "\"fit\": 1e-300");
+    const auto contents = ThemeFiles::decode(tiny);
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->theme.widgets[1].config.fit, Composition::minimumFit);
+    EXPECT_EQ(contents->theme.widgets[1].config.size(), QSizeF(21, 21));  // 170 × 1.25 × 0.1, rounded
 }
 
 // Files that are no theme file, break a limit or are no regular file: the one alert, nothing changed.

@@ -88,6 +88,7 @@ TEST(Layout, StacksHandOutSpaceFromTheLeastFlexibleChild) {
         {"padding", vstack(0, {box("a").padding(10).frame(200, 100).id("P"),
                                box("b").frame(100, 40).padding(-4).id("N")}),
          {200, 132}, {{"a", {10, 10, 180, 80}}, {"N", {54, 100, 92, 32}}, {"b", {50, 96, 100, 40}}}},
+        {"named fixed frame", box("a").frame({.width = 30}).id("F"), {100, 40}, {{"F", {35, 0, 30, 40}}}},
         {"edge padding", box("a").frame(10, 10).padding(Edge::leading | Edge::top, 6).id("P"),
          {100, 100}, {{"P", {42, 42, 16, 16}}, {"a", {48, 48, 10, 10}}}},
         // Background and overlay are proposed the primary's size and do not change it.
@@ -189,13 +190,16 @@ TEST(Layout, DumpListsIdentifierRectangleAndText) {
 TEST(Layout, SizesStayFiniteAndNonNegative) {
     // Hostile inputs: NaN and negative lengths, infinite proposals of greedy children.
     const double nan = std::nan("");
-    const View v = vstack({box("a").frame(nan, -5), box("b").frame({.minWidth = -10, .maxWidth = nan}), spacer(-3),
-                           hstack({color(Qt::red), color(Qt::blue)}).padding(-1000)});
+    const View v = vstack(nan, {box("a").frame(nan, -5), box("b").frame({.minWidth = -10, .maxWidth = nan}), spacer(-3),
+                                hstack({color(Qt::red).layoutPriority(nan), color(Qt::blue)}).padding(-1000),
+                                box("c").padding(nan).offset(nan, infinity).rotation(nan).shadow(Qt::black, nan, nan)});
     const Layout l = layout(v, QSizeF(100, 100), exact());
     for (const auto& e : l.dump()) {
         EXPECT_TRUE(std::isfinite(e.rect.width()) && e.rect.width() >= 0) << e.kind.toStdString();
         EXPECT_TRUE(std::isfinite(e.rect.height()) && e.rect.height() >= 0) << e.kind.toStdString();
+        EXPECT_TRUE(std::isfinite(e.rect.x()) && std::isfinite(e.rect.y())) << e.kind.toStdString();
     }
+    EXPECT_FALSE(renderImage(v, QSizeF(100, 100), 2).isNull());
 }
 
 TEST(Layout, ChosenConstantsAndSpacerRules) {

@@ -177,3 +177,18 @@ TEST(Render, BlurredCropIsSmoothAndStable) {
         EXPECT_NEAR(qRed(c), 128, 24) << p.x();
     }
 }
+
+TEST(Render, StackedShadowsAreNotCutByEachOther) {
+    // The outer shadow's layer must hold the inner glow's whole spread, or its edge shows as a
+    // square step in the glow.
+    const View v = circle().fill(QColor(Qt::white)).frame(20, 20).shadow(QColor(0, 0, 255), 12).shadow(QColor(0, 0, 255, 150), 2);
+    const QImage img = renderImage(v, QSizeF(120, 120), 2);
+    int previous = alphaAt(img, 70.5, 60, 2);
+    for (double x = 70.5; x < 100; x += 0.5) {
+        const int a = alphaAt(img, x, 60, 2);
+        EXPECT_LE(a, previous + 1) << x;
+        EXPECT_LE(previous - a, 30) << x;
+        previous = a;
+    }
+    EXPECT_GT(alphaAt(img, 78, 60, 2), 8);  // beyond the outer shadow's own reach, the inner glow still shows
+}

@@ -175,3 +175,14 @@ TEST(Text, DrawsWhereItMeasures) {
         EXPECT_GT((maxX - minX) / scale, box.width() * 0.8) << scale;
     }
 }
+
+TEST(Text, WrapsTextWithoutSpaces) {
+    // Japanese breaks between characters; a long word with no break opportunity breaks anywhere.
+    for (const QString& s : {QString::fromUtf8("今日は晴れのち曇り、夕方から雨が降るでしょう"), QString("Donaudampfschifffahrtsgesellschaft")}) {
+        const Layout l = layout(text(s).font(font(13)).id("t").frame(60, std::nullopt), QSizeF(100, 400), exact());
+        const QStringList lines = textOf(l, "t").split('\n');
+        EXPECT_GE(lines.size(), 3) << s.toStdString();
+        EXPECT_EQ(lines.join(""), s);
+        EXPECT_LE(frameOf(l, "t").width(), 60);
+    }
+}

@@ -1,7 +1,7 @@
 // The pipeline's contract: byte-stable PNG files whatever the thread count, size guards, the
 // shipped photo taking over, and a PNG writer whose output decodes to the painted pixels.
 #include "main/wallpapers/Parallel.h"
-#include "main/wallpapers/PngWriter.h"
+#include "platform/view/PngWriter.h"
 #include "main/wallpapers/Wallpaper.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +78,7 @@ TEST(WallpaperPipelineTest, FractionalSizeIsCutForTheBitmapOnly) {
 TEST(WallpaperPipelineTest, PngDecodesToThePaintedPixels) {
     for (const Skin skin : {Skin::grove, Skin::quest, Skin::classic}) {
         const QImage painted = Wallpaper::render(skin, QSizeF(333, 611));  // several strips, odd sizes
-        const QByteArray data = PngWriter::encode(painted);
+        const QByteArray data = view::encodeOpaquePng(painted);
         ASSERT_TRUE(data.startsWith("\x89PNG\r\n\x1a\n"));
         const QImage decoded = QImage::fromData(data, "PNG").convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(decoded.size(), painted.size());

@@ -1,0 +1,24 @@
+// The stored widget list ("widgets.v2") on arbitrary bytes. Every record read must write back and
+// read again as an equal record; sizes stay finite and never negative.
+#include "main/core/WidgetConfig.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+using namespace kb;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const auto list = WidgetConfig::decodeList(bytes);
+    if (!list) return 0;
+    const QByteArray written = WidgetConfig::encodeList(*list);
+    const auto again = WidgetConfig::decodeList(written);
+    if (!again || again->size() != list->size()) std::abort();
+    for (size_t i = 0; i < list->size(); ++i) {
+        if (!((*again)[i] == (*list)[i])) std::abort();
+        const QSizeF s = (*list)[i].size();
+        if (!std::isfinite(s.width()) || !std::isfinite(s.height()) || s.width() < 0 || s.height() < 0) std::abort();
+    }
+    return 0;
+}
