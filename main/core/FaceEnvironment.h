@@ -9,7 +9,19 @@
 
 namespace kb {
 
+class SystemMonitor;
+class WeatherService;
+class EventsService;
+class NowPlayingService;
+
 struct FaceEnvironment {
+    // The services the faces read. Null means the process-wide instance (`shared()`); renders and
+    // tests hand their own, loaded with sample data. Not owned; they outlive the face's drawing.
+    SystemMonitor* monitor = nullptr;
+    WeatherService* weather = nullptr;
+    EventsService* events = nullptr;
+    NowPlayingService* nowPlaying = nullptr;
+
     std::optional<WidgetConfig> widgetConfig;  // absent outside a widget body
     bool showsSampleContent = false;           // previews and renders show sample content
     bool isSnapshot = false;                   // a view tree rendered into a main-window picture

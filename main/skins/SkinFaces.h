@@ -1,0 +1,28 @@
+#pragma once
+// The one place that hands out a skin's face for a widget kind: widget windows, main-window tiles
+// and render tools call it. Skins without faces yet answer false to `hasFace` and an empty view.
+#include "main/core/FaceEnvironment.h"
+#include "main/core/Skin.h"
+#include "main/core/WidgetKinds.h"
+#include "platform/view/View.h"
+
+#include <QMetaObject>
+#include <functional>
+#include <vector>
+
+class QObject;
+
+namespace kb::SkinFaces {
+
+bool hasFace(Skin skin, WidgetKind kind);
+// The face (without the tile chrome), drawn in the skin's current look (accent override applied).
+view::View face(Skin skin, WidgetKind kind, const FaceEnvironment& env);
+
+// The face came on screen: starts the services it reads (each starts only once).
+void appeared(Skin skin, WidgetKind kind, const FaceEnvironment& env);
+// Connects `redraw` to the published changes of the services the face reads, for as long as
+// `context` lives. Faces own no timers of their own beyond their view timelines.
+std::vector<QMetaObject::Connection> observe(Skin skin, WidgetKind kind, const FaceEnvironment& env, QObject* context,
+                                             std::function<void()> redraw);
+
+}  // namespace kb::SkinFaces

@@ -1,0 +1,138 @@
+// The face dispatch: which skin draws which kind, the family's default colour, the photo insets
+// and the night family's paddings.
+#include "main/core/Color.h"
+#include "main/services/EventsService.h"
+#include "main/services/NowPlayingService.h"
+#include "main/services/SystemMonitor.h"
+#include "main/services/WeatherService.h"
+#include "main/skins/MinimalLook.h"
+#include "main/skins/MinimalSkin.h"
+#include "main/skins/NightSkinDispatch.h"
+#include "main/skins/SkinFaces.h"
+#include "platform/Clock.h"
+#include "platform/view/Layout.h"
+
+#include <gtest/gtest.h>
+
+using namespace kb;
+using namespace kb::view;
+
+namespace {
+
+struct Services {
+    FixedClock clock{QDateTime(QDate(2026, 12, 11), QTime(21, 5, 7))};
+    SystemMonitor monitor{SystemMonitor::procSources()};
+    WeatherService weather{nullptr, nullptr, nullptr};
+    EventsService events{nullptr};
+    NowPlayingService player;
+    FaceEnvironment env;
+    Services() {
+        Clock::setShared(&clock);
+        monitor.loadPreviewData();
+        weather.loadPreviewData();
+        events.loadPreviewData();
+        player.loadPreviewData();
+        env.showsSampleContent = true;
+        env.monitor = &monitor;
+        env.weather = &weather;
+        env.events = &events;
+        env.nowPlaying = &player;
+    }
+    ~Services() { Clock::setShared(nullptr); }
+};
+
+}  // namespace
+
+TEST(SkinFaces, WhichSkinsDrawWhichKinds) {
+    Services s;
+    for (Skin skin : allSkins) {
+        for (WidgetKind kind : allWidgetKinds) {
+            const bool own = family(skin) == SkinFamily::minimal && static_cast<int>(kind) <= static_cast<int>(WidgetKind::nowPlaying);
+            const std::string name = rawValue(skin).toStdString() + "/" + rawValue(kind).toStdString();
+            if (own) {
+                EXPECT_TRUE(SkinFaces::hasFace(skin, kind)) << name;
+                EXPECT_FALSE(SkinFaces::face(skin, kind, s.env).isEmpty()) << name;
+            } else if (family(skin) != SkinFamily::minimal) {
+                // Night and concept skins are not offered until their faces exist.
+                EXPECT_FALSE(SkinFaces::hasFace(skin, kind)) << name;
+                EXPECT_TRUE(SkinFaces::face(skin, kind, s.env).isEmpty()) << name;
+            }
+            // A kind offered always has a face.
+            if (SkinFaces::hasFace(skin, kind)) {
+                EXPECT_FALSE(SkinFaces::face(skin, kind, s.env).isEmpty()) << name;
+            }
+        }
+    }
+}
+
+TEST(SkinFaces, TextWithoutColourIsTheLooksInk) {
+    Services s;
+    // The process names set no colour of their own: lumen draws them in its dark ink.
+    const View face = SkinFaces::face(Skin::lumen, WidgetKind::processes, s.env).frame(170, 170);
+    const QImage img = renderImage(face, QSizeF(170, 170), 4);
+    LayoutOptions o;
+    const Layout l = layout(face, QSizeF(170, 170), o);
+    QRectF name;
+    for (const DumpEntry& e : l.dump())
+        if (e.kind == "Text" && e.text == "Safari") name = e.rect;
+    ASSERT_FALSE(name.isEmpty());
+    const QColor ink = MinimalLook::original(Skin::lumen).ink;
+    int darkest = 255 * 3;
+    QColor found;
+    for (int y = int(name.top() * 4); y < int(name.bottom() * 4); ++y)
+        for (int x = int(name.left() * 4); x < int(name.right() * 4); ++x) {
+            const QColor p = img.pixelColor(x, y);
+            if (p.alpha() == 255 && p.red() + p.green() + p.blue() < darkest) {
+                darkest = p.red() + p.green() + p.blue();
+                found = p;
+            }
+        }
+    EXPECT_NEAR(found.red(), ink.red(), 2);
+    EXPECT_NEAR(found.blue(), ink.blue(), 2);
+}
+
+TEST(SkinFaces, PhotoInsets) {
+    EXPECT_EQ(MinimalSkin::photoInset(MinimalLook::original(Skin::mono)), 12);
+    for (Skin skin : {Skin::polar, Skin::slate, Skin::lumen, Skin::field, Skin::fieldDark})
+        EXPECT_EQ(MinimalSkin::photoInset(MinimalLook::original(skin)), 0);
+    EXPECT_EQ(NightSkin::photoInset, 10);
+}
+
+TEST(NightDispatch, PulseAndMidnightPaddings) {
+    const View probe = color(QColor(Qt::red)).id("face");
+    auto placed = [&](Skin skin, WidgetKind kind) {
+        LayoutOptions o;
+        o.pixelScale = 0;
+        const Layout l = layout(NightSkin::dress(kind, NightLook::original(skin), probe).frame(170, 170), QSizeF(170, 170), o);
+        return *l.frame("face");
+    };
+    struct Case { Skin skin; WidgetKind kind; QRectF rect; } cases[] = {
+        {Skin::pulse, WidgetKind::cpu, QRectF(0, 0, 170, 170)},
+        {Skin::pulse, WidgetKind::downloads, QRectF(0, 0, 170, 170)},
+        {Skin::pulse, WidgetKind::weather, QRectF(6, 4, 158, 162)},
+        {Skin::pulse, WidgetKind::photo, QRectF(6, 4, 158, 162)},
+        {Skin::pulse, WidgetKind::focus, QRectF(6, 4, 158, 162)},
+        {Skin::midnight, WidgetKind::clock, QRectF(0, -4, 170, 168)},
+        {Skin::midnight, WidgetKind::photo, QRectF(0, 0, 170, 170)},
+        {Skin::obsidian, WidgetKind::weather, QRectF(0, 0, 170, 170)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(placed(c.skin, c.kind), c.rect) << rawValue(c.skin).toStdString() << "/" << rawValue(c.kind).toStdString();
+    EXPECT_EQ(NightSkin::circular().size(), 5u);
+}
+
+TEST(SkinFaces, FacesRedrawWhenTheirServicePublishes) {
+    Services s;
+    QObject context;
+    int redraws = 0;
+    const auto connections = SkinFaces::observe(Skin::polar, WidgetKind::memory, s.env, &context, [&] { ++redraws; });
+    EXPECT_EQ(connections.size(), 1u);
+    s.monitor.loadPreviewData();
+    EXPECT_EQ(redraws, 1);
+    // A clock reads no service; a concept skin is not offered at all.
+    EXPECT_TRUE(SkinFaces::observe(Skin::polar, WidgetKind::clock, s.env, &context, [] {}).empty());
+    EXPECT_TRUE(SkinFaces::observe(Skin::paper, WidgetKind::memory, s.env, &context, [] {}).empty());
+    const auto player = SkinFaces::observe(Skin::mono, WidgetKind::nowPlaying, s.env, &context, [&] { ++redraws; });
+    s.player.loadPreviewData();
+    EXPECT_GE(redraws, 2);
+}
