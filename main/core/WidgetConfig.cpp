@@ -67,7 +67,13 @@ Field<E> readCase(const QJsonValue& v) {
 }
 
 double fixOpacity(double v) { return clampFinite(v, 0.0, 1.0, 1.0); }
-double fixFit(double v) { return std::isfinite(v) && v > 0.0 && v <= 1.0 ? v : 1.0; }
+// Presets never shrink below a tenth; a positive value smaller than that (a denormal, say) would
+// make the widget vanish, so it is raised to the smallest shrink a preset can store.
+constexpr double kMinimumFit = 0.1;
+double fixFit(double v) {
+    if (!(std::isfinite(v) && v > 0.0 && v <= 1.0)) return 1.0;
+    return v < kMinimumFit ? kMinimumFit : v;
+}
 int fixInterval(int v) { return v < 0 ? 0 : v; }
 
 bool finitePoint(const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }

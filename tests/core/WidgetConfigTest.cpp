@@ -136,6 +136,7 @@ TEST(WidgetConfig, LenientDecodingPerField) {
         {"fit", -0.5, kept, [](const WidgetConfig& c) { return c.fit == 1.0; }},
         {"fit", 1e6, kept, [](const WidgetConfig& c) { return c.fit == 1.0; }},
         {"fit", 1.0, kept, [](const WidgetConfig& c) { return c.fit == 1.0; }},
+        {"fit", 0.91e-320, kept, [](const WidgetConfig& c) { return c.fit == 0.1; }},  // never a vanishing widget
         {"timeZone", absent, kept, [](const WidgetConfig& c) { return !c.timeZone; }},
         {"timeZone", null, kept, [](const WidgetConfig& c) { return !c.timeZone; }},
         {"timeZone", "Mars/Olympus", kept, [](const WidgetConfig& c) { return c.timeZone == "Mars/Olympus"; }},
