@@ -104,3 +104,19 @@ TEST(SharedControls, DialsDrawForHostileProgress) {
     EXPECT_GT(right.red(), 150);
     EXPECT_GT(left.blue(), 150);
 }
+
+// The ticks dial's dot runs round with the progress (6 o'clock at one half), and a ring at 0
+// still shows its accent cap at 12 o'clock.
+TEST(SharedControls, DialMarkers) {
+    SkinStyle s = style(Skin::paper);
+    s.accent = QColor(255, 0, 0);
+    s.faint = QColor(0, 0, 255);
+    const QImage ticks = renderImage(SharedControls::styledDial(0.5, s, DialFlavor::ticks, 5), QSizeF(84, 84), 2);
+    EXPECT_GT(ticks.pixelColor(2 * 42, 2 * 73).red(), 200);   // r − lineWidth − 6 = 31 below the centre
+    EXPECT_EQ(ticks.pixelColor(2 * 42, 2 * 11).alpha(), 0);   // nothing at the top at that radius
+    const QImage ring = renderImage(SharedControls::styledDial(0, s, DialFlavor::ring, 5), QSizeF(84, 84), 2);
+    const QColor cap = ring.pixelColor(2 * 42, 5);
+    EXPECT_GT(cap.red(), 200);
+    EXPECT_LT(cap.blue(), 80);
+    EXPECT_GT(ring.pixelColor(2 * 81, 2 * 42).blue(), 200);   // the rest of the ring is the track
+}

@@ -60,3 +60,21 @@ TEST(SharedWidgets, EveryFaceInEverySkinRendersDeterministically) {
             EXPECT_EQ(a, b) << rawValue(skin).toStdString() << " " << rawValue(kind).toStdString();
         }
 }
+
+// A published change of a face's service asks its host to redraw; other kinds listen to nothing.
+TEST(SharedWidgets, ObserveConnectsTheFacesServices) {
+    kb::test::ScopedDefaults defaults;
+    QObject host;
+    int redraws = 0;
+    const auto focus = SharedWidgets::observe(WidgetKind::focus, &host, [&] { ++redraws; });
+    EXPECT_EQ(focus.size(), 1u);
+    FocusTimer::shared().loadPreviewData();
+    EXPECT_GT(redraws, 0);
+    const int before = redraws;
+    EXPECT_EQ(SharedWidgets::observe(WidgetKind::reminders, &host, [&] { ++redraws; }).size(), 3u);
+    RemindersService::shared().loadPreviewData();
+    EXPECT_GT(redraws, before);
+    EXPECT_EQ(SharedWidgets::observe(WidgetKind::devices, &host, [] {}).size(), 2u);
+    EXPECT_TRUE(SharedWidgets::observe(WidgetKind::clock, &host, [] {}).empty());
+    EXPECT_TRUE(SharedWidgets::observe(WidgetKind::countdown, &host, [] {}).empty());
+}

@@ -1,0 +1,72 @@
+// One frame of the shared faces that redraw most: the running focus timer (every second) and the
+// moon and sun face (every minute, two shadows), built, laid out and painted at scale 2 inside
+// their tile chrome, as a widget does. Target: well under the 2 ms a face may take per frame.
+#include "main/core/Fonts.h"
+#include "main/core/SkinStyle.h"
+#include "main/faces/FocusFace.h"
+#include "main/faces/SkyFace.h"
+#include "main/faces/TileChrome.h"
+#include "main/services/FocusTimer.h"
+#include "main/services/WeatherService.h"
+#include "platform/Clock.h"
+#include "platform/view/Layout.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+#include <cstring>
+
+using namespace kb;
+using namespace kb::view;
+
+namespace {
+
+const QDateTime kNow(QDate(2025, 12, 11), QTime(14, 20, 0), Qt::LocalTime);
+
+void frames(benchmark::State& state, const std::function<View(int)>& build) {
+    QImage img(QSize(170, 170) * 2, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(2);
+    int tick = 0;
+    LayoutOptions o;
+    o.environment.motionActive = false;
+    for (auto _ : state) {
+        std::memset(img.bits(), 0, size_t(img.sizeInBytes()));
+        o.now = kNow.addSecs(tick++);
+        QPainter p(&img);
+        render(build(tick), p, QSizeF(170, 170), o);
+    }
+}
+
+void BM_FocusRunning(benchmark::State& state) {
+    const Skin skin = Skin(state.range(0));
+    FixedClock clock(kNow);
+    Clock::setShared(&clock);
+    FocusTimer timer([] { return FocusTimer::Settings{}; }, nullptr, nullptr);
+    timer.reset();
+    timer.start();
+    frames(state, [&](int) { return TileChrome::skinTile(FocusFace::view(style(skin), dial(skin), timer).frame(170, 170), skin, WidgetKind::focus); });
+    timer.pause();
+    Clock::setShared(nullptr);
+    state.SetLabel(rawValue(skin).toStdString());
+}
+BENCHMARK(BM_FocusRunning)->Arg(int(Skin::glass))->Arg(int(Skin::hifi))->Arg(int(Skin::neon))->Unit(benchmark::kMillisecond);
+
+void BM_SkyFace(benchmark::State& state) {
+    WeatherSnapshot w;
+    w.sunrise = QDateTime(kNow.date(), QTime(7, 35));
+    w.sunset = QDateTime(kNow.date(), QTime(16, 58));
+    const Skin skin = Skin::obsidian;
+    frames(state, [&](int) { return TileChrome::skinTile(SkyFace::view(style(skin), &w).frame(170, 170), skin, WidgetKind::sky); });
+}
+BENCHMARK(BM_SkyFace)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    Fonts::registerBundled();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
