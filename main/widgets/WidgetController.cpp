@@ -37,6 +37,7 @@ WidgetController::WidgetController(const WidgetConfig& config, QObject* parent)
     panel_->onDragEnded = [weak] { if (weak) weak->dragEnded(); };
     panel_->onContextMenu = [weak](QPoint p) { if (weak) weak->openContextMenu(p); };
     panel_->onOccluded = [weak](bool on) { if (weak) weak->setOccluded(on); };
+    panel_->toolTipAt = [weak](QPointF p) { return weak ? weak->toolTipAt(p) : QString(); };
 
     hideTask_.setSingleShot(true);
     hideTask_.setInterval(hoverEndMilliseconds);
@@ -293,6 +294,14 @@ void WidgetController::updateInputRegion() {
 void WidgetController::showPanel() {
     panel_->show();  // stacked among our windows by the manager's restack
     panel_->watchWindow();
+}
+
+QString WidgetController::toolTipAt(QPointF point) const {
+    if (!toolbarShown()) return {};
+    const view::Layout& l = panel_->hostingView()->lastLayout();
+    for (const QString& id : toolbarControls(config_.pinned))
+        if (const auto f = l.frame(id); f && f->contains(point)) return toolbarHelp(id);
+    return {};
 }
 
 void WidgetController::openContextMenu(QPoint globalPos) {

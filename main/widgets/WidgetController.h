@@ -97,6 +97,7 @@ private:
     void updateInputRegion();
     void showPanel();
     void openContextMenu(QPoint globalPos);
+    QString toolTipAt(QPointF point) const;
 
     WidgetConfig config_;
     bool hovering_ = false;

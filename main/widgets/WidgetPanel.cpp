@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QWindow>
 #include <cmath>
 
@@ -69,6 +71,14 @@ bool WidgetPanel::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             return false;
+        case QEvent::ToolTip: {
+            auto* help = static_cast<QHelpEvent*>(event);
+            const QString text = toolTipAt ? toolTipAt(help->pos()) : QString();
+            // Only our own fixed help texts are shown here.
+            if (text.isEmpty()) QToolTip::hideText();
+            else QToolTip::showText(help->globalPos(), text, host_);
+            return true;
+        }
         default: return false;
         }
     }

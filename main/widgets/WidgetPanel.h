@@ -44,6 +44,8 @@ public:
     std::function<void()> onDragEnded;
     // A right click (context menu), at a global Qt position.
     std::function<void(QPoint)> onContextMenu;
+    // The tooltip for a point of the panel (panel coordinates); empty for none.
+    std::function<QString(QPointF)> toolTipAt;
     // The panel's visibility on screen changed (true = not visible at all).
     std::function<void(bool)> onOccluded;
 

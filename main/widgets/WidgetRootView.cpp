@@ -95,6 +95,21 @@ View widgetToolbar(WidgetController& c, bool interactive) {
         .id(QStringLiteral("toolbar"));
 }
 
+QString toolbarHelp(const QString& id) {
+    if (id == QLatin1String("xmark")) return QStringLiteral("Remove widget");
+    if (id == QLatin1String("gearshape.fill")) return QStringLiteral("Widget settings");
+    if (id == QLatin1String("pin")) return QStringLiteral("Pin on top");
+    if (id == QLatin1String("pin.fill")) return QStringLiteral("Unpin from top");
+    if (id == QLatin1String("size")) return QStringLiteral("Change size");
+    if (id == QLatin1String("paintpalette.fill")) return QStringLiteral("Next skin");
+    return {};
+}
+
+QStringList toolbarControls(bool pinned) {
+    return {QStringLiteral("xmark"), QStringLiteral("gearshape.fill"), pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin"),
+            QStringLiteral("size"), QStringLiteral("paintpalette.fill")};
+}
+
 void widgetTapped(WidgetController& c) {
     const AppSettings& settings = AppSettings::shared();
     if (settings.clickToOpen() && !settings.editing()) WidgetActions::open(c.config().kind, playingApp());

@@ -5,6 +5,7 @@
 #include "platform/view/View.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QMenu;
@@ -23,6 +24,12 @@ view::View widgetToolbar(WidgetController& controller, bool interactive);
 // A round toolbar button of `size` points; `action` may be empty (no tap target).
 view::View toolbarButton(const QString& symbol, double size, bool prominent, bool active,
                          std::function<void()> action);
+
+// The help text of the toolbar control with layout identifier `id` ("xmark", "gearshape.fill",
+// "pin"/"pin.fill", "size", "paintpalette.fill"); empty for anything else.
+QString toolbarHelp(const QString& id);
+// The toolbar controls' identifiers, left to right, for a widget pinned or not.
+QStringList toolbarControls(bool pinned);
 
 // What a click on the body does: open the related application when clicking to open is allowed
 // and edit mode is off.

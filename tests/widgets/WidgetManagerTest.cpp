@@ -268,3 +268,65 @@ TEST_F(ManagerTest, ToolbarButtonsWrapSkinsAndSizes) {
     const view::Layout quiet = view::layout(widgetToolbar(*c, false), QSizeF(256, 32));
     EXPECT_EQ(quiet.tapAt(quiet.frame("xmark")->center()), nullptr);
 }
+
+TEST_F(ManagerTest, HoverLingersAndTheToolbarShowsOnlyWhileEditing) {
+    WidgetManager manager;
+    WidgetController* c = manager.add(WidgetKind::cpu);
+    auto& hover = c->panel()->hostingView()->onHover;
+    hover(true);
+    EXPECT_TRUE(c->hovering());
+    EXPECT_FALSE(c->toolbarShown());  // not in edit mode
+    // Leaving and coming back within the linger never drops the hover.
+    hover(false);
+    hover(true);
+    QTest::qWait(WidgetController::hoverEndMilliseconds * 2);
+    EXPECT_TRUE(c->hovering());
+    manager.setEditing(true);
+    EXPECT_TRUE(c->toolbarShown());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c->toolbarOpacity() == 1.0; }));
+    hover(false);
+    EXPECT_TRUE(c->hovering());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !c->hovering(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c->toolbarOpacity() == 0.0; }));
+}
+
+TEST_F(ManagerTest, FadesGoToTheirTargetsOnce) {
+    WidgetManager manager;
+    WidgetController* c = manager.add(WidgetKind::cpu);
+    QWidget* panel = c->panel();
+    struct Step {
+        bool faded, hide;
+        double alpha;
+    };
+    for (const Step& s : {Step{true, false, 0.18}, Step{true, false, 0.18}, Step{true, true, 0.0}, Step{false, false, 1.0}}) {
+        c->setFaded(s.faded, s.hide);
+        EXPECT_EQ(c->faded(), s.faded);
+        EXPECT_DOUBLE_EQ(c->alpha(), s.alpha);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(panel->windowOpacity() - s.alpha) < 0.01; }));
+    }
+}
+
+TEST_F(ManagerTest, SettingsCommandToggles) {
+    WidgetManager manager;
+    int made = 0;
+    QPointer<QWidget> last;
+    manager.hooks.makeSettingsView = [&](WidgetController&) {
+        ++made;
+        auto* w = new QWidget;
+        w->resize(200, 120);
+        last = w;
+        return w;
+    };
+    WidgetController* c = manager.add(WidgetKind::cpu, Skin::glass, QPointF(200, 400));
+    c->showSettings();
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(last->isVisible());
+    // Beside the body's right edge (Qt coordinates).
+    EXPECT_GE(last->x(), c->panel()->x() + WidgetController::margin + c->config().size().width());
+    c->showSettings();
+    EXPECT_EQ(made, 1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(!last || !last->isVisible());
+    c->showSettings();
+    EXPECT_EQ(made, 2);
+}
