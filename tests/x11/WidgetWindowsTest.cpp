@@ -8,7 +8,10 @@
 #include "platform/x11/X11.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QProcess>
+#include <QTimer>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -154,6 +157,20 @@ TEST_F(WidgetWindows, ClickOnATransparentMarginReachesTheWindowBelow) {
     xdotool(QStringList{"mousemove"} + at(c->panel()->mapToGlobal(body.center().toPoint())) + QStringList{"click", "1"});
     QTest::qWait(300);
     EXPECT_EQ(below.clicks, 1);
+    // A right click on the body opens the widget's menu and never moves the widget.
+    QStringList menu;
+    QTimer::singleShot(500, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            for (QAction* a : popup->actions()) menu << a->text();
+            popup->close();
+        }
+    });
+    const QPointF origin = c->config().origin;
+    xdotool(QStringList{"mousemove"} + at(c->panel()->mapToGlobal(body.center().toPoint())) + QStringList{"click", "3"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu.isEmpty(); }, 3000));
+    EXPECT_EQ(menu.value(0), QString("Widget Settings\u2026"));
+    EXPECT_EQ(menu.value(1), QString("Open CPU App"));
+    EXPECT_EQ(c->config().origin, origin);
     // Outside edit mode the toolbar strip lets clicks through as well.
     xdotool(QStringList{"mousemove"} + at(c->panel()->mapToGlobal(QPoint(int(panel.width() / 2), 10))) + QStringList{"click", "1"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return below.clicks == 2; }, 2000));
