@@ -46,6 +46,7 @@ void WidgetPanel::setFrameRect(const QRectF& frame) {
     const QPointF topLeft = WidgetGeometry::clampToX11(qt.topLeft(), devicePixelRatioF());
     const QRect r(saturatingRound<int>(topLeft.x()), saturatingRound<int>(topLeft.y()),
                   std::max(1, saturatingRound<int>(qt.width())), std::max(1, saturatingRound<int>(qt.height())));
+    placed_ = r.topLeft();
     setGeometry(r);
     host_->setGeometry(0, 0, r.width(), r.height());
 }
@@ -58,6 +59,16 @@ void WidgetPanel::watchWindow() {
 }
 
 void WidgetPanel::setOrigin(const QPointF& origin) { setFrameRect(QRectF(origin, frameRect().size())); }
+
+void WidgetPanel::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // The window manager moved the window (a keyboard or modifier drag of its own): the widget
+    // follows as after a drag of ours, so its stored origin never goes stale.
+    if (!dragging_ && isVisible() && pos() != placed_) {
+        placed_ = pos();
+        if (onDragEnded) onDragEnded();
+    }
+}
 
 bool WidgetPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == host_) {
@@ -116,7 +127,8 @@ bool WidgetPanel::handleMouse(QEvent* event) {
             sendingRelease_ = false;
         }
         const QPointF target = WidgetGeometry::clampToX11(QPointF(dragStartOrigin_) + d, devicePixelRatioF());
-        move(saturatingRound<int>(target.x()), saturatingRound<int>(target.y()));
+        placed_ = QPoint(saturatingRound<int>(target.x()), saturatingRound<int>(target.y()));
+        move(placed_);
         return true;
     }
     case QEvent::MouseButtonRelease:

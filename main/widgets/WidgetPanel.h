@@ -40,7 +40,7 @@ public:
 
     // Asked at every drag event; true refuses to move the panel.
     std::function<bool()> isLocked = [] { return false; };
-    // Called when a drag that moved the panel ends.
+    // Called when a drag that moved the panel ends, and when the window manager moved it.
     std::function<void()> onDragEnded;
     // A right click (context menu), at a global Qt position.
     std::function<void(QPoint)> onContextMenu;
@@ -63,6 +63,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     bool handleMouse(QEvent* event);
@@ -71,6 +72,7 @@ private:
     QWindow* watched_ = nullptr;
     std::optional<QPointF> dragStartMouse_;  // global Qt position at the last left press
     QPoint dragStartOrigin_;                 // panel position (Qt) at that press
+    QPoint placed_;                          // the position we last gave the window (Qt)
     bool dragging_ = false;
     bool sendingRelease_ = false;
 };

@@ -125,6 +125,15 @@ TEST_F(WidgetWindows, DragMovesTheWidgetAndTheListSurvivesARestart) {
         QTest::qWait(200);
         EXPECT_EQ(c->config().origin, dragged);
         AppSettings::shared().setLocked(false);
+
+        // A move made by the window manager is followed and saved as well.
+        const QPoint target = c->panel()->pos() + QPoint(-200, 100);
+        QProcess::execute("xdotool", {"windowmove", QString::number(c->panel()->windowHandle()->winId()),
+                                      QString::number(target.x()), QString::number(target.y())});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c->config().origin == dragged + QPointF(-200, -100); }, 3000))
+            << c->config().origin.x() << "," << c->config().origin.y();
+        dragged = c->config().origin;
+        EXPECT_EQ(WidgetConfig::decodeList(defaults.store().stringValue("widgets.v2")->toUtf8())->front().origin, dragged);
     }
     WidgetManager restarted;
     restarted.load();
