@@ -108,7 +108,10 @@ void WidgetController::update(const std::function<void(WidgetConfig&)>& change) 
     redraw();
     applyLayer();
     if (onChange) onChange();
-    if (auto* m = managerOf(this)) m->updateOverlap();
+    if (auto* m = managerOf(this)) {
+        m->restack();
+        m->updateOverlap();
+    }
 }
 
 void WidgetController::resizeKeepingTopLeft(const std::function<void(WidgetConfig&)>& change) {
