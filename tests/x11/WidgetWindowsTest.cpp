@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QTimer>
 #include <QTest>
@@ -183,4 +184,26 @@ TEST_F(WidgetWindows, ClickOnATransparentMarginReachesTheWindowBelow) {
     // Outside edit mode the toolbar strip lets clicks through as well.
     xdotool(QStringList{"mousemove"} + at(c->panel()->mapToGlobal(QPoint(int(panel.width() / 2), 10))) + QStringList{"click", "1"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return below.clicks == 2; }, 2000));
+}
+
+TEST_F(WidgetWindows, EditToolbarShowsOnHoverAndRemovesTheWidget) {
+    WidgetManager manager;
+    WidgetController* c = manager.add(WidgetKind::cpu, Skin::glass, QPointF(900, 400));
+    ASSERT_TRUE(shown(c));
+    manager.setEditing(true);
+    QTest::qWait(200);
+    const QRectF body = WidgetGeometry::bodyRectInPanel(c->config().size());
+    xdotool(QStringList{"mousemove"} + at(c->panel()->mapToGlobal(body.center().toPoint())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->toolbarShown() && c->toolbarOpacity() == 1.0; }, 3000));
+    // Over the strip the hover holds; a click on its first button removes the widget.
+    const auto xmark = c->panel()->hostingView()->lastLayout().frame("xmark");
+    ASSERT_TRUE(xmark);
+    xdotool(QStringList{"mousemove"} + at(c->panel()->mapToGlobal(xmark->center().toPoint())));
+    QTest::qWait(400);
+    EXPECT_TRUE(c->hovering());
+    QPointer<WidgetController> weak(c);
+    xdotool({"click", "1"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return manager.controllers().empty() && !weak; }, 3000));
+    EXPECT_EQ(defaults.store().stringValue("widgets.v2"), QString("[]"));
+    manager.setEditing(false);
 }
