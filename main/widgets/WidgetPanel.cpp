@@ -64,7 +64,7 @@ void WidgetPanel::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     // The window manager moved the window (a keyboard or modifier drag of its own): the widget
     // follows as after a drag of ours, so its stored origin never goes stale.
-    if (!dragging_ && isVisible() && pos() != placed_) {
+    if (!dragging_ && mapped_ && pos() != placed_) {
         placed_ = pos();
         if (onDragEnded) onDragEnded();
     }
@@ -94,8 +94,19 @@ bool WidgetPanel::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (watched == windowHandle()) {
-        if (event->type() == QEvent::Expose && onOccluded) onOccluded(!windowHandle()->isExposed());
-        else if (event->type() == QEvent::Hide && onOccluded) onOccluded(true);
+        if (event->type() == QEvent::Expose) {
+            const bool exposed = windowHandle()->isExposed();
+            if (exposed && !mapped_) {
+                mapped_ = true;
+                // Where a window manager put the window when mapping it is its own placement
+                // policy, not a move by the user: the widget stays where we placed it.
+                if (pos() != placed_) move(placed_);
+            }
+            if (onOccluded) onOccluded(!exposed);
+        } else if (event->type() == QEvent::Hide) {
+            mapped_ = false;
+            if (onOccluded) onOccluded(true);
+        }
     }
     return false;
 }

@@ -74,6 +74,7 @@ private:
     QPoint dragStartOrigin_;                 // panel position (Qt) at that press
     QPoint placed_;                          // the position we last gave the window (Qt)
     bool dragging_ = false;
+    bool mapped_ = false;  // shown and exposed since the last hide
     bool sendingRelease_ = false;
 };
 

@@ -80,4 +80,8 @@ TEST(WidgetDisplayMemory, UnpluggedDisplayHidesItsWidgetUntilItReturns) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !right->detached() && right->panel()->isVisible(); }, 3000));
     EXPECT_EQ(right->config().origin, origin);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(right->panel()));
+    // The window itself is back there too, whatever placement the window manager had in mind.
+    QTest::qWait(200);
+    EXPECT_EQ(right->widgetFrame().topLeft(), origin);
+    EXPECT_EQ(right->config().origin, origin);
 }
