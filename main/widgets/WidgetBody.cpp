@@ -1,6 +1,8 @@
 #include "main/widgets/WidgetBody.h"
 
 #include "main/core/SkinStyle.h"
+#include "main/faces/TileChrome.h"
+#include "main/skins/SkinFaces.h"
 
 namespace kb {
 
@@ -24,9 +26,24 @@ View backdrop(const WidgetConfig& config) {
 }
 }  // namespace
 
+namespace {
+// Skins whose faces are not built yet are drawn in the minimal look of the same brightness.
+Skin drawnSkin(const WidgetConfig& config) {
+    if (SkinFaces::hasFace(config.skin, config.kind)) return config.skin;
+    return isLight(config.skin) ? Skin::lumen : Skin::slate;
+}
+}  // namespace
+
 View widgetFace(const WidgetConfig& config, const FaceEnvironment& environment) {
-    const SkinStyle st = style(config.skin);
+    const Skin skin = drawnSkin(config);
     const QSizeF base = size(sizeClass(config.skin, config.kind));
+    if (SkinFaces::hasFace(skin, config.kind))
+        return TileChrome::skinTile(SkinFaces::face(skin, config.kind, environment), skin, config.kind)
+            .frame(base.width(), base.height())
+            .id(QStringLiteral("face"));
+    // No face at all for this kind (should not happen once the minimal look is complete): a plain
+    // labelled tile, so a widget is never invisible.
+    const SkinStyle st = style(config.skin);
     const QColor panel = isLight(config.skin) ? QColor(244, 242, 238) : QColor(30, 31, 35);
     return vstack(HAlign::center, 6, {
                symbol(symbol(config.kind)).font(st.title(30)).foreground(st.accent),
@@ -39,7 +56,7 @@ View widgetFace(const WidgetConfig& config, const FaceEnvironment& environment) 
         .id(QStringLiteral("face"));
 }
 
-View widgetBody(const WidgetConfig& config, bool editing, const FaceEnvironment& environment) {
+View widgetBody(const WidgetConfig& config, bool editing, const FaceEnvironment& environment, bool motionActive) {
     FaceEnvironment inner = environment;
     inner.widgetConfig = config;
     const QSizeF base = size(sizeClass(config.skin, config.kind));
@@ -53,7 +70,7 @@ View widgetBody(const WidgetConfig& config, bool editing, const FaceEnvironment&
     if (editing) layers.push_back(arrangeOverlay());
     return zstack(Alignment::center, std::move(layers))
         .frame(base.width(), base.height())
-        .motionActive(environment.motionActive)
+        .motionActive(motionActive)
         .scaleEffect(k, UnitPoint::topLeading)
         .frame(full.width(), full.height(), Alignment::topLeading)
         .id(QStringLiteral("body"));

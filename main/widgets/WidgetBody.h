@@ -13,13 +13,15 @@ namespace kb {
 // Corner radius of the widget shape at the base size, points.
 inline constexpr double widgetCornerRadius = 20;
 
-// The face of a widget at its base size: the one place where a kind and a skin choose what is
-// drawn. Until the skins' faces are wired in, every kind is drawn as a plain labelled tile
-// (its symbol, title and skin in the skin's colours).
+// The face of a widget at its base size, dressed in its skin's tile chrome: the one place where a
+// kind and a skin choose what is drawn. A skin whose faces are not built yet is drawn in the
+// minimal look of the same brightness.
 view::View widgetFace(const WidgetConfig& config, const FaceEnvironment& environment);
 
 // The whole body, framed to `config.size()`.
-view::View widgetBody(const WidgetConfig& config, bool editing, const FaceEnvironment& environment = {});
+// `motionActive`: ambient animation allowed (the animations setting, and the window is visible).
+view::View widgetBody(const WidgetConfig& config, bool editing, const FaceEnvironment& environment = {},
+                      bool motionActive = true);
 
 // The dashed frame shown over every widget in edit mode.
 view::View arrangeOverlay();

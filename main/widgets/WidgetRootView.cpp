@@ -119,13 +119,13 @@ View widgetRootView(WidgetController& c) {
     const AppSettings& settings = AppSettings::shared();
     const WidgetConfig& config = c.config();
     const QSizeF size = config.size();
-    FaceEnvironment env;
-    env.motionActive = settings.animations() && !c.occluded();
+    const FaceEnvironment env;
+    const bool motion = settings.animations() && !c.occluded();
     const double opacity = c.toolbarOpacity();
     QPointer<WidgetController> weak(&c);
     return vstack(HAlign::leading, 0, {
                       widgetToolbar(c, c.toolbarShown()).opacity(opacity),
-                      widgetBody(config, settings.editing(), env)
+                      widgetBody(config, settings.editing(), env, motion)
                           .contentShape(Shape::rect())
                           .onTap([weak] { if (weak) widgetTapped(*weak); }),
                       spacer(0),
