@@ -47,7 +47,7 @@ TEST(SkinFaces, WhichSkinsDrawWhichKinds) {
     Services s;
     for (Skin skin : allSkins) {
         for (WidgetKind kind : allWidgetKinds) {
-            const bool own = family(skin) == SkinFamily::minimal && static_cast<int>(kind) <= static_cast<int>(WidgetKind::nowPlaying);
+            const bool own = family(skin) == SkinFamily::minimal;
             const std::string name = rawValue(skin).toStdString() + "/" + rawValue(kind).toStdString();
             if (own) {
                 EXPECT_TRUE(SkinFaces::hasFace(skin, kind)) << name;
