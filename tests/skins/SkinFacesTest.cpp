@@ -92,6 +92,25 @@ TEST(SkinFaces, TextWithoutColourIsTheLooksInk) {
 }
 
 TEST(SkinFaces, PhotoInsets) {
+    Services s;
+    // The photo frame stands 12 points inside a mono tile (no panel) and 3 inside the others
+    // (the photo face's own minimum for an inset of 0).
+    for (Skin skin : {Skin::mono, Skin::polar, Skin::slate, Skin::lumen, Skin::field, Skin::fieldDark}) {
+        LayoutOptions o;
+        o.pixelScale = 0;
+        const Layout l = layout(SkinFaces::face(skin, WidgetKind::photo, s.env).frame(170, 170), QSizeF(170, 170), o);
+        QRectF frame;
+        bool inPhoto = false;
+        for (const DumpEntry& e : l.dump()) {
+            if (e.identifier == "photo") inPhoto = true;
+            if (inPhoto && e.kind == "Overlay") {
+                frame = e.rect;
+                break;
+            }
+        }
+        const double inset = skin == Skin::mono ? 12 : 3;
+        EXPECT_EQ(frame, QRectF(inset, inset, 170 - 2 * inset, 170 - 2 * inset)) << rawValue(skin).toStdString();
+    }
     EXPECT_EQ(MinimalSkin::photoInset(MinimalLook::original(Skin::mono)), 12);
     for (Skin skin : {Skin::polar, Skin::slate, Skin::lumen, Skin::field, Skin::fieldDark})
         EXPECT_EQ(MinimalSkin::photoInset(MinimalLook::original(skin)), 0);
