@@ -1,16 +1,19 @@
 // The face dispatch: which skin draws which kind, the family's default colour, the photo insets
 // and the night family's paddings.
 #include "main/core/Color.h"
+#include "main/core/ThemeAccent.h"
 #include "main/services/EventsService.h"
 #include "main/services/NowPlayingService.h"
 #include "main/services/SystemMonitor.h"
 #include "main/services/WeatherService.h"
 #include "main/skins/MinimalLook.h"
 #include "main/skins/MinimalSkin.h"
+#include "main/skins/MinimalSkinPanel.h"
 #include "main/skins/NightSkinDispatch.h"
 #include "main/skins/SkinFaces.h"
 #include "platform/Clock.h"
 #include "platform/view/Layout.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -154,4 +157,27 @@ TEST(SkinFaces, FacesRedrawWhenTheirServicePublishes) {
     const auto player = SkinFaces::observe(Skin::mono, WidgetKind::nowPlaying, s.env, &context, [&] { ++redraws; });
     s.player.loadPreviewData();
     EXPECT_GE(redraws, 2);
+}
+
+TEST(SkinFaces, TheAccentOverrideReachesEveryMark) {
+    test::ScopedDefaults defaults;
+    ThemeAccent::reload();
+    Services s;
+    ThemeAccent accents;
+    const QColor pick(20, 200, 60);
+    accents.set(pick, Skin::field);
+    // The memory hairline (no colour of its own) and the plate's accent tab follow the override.
+    const View face = SkinFaces::face(Skin::field, WidgetKind::memory, s.env)
+                          .frame(170, 170)
+                          .background(MinimalSkin::Panel{MinimalLook::of(Skin::field), true}.body());
+    LayoutOptions o;
+    o.pixelScale = 0;
+    const Layout l = layout(face, QSizeF(170, 170), o);
+    const QRectF fill = *l.frame("minimal.hairline.fill");
+    const QRectF tab = *l.frame("minimal.panel.tab");
+    const QImage img = renderImage(face, QSizeF(170, 170), 2);
+    EXPECT_EQ(img.pixelColor(int(fill.left() * 2) + 4, int(fill.center().y() * 2)).rgb(), pick.rgb());
+    EXPECT_EQ(img.pixelColor(int(tab.center().x() * 2), int(tab.center().y() * 2)).rgb(), pick.rgb());
+    accents.set(std::nullopt, Skin::field);
+    ThemeAccent::reload();
 }
