@@ -12,7 +12,11 @@
 #include "platform/Clock.h"
 #include "platform/view/Layout.h"
 
+#include "platform/mpris/MprisClient.h"
+
 #include <QCoreApplication>
+#include <QMutex>
+#include <QThreadPool>
 #include <QLocale>
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -498,4 +502,35 @@ TEST_F(FacesTest, PlayerMeasuresThePositionInRealTime) {
     o.now = clock.now().addSecs(10);
     const Layout l = layout(Player{MinimalLook::original(Skin::mono), &playing, config}.body().frame(350, 170), medium, o);
     EXPECT_EQ(shownText(l, "minimal.player.elapsed"), "1:44");
+}
+
+namespace {
+
+struct RecordingBackend : MprisBackend {
+    QMutex mutex;
+    std::vector<MprisCommand> sent;
+    QStringList listPlayers() override { return {}; }
+    std::optional<MprisReading> read(const QString&) override { return std::nullopt; }
+    bool send(const QString&, MprisCommand command) override {
+        QMutexLocker lock(&mutex);
+        sent.push_back(command);
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST_F(FacesTest, TransportButtonsSendTheirCommands) {
+    auto backend = std::make_shared<RecordingBackend>();
+    NowPlayingService player(backend);
+    player.loadPreviewData();
+    const Layout l = laid(Player{MinimalLook::original(Skin::slate), &player}.content(clock.now()), medium);
+    for (const char* id : {"minimal.player.backward.fill", "minimal.player.pause.fill", "minimal.player.forward.fill"}) {
+        const auto* tap = l.tapAt(l.frame(id)->center());
+        ASSERT_NE(tap, nullptr) << id;
+        (*tap)();
+        QThreadPool::globalInstance()->waitForDone();  // commands go out from a worker
+    }
+    QMutexLocker lock(&backend->mutex);
+    EXPECT_EQ(backend->sent, (std::vector<MprisCommand>{MprisCommand::Previous, MprisCommand::PlayPause, MprisCommand::Next}));
 }
