@@ -51,11 +51,14 @@ QGradientStops sorted(const Stops& stops) {
 QBrush Paint::brush(const QRectF& box) const {
     if (auto c = std::get_if<QColor>(&value_)) return QBrush(*c);
     if (auto g = std::get_if<LinearGradient>(&value_)) {
+        // Qt paints black to white for a gradient without stops; ours is then transparent.
+        if (g->stops.empty()) return QBrush(Qt::transparent);
         QLinearGradient q(g->start.in(box), g->end.in(box));
         q.setStops(sorted(g->stops));
         return QBrush(q);
     }
     if (auto g = std::get_if<RadialGradient>(&value_)) {
+        if (g->stops.empty()) return QBrush(Qt::transparent);
         const QPointF c = g->center.in(box);
         const double end = std::max(g->endRadius, 1e-6), start = std::clamp(g->startRadius, 0.0, end);
         QRadialGradient q(c, end);

@@ -192,3 +192,13 @@ TEST(Render, StackedShadowsAreNotCutByEachOther) {
     }
     EXPECT_GT(alphaAt(img, 78, 60, 2), 8);  // beyond the outer shadow's own reach, the inner glow still shows
 }
+
+TEST(Render, GradientsWithoutStopsPaintNothing) {
+    const Paint gradients[] = {LinearGradient{{}, UnitPoint::top, UnitPoint::bottom},
+                               RadialGradient{{}, UnitPoint::center, 0, 20}};
+    for (const Paint& p : gradients) {
+        const QImage img = renderImage(rectangle().fill(p).frame(40, 40), QSizeF(40, 40), 1);
+        EXPECT_EQ(qAlpha(img.pixel(5, 5)), 0);
+        EXPECT_EQ(qAlpha(img.pixel(35, 35)), 0);
+    }
+}
