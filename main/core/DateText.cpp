@@ -1,28 +1,86 @@
 #include "main/core/DateText.h"
 
-#include <QDateTime>
+#include <QMutex>
 #include <QTimeZone>
+#include <map>
 #include <memory>
+#include <optional>
+#include <unicode/dtfmtsym.h>
 #include <unicode/dtptngen.h>
 #include <unicode/smpdtfmt.h>
 
 namespace kb::DateText {
 
-QString format(const QDate& date, const QString& skeleton, const QLocale& locale) {
-    if (!date.isValid()) return {};
+namespace {
+
+// Building a pattern generator costs milliseconds and clocks ask every second: keep the answers.
+std::optional<icu::UnicodeString> bestPattern(const QLocale& locale, const QString& skeleton) {
+    static QMutex mutex;
+    static std::map<QString, icu::UnicodeString> patterns;
+    const QString key = locale.name() + '|' + skeleton;
+    QMutexLocker lock(&mutex);
+    if (const auto it = patterns.find(key); it != patterns.end()) return it->second;
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale icuLocale(locale.name().toLatin1().constData());
     std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(icuLocale, status));
+    if (U_FAILURE(status) || !generator) return std::nullopt;
     const icu::UnicodeString sk(reinterpret_cast<const UChar*>(skeleton.utf16()), int32_t(skeleton.size()));
-    if (U_FAILURE(status) || !generator) return locale.toString(date, QLocale::ShortFormat);
     const icu::UnicodeString pattern = generator->getBestPattern(sk, status);
+    if (U_FAILURE(status)) return std::nullopt;
+    if (patterns.size() >= 64) patterns.clear();
+    patterns.emplace(key, pattern);
+    return pattern;
+}
+
+// Formats a wall-clock date and time with a pattern. The fields are written as given: they are
+// formatted as UTC, so neither ICU's own idea of the time zone nor a zone change moves them.
+std::optional<QString> formatWallClock(const QDateTime& wallClock, const icu::UnicodeString& pattern, const QLocale& locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale icuLocale(locale.name().toLatin1().constData());
     icu::SimpleDateFormat formatter(pattern, icuLocale, status);
-    if (U_FAILURE(status)) return locale.toString(date, QLocale::ShortFormat);
-    // The date is a calendar day: format its noon in UTC so no zone moves it to another day.
+    if (U_FAILURE(status)) return std::nullopt;
     formatter.adoptTimeZone(icu::TimeZone::createTimeZone("UTC"));
+    const QDateTime asUtc(wallClock.date(), wallClock.time(), QTimeZone::utc());
     icu::UnicodeString out;
-    formatter.format(static_cast<UDate>(QDateTime(date, QTime(12, 0), QTimeZone::utc()).toMSecsSinceEpoch()), out);
+    formatter.format(static_cast<UDate>(asUtc.toMSecsSinceEpoch()), out);
     return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
+}
+
+}  // namespace
+
+QString format(const QDate& date, const QString& skeleton, const QLocale& locale) {
+    if (!date.isValid()) return {};
+    if (const auto pattern = bestPattern(locale, skeleton))
+        if (const auto text = formatWallClock(QDateTime(date, QTime(12, 0)), *pattern, locale)) return *text;
+    return locale.toString(date, QLocale::ShortFormat);
+}
+
+QString shortTime(const QDateTime& moment, const QLocale& locale) {
+    if (!moment.isValid()) return {};
+    const QDateTime local = moment.toLocalTime();
+    // The locale's short time style, as ICU's time formatter would pick it.
+    static QMutex mutex;
+    static std::map<QString, icu::UnicodeString> patterns;
+    std::optional<icu::UnicodeString> pattern;
+    {
+        QMutexLocker lock(&mutex);
+        if (const auto it = patterns.find(locale.name()); it != patterns.end()) {
+            pattern = it->second;
+        } else {
+            const icu::Locale icuLocale(locale.name().toLatin1().constData());
+            std::unique_ptr<icu::DateFormat> f(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, icuLocale));
+            if (auto* simple = dynamic_cast<icu::SimpleDateFormat*>(f.get())) {
+                icu::UnicodeString p;
+                simple->toPattern(p);
+                if (patterns.size() >= 64) patterns.clear();
+                patterns.emplace(locale.name(), p);
+                pattern = p;
+            }
+        }
+    }
+    if (pattern)
+        if (const auto text = formatWallClock(local, *pattern, locale)) return *text;
+    return local.time().toString(QStringLiteral("HH:mm"));
 }
 
 }  // namespace kb::DateText

@@ -1,6 +1,7 @@
 #include "main/services/EventsService.h"
 
 #include "main/core/AppSettings.h"
+#include "main/core/DateText.h"
 
 #include "main/core/Numeric.h"
 #include "main/services/SystemColors.h"
@@ -17,9 +18,7 @@
 namespace kb {
 
 namespace {
-QString shortTime(const QDateTime& t, const QLocale& locale) {
-    return locale.toString(t.toLocalTime().time(), QLocale::ShortFormat);
-}
+QString shortTime(const QDateTime& t, const QLocale& locale) { return DateText::shortTime(t, locale); }
 }  // namespace
 
 QString EventRow::subtitle(const QDateTime& now, const QLocale& locale) const {

@@ -46,7 +46,7 @@ std::optional<QString> ReminderRow::dueText(const QDateTime& now, const QLocale&
     } else {
         text = dayAndMonth(day, locale);
     }
-    if (hasTime) text += QLatin1Char(' ') + locale.toString(local.time(), QLocale::ShortFormat);
+    if (hasTime) text += QLatin1Char(' ') + DateText::shortTime(*due, locale);
     return text;
 }
 

@@ -22,56 +22,14 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unicode/dtptngen.h>
-#include <unicode/smpdtfmt.h>
+
+#include "main/core/DateText.h"
 
 namespace kb::MinimalSkin {
 
 using namespace view;
 
 namespace {
-
-// ICU's best pattern for a skeleton in a locale. The clock asks once a second, and building a
-// pattern generator costs milliseconds, so the answers are kept (per thread, a few locales).
-std::optional<icu::UnicodeString> bestPattern(const QLocale& locale, const char* skeleton) {
-    thread_local std::map<std::string, icu::UnicodeString> patterns;
-    const std::string key = locale.name().toStdString() + '|' + skeleton;
-    if (const auto it = patterns.find(key); it != patterns.end()) return it->second;
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale icuLocale(locale.name().toLatin1().constData());
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(icuLocale, status));
-    if (U_FAILURE(status) || !generator) return std::nullopt;
-    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(skeleton), status);
-    if (U_FAILURE(status)) return std::nullopt;
-    if (patterns.size() >= 16) patterns.clear();
-    patterns.emplace(key, pattern);
-    return pattern;
-}
-
-// A date in the locale's own form for an ICU skeleton ("yMMMMd" → "December 11, 2026").
-QString formatDate(const QDate& date, const char* skeleton, const QLocale& locale = QLocale()) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale icuLocale(locale.name().toLatin1().constData());
-    const std::optional<icu::UnicodeString> pattern = bestPattern(locale, skeleton);
-    if (!pattern) return locale.toString(date, QLocale::LongFormat);
-    icu::SimpleDateFormat format(*pattern, icuLocale, status);
-    if (U_FAILURE(status)) return locale.toString(date, QLocale::LongFormat);
-    format.adoptTimeZone(icu::TimeZone::createTimeZone("UTC"));
-    icu::UnicodeString out;
-    format.format(static_cast<UDate>(QDateTime(date, QTime(12, 0), QTimeZone::utc()).toMSecsSinceEpoch()), out);
-    return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
-}
-
-// A time without date in the locale's short time style ("9:00 AM" in English, "09:00" in German).
-QString shortTime(const QDateTime& moment, const QLocale& locale = QLocale()) {
-    const icu::Locale icuLocale(locale.name().toLatin1().constData());
-    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, icuLocale));
-    if (!format) return locale.toString(moment.toLocalTime().time(), QLocale::ShortFormat);
-    icu::UnicodeString out;
-    format->format(static_cast<UDate>(moment.toMSecsSinceEpoch()), out);
-    return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
-}
 
 // The last `n` values (all of them when there are fewer).
 std::vector<double> lastValues(const std::vector<double>& values, size_t n) {
@@ -110,7 +68,7 @@ View Clock::content(const QDateTime& d) const {
     const QDateTime local = d.toLocalTime();
     const QLocale locale;
     const int s = local.time().second();
-    QString date = formatDate(local.date(), "yMMMMd", locale);
+    QString date = DateText::format(local.date(), QStringLiteral("yMMMMd"), locale);
     if (look.uppercaseLabels) date = date.toUpper();
     const QDateTime present = kb::Clock::shared().now();
     const QString zone = QTimeZone::systemTimeZone().abbreviation(present);
@@ -396,7 +354,7 @@ View Events::body() const {
         const auto& events = service->events();
         for (size_t i = 0; i < events.size() && i < 3; ++i) {
             const EventRow& e = events[i];
-            const QString when = e.allDay ? QStringLiteral("All day") : shortTime(e.start, locale);
+            const QString when = e.allDay ? QStringLiteral("All day") : DateText::shortTime(e.start, locale);
             rows.push_back(vstack(HAlign::leading, 0, {
                                text(e.title).font(look.body(12)).lineLimit(1),
                                text(when).font(look.body(10.5)).foreground(i == 0 ? look.accent : look.soft),
