@@ -6,6 +6,8 @@
 #include "main/skins/ChalkPalette.h"
 #include "main/skins/CorkPalette.h"
 #include "main/skins/NeonPalette.h"
+#include "main/skins/NightLook.h"
+#include "main/skins/NightSkinPanel.h"
 #include "main/skins/OverdrivePalette.h"
 
 #include <QPainterPath>
@@ -109,6 +111,7 @@ View chrome(Skin skin, std::optional<WidgetKind> kind) {
     case Panel::clear: return color(Qt::transparent);
     case Panel::neonCard: return neonCard(kind);
     case Panel::bauhausCard: return bauhausCard(kind);
+    case Panel::nightPanel: return NightSkin::Panel{NightLook::of(skin), kind}.body();
     default: return pendingPanel(skin);
     }
 }

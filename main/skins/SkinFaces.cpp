@@ -29,12 +29,14 @@ view::View face(Skin skin, WidgetKind kind, const FaceEnvironment& env) {
 void appeared(Skin skin, WidgetKind kind, const FaceEnvironment& env) {
     if (!hasFace(skin, kind)) return;
     if (family(skin) == SkinFamily::minimal) MinimalSkin::appeared(kind, env);
+    if (family(skin) == SkinFamily::night) NightSkin::appeared(kind, env);
 }
 
 std::vector<QMetaObject::Connection> observe(Skin skin, WidgetKind kind, const FaceEnvironment& env, QObject* context,
                                              std::function<void()> redraw) {
     if (!hasFace(skin, kind)) return {};
     if (family(skin) == SkinFamily::minimal) return MinimalSkin::observe(kind, env, context, std::move(redraw));
+    if (family(skin) == SkinFamily::night) return NightSkin::observe(kind, env, context, std::move(redraw));
     return {};
 }
 
