@@ -1,7 +1,9 @@
 // Renders, for each of the six night skins, a sheet of all twenty widget kinds with sample data
 // and a fixed clock (Friday 11 December 2026, 21:05:07 local time), each face on its panel over
 // the skin's wallpaper, to check the faces by eye. Kinds without a face yet show an empty frame.
-// Usage: NightSheet [output folder] [scale]   (defaults: ., 2) → night-<skin>.png
+// The photo and the seven shared kinds are drawn as the night dispatch dresses them.
+// Usage: NightSheet [output folder] [scale] [skin] [kind]   (defaults: ., 2, all six skins, all
+// kinds) → night-<skin>.png
 #include "main/core/Fonts.h"
 #include "main/core/Skin.h"
 #include "main/core/WidgetKinds.h"
@@ -10,6 +12,9 @@
 #include "main/services/SystemMonitor.h"
 #include "main/services/WeatherService.h"
 #include "main/skins/NightLook.h"
+#include "main/faces/PhotoFace.h"
+#include "main/faces/SharedWidgets.h"
+#include "main/skins/NightSkinDispatch.h"
 #include "main/skins/NightSkinPanel.h"
 #include "main/skins/SkinFaces.h"
 #include "main/wallpapers/Wallpaper.h"
@@ -34,10 +39,18 @@ View cell(Skin skin, WidgetKind kind, const FaceEnvironment& env) {
     const QSizeF size = kb::size(sizeClass(skin, kind));
     const NightLook look = NightLook::of(skin);
     const QColor captionColour = isLight(skin) ? QColor(40, 40, 50) : QColor(235, 235, 240);
-    View tile;
+    View face;
     if (SkinFaces::hasFace(skin, kind)) {
-        tile = SkinFaces::face(skin, kind, env)
-                   .frame(size.width(), size.height())
+        face = SkinFaces::face(skin, kind, env);
+    } else if (SharedWidgets::isShared(kind)) {
+        face = NightSkin::dress(kind, look, SharedWidgets::view(kind, skin, env));
+    } else if (kind == WidgetKind::photo) {
+        static PhotoFace photo;
+        face = NightSkin::dress(kind, look, photo.view(look.style(), env, NightSkin::photoInset));
+    }
+    View tile;
+    if (!face.isEmpty()) {
+        tile = face.frame(size.width(), size.height())
                    .background(NightSkin::Panel{look, kind, env.showsSampleContent}.body());
     } else {
         tile = rectangle()
@@ -80,12 +93,16 @@ int main(int argc, char** argv) {
     env.nowPlaying = &player;
 
     int failures = 0;
+    const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    const std::optional<WidgetKind> onlyKind = argc > 4 ? fromRaw<WidgetKind>(QString::fromLocal8Bit(argv[4])) : std::nullopt;
     for (Skin skin : {Skin::obsidian, Skin::midnight, Skin::pulse, Skin::prism, Skin::carbon, Skin::velvet}) {
+        if (!only.isEmpty() && rawValue(skin) != only) continue;
         // Pack the tiles into rows.
         Views rows;
         Views row;
         double width = 0;
         for (WidgetKind kind : allWidgetKinds) {
+            if (onlyKind && kind != *onlyKind) continue;
             const double w = kb::size(sizeClass(skin, kind)).width();
             if (!row.empty() && width + kGap + w > kRowWidth) {
                 rows.push_back(hstack(VAlign::top, kGap, std::move(row)));
