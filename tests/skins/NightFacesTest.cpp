@@ -180,3 +180,47 @@ TEST(NightWeatherEventsPlayer, Measures) {
     for (size_t i = 0; i < 6; ++i)
         EXPECT_EQ((Player{NightLook::original(kNight[i])}.coverCorner()), corners[i]);
 }
+
+TEST(NightWeatherEventsPlayer, WithoutData) {
+    FixedClock clock{QDateTime(QDate(2026, 12, 11), QTime(21, 5, 7))};
+    kb::Clock::setShared(&clock);
+    SystemMonitor monitor{SystemMonitor::procSources()};
+    WeatherService weather{nullptr, nullptr, nullptr};
+    EventsService events{nullptr};
+    NowPlayingService player;
+    FaceEnvironment env;
+    env.monitor = &monitor;
+    env.weather = &weather;
+    env.events = &events;
+    env.nowPlaying = &player;
+    auto face = [&env](WidgetKind kind) {
+        LayoutOptions o;
+        o.pixelScale = 0;
+        const QSizeF size = kb::size(sizeClass(Skin::prism, kind));
+        return layout(NightSkin::view(kind, NightLook::original(Skin::prism), env).frame(size.width(), size.height()), size, o);
+    };
+    auto texts = [](const Layout& l) {
+        QStringList out;
+        for (const DumpEntry& e : l.dump())
+            if (!e.text.isEmpty()) out << e.text;
+        out.removeDuplicates();  // an identified text is listed with its wrapper
+        return out;
+    };
+    // The weather face shows only the status line at the top left, inset by the look's inset.
+    const Layout w = face(WidgetKind::weather);
+    EXPECT_EQ(all(w, "night.weather.status").front().text, weather.status());
+    EXPECT_EQ(w.frame("night.weather.status")->topLeft(), QPointF(18, 18));
+    // Events: the access text under "Up next".
+    const QStringList e = texts(face(WidgetKind::events));
+    EXPECT_EQ(e.front(), "UP NEXT");
+    EXPECT_EQ(e.size(), 2);
+    // Player: the placeholders, 0:00 and the play symbol.
+    const QStringList p = texts(face(WidgetKind::nowPlaying));
+    EXPECT_TRUE(p.contains("Nothing playing"));
+    EXPECT_TRUE(p.contains("Music or Spotify"));
+    EXPECT_TRUE(p.contains("0:00"));
+    EXPECT_TRUE(p.contains("play.fill"));
+    // Processes before the first listing: the caption alone.
+    EXPECT_EQ(texts(face(WidgetKind::processes)), QStringList{"TOP APPS"});
+    kb::Clock::setShared(nullptr);
+}
