@@ -1,5 +1,6 @@
 // The night parts and panels, measured from layout dumps and pixels.
 #include "main/core/Color.h"
+#include "main/faces/TileChrome.h"
 #include "main/skins/NightLook.h"
 #include "main/skins/NightSkinPanel.h"
 #include "main/skins/NightSkinParts.h"
@@ -154,4 +155,16 @@ TEST(NightPanel, CarbonWeaveCells) {
     EXPECT_EQ(img.pixelColor(8, 2).rgb(), grey(0.075).rgb());    // r 0, c 1: ground
     EXPECT_EQ(img.pixelColor(14, 2).rgb(), grey(0.1).rgb());     // r 0, c 2: halves 0 + 1, odd
     EXPECT_EQ(img.pixelColor(8, 8).rgb(), grey(0.13).rgb());     // r 1, c 1: halves 0 + 0
+}
+
+TEST(NightPanel, TheTileChromeDrawsIt) {
+    // Every night tile gets its skin's panel, with the tile's kind (pulse: a disc for cpu).
+    for (Skin skin : {Skin::obsidian, Skin::midnight, Skin::pulse, Skin::prism, Skin::carbon, Skin::velvet}) {
+        const Layout l = exact(TileChrome::chrome(skin, WidgetKind::cpu), QSizeF(170, 170));
+        EXPECT_EQ(*l.frame("night.panel"), QRectF(Panel::inset(skin), Panel::inset(skin), 170 - 2 * Panel::inset(skin),
+                                                  170 - 2 * Panel::inset(skin)))
+            << rawValue(skin).toStdString();
+    }
+    const QImage disc = renderImage(TileChrome::chrome(Skin::pulse, WidgetKind::cpu).frame(170, 170), QSizeF(170, 170), 1);
+    EXPECT_EQ(disc.pixelColor(20, 20).alpha(), 0);
 }
