@@ -65,6 +65,15 @@ View PhotoFace::placeholder(const SkinStyle& style, Content c) {
     }).foreground(style.soft).padding(10);
 }
 
+View PhotoFace::still(const SkinStyle& style, const FaceEnvironment& env, double inset) {
+    const bool folderChosen = env.widgetConfig && env.widgetConfig->photoFolder.has_value();
+    const QImage sampleImage = sample();
+    const Content c = choose(false, env.showsSampleContent, folderChosen, !sampleImage.isNull());
+    const bool fill = env.widgetConfig ? env.widgetConfig->photoFill : true;
+    View content = c == Content::sample ? picture(sampleImage, fill) : placeholder(style, c);
+    return framed(style, content, inset, nullptr);
+}
+
 View PhotoFace::framed(const SkinStyle& style, View content, double inset, std::function<void()> tap) {
     const double corner = std::isfinite(style.corner) && style.corner > 0 ? style.corner : 0;
     const Shape frameShape = Shape::roundedRect(corner);

@@ -42,6 +42,9 @@ public:
 
     // The frame around any content (a picture or a placeholder), for renders of a given picture.
     static view::View framed(const SkinStyle& style, view::View content, double inset, std::function<void()> tap);
+    // The face as a still picture, for hosts that keep no slideshow (previews, renders): the
+    // sample picture or the placeholder the situation calls for.
+    static view::View still(const SkinStyle& style, const FaceEnvironment& env, double inset);
     static view::View picture(const QImage& image, bool fill);
     static view::View placeholder(const SkinStyle& style, Content c);
 

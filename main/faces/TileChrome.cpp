@@ -9,6 +9,8 @@
 #include "main/skins/ChalkPalette.h"
 #include "main/skins/CorkPalette.h"
 #include "main/skins/NeonPalette.h"
+#include "main/skins/NightLook.h"
+#include "main/skins/NightSkinPanel.h"
 #include "main/skins/OverdrivePalette.h"
 
 #include <QPainterPath>
@@ -113,6 +115,7 @@ View chrome(Skin skin, std::optional<WidgetKind> kind, bool isPicture) {
     case Panel::neonCard: return neonCard(kind);
     case Panel::bauhausCard: return bauhausCard(kind);
     case Panel::minimalPanel: return MinimalSkin::Panel{MinimalLook::of(skin), isPicture}.body();
+    case Panel::nightPanel: return NightSkin::Panel{NightLook::of(skin), kind, isPicture}.body();
     default: return pendingPanel(skin);
     }
 }

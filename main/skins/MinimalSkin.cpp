@@ -38,14 +38,6 @@ Source source(WidgetKind kind) {
 }
 
 // The photo face of a still picture: the sample picture, or the placeholder.
-view::View stillPhoto(const SkinStyle& style, const FaceEnvironment& env, double inset) {
-    const bool folderChosen = env.widgetConfig && env.widgetConfig->photoFolder.has_value();
-    const QImage sample = PhotoFace::sample();
-    const PhotoFace::Content c = PhotoFace::choose(false, env.showsSampleContent, folderChosen, !sample.isNull());
-    const bool fill = env.widgetConfig ? env.widgetConfig->photoFill : true;
-    view::View content = c == PhotoFace::Content::sample ? PhotoFace::picture(sample, fill) : PhotoFace::placeholder(style, c);
-    return PhotoFace::framed(style, content, inset, nullptr);
-}
 
 }  // namespace
 
@@ -109,7 +101,7 @@ view::View view(WidgetKind kind, const MinimalLook& look, const FaceEnvironment&
     case WidgetKind::events: face = Events{look, resolve(env.events)}.body(); break;
     case WidgetKind::nowPlaying: face = Player{look, resolve(env.nowPlaying), env.widgetConfig}.body(); break;
     case WidgetKind::photo:
-        face = photo ? photo->view(look.style(), env, photoInset(look)) : stillPhoto(look.style(), env, photoInset(look));
+        face = photo ? photo->view(look.style(), env, photoInset(look)) : PhotoFace::still(look.style(), env, photoInset(look));
         break;
     default:
         // The shared kinds get the skin, whose style is this look's.

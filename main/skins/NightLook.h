@@ -6,6 +6,7 @@
 #include "main/core/SkinStyle.h"
 
 #include <QColor>
+#include <vector>
 
 namespace kb {
 
@@ -23,6 +24,12 @@ struct NightLook {
     FontMaker label;
     FontMaker body;
     bool uppercaseLabels = true;
+    double tracking = 1.6;  // letter spacing of captions, points
+
+    // The look's gradient colours, never fewer than two.
+    std::vector<QColor> gradient() const;
+    // Whether the stat faces draw rings (obsidian, pulse, velvet) rather than bars.
+    bool usesRings() const;
 
     static const QColor teal;
     static const QColor violet;

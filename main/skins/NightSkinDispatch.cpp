@@ -1,5 +1,12 @@
 #include "main/skins/NightSkinDispatch.h"
 
+#include "main/services/EventsService.h"
+#include "main/services/NowPlayingService.h"
+#include "main/services/SystemMonitor.h"
+#include "main/services/WeatherService.h"
+#include "main/skins/MinimalSkin.h"
+#include "main/skins/NightSkinFaces.h"
+
 namespace kb::NightSkin {
 
 const std::set<WidgetKind>& circular() {
@@ -8,7 +15,24 @@ const std::set<WidgetKind>& circular() {
     return kinds;
 }
 
-bool serves(WidgetKind) { return false; }
+namespace {
+
+template <typename Service>
+Service* resolve(Service* given) {
+    return given ? given : &Service::shared();
+}
+
+}  // namespace
+
+bool serves(WidgetKind) { return true; }
+
+// A kind reads the same service in every family.
+void appeared(WidgetKind kind, const FaceEnvironment& env) { MinimalSkin::appeared(kind, env); }
+
+std::vector<QMetaObject::Connection> observe(WidgetKind kind, const FaceEnvironment& env, QObject* context,
+                                             std::function<void()> redraw, PhotoFace* photo) {
+    return MinimalSkin::observe(kind, env, context, std::move(redraw), photo);
+}
 
 view::View dress(WidgetKind kind, const NightLook& look, const view::View& face) {
     using view::Edge;
@@ -22,8 +46,27 @@ view::View dress(WidgetKind kind, const NightLook& look, const view::View& face)
         .foreground(look.ink);
 }
 
-view::View view(WidgetKind kind, const NightLook& look, const FaceEnvironment&) {
-    view::View face;  // the night faces arrive with their own issue
+view::View view(WidgetKind kind, const NightLook& look, const FaceEnvironment& env, SharedWidgets::State* shared,
+                PhotoFace* photo) {
+    view::View face;
+    switch (kind) {
+    case WidgetKind::photo:
+        face = photo ? photo->view(look.style(), env, photoInset) : PhotoFace::still(look.style(), env, photoInset);
+        break;
+    case WidgetKind::clock: face = Clock{look, env.widgetConfig}.body(); break;
+    case WidgetKind::calendar: face = CalendarView{look}.body(); break;
+    case WidgetKind::cpu:
+    case WidgetKind::memory:
+    case WidgetKind::disk:
+    case WidgetKind::battery:
+    case WidgetKind::downloads: face = Stat{look, kind, resolve(env.monitor)}.body(); break;
+    case WidgetKind::network: face = Network{look, resolve(env.monitor)}.body(); break;
+    case WidgetKind::processes: face = Processes{look, resolve(env.monitor)}.body(); break;
+    case WidgetKind::weather: face = Weather{look, resolve(env.weather)}.body(); break;
+    case WidgetKind::events: face = Events{look, resolve(env.events)}.body(); break;
+    case WidgetKind::nowPlaying: face = Player{look, resolve(env.nowPlaying), env.widgetConfig}.body(); break;
+    default: face = SharedWidgets::view(kind, look.skin, env, shared); break;
+    }
     if (face.isEmpty()) return face;
     return dress(kind, look, face);
 }

@@ -1,13 +1,21 @@
 #pragma once
-// The night family's dispatch (obsidian, midnight, pulse, prism, carbon, velvet): which kinds the
-// night stat face serves, and the paddings the family puts around every face. The night faces
-// themselves plug in here as they are built; until then the family serves no kind.
+// The night family's dispatch (obsidian, midnight, pulse, prism, carbon, velvet): the face of a
+// widget kind for a night look, with the paddings the family puts around every face. The skins'
+// own kinds (clock to now playing) get the family's faces; the photo face and the shared kinds
+// are the skin-neutral faces in the night look's style.
 #include "main/core/FaceEnvironment.h"
 #include "main/core/WidgetKinds.h"
+#include "main/faces/PhotoFace.h"
+#include "main/faces/SharedWidgets.h"
 #include "main/skins/NightLook.h"
 #include "platform/view/View.h"
 
+#include <QMetaObject>
+#include <functional>
 #include <set>
+#include <vector>
+
+class QObject;
 
 namespace kb::NightSkin {
 
@@ -15,6 +23,12 @@ namespace kb::NightSkin {
 const std::set<WidgetKind>& circular();
 
 bool serves(WidgetKind kind);
+
+// The face came on screen: starts the service it reads (each starts only once).
+void appeared(WidgetKind kind, const FaceEnvironment& env);
+// Connects `redraw` to the published changes of the face's service while `context` lives.
+std::vector<QMetaObject::Connection> observe(WidgetKind kind, const FaceEnvironment& env, QObject* context,
+                                             std::function<void()> redraw, PhotoFace* photo = nullptr);
 
 // The face with the family's paddings and default foreground: pulse insets every face but its
 // round gauges by 6 points left and right and 4 top and bottom; midnight lifts every face but the
@@ -24,7 +38,9 @@ view::View dress(WidgetKind kind, const NightLook& look, const view::View& face)
 // The photo face's inset in the night family.
 inline constexpr double photoInset = 10;
 
-// The face of `kind`; an empty view for a kind the family does not serve yet.
-view::View view(WidgetKind kind, const NightLook& look, const FaceEnvironment& env);
+// The face of `kind`, dressed. Services come from `env`, or are the shared instances; `shared` and
+// `photo` are what a live widget keeps between redraws (none for still pictures).
+view::View view(WidgetKind kind, const NightLook& look, const FaceEnvironment& env,
+                SharedWidgets::State* shared = nullptr, PhotoFace* photo = nullptr);
 
 }  // namespace kb::NightSkin

@@ -23,7 +23,10 @@ view::View face(Skin skin, WidgetKind kind, const FaceEnvironment& env, State* s
         v = MinimalSkin::view(kind, MinimalLook::of(skin), env, state ? &state->shared : nullptr,
                               state ? state->photo.get() : nullptr);
         break;
-    case SkinFamily::night: v = NightSkin::view(kind, NightLook::of(skin), env); break;
+    case SkinFamily::night:
+        v = NightSkin::view(kind, NightLook::of(skin), env, state ? &state->shared : nullptr,
+                            state ? state->photo.get() : nullptr);
+        break;
     default: break;
     }
     return v;
@@ -32,13 +35,15 @@ view::View face(Skin skin, WidgetKind kind, const FaceEnvironment& env, State* s
 void appeared(Skin skin, WidgetKind kind, const FaceEnvironment& env) {
     if (!hasFace(skin, kind)) return;
     if (family(skin) == SkinFamily::minimal) MinimalSkin::appeared(kind, env);
+    if (family(skin) == SkinFamily::night) NightSkin::appeared(kind, env);
 }
 
 std::vector<QMetaObject::Connection> observe(Skin skin, WidgetKind kind, const FaceEnvironment& env, QObject* context,
                                              std::function<void()> redraw, State* state) {
     if (!hasFace(skin, kind)) return {};
-    if (family(skin) == SkinFamily::minimal)
-        return MinimalSkin::observe(kind, env, context, std::move(redraw), state ? state->photo.get() : nullptr);
+    PhotoFace* photo = state ? state->photo.get() : nullptr;
+    if (family(skin) == SkinFamily::minimal) return MinimalSkin::observe(kind, env, context, std::move(redraw), photo);
+    if (family(skin) == SkinFamily::night) return NightSkin::observe(kind, env, context, std::move(redraw), photo);
     return {};
 }
 

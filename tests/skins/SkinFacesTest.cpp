@@ -50,13 +50,13 @@ TEST(SkinFaces, WhichSkinsDrawWhichKinds) {
     Services s;
     for (Skin skin : allSkins) {
         for (WidgetKind kind : allWidgetKinds) {
-            const bool own = family(skin) == SkinFamily::minimal;
+            const bool own = family(skin) == SkinFamily::minimal || family(skin) == SkinFamily::night;
             const std::string name = rawValue(skin).toStdString() + "/" + rawValue(kind).toStdString();
             if (own) {
                 EXPECT_TRUE(SkinFaces::hasFace(skin, kind)) << name;
                 EXPECT_FALSE(SkinFaces::face(skin, kind, s.env).isEmpty()) << name;
-            } else if (family(skin) != SkinFamily::minimal) {
-                // Night and concept skins are not offered until their faces exist.
+            } else if (family(skin) != SkinFamily::minimal && family(skin) != SkinFamily::night) {
+                // Concept skins are not offered until their faces exist.
                 EXPECT_FALSE(SkinFaces::hasFace(skin, kind)) << name;
                 EXPECT_TRUE(SkinFaces::face(skin, kind, s.env).isEmpty()) << name;
             }

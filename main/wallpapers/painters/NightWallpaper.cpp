@@ -1,5 +1,7 @@
 #include "main/wallpapers/painters/Painters.h"
 
+#include "main/skins/NightLook.h"
+
 #include <cmath>
 
 namespace kb::Wallpaper {
@@ -10,17 +12,15 @@ struct NightColors {
     QColor bottom, top, accent, accent2;
 };
 
-// The built-in accents of the night looks (never the user's override, so a wallpaper does not
-// change when widgets are recoloured) and each skin's background.
+// Each skin's background, with the built-in accents of its look (never the user's override, so a
+// wallpaper does not change when widgets are recoloured).
 NightColors colorsOf(Skin skin) {
+    const NightLook look = NightLook::original(skin);
     const QColor darkBottom = rgb(0.03, 0.03, 0.04), darkTop = rgb(0.015, 0.015, 0.02);
     switch (skin) {
-    case Skin::midnight: return {rgb(0.035, 0.042, 0.11), rgb(0.018, 0.022, 0.055), rgb(0.36, 0.56, 1.0), rgb(0.7, 0.44, 1.0)};
-    case Skin::pulse: return {darkBottom, darkTop, rgb(1.0, 0.2, 0.36), rgb(0.62, 1.0, 0.18)};
-    case Skin::prism: return {darkBottom, darkTop, rgb(0.74, 0.6, 1.0), rgb(1.0, 0.62, 0.45)};
-    case Skin::carbon: return {darkBottom, darkTop, rgb(1.0, 0.17, 0.16), gray(0.95)};
-    case Skin::velvet: return {rgb(0.12, 0.04, 0.11), rgb(0.07, 0.025, 0.07), rgb(0.95, 0.8, 0.56), rgb(0.96, 0.56, 0.66)};
-    default: return {darkBottom, darkTop, rgb(0.32, 0.95, 0.86), rgb(0.64, 0.47, 1.0)};  // obsidian
+    case Skin::midnight: return {rgb(0.035, 0.042, 0.11), rgb(0.018, 0.022, 0.055), look.accent, look.accent2};
+    case Skin::velvet: return {rgb(0.12, 0.04, 0.11), rgb(0.07, 0.025, 0.07), look.accent, look.accent2};
+    default: return {darkBottom, darkTop, look.accent, look.accent2};
     }
 }
 
