@@ -126,8 +126,10 @@ void loadSampleData() {
     RemindersService::shared().loadPreviewData();
     ActivityTracker::shared().loadPreviewData();
     DevicesService::shared().loadPreviewData();
-    PhotoFace::setSample(WallpaperCache::image(Skin::polar));
-    NowPlayingService::shared().loadPreviewData(WallpaperCache::image(Skin::groove));
+    // The thumbnails painted afresh rather than read from the disk cache, whose JPEG copy would make
+    // the first run after a cache wipe differ from every later one.
+    PhotoFace::setSample(Wallpaper::render(Skin::polar, WallpaperStore::pixels));
+    NowPlayingService::shared().loadPreviewData(Wallpaper::render(Skin::groove, WallpaperStore::pixels));
 }
 
 FaceEnvironment sampleEnvironment(bool showsSampleContent) {

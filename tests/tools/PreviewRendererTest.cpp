@@ -1,6 +1,7 @@
 #include "main/core/Skin.h"
 #include "main/services/WeatherService.h"
 #include "main/tools/PreviewRenderer.h"
+#include "main/tools/SiteExporter.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -155,6 +156,38 @@ TEST(PreviewSheet, MissingFolderWritesNothingAndFails) {
     EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), 1);
 }
 
+// The two writers on a view that leaves its corners undrawn: both keep them transparent; the
+// picture writer reports each file, the site writer only failures.
+TEST(PictureWriters, TransparencyAndPrintedLines) {
+    QTemporaryDir dir;
+    const view::View dot = view::circle().fill(view::Paint(QColor(Qt::red))).frame(20, 10);
+    std::ostringstream out, err;
+    const QString picture = QDir(dir.path()).filePath("dot.png");
+    ASSERT_TRUE(write(dot, QSizeF(20, 10), 3, picture, out, err));
+    EXPECT_EQ(out.str(), "wrote dot.png\n");
+    const QImage a(picture);
+    EXPECT_EQ(a.size(), QSize(60, 30));
+    EXPECT_EQ(a.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(a.pixelColor(30, 15), QColor(Qt::red));
+
+    std::ostringstream siteOut, siteErr;
+    const QString site = QDir(dir.path()).filePath("site.png");
+    ASSERT_TRUE(SiteExporter::write(dot, QSizeF(20, 10), site, siteOut, siteErr));
+    EXPECT_EQ(siteOut.str(), "");
+    const QImage b(site);
+    EXPECT_EQ(b.size(), QSize(40, 20));
+    EXPECT_EQ(b.pixelColor(0, 0).alpha(), 0);
+
+    std::ostringstream failOut, failErr;
+    const QString nowhere = QDir(dir.path()).filePath("absent/site.png");
+    EXPECT_FALSE(SiteExporter::write(dot, QSizeF(20, 10), nowhere, failOut, failErr));
+    EXPECT_FALSE(write(dot, QSizeF(20, 10), 2, nowhere, failOut, failErr));
+    EXPECT_EQ(failOut.str(), "");
+    const std::string lines = failErr.str();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2);
+    EXPECT_EQ(lines.rfind("kestrelboard: could not write " + nowhere.toStdString() + ": ", 0), 0u);
+}
+
 // A widget in an off-screen window: 60 points larger than the widget, the background colour all
 // round; a kind named twice is captured twice into the same file.
 TEST(LiveCapture, WindowsWithTheirMargin) {
@@ -209,7 +242,17 @@ TEST(RenderModes, ProgramWritesSheetsWithoutConnecting) {
         for (const QByteArray& call : t.readAll().split('\n'))
             if (!call.trimmed().isEmpty()) EXPECT_TRUE(call.contains("/nscd/socket")) << call.toStdString();
     }
-    EXPECT_EQ(QImage(QDir(out).filePath("glass.png")).size(), QSize(1580, 2660));
+    const QString sheet = QDir(out).filePath("glass.png");
+    EXPECT_EQ(QImage(sheet).size(), QSize(1580, 2660));
+
+    // A second process at the same fixed time writes the same bytes (the caches it filled included).
+    const QByteArray first = digest(sheet);
+    QProcess again;
+    again.setProcessEnvironment(env);
+    again.start(program(), {"--render-previews", out});
+    ASSERT_TRUE(again.waitForFinished(60000));
+    EXPECT_EQ(again.exitCode(), 0);
+    EXPECT_EQ(digest(sheet), first);
 
     QProcess missing;
     missing.setProcessEnvironment(env);
