@@ -157,8 +157,9 @@ View widgetFace(Skin skin, WidgetKind kind, const FaceEnvironment& env) {
         return samplePhotoFace().view(style(skin), env);
     }
     if (SkinFaces::hasFace(skin, kind)) return SkinFaces::face(skin, kind, env);
-    // A skin whose faces are not built yet: the minimal look in the skin's colours stands in.
-    return MinimalSkin::view(kind, MinimalLook::of(skin), env);
+    // A skin whose faces are not built yet: the minimal look stands in, light or dark as the skin is,
+    // so that it reads on the skin's own chrome.
+    return MinimalSkin::view(kind, MinimalLook::of(isLight(skin) ? Skin::field : Skin::fieldDark), env);
 }
 
 View standardWidget(WidgetKind kind, Skin skin, const FaceEnvironment& env) {
@@ -326,7 +327,6 @@ int renderLive(const QString& folder, const kb::Environment& env, std::ostream& 
         });
         host.setGeometry(-5000, -5000, qRound(window.width()), qRound(window.height()));
         host.show();
-        host.raise();
         QEventLoop loop;
         QTimer::singleShot(liveSettleMs, &loop, &QEventLoop::quit);
         loop.exec();
