@@ -207,10 +207,12 @@ View sheet(Skin skin, const FaceEnvironment& env) {
                                  .lineLimit(1)
                                  .fixedSize()
                                  .offset(0, 14);
+        // Placed by padding from the sheet's top-left corner rather than by an offset, which draws
+        // the same but leaves the cell's place in the layout, where tests and the dump can read it.
         layers.push_back(standardWidget(cell.kind, skin, env)
                              .overlay(caption, Alignment::bottomLeading)
-                             .offset(cell.frame.x(), cell.frame.y())
-                             .id(rawValue(cell.kind)));
+                             .id(rawValue(cell.kind))
+                             .padding(EdgeInsets{cell.frame.y(), cell.frame.x(), 0, 0}));
     }
     return zstack(Alignment::topLeading, std::move(layers))
         .frame(layout.size.width(), layout.size.height(), Alignment::topLeading);

@@ -111,6 +111,37 @@ TEST(PreviewSheet, LayoutOfEverySkin) {
     EXPECT_EQ(glass.size, QSizeF(790, 1330));
 }
 
+// The sheet view places every widget on its cell and hangs its caption just below it; every skin
+// draws something for every kind at the size of its size class.
+TEST(PreviewSheet, ViewPlacesWidgetsAndCaptions) {
+    loadSampleData();
+    const FaceEnvironment env = sampleEnvironment(true);
+    const SheetLayout cells = sheetLayout(Skin::classic);
+    const view::Layout laid = view::layout(sheet(Skin::classic, env), cells.size, renderOptions(2));
+    EXPECT_EQ(laid.size(), QSizeF(790, 1330));
+    for (const SheetCell& cell : cells.cells) {
+        const auto frame = laid.frame(rawValue(cell.kind));
+        ASSERT_TRUE(frame) << rawValue(cell.kind).toStdString();
+        EXPECT_EQ(*frame, cell.frame) << rawValue(cell.kind).toStdString();
+    }
+    bool sawCaption = false;
+    for (const view::DumpEntry& e : laid.dump()) {
+        if (e.kind != "Text" || e.text != "Total Downloaded") continue;
+        sawCaption = true;
+        const QRectF downloads = cells.cells[std::size_t(WidgetKind::downloads)].frame;
+        EXPECT_EQ(e.rect.left(), downloads.left());
+        EXPECT_NEAR(e.rect.bottom(), downloads.bottom() + 14, 0.5);  // hangs just below the widget
+    }
+    EXPECT_TRUE(sawCaption);
+
+    for (Skin skin : allSkins)
+        for (WidgetKind kind : allWidgetKinds) {
+            const view::Layout one = view::layout(standardWidget(kind, skin, env), size(sizeClass(skin, kind)));
+            EXPECT_EQ(one.size(), size(sizeClass(skin, kind)));
+            EXPECT_GT(one.dump().size(), 3u) << rawValue(skin).toStdString() << " " << rawValue(kind).toStdString();
+        }
+}
+
 // One skin's sheet: the printed line, the file's pixel size, an opaque picture with widgets drawn
 // over the wallpaper, and the same bytes on a second run at the same fixed time.
 TEST(PreviewSheet, WritesOneSkinDeterministically) {
