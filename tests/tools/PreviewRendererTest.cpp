@@ -1,4 +1,8 @@
 #include "main/core/Skin.h"
+#include "main/faces/PhotoFace.h"
+#include "main/services/ActivityTracker.h"
+#include "main/services/EventsService.h"
+#include "main/services/NowPlayingService.h"
 #include "main/services/WeatherService.h"
 #include "main/tools/PreviewRenderer.h"
 #include "main/tools/SiteExporter.h"
@@ -73,6 +77,21 @@ TEST(PreviewRendererOptions, FixedRenderTime) {
     EXPECT_TRUE(warnings.empty());
     EXPECT_EQ(renderTime(envOf({{"KB_RENDER_TIME", "yesterday"}}), &warnings), std::nullopt);
     EXPECT_NE(warnings.find("KB_RENDER_TIME"), std::string::npos);
+}
+
+// The sample data: every service filled and none started; the photo sample is the polar wallpaper
+// and the track's artwork (loaded last) the groove wallpaper.
+TEST(PreviewSampleData, FillsWithoutStarting) {
+    test::ScopedDefaults defaults;
+    loadSampleData();
+    EXPECT_TRUE(WeatherService::shared().snapshot());
+    EXPECT_FALSE(EventsService::shared().events().empty());
+    ASSERT_TRUE(NowPlayingService::shared().track());
+    EXPECT_EQ(NowPlayingService::shared().artwork().size(), QSize(1152, 720));
+    EXPECT_EQ(PhotoFace::sample().size(), QSize(1152, 720));
+    EXPECT_NE(PhotoFace::sample(), NowPlayingService::shared().artwork());
+    EXPECT_FALSE(WeatherService::shared().isStarted());
+    EXPECT_FALSE(ActivityTracker::shared().isStarted());
 }
 
 // Rows of 710 points with 10 between widgets: four small widgets fill a row, a fifth starts the
