@@ -1,11 +1,18 @@
 // Renders, for each of the six minimal skins, a sheet of all twenty widget kinds with sample data
 // and a fixed clock (Friday 11 December 2026, 21:05:07 local time), each face on its panel over
 // the skin's wallpaper, to check the faces by eye. Kinds without a face yet show an empty frame.
+// The shared kinds read the process-wide services, which get their sample data here too; the
+// photo face's sample picture is a piece of the polar wallpaper.
 // Usage: MinimalSheet [output folder] [scale]   (defaults: ., 2) → minimal-<skin>.png
 #include "main/core/Fonts.h"
 #include "main/core/Skin.h"
 #include "main/core/WidgetKinds.h"
+#include "main/faces/PhotoFace.h"
+#include "main/services/ActivityTracker.h"
+#include "main/services/DevicesService.h"
 #include "main/services/EventsService.h"
+#include "main/services/FocusTimer.h"
+#include "main/services/RemindersService.h"
 #include "main/services/NowPlayingService.h"
 #include "main/services/SystemMonitor.h"
 #include "main/services/WeatherService.h"
@@ -71,6 +78,15 @@ int main(int argc, char** argv) {
     events.loadPreviewData();
     NowPlayingService player;
     player.loadPreviewData();
+
+    // The shared faces read the process-wide services.
+    ActivityTracker::shared().loadPreviewData();
+    RemindersService::shared().loadPreviewData();
+    DevicesService::shared().loadPreviewData();
+    SystemMonitor::shared().loadPreviewData();
+    WeatherService::shared().loadPreviewData();
+    FocusTimer::shared().loadPreviewData();
+    PhotoFace::setSample(Wallpaper::render(Skin::polar, QSizeF(480, 320)));
 
     FaceEnvironment env;
     env.showsSampleContent = true;

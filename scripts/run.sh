@@ -4,4 +4,5 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
+"$root/scripts/install-desktop-files.sh" "${KB_BUILD_DIR:-$root/build}/kestrelboard" || true
 exec "${KB_BUILD_DIR:-$root/build}/kestrelboard" "$@"

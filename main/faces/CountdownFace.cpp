@@ -1,7 +1,7 @@
 #include "main/faces/CountdownFace.h"
 
 #include "main/core/Numeric.h"
-#include "main/faces/DateText.h"
+#include "main/core/DateText.h"
 
 #include <cmath>
 

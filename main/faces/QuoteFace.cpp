@@ -1,6 +1,6 @@
 #include "main/faces/QuoteFace.h"
 
-#include "main/faces/DateText.h"
+#include "main/core/DateText.h"
 
 #include <QTextBoundaryFinder>
 

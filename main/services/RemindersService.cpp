@@ -1,5 +1,7 @@
 #include "main/services/RemindersService.h"
 
+#include "main/core/DateText.h"
+
 #include "main/services/StandardCompare.h"
 #include "main/services/SystemColors.h"
 #include "platform/Clock.h"
@@ -11,28 +13,13 @@
 #include <QtConcurrent>
 #include <algorithm>
 #include <memory>
-#include <unicode/dtptngen.h>
-#include <unicode/smpdtfmt.h>
 
 namespace kb {
 
 namespace {
 
 // Day of month and abbreviated month in the locale's own order ("Mar 20", "20. März").
-QString dayAndMonth(const QDate& date, const QLocale& locale) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale icuLocale(locale.name().toLatin1().constData());
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(icuLocale, status));
-    if (U_FAILURE(status) || !generator) return locale.toString(date, QStringLiteral("d MMM"));
-    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString("dMMM"), status);
-    icu::SimpleDateFormat format(pattern, icuLocale, status);
-    if (U_FAILURE(status)) return locale.toString(date, QStringLiteral("d MMM"));
-    format.adoptTimeZone(icu::TimeZone::createTimeZone("UTC"));
-    icu::UnicodeString out;
-    format.format(static_cast<UDate>(QDateTime(date, QTime(12, 0), Qt::UTC).toMSecsSinceEpoch()), out);
-    return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
-}
+QString dayAndMonth(const QDate& date, const QLocale& locale) { return DateText::format(date, QStringLiteral("dMMM"), locale); }
 
 }  // namespace
 

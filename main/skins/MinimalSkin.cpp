@@ -1,5 +1,8 @@
 #include "main/skins/MinimalSkin.h"
 
+#include "main/faces/PhotoFace.h"
+#include "main/faces/SharedWidgets.h"
+#include "main/services/Automation.h"
 #include "main/services/EventsService.h"
 #include "main/services/NowPlayingService.h"
 #include "main/services/SystemMonitor.h"
@@ -34,15 +37,22 @@ Source source(WidgetKind kind) {
     }
 }
 
-}  // namespace
-
-bool serves(WidgetKind kind) {
-    return static_cast<int>(kind) <= static_cast<int>(WidgetKind::nowPlaying);
+// The photo face of a still picture: the sample picture, or the placeholder.
+view::View stillPhoto(const SkinStyle& style, const FaceEnvironment& env, double inset) {
+    const bool folderChosen = env.widgetConfig && env.widgetConfig->photoFolder.has_value();
+    const QImage sample = PhotoFace::sample();
+    const PhotoFace::Content c = PhotoFace::choose(false, env.showsSampleContent, folderChosen, !sample.isNull());
+    const bool fill = env.widgetConfig ? env.widgetConfig->photoFill : true;
+    view::View content = c == PhotoFace::Content::sample ? PhotoFace::picture(sample, fill) : PhotoFace::placeholder(style, c);
+    return PhotoFace::framed(style, content, inset, nullptr);
 }
+
+}  // namespace
 
 double photoInset(const MinimalLook& look) { return look.panel == MinimalLook::Panel::none ? 12 : 0; }
 
 void appeared(WidgetKind kind, const FaceEnvironment& env) {
+    if (SharedWidgets::isShared(kind)) return SharedWidgets::appeared(kind);
     // The system monitor runs at the application's sampling interval; the application starts it.
     switch (source(kind)) {
     case Source::weather: resolve(env.weather)->start(); break;
@@ -53,8 +63,11 @@ void appeared(WidgetKind kind, const FaceEnvironment& env) {
 }
 
 std::vector<QMetaObject::Connection> observe(WidgetKind kind, const FaceEnvironment& env, QObject* context,
-                                             std::function<void()> redraw) {
+                                             std::function<void()> redraw, PhotoFace* photo) {
+    if (SharedWidgets::isShared(kind)) return SharedWidgets::observe(kind, context, std::move(redraw));
     std::vector<QMetaObject::Connection> out;
+    if (kind == WidgetKind::photo && photo)
+        out.push_back(QObject::connect(&photo->rotator(), &PhotoRotator::imageChanged, context, redraw));
     switch (source(kind)) {
     case Source::monitor:
         out.push_back(QObject::connect(resolve(env.monitor), &SystemMonitor::changed, context, redraw));
@@ -79,7 +92,8 @@ std::vector<QMetaObject::Connection> observe(WidgetKind kind, const FaceEnvironm
     return out;
 }
 
-view::View view(WidgetKind kind, const MinimalLook& look, const FaceEnvironment& env) {
+view::View view(WidgetKind kind, const MinimalLook& look, const FaceEnvironment& env, SharedWidgets::State* shared,
+                PhotoFace* photo) {
     view::View face;
     switch (kind) {
     case WidgetKind::clock: face = Clock{look, env.widgetConfig}.body(); break;
@@ -94,7 +108,13 @@ view::View view(WidgetKind kind, const MinimalLook& look, const FaceEnvironment&
     case WidgetKind::weather: face = Weather{look, resolve(env.weather)}.body(); break;
     case WidgetKind::events: face = Events{look, resolve(env.events)}.body(); break;
     case WidgetKind::nowPlaying: face = Player{look, resolve(env.nowPlaying), env.widgetConfig}.body(); break;
-    default: break;
+    case WidgetKind::photo:
+        face = photo ? photo->view(look.style(), env, photoInset(look)) : stillPhoto(look.style(), env, photoInset(look));
+        break;
+    default:
+        // The shared kinds get the skin, whose style is this look's.
+        face = SharedWidgets::view(kind, look.skin, env, shared);
+        break;
     }
     if (face.isEmpty()) return face;
     return view::zstack({face}).foreground(look.ink);

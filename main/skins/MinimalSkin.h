@@ -3,32 +3,38 @@
 // kinds (clock to now playing) get the family's faces; the photo face and the seven shared kinds
 // come from the skin-neutral faces. The group's default foreground is the look's ink.
 #include "main/core/FaceEnvironment.h"
+#include "main/core/WidgetKinds.h"
+#include "main/skins/MinimalLook.h"
+#include "platform/view/View.h"
 
 #include <QMetaObject>
 #include <functional>
 #include <vector>
 
 class QObject;
-#include "main/core/WidgetKinds.h"
-#include "main/skins/MinimalLook.h"
-#include "platform/view/View.h"
+
+namespace kb {
+class PhotoFace;
+namespace SharedWidgets {
+struct State;
+}
+}  // namespace kb
 
 namespace kb::MinimalSkin {
 
-// Whether the family draws `kind` (today: its own kinds; the photo face and the shared kinds as
-// soon as the skin-neutral faces serve them).
-bool serves(WidgetKind kind);
-
-// The face. Services come from `env`, or are the shared instances. A kind the family does not
-// serve gives an empty view.
-view::View view(WidgetKind kind, const MinimalLook& look, const FaceEnvironment& env);
+// The face of any kind. Services come from `env`, or are the shared instances. `shared` and
+// `photo` are what a live widget keeps between redraws (the quote face's offset, the photo face's
+// slideshow); without them the face is a still picture (the photo face shows the sample or its
+// placeholder).
+view::View view(WidgetKind kind, const MinimalLook& look, const FaceEnvironment& env,
+                SharedWidgets::State* shared = nullptr, PhotoFace* photo = nullptr);
 
 // The face came on screen: starts the service it reads (each starts only once).
 void appeared(WidgetKind kind, const FaceEnvironment& env);
-// Connects `redraw` to the published changes of the face's service, for as long as `context`
-// lives.
+// Connects `redraw` to the published changes of the face's service (and of `photo`'s slideshow),
+// for as long as `context` lives.
 std::vector<QMetaObject::Connection> observe(WidgetKind kind, const FaceEnvironment& env, QObject* context,
-                                             std::function<void()> redraw);
+                                             std::function<void()> redraw, PhotoFace* photo = nullptr);
 
 // The inset the photo face is given: 12 when no panel stands behind the face, else 0.
 double photoInset(const MinimalLook& look);

@@ -18,7 +18,10 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <unicode/dtptngen.h>
 #include <unicode/smpdtfmt.h>
 
@@ -28,15 +31,31 @@ using namespace view;
 
 namespace {
 
-// A date in the locale's own form for an ICU skeleton ("yMMMMd" → "December 11, 2026").
-QString formatDate(const QDate& date, const char* skeleton, const QLocale& locale = QLocale()) {
+// ICU's best pattern for a skeleton in a locale. The clock asks once a second, and building a
+// pattern generator costs milliseconds, so the answers are kept (per thread, a few locales).
+std::optional<icu::UnicodeString> bestPattern(const QLocale& locale, const char* skeleton) {
+    thread_local std::map<std::string, icu::UnicodeString> patterns;
+    const std::string key = locale.name().toStdString() + '|' + skeleton;
+    if (const auto it = patterns.find(key); it != patterns.end()) return it->second;
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale icuLocale(locale.name().toLatin1().constData());
     std::unique_ptr<icu::DateTimePatternGenerator> generator(
         icu::DateTimePatternGenerator::createInstance(icuLocale, status));
-    if (U_FAILURE(status) || !generator) return locale.toString(date, QLocale::LongFormat);
+    if (U_FAILURE(status) || !generator) return std::nullopt;
     const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(skeleton), status);
-    icu::SimpleDateFormat format(pattern, icuLocale, status);
+    if (U_FAILURE(status)) return std::nullopt;
+    if (patterns.size() >= 16) patterns.clear();
+    patterns.emplace(key, pattern);
+    return pattern;
+}
+
+// A date in the locale's own form for an ICU skeleton ("yMMMMd" → "December 11, 2026").
+QString formatDate(const QDate& date, const char* skeleton, const QLocale& locale = QLocale()) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale icuLocale(locale.name().toLatin1().constData());
+    const std::optional<icu::UnicodeString> pattern = bestPattern(locale, skeleton);
+    if (!pattern) return locale.toString(date, QLocale::LongFormat);
+    icu::SimpleDateFormat format(*pattern, icuLocale, status);
     if (U_FAILURE(status)) return locale.toString(date, QLocale::LongFormat);
     format.adoptTimeZone(icu::TimeZone::createTimeZone("UTC"));
     icu::UnicodeString out;

@@ -9,17 +9,20 @@ namespace kb::SkinFaces {
 
 bool hasFace(Skin skin, WidgetKind kind) {
     switch (family(skin)) {
-    case SkinFamily::minimal: return MinimalSkin::serves(kind);
+    case SkinFamily::minimal: return true;
     case SkinFamily::night: return NightSkin::serves(kind);
     default: return false;
     }
 }
 
-view::View face(Skin skin, WidgetKind kind, const FaceEnvironment& env) {
+view::View face(Skin skin, WidgetKind kind, const FaceEnvironment& env, State* state) {
     if (!hasFace(skin, kind)) return {};
     view::View v;
     switch (family(skin)) {
-    case SkinFamily::minimal: v = MinimalSkin::view(kind, MinimalLook::of(skin), env); break;
+    case SkinFamily::minimal:
+        v = MinimalSkin::view(kind, MinimalLook::of(skin), env, state ? &state->shared : nullptr,
+                              state ? state->photo.get() : nullptr);
+        break;
     case SkinFamily::night: v = NightSkin::view(kind, NightLook::of(skin), env); break;
     default: break;
     }
@@ -32,9 +35,10 @@ void appeared(Skin skin, WidgetKind kind, const FaceEnvironment& env) {
 }
 
 std::vector<QMetaObject::Connection> observe(Skin skin, WidgetKind kind, const FaceEnvironment& env, QObject* context,
-                                             std::function<void()> redraw) {
+                                             std::function<void()> redraw, State* state) {
     if (!hasFace(skin, kind)) return {};
-    if (family(skin) == SkinFamily::minimal) return MinimalSkin::observe(kind, env, context, std::move(redraw));
+    if (family(skin) == SkinFamily::minimal)
+        return MinimalSkin::observe(kind, env, context, std::move(redraw), state ? state->photo.get() : nullptr);
     return {};
 }
 

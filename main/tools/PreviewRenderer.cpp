@@ -1,10 +1,7 @@
 #include "main/tools/PreviewRenderer.h"
 
-#include "main/core/SkinStyle.h"
 #include "main/core/WidgetConfig.h"
 #include "main/faces/PhotoFace.h"
-#include "main/faces/SharedWidgets.h"
-#include "main/faces/TileChrome.h"
 #include "main/services/ActivityTracker.h"
 #include "main/services/DevicesService.h"
 #include "main/services/EventsService.h"
@@ -13,10 +10,8 @@
 #include "main/services/RemindersService.h"
 #include "main/services/SystemMonitor.h"
 #include "main/services/WeatherService.h"
-#include "main/skins/MinimalLook.h"
-#include "main/skins/MinimalSkin.h"
-#include "main/skins/SkinFaces.h"
 #include "main/wallpapers/Wallpaper.h"
+#include "main/widgets/WidgetBody.h"
 #include "main/wallpapers/WallpaperCache.h"
 #include "platform/Clock.h"
 #include "platform/view/PngWriter.h"
@@ -58,12 +53,6 @@ public:
 private:
     std::unique_ptr<FixedClock> clock_;
 };
-
-// Photo faces keep a rotator; the renders share one that never gets a folder.
-PhotoFace& samplePhotoFace() {
-    static PhotoFace* face = new PhotoFace();  // lives to the end of the process
-    return *face;
-}
 
 // The folder the preview modes write into; they never create it.
 bool folderExists(const QString& folder, QString* why) {
@@ -142,37 +131,8 @@ FaceEnvironment sampleEnvironment(bool showsSampleContent) {
     return env;
 }
 
-bool drawsOwnFace(Skin skin, WidgetKind kind) {
-    if (kind == WidgetKind::photo || SharedWidgets::isShared(kind)) return true;
-    return SkinFaces::hasFace(skin, kind);
-}
-
-View widgetFace(Skin skin, WidgetKind kind, const FaceEnvironment& env) {
-    if (SharedWidgets::isShared(kind)) return SharedWidgets::view(kind, skin, env);
-    if (kind == WidgetKind::photo) {
-        if (family(skin) == SkinFamily::minimal) {
-            const MinimalLook look = MinimalLook::of(skin);
-            return samplePhotoFace().view(look.style(), env, MinimalSkin::photoInset(look));
-        }
-        return samplePhotoFace().view(style(skin), env);
-    }
-    if (SkinFaces::hasFace(skin, kind)) return SkinFaces::face(skin, kind, env);
-    // A skin whose faces are not built yet: the minimal look stands in, light or dark as the skin is,
-    // so that it reads on the skin's own chrome.
-    return MinimalSkin::view(kind, MinimalLook::of(isLight(skin) ? Skin::field : Skin::fieldDark), env);
-}
-
-View standardWidget(WidgetKind kind, Skin skin, const FaceEnvironment& env) {
-    const WidgetConfig config(kind, skin, WidgetScale::medium, QPointF(0, 0));
-    FaceEnvironment inner = env;
-    inner.widgetConfig = config;
-    const QSizeF base = size(sizeClass(skin, kind));
-    const QSizeF full = config.size();
-    const View face = widgetFace(skin, kind, inner).frame(base.width(), base.height());
-    return TileChrome::skinTile(face, skin, kind)
-        .frame(base.width(), base.height())
-        .scaleEffect(config.effectiveScale(), UnitPoint::topLeading)
-        .frame(full.width(), full.height(), Alignment::topLeading);
+View standardWidget(WidgetKind kind, Skin skin, const FaceEnvironment& env, bool motionActive) {
+    return widgetBody(WidgetConfig(kind, skin, WidgetScale::medium, QPointF(0, 0)), false, env, motionActive);
 }
 
 SheetLayout sheetLayout(Skin skin) {
@@ -209,7 +169,7 @@ View sheet(Skin skin, const FaceEnvironment& env) {
                                  .offset(0, 14);
         // Placed by padding from the sheet's top-left corner rather than by an offset, which draws
         // the same but leaves the cell's place in the layout, where tests and the dump can read it.
-        layers.push_back(standardWidget(cell.kind, skin, env)
+        layers.push_back(standardWidget(cell.kind, skin, env, false)
                              .overlay(caption, Alignment::bottomLeading)
                              .id(rawValue(cell.kind))
                              .padding(EdgeInsets{cell.frame.y(), cell.frame.x(), 0, 0}));
@@ -322,7 +282,7 @@ int renderLive(const QString& folder, const kb::Environment& env, std::ostream& 
         host.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         host.setAttribute(Qt::WA_ShowWithoutActivating);
         host.setContent([kind, skin, faces, window] {
-            return standardWidget(kind, skin, faces)
+            return standardWidget(kind, skin, faces, true)
                 .padding(liveMargin)
                 .frame(window.width(), window.height())
                 .background(Paint(liveBackground()));

@@ -46,14 +46,9 @@ void loadSampleData();
 // The services the faces read (the shared instances), with the sample-content flag as given.
 FaceEnvironment sampleEnvironment(bool showsSampleContent);
 
-// The face of a kind in a skin at its base size: the skin's own face, the shared photo face, the
-// skin-neutral faces, or the minimal look for a skin whose faces are not built yet.
-view::View widgetFace(Skin skin, WidgetKind kind, const FaceEnvironment& env);
-// Whether the skin draws the kind itself (false: the minimal look stands in).
-bool drawsOwnFace(Skin skin, WidgetKind kind);
-
-// One widget of the kind and skin at scale medium, with its skin's chrome, framed to its size.
-view::View standardWidget(WidgetKind kind, Skin skin, const FaceEnvironment& env);
+// One widget of the kind and skin at scale medium as the desktop draws it (the widget body, not in
+// edit mode), framed to its size; ambient motion runs only when `motionActive`.
+view::View standardWidget(WidgetKind kind, Skin skin, const FaceEnvironment& env, bool motionActive);
 
 // Where each kind stands on a skin's preview sheet, and the sheet's size (points).
 struct SheetCell {

@@ -1,6 +1,7 @@
 // The faces of the minimal skins: their readings and texts, and the measures the layouts state
 // (paddings, rows, columns, cut-offs), read from layout dumps with sample data and a fixed clock.
 #include "main/core/Color.h"
+#include "main/core/Units.h"
 #include "main/faces/kit/MonthModel.h"
 #include "main/services/EventsService.h"
 #include "main/services/NowPlayingService.h"
@@ -11,7 +12,11 @@
 #include "platform/Clock.h"
 #include "platform/view/Layout.h"
 
+#include "platform/mpris/MprisClient.h"
+
 #include <QCoreApplication>
+#include <QMutex>
+#include <QThreadPool>
 #include <QLocale>
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -467,4 +472,65 @@ TEST_F(FacesTest, CalendarTodayNumberColour) {
         EXPECT_EQ(white, c.white) << rawValue(c.skin).toStdString();
         EXPECT_EQ(black, !c.white) << rawValue(c.skin).toStdString();
     }
+}
+
+TEST_F(FacesTest, ClockFollowsTheWidgetsZoneButNamesTheComputersOwn) {
+    WidgetConfig config(WidgetKind::clock, Skin::polar, WidgetScale::medium, QPointF());
+    config.timeZone = QStringLiteral("Pacific/Kiritimati");  // UTC+14: another day than most zones
+    const QDateTime shown = config.displayDate(clock.now());
+    LayoutOptions o;
+    o.pixelScale = 0;
+    o.now = clock.now();
+    const MinimalLook look = MinimalLook::original(Skin::polar);
+    const Layout l = layout(MinimalSkin::Clock{look, config}.body().frame(350, 170), medium, o);
+    EXPECT_EQ(shownText(l, "minimal.clock.time"), Units::time(shown));
+    EXPECT_EQ(shownText(l, "minimal.label.caption"), QLocale().dayName(shown.date().dayOfWeek()).toUpper());
+    EXPECT_EQ(shownText(l, "minimal.clock.zone"), QTimeZone::systemTimeZone().abbreviation(clock.now()));
+    // The face ticks once a second.
+    ASSERT_TRUE(l.nextUpdate().has_value());
+    EXPECT_LE(clock.now().msecsTo(*l.nextUpdate()), 1000);
+}
+
+TEST_F(FacesTest, PlayerMeasuresThePositionInRealTime) {
+    // A widget following a zone hours away still shows the track's real position.
+    WidgetConfig config(WidgetKind::nowPlaying, Skin::mono, WidgetScale::medium, QPointF());
+    config.timeZone = QStringLiteral("Pacific/Kiritimati");
+    NowPlayingService playing;
+    playing.loadPreviewData();
+    LayoutOptions o;
+    o.pixelScale = 0;
+    o.now = clock.now().addSecs(10);
+    const Layout l = layout(Player{MinimalLook::original(Skin::mono), &playing, config}.body().frame(350, 170), medium, o);
+    EXPECT_EQ(shownText(l, "minimal.player.elapsed"), "1:44");
+}
+
+namespace {
+
+struct RecordingBackend : MprisBackend {
+    QMutex mutex;
+    std::vector<MprisCommand> sent;
+    QStringList listPlayers() override { return {}; }
+    std::optional<MprisReading> read(const QString&) override { return std::nullopt; }
+    bool send(const QString&, MprisCommand command) override {
+        QMutexLocker lock(&mutex);
+        sent.push_back(command);
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST_F(FacesTest, TransportButtonsSendTheirCommands) {
+    auto backend = std::make_shared<RecordingBackend>();
+    NowPlayingService player(backend);
+    player.loadPreviewData();
+    const Layout l = laid(Player{MinimalLook::original(Skin::slate), &player}.content(clock.now()), medium);
+    for (const char* id : {"minimal.player.backward.fill", "minimal.player.pause.fill", "minimal.player.forward.fill"}) {
+        const auto* tap = l.tapAt(l.frame(id)->center());
+        ASSERT_NE(tap, nullptr) << id;
+        (*tap)();
+        QThreadPool::globalInstance()->waitForDone();  // commands go out from a worker
+    }
+    QMutexLocker lock(&backend->mutex);
+    EXPECT_EQ(backend->sent, (std::vector<MprisCommand>{MprisCommand::Previous, MprisCommand::PlayPause, MprisCommand::Next}));
 }

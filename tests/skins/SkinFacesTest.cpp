@@ -1,16 +1,19 @@
 // The face dispatch: which skin draws which kind, the family's default colour, the photo insets
 // and the night family's paddings.
 #include "main/core/Color.h"
+#include "main/core/ThemeAccent.h"
 #include "main/services/EventsService.h"
 #include "main/services/NowPlayingService.h"
 #include "main/services/SystemMonitor.h"
 #include "main/services/WeatherService.h"
 #include "main/skins/MinimalLook.h"
 #include "main/skins/MinimalSkin.h"
+#include "main/skins/MinimalSkinPanel.h"
 #include "main/skins/NightSkinDispatch.h"
 #include "main/skins/SkinFaces.h"
 #include "platform/Clock.h"
 #include "platform/view/Layout.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +50,7 @@ TEST(SkinFaces, WhichSkinsDrawWhichKinds) {
     Services s;
     for (Skin skin : allSkins) {
         for (WidgetKind kind : allWidgetKinds) {
-            const bool own = family(skin) == SkinFamily::minimal && static_cast<int>(kind) <= static_cast<int>(WidgetKind::nowPlaying);
+            const bool own = family(skin) == SkinFamily::minimal;
             const std::string name = rawValue(skin).toStdString() + "/" + rawValue(kind).toStdString();
             if (own) {
                 EXPECT_TRUE(SkinFaces::hasFace(skin, kind)) << name;
@@ -92,6 +95,25 @@ TEST(SkinFaces, TextWithoutColourIsTheLooksInk) {
 }
 
 TEST(SkinFaces, PhotoInsets) {
+    Services s;
+    // The photo frame stands 12 points inside a mono tile (no panel) and 3 inside the others
+    // (the photo face's own minimum for an inset of 0).
+    for (Skin skin : {Skin::mono, Skin::polar, Skin::slate, Skin::lumen, Skin::field, Skin::fieldDark}) {
+        LayoutOptions o;
+        o.pixelScale = 0;
+        const Layout l = layout(SkinFaces::face(skin, WidgetKind::photo, s.env).frame(170, 170), QSizeF(170, 170), o);
+        QRectF frame;
+        bool inPhoto = false;
+        for (const DumpEntry& e : l.dump()) {
+            if (e.identifier == "photo") inPhoto = true;
+            if (inPhoto && e.kind == "Overlay") {
+                frame = e.rect;
+                break;
+            }
+        }
+        const double inset = skin == Skin::mono ? 12 : 3;
+        EXPECT_EQ(frame, QRectF(inset, inset, 170 - 2 * inset, 170 - 2 * inset)) << rawValue(skin).toStdString();
+    }
     EXPECT_EQ(MinimalSkin::photoInset(MinimalLook::original(Skin::mono)), 12);
     for (Skin skin : {Skin::polar, Skin::slate, Skin::lumen, Skin::field, Skin::fieldDark})
         EXPECT_EQ(MinimalSkin::photoInset(MinimalLook::original(skin)), 0);
@@ -135,4 +157,27 @@ TEST(SkinFaces, FacesRedrawWhenTheirServicePublishes) {
     const auto player = SkinFaces::observe(Skin::mono, WidgetKind::nowPlaying, s.env, &context, [&] { ++redraws; });
     s.player.loadPreviewData();
     EXPECT_GE(redraws, 2);
+}
+
+TEST(SkinFaces, TheAccentOverrideReachesEveryMark) {
+    test::ScopedDefaults defaults;
+    ThemeAccent::reload();
+    Services s;
+    ThemeAccent accents;
+    const QColor pick(20, 200, 60);
+    accents.set(pick, Skin::field);
+    // The memory hairline (no colour of its own) and the plate's accent tab follow the override.
+    const View face = SkinFaces::face(Skin::field, WidgetKind::memory, s.env)
+                          .frame(170, 170)
+                          .background(MinimalSkin::Panel{MinimalLook::of(Skin::field), true}.body());
+    LayoutOptions o;
+    o.pixelScale = 0;
+    const Layout l = layout(face, QSizeF(170, 170), o);
+    const QRectF fill = *l.frame("minimal.hairline.fill");
+    const QRectF tab = *l.frame("minimal.panel.tab");
+    const QImage img = renderImage(face, QSizeF(170, 170), 2);
+    EXPECT_EQ(img.pixelColor(int(fill.left() * 2) + 4, int(fill.center().y() * 2)).rgb(), pick.rgb());
+    EXPECT_EQ(img.pixelColor(int(tab.center().x() * 2), int(tab.center().y() * 2)).rgb(), pick.rgb());
+    accents.set(std::nullopt, Skin::field);
+    ThemeAccent::reload();
 }

@@ -155,7 +155,7 @@ TEST(PreviewSheet, ViewPlacesWidgetsAndCaptions) {
 
     for (Skin skin : allSkins)
         for (WidgetKind kind : allWidgetKinds) {
-            const view::Layout one = view::layout(standardWidget(kind, skin, env), size(sizeClass(skin, kind)));
+            const view::Layout one = view::layout(standardWidget(kind, skin, env, false), size(sizeClass(skin, kind)));
             EXPECT_EQ(one.size(), size(sizeClass(skin, kind)));
             EXPECT_GT(one.dump().size(), 3u) << rawValue(skin).toStdString() << " " << rawValue(kind).toStdString();
         }

@@ -1,4 +1,4 @@
-#include "main/faces/DateText.h"
+#include "main/core/DateText.h"
 
 #include <QDateTime>
 #include <QTimeZone>

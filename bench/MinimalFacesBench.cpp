@@ -1,0 +1,75 @@
+// One frame of the minimal faces that redraw most: the clock (every second, with its breathing
+// dot), the now-playing face (every second) and the cpu face (every sampling tick, with its
+// chart), each built, laid out and painted at scale 2 on its panel, as a widget does. The frost
+// panel (polar) redraws its rim 8 times a second. Target: well under the 2 ms a face may take per
+// frame.
+#include "main/core/Fonts.h"
+#include "main/services/NowPlayingService.h"
+#include "main/services/SystemMonitor.h"
+#include "main/skins/MinimalLook.h"
+#include "main/skins/MinimalSkinPanel.h"
+#include "main/skins/SkinFaces.h"
+#include "platform/Clock.h"
+#include "platform/view/Layout.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+#include <cstring>
+
+using namespace kb;
+using namespace kb::view;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 11), QTime(21, 5, 7));
+
+void frames(benchmark::State& state, Skin skin, WidgetKind kind, bool motion) {
+    FixedClock clock(kNow);
+    Clock::setShared(&clock);
+    SystemMonitor monitor(SystemMonitor::procSources());
+    monitor.loadPreviewData();
+    NowPlayingService player;
+    player.loadPreviewData();
+    FaceEnvironment env;
+    env.monitor = &monitor;
+    env.nowPlaying = &player;
+    const QSizeF size = kb::size(sizeClass(skin, kind));
+    QImage img((size * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(2);
+    LayoutOptions o;
+    o.environment.motionActive = motion;
+    int tick = 0;
+    for (auto _ : state) {
+        std::memset(img.bits(), 0, size_t(img.sizeInBytes()));
+        o.now = kNow.addMSecs(125 * tick++);
+        clock.set(*o.now);
+        QPainter p(&img);
+        const View tile = SkinFaces::face(skin, kind, env)
+                              .frame(size.width(), size.height())
+                              .background(MinimalSkin::Panel{MinimalLook::of(skin), false}.body());
+        render(tile, p, size, o);
+    }
+    Clock::setShared(nullptr);
+    state.SetLabel((rawValue(skin) + "/" + rawValue(kind)).toStdString());
+}
+
+void BM_MinimalClock(benchmark::State& state) { frames(state, Skin(state.range(0)), WidgetKind::clock, true); }
+BENCHMARK(BM_MinimalClock)->Arg(int(Skin::polar))->Arg(int(Skin::slate))->Arg(int(Skin::field))->Unit(benchmark::kMillisecond);
+
+void BM_MinimalPlayer(benchmark::State& state) { frames(state, Skin(state.range(0)), WidgetKind::nowPlaying, true); }
+BENCHMARK(BM_MinimalPlayer)->Arg(int(Skin::mono))->Arg(int(Skin::lumen))->Unit(benchmark::kMillisecond);
+
+void BM_MinimalCpu(benchmark::State& state) { frames(state, Skin(state.range(0)), WidgetKind::cpu, true); }
+BENCHMARK(BM_MinimalCpu)->Arg(int(Skin::polar))->Arg(int(Skin::fieldDark))->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    Fonts::registerBundled();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,92 @@
+#include "main/widgets/WidgetBody.h"
+
+#include "main/core/SkinStyle.h"
+#include "main/faces/TileChrome.h"
+#include "main/skins/SkinFaces.h"
+
+namespace kb {
+
+using namespace kb::view;
+
+namespace {
+QColor white(double a) { return view::withOpacity(QColor(Qt::white), a); }
+QColor black(double a) { return view::withOpacity(QColor(Qt::black), a); }
+Shape widgetShape() { return Shape::roundedRect(widgetCornerRadius); }
+
+// A window cannot blur what lies behind it on X11 in general: a dark translucent pane stands in.
+const QColor kGlassTint = QColor::fromRgbF(0.11f, 0.11f, 0.12f, 0.72f);
+
+View backdrop(const WidgetConfig& config) {
+    switch (config.backdrop) {
+    case Backdrop::none: return shape(widgetShape()).fill(isLight(config.skin) ? white(0.012) : black(0.012));
+    case Backdrop::dim: return shape(widgetShape()).fill(black(0.38));
+    case Backdrop::glass: return shape(widgetShape()).fill(kGlassTint);
+    }
+    return {};
+}
+}  // namespace
+
+namespace {
+// Skins whose faces are not built yet are drawn in the minimal look of the same brightness.
+Skin drawnSkin(const WidgetConfig& config) {
+    if (SkinFaces::hasFace(config.skin, config.kind)) return config.skin;
+    return isLight(config.skin) ? Skin::lumen : Skin::slate;
+}
+}  // namespace
+
+View widgetFace(const WidgetConfig& config, const FaceEnvironment& environment) {
+    const Skin skin = drawnSkin(config);
+    const QSizeF base = size(sizeClass(config.skin, config.kind));
+    if (SkinFaces::hasFace(skin, config.kind))
+        return TileChrome::skinTile(SkinFaces::face(skin, config.kind, environment), skin, config.kind)
+            .frame(base.width(), base.height())
+            .id(QStringLiteral("face"));
+    // No face at all for this kind (should not happen once the minimal look is complete): a plain
+    // labelled tile, so a widget is never invisible.
+    const SkinStyle st = style(config.skin);
+    const QColor panel = isLight(config.skin) ? QColor(244, 242, 238) : QColor(30, 31, 35);
+    return vstack(HAlign::center, 6, {
+               symbol(symbol(config.kind)).font(st.title(30)).foreground(st.accent),
+               text(title(config.kind)).font(st.title(17)).foreground(st.ink).lineLimit(1).minimumScaleFactor(0.6),
+               text(title(config.skin)).font(st.body(11)).foreground(st.soft).lineLimit(1),
+           })
+        .padding(st.inset > 0 ? st.inset : 14)
+        .frame(base.width(), base.height())
+        .background(Paint(panel), widgetShape())
+        .id(QStringLiteral("face"));
+}
+
+View widgetBody(const WidgetConfig& config, bool editing, const FaceEnvironment& environment, bool motionActive) {
+    FaceEnvironment inner = environment;
+    inner.widgetConfig = config;
+    const QSizeF base = size(sizeClass(config.skin, config.kind));
+    const QSizeF full = config.size();
+    const double k = config.effectiveScale();
+
+    Views layers;
+    layers.push_back(backdrop(config));
+    layers.push_back(widgetFace(config, inner).frame(base.width(), base.height()).opacity(config.opacity));
+    if (config.border) layers.push_back(shape(widgetShape()).strokeBorder(white(0.22), 1));
+    if (editing) layers.push_back(arrangeOverlay());
+    return zstack(Alignment::center, std::move(layers))
+        .frame(base.width(), base.height())
+        .motionActive(motionActive)
+        .scaleEffect(k, UnitPoint::topLeading)
+        .frame(full.width(), full.height(), Alignment::topLeading)
+        .id(QStringLiteral("body"));
+}
+
+View arrangeOverlay() {
+    StrokeStyle dashed;
+    dashed.lineWidth = 1.5;
+    dashed.cap = Qt::FlatCap;
+    dashed.join = Qt::MiterJoin;
+    dashed.miterLimit = 10;
+    dashed.dash = {6, 4};
+    return roundedRectangle(16)
+        .strokeBorder(white(0.75), dashed)
+        .background(Paint(white(0.05)), Shape::roundedRect(16))
+        .id(QStringLiteral("arrange"));
+}
+
+}  // namespace kb

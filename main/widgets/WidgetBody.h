@@ -1,0 +1,29 @@
+#pragma once
+// One widget as its skin draws it, at the widget's size: the face for the widget's kind at its
+// base size, over its backdrop, with an optional border and, in edit mode, the dashed arrange
+// overlay, all scaled from the top-left corner by the widget's effective scale. Shared by the
+// widget windows and by every picture of a widget (previews, drag images, renders), which set
+// `showsSampleContent` themselves.
+#include "main/core/FaceEnvironment.h"
+#include "main/core/WidgetConfig.h"
+#include "platform/view/View.h"
+
+namespace kb {
+
+// Corner radius of the widget shape at the base size, points.
+inline constexpr double widgetCornerRadius = 20;
+
+// The face of a widget at its base size, dressed in its skin's tile chrome: the one place where a
+// kind and a skin choose what is drawn. A skin whose faces are not built yet is drawn in the
+// minimal look of the same brightness.
+view::View widgetFace(const WidgetConfig& config, const FaceEnvironment& environment);
+
+// The whole body, framed to `config.size()`.
+// `motionActive`: ambient animation allowed (the animations setting, and the window is visible).
+view::View widgetBody(const WidgetConfig& config, bool editing, const FaceEnvironment& environment = {},
+                      bool motionActive = true);
+
+// The dashed frame shown over every widget in edit mode.
+view::View arrangeOverlay();
+
+}  // namespace kb

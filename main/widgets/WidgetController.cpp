@@ -1,0 +1,316 @@
+#include "main/widgets/WidgetController.h"
+
+#include "main/core/AppSettings.h"
+#include "main/core/ThemeAccent.h"
+#include "main/widgets/ScreenModel.h"
+#include "main/widgets/WidgetManager.h"
+#include "main/widgets/WidgetPanel.h"
+#include "main/widgets/WidgetRootView.h"
+#include "platform/DisplayID.h"
+#include "platform/ScreenCoordinates.h"
+#include "platform/x11/WindowLevels.h"
+
+#include <QEasingCurve>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QWindow>
+
+namespace kb {
+
+namespace {
+WidgetManager* managerOf(const QObject* c) { return qobject_cast<WidgetManager*>(c->parent()); }
+}  // namespace
+
+WidgetController::WidgetController(const WidgetConfig& config, QObject* parent)
+    : QObject(parent), config_(config.normalized()) {
+    panel_ = std::make_unique<WidgetPanel>(WidgetGeometry::panelFrame(config_.origin, config_.size()));
+    panel_->setWindowTitle(title(config_.kind));
+    WindowLevels::prepare(panel_.get(), WindowLevel::desktopWidget);
+    panel_->watchWindow();
+
+    QPointer<WidgetController> weak(this);
+    panel_->hostingView()->setContent([weak] { return weak ? widgetRootView(*weak) : view::View(); });
+    panel_->hostingView()->onHover = [weak](bool entered) { if (weak) weak->hoverChanged(entered); };
+    panel_->isLocked = [] { return AppSettings::shared().locked() && !AppSettings::shared().editing(); };
+    panel_->onDragEnded = [weak] { if (weak) weak->dragEnded(); };
+    panel_->onContextMenu = [weak](QPoint p) { if (weak) weak->openContextMenu(p); };
+    panel_->onOccluded = [weak](bool on) { if (weak) weak->setOccluded(on); };
+    panel_->toolTipAt = [weak](QPointF p) { return weak ? weak->toolTipAt(p) : QString(); };
+
+    hideTask_.setSingleShot(true);
+    hideTask_.setInterval(hoverEndMilliseconds);
+    connect(&hideTask_, &QTimer::timeout, this, [this] { setHovering(false); });
+
+    toolbarAnimation_.setDuration(toolbarFadeMilliseconds);
+    toolbarAnimation_.setEasingCurve(QEasingCurve::OutCubic);
+    connect(&toolbarAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        toolbarOpacity_ = v.toDouble();
+        redraw();
+    });
+
+    fade_ = new QPropertyAnimation(panel_.get(), "windowOpacity", this);
+    fade_->setDuration(fadeMilliseconds);
+
+    connect(&AppSettings::shared(), &AppSettings::changed, this, [this](const QString& key) {
+        if (key == QLatin1String("editing")) {
+            updateToolbar();
+            updateInputRegion();
+        }
+        if (key == QLatin1String("editing") || key == QLatin1String("animations") || key == QLatin1String("clickToOpen"))
+            redraw();
+    });
+    connect(&ThemeAccent::shared(), &ThemeAccent::revisionChanged, this, &WidgetController::redraw);
+
+    applyLayer();
+    updateInputRegion();
+
+    if (config_.display && !DisplayID::screen(*config_.display)) {
+        detached_ = true;
+        return;
+    }
+    showPanel();
+    ensureVisible();
+}
+
+WidgetController::~WidgetController() {
+    if (popover_) delete popover_.data();
+}
+
+QRectF WidgetController::widgetFrame() const { return WidgetGeometry::widgetFrame(panel_->frameRect(), config_.size()); }
+
+QScreen* WidgetController::screen() const {
+    const ScreenModel m = ScreenModel::current();
+    return m.qtScreen(m.screens.screenOf(widgetFrame()));
+}
+
+void WidgetController::applyLayer() {
+    const AppSettings& s = AppSettings::shared();
+    const bool floating = config_.pinned || s.editing() || s.layer() == WidgetLayer::floating;
+    WindowLevels::setLevel(panel_.get(), floating ? WindowLevel::floating : WindowLevel::desktopWidget);
+}
+
+void WidgetController::update(const std::function<void(WidgetConfig&)>& change) {
+    WidgetConfig next = config_;
+    change(next);
+    const QSizeF oldSize = config_.size();
+    config_ = next.normalized();
+    if (config_.size() != oldSize) {
+        // A size change from the settings keeps the top-left corner as well.
+        panel_->setFrameRect(WidgetGeometry::resizedPanel(panel_->frameRect(), oldSize, config_.size()));
+        syncOriginFromPanel();
+    } else {
+        moveOriginTo(config_.origin);
+    }
+    updateInputRegion();
+    emit configChanged();
+    redraw();
+    applyLayer();
+    if (onChange) onChange();
+    if (auto* m = managerOf(this)) {
+        m->restack();
+        m->updateOverlap();
+    }
+}
+
+void WidgetController::resizeKeepingTopLeft(const std::function<void(WidgetConfig&)>& change) {
+    const QSizeF oldSize = config_.size();
+    change(config_);
+    config_ = config_.normalized();
+    panel_->setFrameRect(WidgetGeometry::resizedPanel(panel_->frameRect(), oldSize, config_.size()));
+    syncOriginFromPanel();
+    updateInputRegion();
+    emit configChanged();
+    redraw();
+    if (onChange) onChange();
+}
+
+void WidgetController::setSkin(Skin skin) {
+    resizeKeepingTopLeft([skin](WidgetConfig& c) { c.skin = skin; });
+}
+
+void WidgetController::setScale(WidgetScale scale) {
+    resizeKeepingTopLeft([scale](WidgetConfig& c) { c.scale = scale; });
+}
+
+void WidgetController::togglePinned() {
+    config_.pinned = !config_.pinned;
+    emit configChanged();
+    redraw();
+    applyLayer();
+    if (onChange) onChange();
+    if (auto* m = managerOf(this)) {
+        m->restack();
+        m->updateOverlap();
+    }
+}
+
+void WidgetController::moveOriginTo(const QPointF& origin) {
+    panel_->setOrigin(QPointF(origin.x() - margin, origin.y() - margin));
+    syncOriginFromPanel();
+}
+
+void WidgetController::syncOriginFromPanel() {
+    const QRectF p = panel_->frameRect();
+    config_.origin = QPointF(p.x() + margin, p.y() + margin);
+}
+
+void WidgetController::dragEnded() {
+    const ScreenModel m = ScreenModel::current();
+    const QRectF f = widgetFrame();
+    const WidgetPlacement::Screen* s = m.screens.screenOf(f);
+    if (!s) s = m.screens.mainOrFirst();
+    if (s) {
+        std::vector<QRectF> others;
+        if (auto* manager = managerOf(this))
+            for (const auto& c : manager->controllers())
+                if (c.get() != this) others.push_back(c->widgetFrame());
+        moveOriginTo(WidgetGeometry::snappedOrigin(f, s->visibleFrame, others));
+    } else {
+        syncOriginFromPanel();
+    }
+    if (onChange) onChange();
+}
+
+void WidgetController::ensureVisible() {
+    if (detached_) return;
+    const auto origin = WidgetGeometry::broughtBack(widgetFrame(), ScreenModel::current().screens);
+    if (!origin) return;
+    moveOriginTo(*origin);
+    if (onChange) onChange();
+}
+
+void WidgetController::rememberDisplay() {
+    if (detached_) return;
+    const auto memory = WidgetGeometry::remember(widgetFrame(), ScreenModel::current().screens);
+    if (!memory) return;
+    config_.display = memory->display;
+    config_.displayOffset = memory->offset;
+}
+
+void WidgetController::syncDisplay() {
+    using A = WidgetGeometry::DisplaySync::Action;
+    const auto step =
+        WidgetGeometry::syncDisplay(config_.display, config_.displayOffset, detached_, ScreenModel::current().screens);
+    switch (step.action) {
+    case A::ensureVisible: ensureVisible(); return;
+    case A::detach:
+        detached_ = true;
+        panel_->hide();
+        return;
+    case A::stayDetached: return;
+    case A::reattach:
+        if (step.origin) moveOriginTo(*step.origin);
+        showPanel();
+        detached_ = false;
+        ensureVisible();
+        return;
+    }
+}
+
+void WidgetController::setFaded(bool faded, bool hide) {
+    const double target = !faded ? 1.0 : (hide ? 0.0 : fadedAlpha);
+    if (faded == faded_ && (!faded || alpha_ == target)) return;
+    faded_ = faded;
+    WindowLevels::setClickThrough(panel_.get(), faded);
+    alpha_ = target;
+    fade_->stop();
+    fade_->setStartValue(panel_->windowOpacity());
+    fade_->setEndValue(target);
+    fade_->start();
+}
+
+void WidgetController::close() {
+    if (popover_) popover_->close();
+    hideTask_.stop();
+    panel_->hide();
+    panel_->close();
+}
+
+void WidgetController::showSettings() {
+    if (popover_ && popover_->isVisible()) {
+        popover_->close();
+        return;
+    }
+    auto* manager = managerOf(this);
+    if (!manager || !manager->hooks.makeSettingsView) return;
+    QWidget* view = manager->hooks.makeSettingsView(*this);
+    if (!view) return;
+    if (popover_) popover_->deleteLater();
+    view->setWindowFlags(Qt::Popup);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->adjustSize();
+    // Beside the body's right edge, or its left edge when it would leave the screen.
+    const QRectF body = ScreenCoordinates::toQt(widgetFrame());
+    QPoint at(qRound(body.right()) + 8, qRound(body.top()));
+    if (QScreen* s = panel_->screen(); s && at.x() + view->width() > s->availableGeometry().right())
+        at.setX(qRound(body.left()) - 8 - view->width());
+    view->move(at);
+    view->show();
+    view->activateWindow();
+    popover_ = view;
+}
+
+bool WidgetController::toolbarShown() const { return AppSettings::shared().editing() && hovering_; }
+
+void WidgetController::redraw() { panel_->hostingView()->redraw(); }
+
+void WidgetController::hoverChanged(bool entered) {
+    hideTask_.stop();
+    if (entered) setHovering(true);
+    else hideTask_.start();
+}
+
+void WidgetController::setHovering(bool on) {
+    if (hovering_ == on) return;
+    hovering_ = on;
+    emit hoveringChanged(on);
+    updateToolbar();
+}
+
+void WidgetController::setOccluded(bool on) {
+    if (occluded_ == on) return;
+    occluded_ = on;
+    emit occludedChanged(on);
+    redraw();
+}
+
+void WidgetController::updateToolbar() {
+    const double target = toolbarShown() ? 1.0 : 0.0;
+    toolbarAnimation_.stop();
+    if (toolbarOpacity_ == target) return redraw();
+    toolbarAnimation_.setStartValue(toolbarOpacity_);
+    toolbarAnimation_.setEndValue(target);
+    toolbarAnimation_.start();
+}
+
+// Clicks on the transparent margins reach the window below; the toolbar strip takes the pointer
+// while editing (it must see the hover that shows it).
+void WidgetController::updateInputRegion() {
+    const QSizeF size = config_.size();
+    QRegion region(WidgetGeometry::bodyRectInPanel(size).toAlignedRect());
+    if (AppSettings::shared().editing()) region += WidgetGeometry::toolbarRectInPanel(size).toAlignedRect();
+    WindowLevels::setInputRegion(panel_.get(), region);
+}
+
+void WidgetController::showPanel() {
+    panel_->show();  // stacked among our windows by the manager's restack
+    panel_->watchWindow();
+}
+
+QString WidgetController::toolTipAt(QPointF point) const {
+    if (!toolbarShown()) return {};
+    const view::Layout& l = panel_->hostingView()->lastLayout();
+    for (const QString& id : toolbarControls(config_.pinned))
+        if (const auto f = l.frame(id); f && f->contains(point)) return toolbarHelp(id);
+    return {};
+}
+
+void WidgetController::openContextMenu(QPoint globalPos) {
+    QMenu menu;
+    fillContextMenu(menu, *this);
+    menu.exec(globalPos);
+}
+
+}  // namespace kb

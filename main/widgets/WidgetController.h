@@ -1,0 +1,116 @@
+#pragma once
+// One desktop widget: its persisted configuration, its window (a WidgetPanel hosting the root
+// view), its hover and occlusion state, its fades and its settings view. The controller keeps
+// `config().origin` equal to the panel's origin plus `margin` after every move it makes, sets the
+// window level, snaps the widget when a drag ends, brings a widget that lies on no screen back
+// onto one, and remembers which display the widget belongs to (hiding it while that display is
+// absent). Main thread only.
+#include "main/core/WidgetConfig.h"
+#include "main/widgets/WidgetGeometry.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <functional>
+#include <memory>
+
+class QScreen;
+class QPropertyAnimation;
+
+namespace kb {
+
+class WidgetPanel;
+
+class WidgetController : public QObject {
+    Q_OBJECT
+public:
+    static constexpr double toolbarHeight = WidgetGeometry::toolbarHeight;
+    static constexpr double toolbarWidth = WidgetGeometry::toolbarWidth;
+    static constexpr double margin = WidgetGeometry::margin;
+    static constexpr int fadeMilliseconds = 250;
+    static constexpr int hoverEndMilliseconds = 250;
+    static constexpr int toolbarFadeMilliseconds = 150;
+    static constexpr double fadedAlpha = 0.18;
+
+    // Creates the panel and shows it, unless the widget's remembered display is absent: then it
+    // waits, detached and hidden, for that display.
+    explicit WidgetController(const WidgetConfig& config, QObject* parent = nullptr);
+    ~WidgetController() override;
+
+    const WidgetConfig& config() const { return config_; }
+    bool hovering() const { return hovering_; }
+    bool occluded() const { return occluded_; }
+    bool detached() const { return detached_; }
+    bool faded() const { return faded_; }
+    double alpha() const { return alpha_; }  // target opacity of the window's last fade
+    WidgetPanel* panel() const { return panel_.get(); }
+
+    // Called after the controller changed the configuration by itself (the manager saves).
+    std::function<void()> onChange;
+
+    // The body's rectangle in global coordinates, derived from the panel (it follows a drag).
+    QRectF widgetFrame() const;
+    // The screen the widget lies on: the first whose frame holds the body's centre, else the first
+    // it overlaps; nullptr when none.
+    QScreen* screen() const;
+
+    void applyLayer();
+    // Changes the configuration as one change, re-applies the level, reports the change and asks
+    // the overlap rules again.
+    void update(const std::function<void(WidgetConfig&)>& change);
+    // Both keep the body's top-left corner where it is.
+    void setSkin(Skin skin);
+    void setScale(WidgetScale scale);
+    // The pin controls of the toolbar and the context menu.
+    void togglePinned();
+    void ensureVisible();
+    void rememberDisplay();
+    void syncDisplay();
+    // Fades (alpha 0.18) or hides (alpha 0) the window in 0.25 s; a faded window lets clicks through.
+    void setFaded(bool faded, bool hide);
+    void close();
+    void showSettings();
+    // Ends the drag that moved the panel: snaps and records the new origin.
+    void dragEnded();
+
+    // Opacity of the edit toolbar (animated between 0 and 1).
+    double toolbarOpacity() const { return toolbarOpacity_; }
+    bool toolbarShown() const;
+
+    // Rebuilds the view (configuration, settings or accents changed).
+    void redraw();
+
+signals:
+    void configChanged();
+    void hoveringChanged(bool hovering);
+    void occludedChanged(bool occluded);
+
+private:
+    void hoverChanged(bool entered);
+    void setHovering(bool on);
+    void setOccluded(bool on);
+    void resizeKeepingTopLeft(const std::function<void(WidgetConfig&)>& change);
+    void moveOriginTo(const QPointF& origin);
+    void syncOriginFromPanel();
+    void updateToolbar();
+    void updateInputRegion();
+    void showPanel();
+    void openContextMenu(QPoint globalPos);
+    QString toolTipAt(QPointF point) const;
+
+    WidgetConfig config_;
+    bool hovering_ = false;
+    bool occluded_ = false;
+    bool detached_ = false;
+    bool faded_ = false;
+    double alpha_ = 1.0;
+    double toolbarOpacity_ = 0;
+    std::unique_ptr<WidgetPanel> panel_;
+    QPointer<QWidget> popover_;
+    QTimer hideTask_;
+    QVariantAnimation toolbarAnimation_;
+    QPropertyAnimation* fade_ = nullptr;
+};
+
+}  // namespace kb

@@ -1,0 +1,84 @@
+#pragma once
+// Pure geometry of one widget window, in global coordinates (y up, points): the panel frame around
+// a widget body, resizing that keeps the top-left corner, snapping at the end of a drag, bringing
+// a lost widget back onto a screen, display memory, and the limits of X11 window positions.
+//
+// Panel layout: the body sits `margin` from the panel's left, right and bottom edges; the toolbar
+// strip (`toolbarHeight`) lies directly above the body and ends at the panel's top edge; the
+// panel's content is at least `toolbarWidth` wide.
+#include "main/widgets/WidgetPlacement.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace kb::WidgetGeometry {
+
+inline constexpr double toolbarHeight = 32;
+inline constexpr double toolbarWidth = 196;
+inline constexpr double margin = 30;
+
+inline constexpr double snapInset = 16;      // distance kept from a visible frame's edge
+inline constexpr double snapGap = 10;        // gap beside a neighbour
+inline constexpr double snapThreshold = 14;  // a candidate nearer than this wins
+
+// X11 window positions are signed 16-bit device pixels.
+inline constexpr double x11Limit = 32767;
+
+// The panel frame (y up) for a body at `origin` with `size`.
+QRectF panelFrame(const QPointF& origin, const QSizeF& size);
+// The body's frame inside a panel frame (y up).
+QRectF widgetFrame(const QRectF& panelFrame, const QSizeF& size);
+// The panel's width and height for a body size.
+QSizeF panelSize(const QSizeF& size);
+
+// Panel-local rectangles, y down from the panel's top-left corner (for drawing and input regions).
+QRectF bodyRectInPanel(const QSizeF& size);
+QRectF toolbarRectInPanel(const QSizeF& size);
+
+// The panel frame after the body changed from `oldSize` to `newSize`: the body's top-left corner
+// and the panel's left edge stay where they were.
+QRectF resizedPanel(const QRectF& panelFrame, const QSizeF& oldSize, const QSizeF& newSize);
+
+// Where a widget dropped at `dropped` (its body frame) comes to rest: the nearest screen-inset or
+// neighbour candidate per axis when nearer than `snapThreshold`, else where it was dropped. The
+// screen candidates come first, then each neighbour's in list order; ties keep the earlier one.
+// Without a visible frame only neighbours count.
+QPointF snappedOrigin(const QRectF& dropped, const std::optional<QRectF>& visibleFrame,
+                      const std::vector<QRectF>& others);
+
+// A new origin for a widget whose body overlaps no screen's visible frame: centred in the main
+// screen's (else the first screen's) visible frame. nullopt when it may stay (it overlaps a
+// visible frame) or when there is no screen.
+std::optional<QPointF> broughtBack(const QRectF& widgetFrame, const WidgetPlacement::Screens& screens);
+
+// The remembered display of a widget and its offset from that screen's origin.
+struct DisplayMemory {
+    QString display;
+    QPointF offset;
+};
+// What a widget lying at `widgetFrame` remembers (nullopt when it lies on no screen).
+std::optional<DisplayMemory> remember(const QRectF& widgetFrame, const WidgetPlacement::Screens& screens);
+
+// One step of re-matching a widget with the displays after the screens changed.
+struct DisplaySync {
+    enum class Action {
+        ensureVisible,  // no remembered display, or its display is present: just keep it on screen
+        detach,         // its display has gone: hide it (keep what it remembers)
+        stayDetached,   // still gone: nothing to do
+        reattach,       // its display is back: show it (at `origin` when it remembered an offset)
+    };
+    Action action = Action::ensureVisible;
+    std::optional<QPointF> origin;  // reattach only
+};
+DisplaySync syncDisplay(const std::optional<QString>& display, const std::optional<QPointF>& offset,
+                        bool detached, const WidgetPlacement::Screens& screens);
+
+// A window's top-left position (Qt coordinates, logical pixels) limited to what X11 can hold at
+// `devicePixelRatio`; NaN becomes 0.
+QPointF clampToX11(const QPointF& topLeft, double devicePixelRatio);
+
+}  // namespace kb::WidgetGeometry

@@ -1,0 +1,225 @@
+#include "main/widgets/WidgetManager.h"
+
+#include "main/core/AppSettings.h"
+#include "main/services/ActivityTracker.h"
+#include "main/services/SystemMonitor.h"
+#include "main/widgets/ScreenModel.h"
+#include "main/widgets/WidgetPanel.h"
+#include "platform/UserDefaults.h"
+#include "platform/x11/WindowLevels.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+
+namespace kb {
+
+WidgetManager& WidgetManager::shared() {
+    static WidgetManager* instance = new WidgetManager();  // kept until the process ends
+    return *instance;
+}
+
+WidgetManager::WidgetManager(QObject* parent) : QObject(parent) {}
+
+WidgetManager::~WidgetManager() {
+    for (auto& c : controllers_) c->close();
+}
+
+void WidgetManager::load() {
+    watchScreens();
+    if (const auto text = UserDefaults::shared().stringValue(QString::fromLatin1(storageKey))) {
+        if (const auto configs = WidgetConfig::decodeList(text->toUtf8()))
+            for (const WidgetConfig& c : *configs) open(c);
+    }
+    emit controllersChanged();
+    demandChanged();
+    if (hooks.refreshScene) hooks.refreshScene();
+}
+
+WidgetController* WidgetManager::open(const WidgetConfig& config) {
+    auto controller = std::make_unique<WidgetController>(config, this);
+    QPointer<WidgetManager> weak(this);
+    controller->onChange = [weak] { if (weak) weak->save(); };
+    controllers_.push_back(std::move(controller));
+    restack();
+    return controllers_.back().get();
+}
+
+WidgetController* WidgetManager::add(WidgetKind kind, std::optional<Skin> skin, std::optional<QPointF> point) {
+    const ScreenModel m = ScreenModel::current();
+    const WidgetPlacement::Screen* screen = point ? m.screens.containing(*point) : nullptr;
+    if (!screen) screen = m.screens.mainOrFirst();
+    if (!screen) return nullptr;
+    WidgetConfig config(kind, skin.value_or(AppSettings::shared().defaultSkin()), WidgetScale::medium, QPointF());
+    if (point) {
+        config.origin = WidgetPlacement::centredOn(*point, config.size());
+    } else {
+        std::vector<QRectF> existing;
+        for (const auto& c : controllers_) existing.push_back(c->widgetFrame());
+        config.origin = WidgetPlacement::freeSpot(*screen, config.size(), existing);
+    }
+    WidgetController* c = open(config);
+    emit controllersChanged();
+    save();
+    demandChanged();
+    return c;
+}
+
+void WidgetManager::dropControllers(const std::vector<WidgetController*>& gone) {
+    for (WidgetController* c : gone) c->close();
+    auto keep = std::stable_partition(controllers_.begin(), controllers_.end(), [&](const auto& c) {
+        return std::find(gone.begin(), gone.end(), c.get()) == gone.end();
+    });
+    // The window being dropped may be delivering the click that removes it: delete after it.
+    for (auto it = keep; it != controllers_.end(); ++it) it->release()->deleteLater();
+    controllers_.erase(keep, controllers_.end());
+}
+
+void WidgetManager::remove(WidgetController* controller) {
+    const auto it = std::find_if(controllers_.begin(), controllers_.end(),
+                                 [&](const auto& c) { return c.get() == controller; });
+    if (it == controllers_.end()) return;
+    dropControllers({controller});
+    emit controllersChanged();
+    save();
+    demandChanged();
+}
+
+void WidgetManager::removeAll() {
+    std::vector<WidgetController*> all;
+    for (const auto& c : controllers_) all.push_back(c.get());
+    dropControllers(all);
+    emit controllersChanged();
+    save();
+    demandChanged();
+}
+
+QScreen* WidgetManager::targetScreen(QScreen* given) const {
+    if (given) return given;
+    const ScreenModel m = ScreenModel::current();
+    return m.qtScreen(m.screens.mainOrFirst());
+}
+
+std::vector<WidgetController*> WidgetManager::controllers(QScreen* screen) const {
+    std::vector<WidgetController*> result;
+    const ScreenModel m = ScreenModel::current();
+    const WidgetPlacement::Screen* s = m.of(screen);
+    if (!s) return result;
+    for (const auto& c : controllers_)
+        if (WidgetPlacement::belongsTo({c->widgetFrame(), c->config().display}, *s, m.screens))
+            result.push_back(c.get());
+    return result;
+}
+
+void WidgetManager::removeAll(QScreen* screen) { dropControllers(controllers(screen)); }
+
+bool WidgetManager::applyPreset(Skin skin, const std::vector<WidgetConfig>& placed, bool withWallpaper, QScreen* screen) {
+    QScreen* target = targetScreen(screen);
+    if (!target) return false;
+    removeAll(target);
+    for (const WidgetConfig& c : placed) open(c);
+    emit controllersChanged();
+    AppSettings::shared().setDefaultSkin(skin);
+    if (withWallpaper && hooks.applyWallpaper)
+        hooks.applyWallpaper(skin, QGuiApplication::screens().size() >= 2 ? QList<QScreen*>{target} : QList<QScreen*>{});
+    save();
+    demandChanged();
+    if (hooks.syncAppearance) hooks.syncAppearance();
+    return true;
+}
+
+bool WidgetManager::applySaved(const std::vector<WidgetConfig>& placed, std::optional<Skin> wallpaperSkin,
+                               bool withWallpaper, QScreen* screen) {
+    QScreen* target = targetScreen(screen);
+    if (!target) return false;
+    removeAll(target);
+    for (WidgetConfig c : placed) {
+        c.id = QUuid::createUuid();
+        c.display.reset();
+        c.displayOffset.reset();
+        open(c);
+    }
+    emit controllersChanged();
+    if (withWallpaper && wallpaperSkin && hooks.applyWallpaper)
+        hooks.applyWallpaper(*wallpaperSkin,
+                             QGuiApplication::screens().size() >= 2 ? QList<QScreen*>{target} : QList<QScreen*>{});
+    save();
+    demandChanged();
+    return true;
+}
+
+void WidgetManager::applyLayer() {
+    for (const auto& c : controllers_) c->applyLayer();
+    restack();
+    updateOverlap();
+}
+
+void WidgetManager::restack() {
+    QList<QWidget*> order;
+    for (WindowLevel level : {WindowLevel::desktopWidget, WindowLevel::floating})
+        for (const auto& c : controllers_)
+            if (WindowLevels::level(c->panel()) == level) order.push_back(c->panel());
+    WindowLevels::restack(order);
+}
+
+void WidgetManager::updateOverlap() {
+    if (hooks.updateOverlap) hooks.updateOverlap();
+}
+
+void WidgetManager::setEditing(bool on) {
+    AppSettings& settings = AppSettings::shared();
+    if (settings.editing() == on) return;
+    settings.setEditing(on);
+    if (hooks.setEditBackdrops) hooks.setEditBackdrops(on);
+    applyLayer();
+}
+
+void WidgetManager::ensureAllVisible() {
+    for (const auto& c : controllers_) c->syncDisplay();
+    if (hooks.refreshScene) hooks.refreshScene();
+}
+
+void WidgetManager::demandChanged() {
+    auto any = [&](WidgetKind kind) {
+        return std::any_of(controllers_.begin(), controllers_.end(), [kind](const auto& c) { return c->config().kind == kind; });
+    };
+    SystemMonitor::shared().setWantsProcesses(any(WidgetKind::processes));
+    if (any(WidgetKind::activity)) ActivityTracker::shared().start();
+    else ActivityTracker::shared().stop();
+    updateOverlap();
+}
+
+void WidgetManager::save() {
+    std::vector<WidgetConfig> configs;
+    configs.reserve(controllers_.size());
+    for (const auto& c : controllers_) {
+        c->rememberDisplay();
+        configs.push_back(c->config());
+    }
+    UserDefaults::shared().set(QString::fromLatin1(storageKey), QString::fromUtf8(WidgetConfig::encodeList(configs)));
+    if (hooks.refreshScene) hooks.refreshScene();
+}
+
+void WidgetManager::watchScreens() {
+    if (watchingScreens_) return;
+    watchingScreens_ = true;
+    // Several screen signals arrive for one change: re-match once, after they settle.
+    auto* pending = new QTimer(this);
+    pending->setSingleShot(true);
+    pending->setInterval(0);
+    connect(pending, &QTimer::timeout, this, &WidgetManager::ensureAllVisible);
+    auto watch = [this, pending](QScreen* s) {
+        connect(s, &QScreen::geometryChanged, pending, qOverload<>(&QTimer::start));
+        connect(s, &QScreen::availableGeometryChanged, pending, qOverload<>(&QTimer::start));
+    };
+    for (QScreen* s : QGuiApplication::screens()) watch(s);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [pending, watch](QScreen* s) {
+        watch(s);
+        pending->start();
+    });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, pending, qOverload<>(&QTimer::start));
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, pending, qOverload<>(&QTimer::start));
+}
+
+}  // namespace kb

@@ -1,0 +1,98 @@
+#pragma once
+// Owns every desktop widget: one WidgetController per widget, in creation order, persisted as the
+// JSON text of the "widgets.v2" list in the user defaults. Creates widgets (one at a time, from a
+// preset arrangement or from a saved desktop), removes them, turns edit mode on and off,
+// re-levels the widget windows, re-matches widgets with displays when the screens change, and
+// after every change to the set of widgets tells the services which data are wanted.
+//
+// The neighbours that are not part of the widget windows (scene decoration, overlap watcher,
+// appearance follower, wallpapers, edit backdrops, the settings view) are reached through
+// `hooks`; an unset hook does nothing. Main thread only.
+#include "main/core/WidgetConfig.h"
+#include "main/widgets/WidgetController.h"
+#include "main/widgets/WidgetPlacement.h"
+
+#include <QList>
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QScreen;
+class QWidget;
+
+namespace kb {
+
+class WidgetManager : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* storageKey = "widgets.v2";
+
+    static WidgetManager& shared();
+    explicit WidgetManager(QObject* parent = nullptr);
+    ~WidgetManager() override;
+
+    struct Hooks {
+        std::function<void()> refreshScene;    // the decoration follows the widgets
+        std::function<void()> updateOverlap;   // the overlap rules run again
+        std::function<void()> syncAppearance;  // after a preset changed the default skin
+        // Sets a skin's wallpaper on the given screens (all screens when the list is empty).
+        std::function<void(Skin, const QList<QScreen*>&)> applyWallpaper;
+        std::function<void(bool)> setEditBackdrops;  // one backdrop per screen while editing
+        // The per-widget settings view (shown as a popup beside the widget); nullptr for none.
+        std::function<QWidget*(WidgetController&)> makeSettingsView;
+    };
+    Hooks hooks;
+
+    const std::vector<std::unique_ptr<WidgetController>>& controllers() const { return controllers_; }
+
+    // Reads "widgets.v2" once and opens every widget that decodes; writes nothing back. Also
+    // starts following screen changes.
+    void load();
+    // A new widget of `kind` in `skin` (the default skin when absent), centred on `point` (global,
+    // y up) or on the first free spot of the main screen. nullptr when no screen is attached.
+    WidgetController* add(WidgetKind kind, std::optional<Skin> skin = std::nullopt,
+                          std::optional<QPointF> point = std::nullopt);
+    void remove(WidgetController* controller);
+    void removeAll();
+
+    // The screen an operation works on: `given`, else the main screen, else none.
+    QScreen* targetScreen(QScreen* given = nullptr) const;
+    // The widgets that belong to `screen`, in list order (every widget with fewer than two screens).
+    std::vector<WidgetController*> controllers(QScreen* screen) const;
+    // Closes and drops the widgets of `screen`; neither saves nor reports demand.
+    void removeAll(QScreen* screen);
+
+    // Applying a skin's preset arrangement: `placed` are the composition's configurations with
+    // their origins already set (WidgetPlacement::presetOrigin). Replaces the target screen's
+    // widgets, makes `skin` the default skin, sets its wallpaper when asked. False without a screen.
+    bool applyPreset(Skin skin, const std::vector<WidgetConfig>& placed, bool withWallpaper, QScreen* screen = nullptr);
+    // Applying a saved desktop: `placed` are its widgets with origins from their fractions
+    // (WidgetPlacement::apply). They get new identities and forget their displays. The default
+    // skin stays. False without a screen.
+    bool applySaved(const std::vector<WidgetConfig>& placed, std::optional<Skin> wallpaperSkin, bool withWallpaper,
+                    QScreen* screen = nullptr);
+
+    void applyLayer();
+    void setEditing(bool on);
+    void ensureAllVisible();
+    void save();
+    // Orders our widget windows: desktop-level ones below floating ones.
+    void restack();
+    void updateOverlap();
+
+signals:
+    void controllersChanged();
+
+private:
+    WidgetController* open(const WidgetConfig& config);
+    void demandChanged();
+    void dropControllers(const std::vector<WidgetController*>& gone);
+    void watchScreens();
+
+    std::vector<std::unique_ptr<WidgetController>> controllers_;
+    bool watchingScreens_ = false;
+};
+
+}  // namespace kb

@@ -1,0 +1,158 @@
+#include "main/widgets/WidgetPanel.h"
+
+#include "main/core/Numeric.h"
+#include "main/widgets/WidgetGeometry.h"
+#include "platform/ScreenCoordinates.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QToolTip>
+#include <QWindow>
+#include <cmath>
+
+namespace kb {
+
+FirstMouseHostingView::FirstMouseHostingView(QWidget* parent) : view::ViewHost(parent) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void FirstMouseHostingView::enterEvent(QEnterEvent* e) {
+    view::ViewHost::enterEvent(e);
+    if (onHover) onHover(true);
+}
+
+void FirstMouseHostingView::leaveEvent(QEvent* e) {
+    view::ViewHost::leaveEvent(e);
+    if (onHover) onHover(false);
+}
+
+WidgetPanel::WidgetPanel(const QRectF& frame) : QWidget(nullptr), host_(new FirstMouseHostingView(this)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    setFocusPolicy(Qt::NoFocus);
+    host_->setFocusPolicy(Qt::NoFocus);
+    host_->installEventFilter(this);
+    setFrameRect(frame);
+}
+
+QRectF WidgetPanel::frameRect() const { return ScreenCoordinates::fromQt(QRectF(geometry())); }
+
+void WidgetPanel::setFrameRect(const QRectF& frame) {
+    const QRectF qt = ScreenCoordinates::toQt(frame);
+    const QPointF topLeft = WidgetGeometry::clampToX11(qt.topLeft(), devicePixelRatioF());
+    const QRect r(saturatingRound<int>(topLeft.x()), saturatingRound<int>(topLeft.y()),
+                  std::max(1, saturatingRound<int>(qt.width())), std::max(1, saturatingRound<int>(qt.height())));
+    placed_ = r.topLeft();
+    setGeometry(r);
+    host_->setGeometry(0, 0, r.width(), r.height());
+}
+
+void WidgetPanel::watchWindow() {
+    QWindow* handle = windowHandle();
+    if (!handle || handle == watched_) return;
+    handle->installEventFilter(this);
+    watched_ = handle;
+}
+
+void WidgetPanel::setOrigin(const QPointF& origin) { setFrameRect(QRectF(origin, frameRect().size())); }
+
+void WidgetPanel::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // The window manager moved the window (a keyboard or modifier drag of its own): the widget
+    // follows as after a drag of ours, so its stored origin never goes stale.
+    if (!dragging_ && mapped_ && pos() != placed_) {
+        placed_ = pos();
+        if (onDragEnded) onDragEnded();
+    }
+}
+
+bool WidgetPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == host_) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease: return handleMouse(event);
+        case QEvent::ContextMenu:
+            if (onContextMenu) {
+                onContextMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+                return true;
+            }
+            return false;
+        case QEvent::ToolTip: {
+            auto* help = static_cast<QHelpEvent*>(event);
+            const QString text = toolTipAt ? toolTipAt(help->pos()) : QString();
+            // Only our own fixed help texts are shown here.
+            if (text.isEmpty()) QToolTip::hideText();
+            else QToolTip::showText(help->globalPos(), text, host_);
+            return true;
+        }
+        default: return false;
+        }
+    }
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::Expose) {
+            const bool exposed = windowHandle()->isExposed();
+            if (exposed && !mapped_) {
+                mapped_ = true;
+                // Where a window manager put the window when mapping it is its own placement
+                // policy, not a move by the user: the widget stays where we placed it.
+                if (pos() != placed_) move(placed_);
+            }
+            if (onOccluded) onOccluded(!exposed);
+        } else if (event->type() == QEvent::Hide) {
+            mapped_ = false;
+            if (onOccluded) onOccluded(true);
+        }
+    }
+    return false;
+}
+
+// Returns true when the content must not see the event.
+bool WidgetPanel::handleMouse(QEvent* event) {
+    auto* e = static_cast<QMouseEvent*>(event);
+    if (sendingRelease_) return false;
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+        if (e->button() == Qt::LeftButton) {
+            dragStartMouse_ = e->globalPosition();
+            dragStartOrigin_ = pos();
+            dragging_ = false;
+        }
+        return false;
+    case QEvent::MouseMove: {
+        if (!(e->buttons() & Qt::LeftButton) || !dragStartMouse_ || isLocked()) return false;
+        const QPointF m = e->globalPosition();
+        const QPointF d = m - *dragStartMouse_;
+        if (!dragging_) {
+            if (std::hypot(d.x(), d.y()) <= dragThreshold) return true;
+            dragging_ = true;
+            // The content sees its press end far outside every control, so nothing fires.
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-10000, -10000), e->globalPosition(),
+                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            sendingRelease_ = true;
+            QApplication::sendEvent(host_, &release);
+            sendingRelease_ = false;
+        }
+        const QPointF target = WidgetGeometry::clampToX11(QPointF(dragStartOrigin_) + d, devicePixelRatioF());
+        placed_ = QPoint(saturatingRound<int>(target.x()), saturatingRound<int>(target.y()));
+        move(placed_);
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (e->button() != Qt::LeftButton) return false;
+        dragStartMouse_.reset();
+        if (dragging_) {
+            dragging_ = false;
+            if (onDragEnded) onDragEnded();
+            return true;
+        }
+        return false;
+    default: return false;
+    }
+}
+
+}  // namespace kb

@@ -1,0 +1,81 @@
+#pragma once
+// The window of one desktop widget: frameless, translucent, never focused, on every workspace
+// (its level is set by the controller through WindowLevels). The panel moves itself: it tells a
+// click from a drag (more than 3 points of travel), refuses to drag while positions are locked,
+// makes sure a press that became a drag never counts as a click on the content, and reports the
+// end of every drag. Its content is a FirstMouseHostingView that fills it and reports when the
+// pointer enters and leaves.
+//
+// Geometry is given in global coordinates with y up (points); X11 positions are kept within the
+// signed 16-bit range.
+#include "platform/view/ViewHost.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+namespace kb {
+
+// The hosting view: draws the widget's views and reports hover. Clicks reach it at once, whatever
+// application is active (X11 delivers the first click to an unfocused window).
+class FirstMouseHostingView : public view::ViewHost {
+    Q_OBJECT
+public:
+    explicit FirstMouseHostingView(QWidget* parent = nullptr);
+    std::function<void(bool)> onHover;
+
+protected:
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+};
+
+class WidgetPanel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double dragThreshold = 3;  // points of travel before a press becomes a drag
+
+    explicit WidgetPanel(const QRectF& frame);
+
+    // Asked at every drag event; true refuses to move the panel.
+    std::function<bool()> isLocked = [] { return false; };
+    // Called when a drag that moved the panel ends, and when the window manager moved it.
+    std::function<void()> onDragEnded;
+    // A right click (context menu), at a global Qt position.
+    std::function<void(QPoint)> onContextMenu;
+    // The tooltip for a point of the panel (panel coordinates); empty for none.
+    std::function<QString(QPointF)> toolTipAt;
+    // The panel's visibility on screen changed (true = not visible at all).
+    std::function<void(bool)> onOccluded;
+
+    FirstMouseHostingView* hostingView() const { return host_; }
+
+    // The panel's frame in global coordinates, y up.
+    QRectF frameRect() const;
+    void setFrameRect(const QRectF& frame);
+    void setOrigin(const QPointF& origin);
+
+    bool isDragging() const { return dragging_; }
+
+    // Starts following the native window's visibility (call once the window handle exists).
+    void watchWindow();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    bool handleMouse(QEvent* event);
+
+    FirstMouseHostingView* host_;
+    QWindow* watched_ = nullptr;
+    std::optional<QPointF> dragStartMouse_;  // global Qt position at the last left press
+    QPoint dragStartOrigin_;                 // panel position (Qt) at that press
+    QPoint placed_;                          // the position we last gave the window (Qt)
+    bool dragging_ = false;
+    bool mapped_ = false;  // shown and exposed since the last hide
+    bool sendingRelease_ = false;
+};
+
+}  // namespace kb

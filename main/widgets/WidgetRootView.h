@@ -1,0 +1,45 @@
+#pragma once
+// The views inside one widget window: the edit toolbar strip over the widget body, the toolbar's
+// round buttons, and the widget's context menu. Rebuilt on every redraw from the controller and
+// the application settings.
+#include "platform/view/View.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QMenu;
+
+namespace kb {
+
+class WidgetController;
+
+// The whole panel content: the toolbar strip at the top, the body `margin` from the panel's left,
+// right and bottom edges.
+view::View widgetRootView(WidgetController& controller);
+
+// The toolbar strip; its controls take clicks only when `interactive`.
+view::View widgetToolbar(WidgetController& controller, bool interactive);
+
+// A round toolbar button of `size` points; `action` may be empty (no tap target).
+view::View toolbarButton(const QString& symbol, double size, bool prominent, bool active,
+                         std::function<void()> action);
+
+// The help text of the toolbar control with layout identifier `id` ("xmark", "gearshape.fill",
+// "pin"/"pin.fill", "size", "paintpalette.fill"); empty for anything else.
+QString toolbarHelp(const QString& id);
+// The toolbar controls' identifiers, left to right, for a widget pinned or not.
+QStringList toolbarControls(bool pinned);
+
+// What a click on the body does: open the related application when clicking to open is allowed
+// and edit mode is off.
+void widgetTapped(WidgetController& controller);
+
+// Fills `menu` with the widget's context menu ("Widget Settings…", "Open … App", "Skin", "Size",
+// "Pin on Top", "Remove …").
+void fillContextMenu(QMenu& menu, WidgetController& controller);
+
+// A text for a menu item: "&" is shown as itself, never as a mnemonic marker.
+QString menuText(const QString& text);
+
+}  // namespace kb

@@ -1,0 +1,175 @@
+// Pure geometry of widget windows: panel frames, resizing, snapping, bringing widgets back,
+// display memory across screen changes, X11 position limits.
+#include "main/widgets/WidgetGeometry.h"
+
+#include "main/core/WidgetConfig.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
+
+namespace g = kb::WidgetGeometry;
+using kb::WidgetPlacement::Screen;
+using kb::WidgetPlacement::Screens;
+
+TEST(WidgetGeometry, PanelFrameFromConfig) {
+    struct Case {
+        kb::WidgetKind kind;
+        kb::WidgetScale scale;
+        QSizeF body, panel;
+        double rightMargin;
+    };
+    const Case cases[] = {
+        // The smallest widget still gets a panel wide enough for the toolbar.
+        {kb::WidgetKind::cpu, kb::WidgetScale::small, {128, 128}, {256, 190}, 98},
+        {kb::WidgetKind::cpu, kb::WidgetScale::medium, {170, 170}, {256, 232}, 56},
+        {kb::WidgetKind::clock, kb::WidgetScale::medium, {350, 170}, {410, 232}, 30},
+        {kb::WidgetKind::cpu, kb::WidgetScale::double_, {350, 350}, {410, 412}, 30},
+    };
+    for (const Case& c : cases) {
+        const kb::WidgetConfig config(c.kind, kb::Skin::glass, c.scale, QPointF(400, 300));
+        SCOPED_TRACE((kb::rawValue(c.kind) + " " + kb::rawValue(c.scale)).toStdString());
+        ASSERT_EQ(config.size(), c.body);
+        const QRectF panel = g::panelFrame(config.origin, config.size());
+        EXPECT_EQ(panel, QRectF(QPointF(370, 270), c.panel));
+        const QRectF body = g::widgetFrame(panel, config.size());
+        EXPECT_EQ(body.topLeft(), config.origin);  // y up: bottom-left
+        EXPECT_DOUBLE_EQ(panel.right() - body.right(), c.rightMargin);
+        EXPECT_DOUBLE_EQ(panel.bottom() - body.bottom(), g::toolbarHeight);  // y up: the strip above
+        // Panel-local, y down: the strip on top, the body right under it.
+        EXPECT_EQ(g::bodyRectInPanel(config.size()), QRectF(QPointF(30, 32), c.body));
+        EXPECT_EQ(g::toolbarRectInPanel(config.size()).height(), 32);
+    }
+}
+
+TEST(WidgetGeometry, SizeStepsKeepTheTopLeftCorner) {
+    const QPointF origin(500, 200);
+    const kb::WidgetScale scales[] = {kb::WidgetScale::small, kb::WidgetScale::medium, kb::WidgetScale::large,
+                                      kb::WidgetScale::huge, kb::WidgetScale::double_, kb::WidgetScale::small};
+    kb::WidgetConfig config(kb::WidgetKind::clock, kb::Skin::glass, kb::WidgetScale::medium, origin);
+    QRectF panel = g::panelFrame(config.origin, config.size());
+    const double top = origin.y() + config.size().height();
+    for (kb::WidgetScale s : scales) {
+        const QSizeF old = config.size();
+        config.scale = s;
+        panel = g::resizedPanel(panel, old, config.size());
+        const QRectF body = g::widgetFrame(panel, config.size());
+        SCOPED_TRACE(kb::rawValue(s).toStdString());
+        EXPECT_DOUBLE_EQ(body.x(), origin.x());
+        EXPECT_DOUBLE_EQ(body.y() + body.height(), top);
+        EXPECT_EQ(panel.size(), g::panelSize(config.size()));
+    }
+}
+
+TEST(WidgetGeometry, SnappingThresholdsGapsAndTies) {
+    const QRectF vf(0, 0, 1000, 800);
+    const QSizeF s(100, 100);
+    const QRectF other(400, 400, 100, 100);
+    struct Case {
+        const char* what;
+        QPointF dropped;
+        std::vector<QRectF> others;
+        QPointF expected;
+    };
+    const Case cases[] = {
+        {"13.9 from the inset snaps", {16 + 13.9, 300}, {}, {16, 300}},
+        {"14 from the inset stays", {16 + 14, 300}, {}, {30, 300}},
+        {"right and top insets", {1000 - 16 - 100 + 5, 800 - 16 - 100 - 5}, {}, {884, 684}},
+        {"5 right of a neighbour's right edge: 10-point gap", {505, 250}, {other}, {510, 250}},
+        {"left of a neighbour with a gap", {292, 250}, {other}, {290, 250}},
+        {"edges aligned, both axes", {403, 405}, {other}, {400, 400}},
+        {"above a neighbour", {250, 507}, {other}, {250, 510}},
+        // The inset (16) and a neighbour's left edge (20) are both 2 from 18: the inset comes first.
+        {"tie: screen inset wins", {18, 300}, {QRectF(20, 600, 50, 50)}, {16, 300}},
+        // One neighbour's left edge and its right edge + 10 at the same distance: the left edge comes first.
+        {"tie within a neighbour: minX before maxX + 10", {300, 300}, {QRectF(295, 600, 0, 50)}, {295, 300}},
+        {"far from everything", {600, 150}, {other}, {600, 150}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(g::snappedOrigin(QRectF(c.dropped, s), vf, c.others), c.expected);
+    }
+    // Without a screen only neighbours count.
+    EXPECT_EQ(g::snappedOrigin(QRectF(QPointF(20, 20), s), std::nullopt, {}), QPointF(20, 20));
+}
+
+namespace {
+Screens twoScreens(QPointF secondAt = {1920, 0}) {
+    Screens s;
+    s.list.push_back({"A", QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1050)});
+    s.list.push_back({"B", QRectF(secondAt, QSizeF(1280, 800)), QRectF(secondAt, QSizeF(1280, 800))});
+    return s;
+}
+}  // namespace
+
+TEST(WidgetGeometry, BringsBackOnlyWidgetsOffEveryVisibleFrame) {
+    const Screens screens = twoScreens();
+    const QSizeF s(170, 170);
+    // Overlapping a visible frame by a single point: stays.
+    EXPECT_FALSE(g::broughtBack(QRectF(QPointF(-169, 500), s), screens));
+    EXPECT_FALSE(g::broughtBack(QRectF(QPointF(3000, 700), s), screens));
+    // Off every visible frame (in the strip above A's visible frame, or far away): centred on the main screen.
+    EXPECT_EQ(g::broughtBack(QRectF(QPointF(100, 1050), QSizeF(170, 30)), screens), QPointF(875, 510));
+    EXPECT_EQ(g::broughtBack(QRectF(QPointF(-32000, 1e5), s), screens), QPointF(875, 440));
+    EXPECT_FALSE(g::broughtBack(QRectF(QPointF(-32000, 1e5), s), Screens{}));
+}
+
+TEST(WidgetGeometry, DisplayMemoryAcrossScreenChanges) {
+    using A = g::DisplaySync::Action;
+    const QSizeF size(170, 170);
+    // A widget on B remembers B and its offset from B's origin.
+    const auto memory = g::remember(QRectF(QPointF(2000, 100), size), twoScreens());
+    ASSERT_TRUE(memory);
+    EXPECT_EQ(memory->display, "B");
+    EXPECT_EQ(memory->offset, QPointF(80, 100));
+    EXPECT_FALSE(g::remember(QRectF(QPointF(9000, 9000), size), twoScreens()));
+
+    Screens onlyA = twoScreens();
+    onlyA.list.pop_back();
+    bool detached = false;
+    struct Step {
+        const char* what;
+        Screens screens;
+        A action;
+        std::optional<QPointF> origin;
+    };
+    const Step steps[] = {
+        {"present", twoScreens(), A::ensureVisible, std::nullopt},
+        {"unplugged", onlyA, A::detach, std::nullopt},
+        {"still gone", onlyA, A::stayDetached, std::nullopt},
+        // Plugged back in elsewhere: the offset is kept from the display's new origin.
+        {"back, moved left", twoScreens({-1280, 0}), A::reattach, QPointF(-1200, 100)},
+        {"present again", twoScreens({-1280, 0}), A::ensureVisible, std::nullopt},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const auto sync = g::syncDisplay(QStringLiteral("B"), memory->offset, detached, s.screens);
+        EXPECT_EQ(sync.action, s.action);
+        EXPECT_EQ(sync.origin, s.origin);
+        if (sync.action == A::detach) detached = true;
+        if (sync.action == A::reattach) detached = false;
+    }
+    // Without a remembered display, or a returning one without an offset.
+    EXPECT_EQ(g::syncDisplay(std::nullopt, std::nullopt, false, onlyA).action, A::ensureVisible);
+    const auto noOffset = g::syncDisplay(QStringLiteral("B"), std::nullopt, true, twoScreens());
+    EXPECT_EQ(noOffset.action, A::reattach);
+    EXPECT_FALSE(noOffset.origin);
+}
+
+TEST(WidgetGeometry, PositionsStayWithinX11Range) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        QPointF in;
+        double dpr;
+        QPointF out;
+    };
+    const Case cases[] = {
+        {{100, -200}, 1, {100, -200}},
+        {{1e9, -1e9}, 1, {32767, -32767}},
+        {{inf, -inf}, 1, {32767, -32767}},
+        {{std::nan(""), 5}, 1, {0, 5}},
+        {{40000, 20000}, 2, {16383.5, 16383.5}},
+        {{40000, 0}, std::nan(""), {32767, 0}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(g::clampToX11(c.in, c.dpr), c.out);
+}

@@ -1,0 +1,332 @@
+// The widget manager and controllers on the offscreen platform (one 800 × 800 screen): the
+// persisted list, placement, size steps, snapping, bringing widgets back, demand, menus.
+#include "main/widgets/WidgetManager.h"
+
+#include "main/core/AppSettings.h"
+#include "main/services/ActivityTracker.h"
+#include "main/services/SystemMonitor.h"
+#include "main/widgets/WidgetPanel.h"
+#include "main/widgets/WidgetRootView.h"
+#include "platform/DisplayID.h"
+#include "platform/view/Layout.h"
+#include "platform/x11/WindowLevels.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMenu>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kb;
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+struct ManagerTest : ::testing::Test {
+    test::ScopedDefaults defaults;
+    ManagerTest() { AppSettings::shared().reload(); AppSettings::shared().setEditing(false); }
+    ~ManagerTest() override { AppSettings::shared().setEditing(false); }
+
+    QJsonArray stored() {
+        const auto text = defaults.store().stringValue("widgets.v2");
+        return text ? QJsonDocument::fromJson(text->toUtf8()).array() : QJsonArray();
+    }
+    static QRectF visibleFrame() { return QRectF(0, 0, 800, 800); }  // y up, offscreen default screen
+};
+
+QPointF originOfPanel(const WidgetController& c) {
+    const QRectF p = c.panel()->frameRect();
+    return {p.x() + WidgetController::margin, p.y() + WidgetController::margin};
+}
+
+}  // namespace
+
+TEST_F(ManagerTest, AddedWidgetsPersistAndComeBackAfterARestart) {
+    std::vector<WidgetConfig> before;
+    {
+        WidgetManager manager;
+        manager.load();
+        ASSERT_NE(manager.add(WidgetKind::cpu, Skin::paper), nullptr);
+        ASSERT_NE(manager.add(WidgetKind::clock), nullptr);  // default skin
+        const auto& list = manager.controllers();
+        ASSERT_EQ(list.size(), 2u);
+        // The first one lands 20 points inside the visible frame's top-right corner.
+        const QRectF f = list[0]->widgetFrame();
+        EXPECT_EQ(f.right(), 800 - 20);
+        EXPECT_EQ(f.bottom(), 800 - 20);  // y up: the top edge
+        EXPECT_EQ(list[1]->config().skin, AppSettings::shared().defaultSkin());
+        for (const auto& c : list) {
+            EXPECT_EQ(c->config().origin, originOfPanel(*c));
+            EXPECT_TRUE(c->panel()->isVisible());
+            before.push_back(c->config());
+        }
+        EXPECT_EQ(stored().size(), 2);
+    }
+    WidgetManager again;
+    again.load();
+    ASSERT_EQ(again.controllers().size(), 2u);
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(again.controllers()[i]->config().id, before[i].id);
+        EXPECT_EQ(again.controllers()[i]->config().origin, before[i].origin);
+        EXPECT_EQ(again.controllers()[i]->config().kind, before[i].kind);
+        // Saved with its display.
+        EXPECT_EQ(again.controllers()[i]->config().display, before[i].display);
+    }
+}
+
+TEST_F(ManagerTest, BadElementIsSkippedAndKeptUntilTheNextChange) {
+    const QString good = R"({"id":"7F1C7B36-0D7D-4C8E-9A55-2E1F6A2C9B11","kind":"cpu","skin":"glass","scale":"medium","origin":[100,100]})";
+    const QString bad = R"({"id":"7F1C7B36-0D7D-4C8E-9A55-2E1F6A2C9B12","kind":"teapot","skin":"glass","scale":"medium","origin":[300,100]})";
+    const QString text = "[" + good + "," + bad + "]";
+    defaults.store().set("widgets.v2", text);
+    WidgetManager manager;
+    manager.load();
+    ASSERT_EQ(manager.controllers().size(), 1u);
+    EXPECT_EQ(manager.controllers()[0]->config().origin, QPointF(100, 100));
+    EXPECT_EQ(defaults.store().stringValue("widgets.v2"), text);  // load never writes
+    manager.remove(manager.controllers()[0].get());
+    EXPECT_EQ(stored().size(), 0);
+}
+
+TEST_F(ManagerTest, SizeAndSkinStepsKeepTheTopLeftCorner) {
+    WidgetManager manager;
+    WidgetController* c = manager.add(WidgetKind::cpu, Skin::glass, QPointF(400, 400));
+    ASSERT_NE(c, nullptr);
+    int changes = 0;
+    c->onChange = [&] { ++changes; };
+    const QRectF start = c->widgetFrame();
+    for (WidgetScale s : {WidgetScale::double_, WidgetScale::small, WidgetScale::large}) {
+        c->setScale(s);
+        const QRectF f = c->widgetFrame();
+        EXPECT_EQ(f.x(), start.x());
+        EXPECT_EQ(f.bottom(), start.bottom());  // y up: the top edge
+        EXPECT_EQ(f.size(), c->config().size());
+        EXPECT_EQ(c->config().origin, originOfPanel(*c));
+    }
+    c->setSkin(Skin::paper);  // a wide clock face would change the width; cpu keeps it
+    EXPECT_EQ(c->widgetFrame().bottom(), start.bottom());
+    EXPECT_EQ(changes, 4);
+}
+
+TEST_F(ManagerTest, DragEndSnapsToTheScreenInsetAndToNeighbours) {
+    WidgetManager manager;
+    WidgetController* a = manager.add(WidgetKind::cpu, Skin::glass, QPointF(400, 400));
+    WidgetController* b = manager.add(WidgetKind::memory, Skin::glass, QPointF(150, 150));
+    ASSERT_TRUE(a && b);
+    const QSizeF s = b->config().size();
+    // Dropped 10 points from the left inset and 5 points right of a's right edge + gap … far in y.
+    const QRectF af = a->widgetFrame();
+    b->panel()->setOrigin(QPointF(16 + 10 - WidgetController::margin, af.y() + 3 - WidgetController::margin));
+    b->dragEnded();
+    EXPECT_EQ(b->config().origin, QPointF(16, af.y()));
+    EXPECT_EQ(b->widgetFrame().size(), s);
+    // The snapped origin is what was saved.
+    const auto saved = WidgetConfig::decodeList(defaults.store().stringValue("widgets.v2")->toUtf8());
+    ASSERT_TRUE(saved && saved->size() == 2);
+    EXPECT_EQ((*saved)[1].origin, QPointF(16, af.y()));
+}
+
+TEST_F(ManagerTest, WidgetOffEveryScreenComesBackCentred) {
+    defaults.store().set("widgets.v2", QString(R"([{"id":"7F1C7B36-0D7D-4C8E-9A55-2E1F6A2C9B11","kind":"cpu","skin":"glass","scale":"medium","origin":[1e9,-1e9]}])"));
+    WidgetManager manager;
+    manager.load();
+    ASSERT_EQ(manager.controllers().size(), 1u);
+    const WidgetController& c = *manager.controllers()[0];
+    EXPECT_EQ(c.widgetFrame().center(), visibleFrame().center());
+    EXPECT_EQ(c.config().origin, QPointF(400 - 85, 400 - 85));
+    EXPECT_EQ(c.config().origin, originOfPanel(c));
+}
+
+TEST_F(ManagerTest, WidgetOfAnAbsentDisplayWaitsHiddenAndKeepsItsMemory) {
+    defaults.store().set("widgets.v2", QString(R"([{"id":"7F1C7B36-0D7D-4C8E-9A55-2E1F6A2C9B11","kind":"cpu","skin":"glass","scale":"medium","origin":[100,100],"display":"GONE-1","displayOffset":[-500,40]}])"));
+    WidgetManager manager;
+    manager.load();
+    ASSERT_EQ(manager.controllers().size(), 1u);
+    WidgetController& c = *manager.controllers()[0];
+    EXPECT_TRUE(c.detached());
+    EXPECT_FALSE(c.panel()->isVisible());
+    manager.ensureAllVisible();
+    manager.save();
+    const QJsonObject saved = stored()[0].toObject();
+    EXPECT_EQ(saved["display"].toString(), "GONE-1");
+    EXPECT_EQ(saved["displayOffset"].toArray()[0].toDouble(), -500);
+    EXPECT_EQ(saved["origin"].toArray()[0].toDouble(), 100);
+}
+
+TEST_F(ManagerTest, DemandFollowsTheKindsOnScreen) {
+    WidgetManager manager;
+    WidgetController* activity = manager.add(WidgetKind::activity);
+    EXPECT_TRUE(ActivityTracker::shared().isStarted());
+    WidgetController* processes = manager.add(WidgetKind::processes);
+    EXPECT_TRUE(SystemMonitor::shared().wantsProcesses());
+    manager.remove(activity);
+    EXPECT_FALSE(ActivityTracker::shared().isStarted());
+    manager.remove(processes);
+    EXPECT_FALSE(SystemMonitor::shared().wantsProcesses());
+    EXPECT_TRUE(manager.controllers().empty());
+}
+
+TEST_F(ManagerTest, EditingRaisesEveryWidgetOnceAndBack) {
+    WidgetManager manager;
+    int backdrops = 0;
+    manager.hooks.setEditBackdrops = [&](bool on) { backdrops += on ? 1 : -1; };
+    WidgetController* c = manager.add(WidgetKind::cpu);
+    EXPECT_EQ(WindowLevels::level(c->panel()), WindowLevel::desktopWidget);
+    manager.setEditing(true);
+    manager.setEditing(true);
+    EXPECT_EQ(backdrops, 1);
+    EXPECT_EQ(WindowLevels::level(c->panel()), WindowLevel::floating);
+    manager.setEditing(false);
+    manager.setEditing(false);
+    EXPECT_EQ(backdrops, 0);
+    EXPECT_EQ(WindowLevels::level(c->panel()), WindowLevel::desktopWidget);
+    c->togglePinned();
+    EXPECT_EQ(WindowLevels::level(c->panel()), WindowLevel::floating);
+    EXPECT_TRUE(stored()[0].toObject()["pinned"].toBool());
+}
+
+TEST_F(ManagerTest, PresetReplacesTheScreensWidgetsAndSetsTheDefaultSkin) {
+    WidgetManager manager;
+    manager.add(WidgetKind::cpu, Skin::glass);
+    int syncs = 0, wallpapers = 0;
+    manager.hooks.syncAppearance = [&] { ++syncs; };
+    manager.hooks.applyWallpaper = [&](Skin, const QList<QScreen*>& screens) { ++wallpapers; EXPECT_TRUE(screens.isEmpty()); };
+    WidgetConfig one(WidgetKind::clock, Skin::paper, WidgetScale::medium, QPointF(40, 500));
+    WidgetConfig two(WidgetKind::quote, Skin::paper, WidgetScale::small, QPointF(40, 100));
+    ASSERT_TRUE(manager.applyPreset(Skin::paper, {one, two}, false, nullptr));
+    ASSERT_EQ(manager.controllers().size(), 2u);
+    EXPECT_EQ(manager.controllers()[0]->config().id, one.id);
+    EXPECT_EQ(AppSettings::shared().defaultSkin(), Skin::paper);
+    EXPECT_EQ(syncs, 1);
+    EXPECT_EQ(wallpapers, 0);
+
+    // A saved desktop: new identities, no remembered display, the default skin untouched.
+    AppSettings::shared().setDefaultSkin(Skin::glass);
+    one.display = "X";
+    ASSERT_TRUE(manager.applySaved({one}, Skin::neon, true, nullptr));
+    ASSERT_EQ(manager.controllers().size(), 1u);
+    EXPECT_NE(manager.controllers()[0]->config().id, one.id);
+    EXPECT_EQ(manager.controllers()[0]->config().display, DisplayID::of(QGuiApplication::primaryScreen()));
+    EXPECT_EQ(AppSettings::shared().defaultSkin(), Skin::glass);
+    EXPECT_EQ(wallpapers, 1);
+    EXPECT_EQ(syncs, 1);
+}
+
+TEST_F(ManagerTest, ContextMenuItemsAndEscapedTexts) {
+    WidgetManager manager;
+    auto texts = [](const QMenu& m) {
+        QStringList t;
+        for (QAction* a : m.actions()) t << (a->isSeparator() ? QStringLiteral("—") : a->text());
+        return t;
+    };
+    WidgetController* sky = manager.add(WidgetKind::sky, Skin::glass);
+    QMenu menu;
+    fillContextMenu(menu, *sky);
+    EXPECT_EQ(texts(menu), (QStringList{"Widget Settings\u2026", "Open Moon && Sun App", "Skin", "Size", "Pin on Top", "—",
+                                        "Remove Moon && Sun"}));
+    QMenu* skins = menu.actions()[2]->menu();
+    ASSERT_EQ(skins->actions().size(), 30);
+    EXPECT_TRUE(skins->actions()[11]->isChecked());  // glass
+    // Choosing the checked skin still applies it; choosing another one changes it.
+    skins->actions()[0]->trigger();
+    EXPECT_EQ(sky->config().skin, Skin::paper);
+
+    WidgetController* quote = manager.add(WidgetKind::quote);
+    QMenu quoteMenu;
+    fillContextMenu(quoteMenu, *quote);
+    EXPECT_EQ(texts(quoteMenu).size(), 6);  // no item opens an application
+    EXPECT_EQ(menuText("A & B && C"), "A && B &&&& C");
+
+    // Remove from the menu: the widget leaves the list at once; its window is deleted after the event.
+    quoteMenu.actions().last()->trigger();
+    EXPECT_EQ(manager.controllers().size(), 1u);
+}
+
+TEST_F(ManagerTest, ToolbarButtonsWrapSkinsAndSizes) {
+    WidgetManager manager;
+    WidgetController* c = manager.add(WidgetKind::cpu, allSkins.back());
+    c->setScale(WidgetScale::double_);
+    const view::Layout l = view::layout(widgetToolbar(*c, true), QSizeF(256, 32));
+    auto tap = [&](const QString& id) {
+        const auto f = l.frame(id);
+        ASSERT_TRUE(f) << id.toStdString();
+        const auto* action = l.tapAt(f->center());
+        ASSERT_NE(action, nullptr);
+        (*action)();
+        QCoreApplication::processEvents();
+    };
+    tap("paintpalette.fill");
+    EXPECT_EQ(c->config().skin, allSkins.front());
+    tap("size");
+    EXPECT_EQ(c->config().scale, WidgetScale::small);
+    // Not interactive outside edit mode.
+    const view::Layout quiet = view::layout(widgetToolbar(*c, false), QSizeF(256, 32));
+    EXPECT_EQ(quiet.tapAt(quiet.frame("xmark")->center()), nullptr);
+}
+
+TEST_F(ManagerTest, HoverLingersAndTheToolbarShowsOnlyWhileEditing) {
+    WidgetManager manager;
+    WidgetController* c = manager.add(WidgetKind::cpu);
+    auto& hover = c->panel()->hostingView()->onHover;
+    hover(true);
+    EXPECT_TRUE(c->hovering());
+    EXPECT_FALSE(c->toolbarShown());  // not in edit mode
+    // Leaving and coming back within the linger never drops the hover.
+    hover(false);
+    hover(true);
+    QTest::qWait(WidgetController::hoverEndMilliseconds * 2);
+    EXPECT_TRUE(c->hovering());
+    manager.setEditing(true);
+    EXPECT_TRUE(c->toolbarShown());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c->toolbarOpacity() == 1.0; }));
+    hover(false);
+    EXPECT_TRUE(c->hovering());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !c->hovering(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c->toolbarOpacity() == 0.0; }));
+}
+
+TEST_F(ManagerTest, FadesGoToTheirTargetsOnce) {
+    WidgetManager manager;
+    WidgetController* c = manager.add(WidgetKind::cpu);
+    QWidget* panel = c->panel();
+    struct Step {
+        bool faded, hide;
+        double alpha;
+    };
+    for (const Step& s : {Step{true, false, 0.18}, Step{true, false, 0.18}, Step{true, true, 0.0}, Step{false, false, 1.0}}) {
+        c->setFaded(s.faded, s.hide);
+        EXPECT_EQ(c->faded(), s.faded);
+        EXPECT_DOUBLE_EQ(c->alpha(), s.alpha);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(panel->windowOpacity() - s.alpha) < 0.01; }));
+    }
+}
+
+TEST_F(ManagerTest, SettingsCommandToggles) {
+    WidgetManager manager;
+    int made = 0;
+    QPointer<QWidget> last;
+    manager.hooks.makeSettingsView = [&](WidgetController&) {
+        ++made;
+        auto* w = new QWidget;
+        w->resize(200, 120);
+        last = w;
+        return w;
+    };
+    WidgetController* c = manager.add(WidgetKind::cpu, Skin::glass, QPointF(200, 400));
+    c->showSettings();
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(last->isVisible());
+    // Beside the body's right edge (Qt coordinates).
+    EXPECT_GE(last->x(), c->panel()->x() + WidgetController::margin + c->config().size().width());
+    c->showSettings();
+    EXPECT_EQ(made, 1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(!last || !last->isVisible());
+    c->showSettings();
+    EXPECT_EQ(made, 2);
+}

@@ -1,0 +1,87 @@
+// A widget remembers its display: with two monitors (RandR monitors on the private X server),
+// unplugging the widget's monitor hides the widget, keeps what it remembers through saves, and
+// plugging the monitor back in shows it again at the same offset.
+#include "main/core/AppSettings.h"
+#include "main/widgets/WidgetController.h"
+#include "main/widgets/WidgetManager.h"
+#include "main/widgets/WidgetPanel.h"
+#include "platform/DisplayID.h"
+#include "tests/support/TestSupport.h"
+
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kb;
+
+namespace {
+
+bool xrandr(const QStringList& args) { return QProcess::execute("xrandr", args) == 0; }
+
+bool hasScreen(const QString& name) {
+    for (QScreen* s : QGuiApplication::screens())
+        if (s->name() == name) return true;
+    return false;
+}
+
+// Two monitors side by side on the one X screen, removed again at the end.
+struct TwoMonitors {
+    bool ok = false;
+    TwoMonitors() {
+        ok = xrandr({"--setmonitor", "LEFT", "960/254x1080/286+0+0", "screen"}) &&
+             xrandr({"--setmonitor", "RIGHT", "960/254x1080/286+960+0", "none"}) &&
+             QTest::qWaitFor([] { return hasScreen("LEFT") && hasScreen("RIGHT"); }, 3000);
+    }
+    ~TwoMonitors() {
+        xrandr({"--delmonitor", "RIGHT"});
+        xrandr({"--delmonitor", "LEFT"});
+        QTest::qWait(200);
+    }
+};
+
+}  // namespace
+
+TEST(WidgetDisplayMemory, UnpluggedDisplayHidesItsWidgetUntilItReturns) {
+    test::ScopedDefaults defaults;
+    AppSettings::shared().reload();
+    TwoMonitors monitors;
+    ASSERT_TRUE(monitors.ok) << "RandR monitors unavailable";
+
+    WidgetManager manager;
+    manager.load();  // also follows screen changes
+    WidgetController* left = manager.add(WidgetKind::cpu, Skin::glass, QPointF(400, 500));
+    WidgetController* right = manager.add(WidgetKind::memory, Skin::glass, QPointF(1500, 500));
+    ASSERT_TRUE(left && right);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(right->panel()));
+    const QPointF origin = right->config().origin;
+    const QString rightId = DisplayID::of(right->screen());
+    EXPECT_EQ(right->config().display, rightId);
+    EXPECT_EQ(right->config().displayOffset, QPointF(origin.x() - 960, origin.y()));
+    EXPECT_NE(left->config().display, rightId);
+
+    ASSERT_TRUE(xrandr({"--delmonitor", "RIGHT"}));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !hasScreen("RIGHT"); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return right->detached(); }, 3000));
+    EXPECT_FALSE(right->panel()->isVisible());
+    EXPECT_TRUE(left->panel()->isVisible());
+
+    // A save meanwhile keeps what the hidden widget remembers.
+    manager.save();
+    const QJsonArray stored = QJsonDocument::fromJson(defaults.store().stringValue("widgets.v2")->toUtf8()).array();
+    EXPECT_EQ(stored[1].toObject()["display"].toString(), rightId);
+
+    ASSERT_TRUE(xrandr({"--setmonitor", "RIGHT", "960/254x1080/286+960+0", "none"}));
+    ASSERT_TRUE(QTest::qWaitFor([] { return hasScreen("RIGHT"); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !right->detached() && right->panel()->isVisible(); }, 3000));
+    EXPECT_EQ(right->config().origin, origin);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(right->panel()));
+    // The window itself is back there too, whatever placement the window manager had in mind.
+    QTest::qWait(200);
+    EXPECT_EQ(right->widgetFrame().topLeft(), origin);
+    EXPECT_EQ(right->config().origin, origin);
+}

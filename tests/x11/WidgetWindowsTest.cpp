@@ -1,0 +1,209 @@
+// Desktop widget windows on the private X server with openbox and a compositor: window manager
+// states, stacking against another application's window, dragging with the real pointer,
+// click-through margins and the widget list across a restart.
+#include "main/core/AppSettings.h"
+#include "main/widgets/WidgetController.h"
+#include "main/widgets/WidgetManager.h"
+#include "main/widgets/WidgetPanel.h"
+#include "platform/x11/X11.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QProcess>
+#include <QTimer>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+using namespace kb;
+
+namespace {
+
+xcb_window_t idOf(QWidget* w) { return static_cast<xcb_window_t>(w->windowHandle()->winId()); }
+
+bool hasState(QWidget* w, xcb_atom_t state) {
+    return x11::property32(idOf(w), x11::atoms().netWmState).contains(state);
+}
+
+int stackIndex(QWidget* w) {
+    return x11::property32(x11::rootWindow(), x11::atoms().netClientListStacking).indexOf(idOf(w));
+}
+
+void xdotool(const QStringList& args) { QProcess::execute("xdotool", args); }
+QStringList at(QPoint p) { return {QString::number(p.x()), QString::number(p.y())}; }
+
+class ClickCounter : public QWidget {
+public:
+    int clicks = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++clicks; }
+};
+
+struct WidgetWindows : ::testing::Test {
+    test::ScopedDefaults defaults;
+    WidgetWindows() {
+        AppSettings::shared().reload();
+        AppSettings::shared().setClickToOpen(false);  // a click on a body must not start applications here
+    }
+    static bool shown(WidgetController* c) {
+        return c && QTest::qWaitForWindowExposed(c->panel()) && QTest::qWaitFor([&] {
+                   return hasState(c->panel(), x11::atoms().netWmStateSkipTaskbar);
+               });
+    }
+};
+
+}  // namespace
+
+TEST_F(WidgetWindows, StatesAndStackingFollowTheLayerAndThePin) {
+    ASSERT_NE(x11::connection(), nullptr);
+    const auto& a = x11::atoms();
+    ClickCounter other;
+    other.setGeometry(100, 100, 300, 200);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+
+    WidgetManager manager;
+    WidgetController* c = manager.add(WidgetKind::cpu, Skin::glass, QPointF(700, 500));
+    ASSERT_TRUE(shown(c));
+    QWidget* panel = c->panel();
+    EXPECT_TRUE(hasState(panel, a.netWmStateBelow));
+    EXPECT_FALSE(hasState(panel, a.netWmStateAbove));
+    EXPECT_TRUE(hasState(panel, a.netWmStateSkipPager));
+    EXPECT_EQ(x11::property32(idOf(panel), a.netWmDesktop).value(0), 0xFFFFFFFFu);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stackIndex(panel) >= 0 && stackIndex(panel) < stackIndex(&other); }));
+
+    c->togglePinned();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hasState(panel, a.netWmStateAbove) && !hasState(panel, a.netWmStateBelow); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stackIndex(panel) > stackIndex(&other); }));
+    EXPECT_EQ(x11::property32(idOf(panel), a.netWmDesktop).value(0), 0xFFFFFFFFu);
+
+    // Edit mode floats every widget; leaving it puts the unpinned ones back on the desktop.
+    c->togglePinned();
+    manager.setEditing(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hasState(panel, a.netWmStateAbove); }));
+    manager.setEditing(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hasState(panel, a.netWmStateBelow); }));
+}
+
+TEST_F(WidgetWindows, DragMovesTheWidgetAndTheListSurvivesARestart) {
+    QPointF dragged;
+    QUuid id;
+    {
+        WidgetManager manager;
+        manager.load();
+        WidgetController* c = manager.add(WidgetKind::memory, Skin::glass, QPointF(800, 500));
+        ASSERT_TRUE(shown(c));
+        QTest::qWait(200);
+        const QPointF start = c->config().origin;
+        id = c->config().id;
+        const QRectF body = WidgetGeometry::bodyRectInPanel(c->config().size());
+        const QPoint grab = c->panel()->mapToGlobal(body.center().toPoint());
+        xdotool(QStringList{"mousemove"} + at(grab) + QStringList{"mousedown", "1"});
+        for (int step = 1; step <= 6; ++step) {
+            xdotool(QStringList{"mousemove"} + at(grab + QPoint(20 * step, 12 * step)));
+            QTest::qWait(30);
+        }
+        xdotool({"mouseup", "1"});
+        // y up: a move down the screen lowers y.
+        dragged = start + QPointF(120, -72);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c->config().origin == dragged; }, 3000))
+            << c->config().origin.x() << "," << c->config().origin.y();
+        const auto saved = WidgetConfig::decodeList(defaults.store().stringValue("widgets.v2")->toUtf8());
+        ASSERT_TRUE(saved && saved->size() == 1);
+        EXPECT_EQ(saved->front().origin, dragged);
+
+        // With positions locked (and edit mode off) the same drag moves nothing.
+        AppSettings::shared().setLocked(true);
+        const QPoint again = c->panel()->mapToGlobal(body.center().toPoint());
+        xdotool(QStringList{"mousemove"} + at(again) + QStringList{"mousedown", "1"});
+        xdotool(QStringList{"mousemove"} + at(again + QPoint(80, 0)));
+        QTest::qWait(100);
+        xdotool({"mouseup", "1"});
+        QTest::qWait(200);
+        EXPECT_EQ(c->config().origin, dragged);
+        AppSettings::shared().setLocked(false);
+
+        // A move made by the window manager is followed and saved as well.
+        const QPoint target = c->panel()->pos() + QPoint(-200, 100);
+        QProcess::execute("xdotool", {"windowmove", QString::number(c->panel()->windowHandle()->winId()),
+                                      QString::number(target.x()), QString::number(target.y())});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c->config().origin == dragged + QPointF(-200, -100); }, 3000))
+            << c->config().origin.x() << "," << c->config().origin.y();
+        dragged = c->config().origin;
+        EXPECT_EQ(WidgetConfig::decodeList(defaults.store().stringValue("widgets.v2")->toUtf8())->front().origin, dragged);
+    }
+    WidgetManager restarted;
+    restarted.load();
+    ASSERT_EQ(restarted.controllers().size(), 1u);
+    WidgetController* c = restarted.controllers().front().get();
+    EXPECT_EQ(c->config().id, id);
+    EXPECT_EQ(c->config().origin, dragged);
+    ASSERT_TRUE(shown(c));
+    EXPECT_EQ(c->widgetFrame().topLeft(), dragged);
+}
+
+TEST_F(WidgetWindows, ClickOnATransparentMarginReachesTheWindowBelow) {
+    WidgetManager manager;
+    WidgetController* c = manager.add(WidgetKind::cpu, Skin::glass, QPointF(600, 500));
+    c->togglePinned();  // above the ordinary window placed under it
+    ASSERT_TRUE(shown(c));
+    ClickCounter below;
+    below.setWindowFlags(Qt::FramelessWindowHint);
+    below.setGeometry(c->panel()->geometry().adjusted(-20, -20, 20, 20));
+    below.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&below));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stackIndex(c->panel()) > stackIndex(&below); }));
+    QTest::qWait(200);
+
+    const QSizeF panel = WidgetGeometry::panelSize(c->config().size());
+    // The left margin, then the body: only the margin's click reaches the window below.
+    xdotool(QStringList{"mousemove"} + at(c->panel()->mapToGlobal(QPoint(10, int(panel.height() / 2)))) + QStringList{"click", "1"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return below.clicks == 1; }, 2000));
+    const QRectF body = WidgetGeometry::bodyRectInPanel(c->config().size());
+    xdotool(QStringList{"mousemove"} + at(c->panel()->mapToGlobal(body.center().toPoint())) + QStringList{"click", "1"});
+    QTest::qWait(300);
+    EXPECT_EQ(below.clicks, 1);
+    // A right click on the body opens the widget's menu and never moves the widget.
+    QStringList menu;
+    QTimer::singleShot(500, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            for (QAction* a : popup->actions()) menu << a->text();
+            popup->close();
+        }
+    });
+    const QPointF origin = c->config().origin;
+    xdotool(QStringList{"mousemove"} + at(c->panel()->mapToGlobal(body.center().toPoint())) + QStringList{"click", "3"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu.isEmpty(); }, 3000));
+    EXPECT_EQ(menu.value(0), QString("Widget Settings\u2026"));
+    EXPECT_EQ(menu.value(1), QString("Open CPU App"));
+    EXPECT_EQ(c->config().origin, origin);
+    // Outside edit mode the toolbar strip lets clicks through as well.
+    xdotool(QStringList{"mousemove"} + at(c->panel()->mapToGlobal(QPoint(int(panel.width() / 2), 10))) + QStringList{"click", "1"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return below.clicks == 2; }, 2000));
+}
+
+TEST_F(WidgetWindows, EditToolbarShowsOnHoverAndRemovesTheWidget) {
+    WidgetManager manager;
+    WidgetController* c = manager.add(WidgetKind::cpu, Skin::glass, QPointF(900, 400));
+    ASSERT_TRUE(shown(c));
+    manager.setEditing(true);
+    QTest::qWait(200);
+    const QRectF body = WidgetGeometry::bodyRectInPanel(c->config().size());
+    xdotool(QStringList{"mousemove"} + at(c->panel()->mapToGlobal(body.center().toPoint())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->toolbarShown() && c->toolbarOpacity() == 1.0; }, 3000));
+    // Over the strip the hover holds; a click on its first button removes the widget.
+    const auto xmark = c->panel()->hostingView()->lastLayout().frame("xmark");
+    ASSERT_TRUE(xmark);
+    xdotool(QStringList{"mousemove"} + at(c->panel()->mapToGlobal(xmark->center().toPoint())));
+    QTest::qWait(400);
+    EXPECT_TRUE(c->hovering());
+    QPointer<WidgetController> weak(c);
+    xdotool({"click", "1"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return manager.controllers().empty() && !weak; }, 3000));
+    EXPECT_EQ(defaults.store().stringValue("widgets.v2"), QString("[]"));
+    manager.setEditing(false);
+}
