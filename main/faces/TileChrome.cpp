@@ -1,5 +1,8 @@
 #include "main/faces/TileChrome.h"
 
+#include "main/skins/MinimalLook.h"
+#include "main/skins/MinimalSkinPanel.h"
+
 #include "main/core/Color.h"
 #include "main/core/SkinStyle.h"
 #include "main/skins/BauhausPalette.h"
@@ -103,19 +106,20 @@ View pendingPanel(Skin skin) {
 
 }  // namespace
 
-View chrome(Skin skin, std::optional<WidgetKind> kind) {
+View chrome(Skin skin, std::optional<WidgetKind> kind, bool isPicture) {
     const Choice c = choose(skin, kind);
     switch (c.panel) {
     case Panel::clear: return color(Qt::transparent);
     case Panel::neonCard: return neonCard(kind);
     case Panel::bauhausCard: return bauhausCard(kind);
+    case Panel::minimalPanel: return MinimalSkin::Panel{MinimalLook::of(skin), isPicture}.body();
     default: return pendingPanel(skin);
     }
 }
 
-View skinTile(const View& face, Skin skin, std::optional<WidgetKind> kind) {
+View skinTile(const View& face, Skin skin, std::optional<WidgetKind> kind, bool isPicture) {
     const Choice c = choose(skin, kind);
-    View tile = face.background(chrome(skin, kind));
+    View tile = face.background(chrome(skin, kind, isPicture));
     if (c.rotation != 0) tile = tile.rotation(c.rotation);
     if (c.chalkSeed) {
         const int seed = *c.chalkSeed;

@@ -28,10 +28,12 @@ struct Choice {
 };
 Choice choose(Skin skin, std::optional<WidgetKind> kind);
 
-// The panel alone (what goes behind the face).
-view::View chrome(Skin skin, std::optional<WidgetKind> kind);
+// The panel alone (what goes behind the face). `isPicture` is the host's showsSampleContent:
+// panels that blur what lies behind them draw a form suited to still pictures instead.
+view::View chrome(Skin skin, std::optional<WidgetKind> kind, bool isPicture = false);
 // The face dressed in its skin's chrome.
-view::View skinTile(const view::View& face, Skin skin, std::optional<WidgetKind> kind = std::nullopt);
+view::View skinTile(const view::View& face, Skin skin, std::optional<WidgetKind> kind = std::nullopt,
+                    bool isPicture = false);
 
 // The two panels drawn here.
 view::View bauhausCard(std::optional<WidgetKind> kind);

@@ -26,19 +26,18 @@ View backdrop(const WidgetConfig& config) {
 }
 }  // namespace
 
-namespace {
 // Skins whose faces are not built yet are drawn in the minimal look of the same brightness.
 Skin drawnSkin(const WidgetConfig& config) {
     if (SkinFaces::hasFace(config.skin, config.kind)) return config.skin;
     return isLight(config.skin) ? Skin::lumen : Skin::slate;
 }
-}  // namespace
 
-View widgetFace(const WidgetConfig& config, const FaceEnvironment& environment) {
+View widgetFace(const WidgetConfig& config, const FaceEnvironment& environment, SkinFaces::State* state) {
     const Skin skin = drawnSkin(config);
     const QSizeF base = size(sizeClass(config.skin, config.kind));
     if (SkinFaces::hasFace(skin, config.kind))
-        return TileChrome::skinTile(SkinFaces::face(skin, config.kind, environment), skin, config.kind)
+        return TileChrome::skinTile(SkinFaces::face(skin, config.kind, environment, state), skin, config.kind,
+                                    environment.showsSampleContent)
             .frame(base.width(), base.height())
             .id(QStringLiteral("face"));
     // No face at all for this kind (should not happen once the minimal look is complete): a plain
@@ -56,7 +55,8 @@ View widgetFace(const WidgetConfig& config, const FaceEnvironment& environment) 
         .id(QStringLiteral("face"));
 }
 
-View widgetBody(const WidgetConfig& config, bool editing, const FaceEnvironment& environment, bool motionActive) {
+View widgetBody(const WidgetConfig& config, bool editing, const FaceEnvironment& environment, bool motionActive,
+                SkinFaces::State* state) {
     FaceEnvironment inner = environment;
     inner.widgetConfig = config;
     const QSizeF base = size(sizeClass(config.skin, config.kind));
@@ -65,7 +65,7 @@ View widgetBody(const WidgetConfig& config, bool editing, const FaceEnvironment&
 
     Views layers;
     layers.push_back(backdrop(config));
-    layers.push_back(widgetFace(config, inner).frame(base.width(), base.height()).opacity(config.opacity));
+    layers.push_back(widgetFace(config, inner, state).frame(base.width(), base.height()).opacity(config.opacity));
     if (config.border) layers.push_back(shape(widgetShape()).strokeBorder(white(0.22), 1));
     if (editing) layers.push_back(arrangeOverlay());
     return zstack(Alignment::center, std::move(layers))

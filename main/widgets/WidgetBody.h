@@ -6,6 +6,7 @@
 // `showsSampleContent` themselves.
 #include "main/core/FaceEnvironment.h"
 #include "main/core/WidgetConfig.h"
+#include "main/skins/SkinFaces.h"
 #include "platform/view/View.h"
 
 namespace kb {
@@ -16,12 +17,16 @@ inline constexpr double widgetCornerRadius = 20;
 // The face of a widget at its base size, dressed in its skin's tile chrome: the one place where a
 // kind and a skin choose what is drawn. A skin whose faces are not built yet is drawn in the
 // minimal look of the same brightness.
-view::View widgetFace(const WidgetConfig& config, const FaceEnvironment& environment);
+view::View widgetFace(const WidgetConfig& config, const FaceEnvironment& environment,
+                      SkinFaces::State* state = nullptr);
+// The skin that draws a widget's face: its own, or the stand-in minimal look.
+Skin drawnSkin(const WidgetConfig& config);
 
 // The whole body, framed to `config.size()`.
 // `motionActive`: ambient animation allowed (the animations setting, and the window is visible).
+// `state` is what a live widget keeps between redraws (pictures pass none).
 view::View widgetBody(const WidgetConfig& config, bool editing, const FaceEnvironment& environment = {},
-                      bool motionActive = true);
+                      bool motionActive = true, SkinFaces::State* state = nullptr);
 
 // The dashed frame shown over every widget in edit mode.
 view::View arrangeOverlay();

@@ -1,5 +1,7 @@
 #include "main/widgets/WidgetController.h"
 
+#include "main/widgets/WidgetBody.h"
+
 #include "main/core/AppSettings.h"
 #include "main/core/ThemeAccent.h"
 #include "main/widgets/ScreenModel.h"
@@ -62,6 +64,7 @@ WidgetController::WidgetController(const WidgetConfig& config, QObject* parent)
             redraw();
     });
     connect(&ThemeAccent::shared(), &ThemeAccent::revisionChanged, this, &WidgetController::redraw);
+    connectFace();
 
     applyLayer();
     updateInputRegion();
@@ -254,7 +257,22 @@ void WidgetController::showSettings() {
 
 bool WidgetController::toolbarShown() const { return AppSettings::shared().editing() && hovering_; }
 
-void WidgetController::redraw() { panel_->hostingView()->redraw(); }
+void WidgetController::redraw() {
+    connectFace();
+    panel_->hostingView()->redraw();
+}
+
+void WidgetController::connectFace() {
+    const std::pair<Skin, WidgetKind> face{drawnSkin(config_), config_.kind};
+    if (connectedFace_ == face) return;
+    for (const QMetaObject::Connection& c : faceConnections_) disconnect(c);
+    connectedFace_ = face;
+    const FaceEnvironment env;
+    SkinFaces::appeared(face.first, face.second, env);
+    QPointer<WidgetController> weak(this);
+    faceConnections_ = SkinFaces::observe(face.first, face.second, env, this,
+                                          [weak] { if (weak) weak->panel_->hostingView()->redraw(); }, &faceState_);
+}
 
 void WidgetController::hoverChanged(bool entered) {
     hideTask_.stop();

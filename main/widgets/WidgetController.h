@@ -6,6 +6,7 @@
 // onto one, and remembers which display the widget belongs to (hiding it while that display is
 // absent). Main thread only.
 #include "main/core/WidgetConfig.h"
+#include "main/skins/SkinFaces.h"
 #include "main/widgets/WidgetGeometry.h"
 
 #include <QObject>
@@ -14,6 +15,9 @@
 #include <QVariantAnimation>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class QScreen;
 class QPropertyAnimation;
@@ -80,6 +84,8 @@ public:
 
     // Rebuilds the view (configuration, settings or accents changed).
     void redraw();
+    // What the face keeps between redraws (the quote's click offset, the photo slideshow).
+    SkinFaces::State& faceState() { return faceState_; }
 
 signals:
     void configChanged();
@@ -96,6 +102,9 @@ private:
     void updateToolbar();
     void updateInputRegion();
     void showPanel();
+    // Starts the services the face reads and redraws when they publish (again after a change of
+    // kind or skin).
+    void connectFace();
     void openContextMenu(QPoint globalPos);
     QString toolTipAt(QPointF point) const;
 
@@ -111,6 +120,9 @@ private:
     QTimer hideTask_;
     QVariantAnimation toolbarAnimation_;
     QPropertyAnimation* fade_ = nullptr;
+    SkinFaces::State faceState_;
+    std::vector<QMetaObject::Connection> faceConnections_;
+    std::optional<std::pair<Skin, WidgetKind>> connectedFace_;
 };
 
 }  // namespace kb

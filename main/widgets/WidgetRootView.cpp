@@ -125,7 +125,7 @@ View widgetRootView(WidgetController& c) {
     QPointer<WidgetController> weak(&c);
     return vstack(HAlign::leading, 0, {
                       widgetToolbar(c, c.toolbarShown()).opacity(opacity),
-                      widgetBody(config, settings.editing(), env, motion)
+                      widgetBody(config, settings.editing(), env, motion, &c.faceState())
                           .contentShape(Shape::rect())
                           .onTap([weak] { if (weak) widgetTapped(*weak); }),
                       spacer(0),

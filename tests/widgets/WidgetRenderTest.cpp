@@ -38,10 +38,10 @@ TEST(WidgetRender, PanelLeavesItsMarginsTransparent) {
         const QImage image = view::renderImage(widgetRootView(*c), panel, 2);
         keep(image, QStringLiteral("panel-%1.png").arg(rawValue(kind)));
         ASSERT_EQ(image.size(), (panel * 2).toSize());
-        // Margins and the hidden toolbar strip: nothing; the body's middle: the face.
-        EXPECT_EQ(alphaAt(image, {10, panel.height() / 2}), 0);
-        EXPECT_EQ(alphaAt(image, {panel.width() - 10, panel.height() / 2}), 0);
-        EXPECT_EQ(alphaAt(image, {panel.width() / 2, panel.height() - 10}), 0);
+        // Margins and the hidden toolbar strip: at most a panel's soft shadow; the body's middle: the face.
+        EXPECT_LT(alphaAt(image, {10, panel.height() / 2}), 20);
+        EXPECT_LT(alphaAt(image, {panel.width() - 10, panel.height() / 2}), 20);
+        EXPECT_LT(alphaAt(image, {panel.width() / 2, panel.height() - 10}), 20);
         EXPECT_EQ(alphaAt(image, {30 + body.width() / 2, 16}), 0);
         EXPECT_GT(alphaAt(image, {30 + body.width() / 2, 32 + body.height() / 2}), 100);  // panels may be translucent
         // The body's layout box sits at (30, 32) with the widget's size.
