@@ -131,8 +131,9 @@ FaceEnvironment sampleEnvironment(bool showsSampleContent) {
     return env;
 }
 
-View standardWidget(WidgetKind kind, Skin skin, const FaceEnvironment& env, bool motionActive) {
-    return widgetBody(WidgetConfig(kind, skin, WidgetScale::medium, QPointF(0, 0)), false, env, motionActive);
+View standardWidget(WidgetKind kind, Skin skin, const FaceEnvironment& env, bool motionActive,
+                    SkinFaces::State* state) {
+    return widgetBody(WidgetConfig(kind, skin, WidgetScale::medium, QPointF(0, 0)), false, env, motionActive, state);
 }
 
 SheetLayout sheetLayout(Skin skin) {
@@ -278,11 +279,13 @@ int renderLive(const QString& folder, const kb::Environment& env, std::ostream& 
         const QSizeF widget = WidgetConfig(kind, skin, WidgetScale::medium, QPointF()).size();
         const QSizeF window(widget.width() + 2 * liveMargin, widget.height() + 2 * liveMargin);
 
+        // What a live widget keeps between redraws, for as long as its window is up.
+        SkinFaces::State state;
         ViewHost host;
         host.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         host.setAttribute(Qt::WA_ShowWithoutActivating);
-        host.setContent([kind, skin, faces, window] {
-            return standardWidget(kind, skin, faces, true)
+        host.setContent([kind, skin, faces, window, &state] {
+            return standardWidget(kind, skin, faces, true, &state)
                 .padding(liveMargin)
                 .frame(window.width(), window.height())
                 .background(Paint(liveBackground()));

@@ -15,6 +15,7 @@
 #include "main/core/FaceEnvironment.h"
 #include "main/core/Skin.h"
 #include "main/core/WidgetKinds.h"
+#include "main/skins/SkinFaces.h"
 #include "platform/view/Layout.h"
 #include "platform/view/View.h"
 
@@ -47,8 +48,10 @@ void loadSampleData();
 FaceEnvironment sampleEnvironment(bool showsSampleContent);
 
 // One widget of the kind and skin at scale medium as the desktop draws it (the widget body, not in
-// edit mode), framed to its size; ambient motion runs only when `motionActive`.
-view::View standardWidget(WidgetKind kind, Skin skin, const FaceEnvironment& env, bool motionActive);
+// edit mode), framed to its size; ambient motion runs only when `motionActive`. `state` is what a
+// live widget keeps between redraws (pictures pass none).
+view::View standardWidget(WidgetKind kind, Skin skin, const FaceEnvironment& env, bool motionActive,
+                          SkinFaces::State* state = nullptr);
 
 // Where each kind stands on a skin's preview sheet, and the sheet's size (points).
 struct SheetCell {
