@@ -2,6 +2,7 @@
 
 #include "main/core/Fonts.h"
 #include "main/core/WallpaperJob.h"
+#include "main/tools/PreviewRenderer.h"
 #include "main/wallpapers/Wallpaper.h"
 #include "platform/TerminationSignals.h"
 
@@ -22,9 +23,9 @@ std::optional<QByteArray> paintedWallpaperPng(Skin skin, QSizeF pixels, QString*
 const std::vector<Job>& jobs() {
     // The fixed order in which the flags are tested. A job is wired by giving its line a runner.
     static const std::vector<Job> table = {
-        {{"--render-previews", true}, {}},
+        {{"--render-previews", true}, [](const QString& folder) { return PreviewRenderer::run(folder); }},
         {{"--render-wallpapers", true}, [](const QString& folder) { return runWallpaperJob(folder, paintedWallpaperPng); }},
-        {{"--render-window", true}, {}},
+        {{"--render-window", true}, [](const QString& folder) { return PreviewRenderer::renderLive(folder); }},
         {{"--render-ui", true}, {}},
         {{"--check-update", false}, {}},
         {{"--export-site", true}, {}},

@@ -1,0 +1,101 @@
+#pragma once
+// The render modes of the command line: every skin's preview sheet ("--render-previews") and
+// widgets captured from real windows ("--render-window"). They run instead of the desktop
+// application, on the main thread, after filling the live data services with sample data; they
+// start no service, so a render opens no network connection and sends nothing on D-Bus.
+//
+// Standard output gets exactly one line per file ("wrote <name>", or "failed to render <name>"
+// when no picture could be made). Every failure also gets one line on standard error saying why,
+// and makes the mode end with status 1; the output folder is never created.
+//
+// Environment: SKIN names one skin (exact raw value), KINDS the widget kinds of the window capture
+// (comma-separated raw values), KB_RENDER_TIME an ISO-8601 date and time at which the clock stands
+// still for the whole run, so that two runs give identical files.
+#include "main/core/CommandLine.h"
+#include "main/core/FaceEnvironment.h"
+#include "main/core/Skin.h"
+#include "main/core/WidgetKinds.h"
+#include "main/skins/SkinFaces.h"
+#include "platform/view/Layout.h"
+#include "platform/view/View.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kb::PreviewRenderer {
+
+// SKIN: the skin it names exactly, else none (every skin, or the mode's default).
+std::optional<Skin> skinOption(const Environment& env);
+// KINDS: the kinds named, in order, empty pieces skipped and unknown names dropped; the window
+// capture's default list when the variable is absent.
+std::vector<WidgetKind> kindsOption(const Environment& env);
+// KB_RENDER_TIME: the fixed time of the run, none when absent; an unreadable value gives none and
+// one line on `warnings`.
+std::optional<QDateTime> renderTime(const Environment& env, std::string* warnings);
+
+// Fills every live data service with its fixed sample data, starting none of them, and sets the
+// sample picture of photo faces.
+void loadSampleData();
+
+// The services the faces read (the shared instances), with the sample-content flag as given.
+FaceEnvironment sampleEnvironment(bool showsSampleContent);
+
+// One widget of the kind and skin at scale medium as the desktop draws it (the widget body, not in
+// edit mode), framed to its size; ambient motion runs only when `motionActive`. `state` is what a
+// live widget keeps between redraws (pictures pass none).
+view::View standardWidget(WidgetKind kind, Skin skin, const FaceEnvironment& env, bool motionActive,
+                          SkinFaces::State* state = nullptr);
+
+// Where each kind stands on a skin's preview sheet, and the sheet's size (points).
+struct SheetCell {
+    WidgetKind kind;
+    QRectF frame;
+};
+struct SheetLayout {
+    QSizeF size;
+    std::vector<SheetCell> cells;
+};
+inline constexpr double sheetMargin = 40;
+inline constexpr double sheetRowWidth = 710;
+inline constexpr double sheetGap = 10;
+inline constexpr double sheetScale = 2;
+SheetLayout sheetLayout(Skin skin);
+// The sheet: the wallpaper, every kind's widget and its caption.
+view::View sheet(Skin skin, const FaceEnvironment& env);
+
+// The options every render is laid out with: motion at rest, rounding to the picture's pixels.
+view::LayoutOptions renderOptions(double scale);
+
+// The picture writer: renders `view` at `size` points × `scale` and writes it to `path` (replacing
+// any file there), printing "wrote <file name>". True when the file was written.
+bool write(const view::View& view, QSizeF size, double scale, const QString& path, std::ostream& out,
+           std::ostream& err);
+// Writes an already rendered picture the same way (a null image is a failed render).
+bool writeImage(const QImage& image, const QString& path, std::ostream& out, std::ostream& err);
+// PNG bytes of a picture: RGB when every pixel is opaque (much faster), else RGBA.
+QByteArray pngData(const QImage& image, QString* error = nullptr);
+
+// "--render-previews": one sheet per skin (or the one SKIN names), "<raw value>.png".
+int run(const QString& folder, const Environment& env, std::ostream& out, std::ostream& err);
+// "--render-window": each kind of KINDS in the skin SKIN (else abyss) hosted in an off-screen
+// window, captured after the event loop has run for a moment, "live-<skin>-<kind>.png".
+int renderLive(const QString& folder, const Environment& env, std::ostream& out, std::ostream& err);
+
+// The modes as the command line runs them: process environment, standard output and error.
+int run(const QString& folder);
+int renderLive(const QString& folder);
+
+// How long the window capture lets the event loop run per widget.
+inline constexpr int liveSettleMs = 600;
+// The margin and background colour around a captured widget.
+inline constexpr double liveMargin = 30;
+QColor liveBackground();
+
+}  // namespace kb::PreviewRenderer
