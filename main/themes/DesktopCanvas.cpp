@@ -9,6 +9,7 @@
 
 #include <QPainter>
 #include <QTimeZone>
+#include <algorithm>
 #include <memory>
 #include <unicode/dtptngen.h>
 #include <unicode/smpdtfmt.h>
@@ -128,18 +129,22 @@ QImage DesktopCanvas::render(double scale, const FaceEnvironment& environment) c
                        saturatingRound<int>(DesktopCanvasLayout::height * scale));
     if (!(scale > 0) || pixels.isEmpty()) return {};
     const QDateTime now = Clock::shared().now();
-    QImage picture(pixels, QImage::Format_RGB32);
+    // QPainter ignores pixel ratios below 1, and the view kit's offscreen layers (antialiased
+    // clips, shadows) rely on them: smaller pictures are drawn at one pixel per point and reduced.
+    const double drawn = std::max(scale, 1.0);
+    QImage picture(QSize(saturatingRound<int>(DesktopCanvasLayout::width * drawn),
+                         saturatingRound<int>(DesktopCanvasLayout::height * drawn)),
+                   QImage::Format_RGB32);
     picture.fill(Qt::black);
-    picture.setDevicePixelRatio(scale);
+    picture.setDevicePixelRatio(drawn);
     {
         QPainter p(&picture);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
         LayoutOptions options;
         options.now = now;
         view::render(canvasBody(*this, environment, now), p, size(), options);
     }
     picture.setDevicePixelRatio(1);
+    if (picture.size() != pixels) picture = picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return picture;
 }
 

@@ -120,6 +120,14 @@ TEST(DesktopCanvas, PixelsShowWallpaperMenuBarDockAndWidgets) {
     const QColor top = p.pixelColor(375 + 9 + 26, 824 + 9 + 4), bottom = p.pixelColor(375 + 9 + 26, 824 + 9 + 48);
     EXPECT_GT(top.red(), top.blue());
     EXPECT_GT(top.lightness(), bottom.lightness());
+    // At the cards' half scale the same picture is drawn at half the size.
+    const QImage half = canvas.render(0.5, services.environment());
+    ASSERT_EQ(half.size(), QSize(720, 450));
+    EXPECT_NEAR(half.pixelColor(2, 6).red(), 191, 2);
+    EXPECT_EQ(half.pixelColor(718, 410), QColor(Qt::white));
+    const QColor halfTop = half.pixelColor((375 + 9 + 26) / 2, (824 + 9 + 4) / 2);
+    EXPECT_NEAR(halfTop.red(), top.red(), 6);
+    EXPECT_NEAR(halfTop.blue(), top.blue(), 6);
     // Every widget's panel covers the wallpaper just inside its left edge, where no text goes.
     for (const PlacedWidget& w : canvas.widgets) {
         const QPointF c = DesktopCanvas::visible().topLeft() + QPointF(w.frame.x() + 6, w.frame.center().y());
