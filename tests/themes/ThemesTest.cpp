@@ -146,12 +146,17 @@ TEST_F(ThemesTest, SnapshotAndApplyRoundTripThroughTheManager) {
     EXPECT_EQ(configs(manager).size(), 3u);  // replaced, not added
 }
 
-TEST_F(ThemesTest, SavedDesktopWithoutWallpaperSkinLeavesThePictureAlone) {
+TEST_F(ThemesTest, WallpaperGoesThroughTheManagersHookOnlyWhenThereIsOne) {
     WidgetManager manager;
-    SavedTheme theme = SavedTheme::make("Bare", std::nullopt, {});
-    theme.widgets.push_back({WidgetConfig(WidgetKind::disk, Skin::polar, WidgetScale::medium, QPointF()), 0.5, 0.5});
-    ASSERT_TRUE(Themes::applySaved(theme, true, nullptr, manager));
+    std::vector<std::pair<Skin, int>> asked;  // skin, number of screens named
+    manager.hooks.applyWallpaper = [&](Skin skin, const QList<QScreen*>& screens) { asked.push_back({skin, int(screens.size())}); };
+    SavedTheme bare = SavedTheme::make("Bare", std::nullopt, {});
+    bare.widgets.push_back({WidgetConfig(WidgetKind::disk, Skin::polar, WidgetScale::medium, QPointF()), 0.5, 0.5});
+    ASSERT_TRUE(Themes::applySaved(bare, true, nullptr, manager));  // names no wallpaper skin
     ASSERT_EQ(manager.controllers().size(), 1u);
-    QTest::qWait(50);
+    EXPECT_TRUE(asked.empty());
+    // An installed hook is kept; with one screen attached it is asked for every screen.
+    ASSERT_TRUE(Themes::applyPreset(Skin::kyoto, true, nullptr, manager));
+    EXPECT_EQ(asked, (std::vector<std::pair<Skin, int>>{{Skin::kyoto, 0}}));
     EXPECT_EQ(desktop.calls, 0);
 }
