@@ -9,6 +9,7 @@
 #include <cstring>
 
 using namespace kb::view;
+using kb::withOpacity;
 
 namespace {
 

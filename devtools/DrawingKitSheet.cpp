@@ -71,7 +71,7 @@ View motionRow() {
                  return text(QStringLiteral("t = ") + QString::number(t)).font(sf(13)).foreground(Qt::white);
              }}.view(), 120, 90, true),
         cell("BurstMotion, flicker", BurstMotion{.period = 9, .content = [](double t) {
-                 return circle().fill(view::withOpacity(accent, Wave::flicker(t, 0))).frame(30, 30);
+                 return circle().fill(kb::withOpacity(accent, Wave::flicker(t, 0))).frame(30, 30);
              }}.view(), 120, 90, true),
         cell("Wave.wobble 0…6 s", LineChart{.values = wobble, .maxValue = 1, .minValue = -1, .color = teal}.view().padding(6), 140),
         cell("Wave.flicker, first 0.45 s", BarChart{.values = flicker, .maxValue = 1, .color = accent}.view().padding(6), 140),
@@ -108,7 +108,7 @@ View chartRow() {
     return row("Line and bar charts", {
         cell("LineChart plain", LineChart{.values = cpu, .color = ink, .smooth = false}.view(), 120),
         cell("smooth, glow, dots, fill", LineChart{.values = cpu, .color = teal, .lineWidth = 1.6, .glow = 3, .startDot = 4, .endDot = 6,
-                                                   .fill = std::vector<QColor>{view::withOpacity(teal, 0.45), view::withOpacity(teal, 0)}}.view(),
+                                                   .fill = std::vector<QColor>{kb::withOpacity(teal, 0.45), kb::withOpacity(teal, 0)}}.view(),
              120, 90, true),
         cell("one value, end dot", LineChart{.values = {0.4}, .color = accent, .endDot = 6}.view(), 120),
         cell("flat", LineChart{.values = {3, 3, 3, 3}, .color = ink, .fill = std::vector<QColor>{accent, paperBg}}.view(), 120),
@@ -148,10 +148,10 @@ View monthGrid(const QDateTime& date, int firstWeekday, bool dark = false) {
         text(date.date().toString("MMMM yyyy")).font(sf(11, FontWeight::semibold)).foreground(fg),
         MonthGrid{
             .month = m,
-            .header = [fg](const QString& w) { return text(w).font(sf(10.5, FontWeight::medium)).foreground(view::withOpacity(fg, 0.5)); },
+            .header = [fg](const QString& w) { return text(w).font(sf(10.5, FontWeight::medium)).foreground(kb::withOpacity(fg, 0.5)); },
             .cell = [fg](const MonthModel::Day& d) {
                 View n = text(QString::number(d.number)).font(sf(10.5)).monospacedDigit()
-                             .foreground(d.isToday ? QColor(Qt::white) : d.inMonth ? fg : view::withOpacity(fg, 0.3));
+                             .foreground(d.isToday ? QColor(Qt::white) : d.inMonth ? fg : kb::withOpacity(fg, 0.3));
                 return n.frame(19, 15).background(d.isToday ? View(circle().fill(accent).frame(17, 17)) : View());
             },
         }.view(),

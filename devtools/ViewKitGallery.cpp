@@ -13,6 +13,7 @@
 #include <cstdio>
 
 using namespace kb::view;
+using kb::withOpacity;
 
 namespace {
 

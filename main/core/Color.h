@@ -2,6 +2,7 @@
 // Colour makers in the words the skins use: sRGB components from 0 to 1, a grey of one white
 // level, and a colour with its opacity multiplied. Colours are QColor values in sRGB.
 #include <QColor>
+#include <cmath>
 
 namespace kb {
 
@@ -10,8 +11,10 @@ inline QColor srgb(double red, double green, double blue, double opacity = 1.0) 
                             static_cast<float>(opacity));
 }
 inline QColor grey(double white, double opacity = 1.0) { return srgb(white, white, white, opacity); }
+// The opacity is multiplied and kept within 0…1; a factor that is not a number leaves it alone.
 inline QColor withOpacity(QColor color, double factor) {
-    color.setAlphaF(static_cast<float>(color.alphaF() * factor));
+    const double a = color.alphaF() * (std::isfinite(factor) ? factor : 1.0);
+    color.setAlphaF(static_cast<float>(a < 0 ? 0 : (a > 1 ? 1 : a)));
     return color;
 }
 

@@ -164,7 +164,7 @@ View sheet(Skin skin, const FaceEnvironment& env) {
     for (const SheetCell& cell : layout.cells) {
         const View caption = text(title(cell.kind))
                                  .font(captionFont)
-                                 .foreground(Paint(view::withOpacity(QColor(Qt::white), 0.35)))
+                                 .foreground(Paint(kb::withOpacity(QColor(Qt::white), 0.35)))
                                  .lineLimit(1)
                                  .fixedSize()
                                  .offset(0, 14);

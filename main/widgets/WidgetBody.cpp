@@ -9,8 +9,8 @@ namespace kb {
 using namespace kb::view;
 
 namespace {
-QColor white(double a) { return view::withOpacity(QColor(Qt::white), a); }
-QColor black(double a) { return view::withOpacity(QColor(Qt::black), a); }
+QColor white(double a) { return kb::withOpacity(QColor(Qt::white), a); }
+QColor black(double a) { return kb::withOpacity(QColor(Qt::black), a); }
 Shape widgetShape() { return Shape::roundedRect(widgetCornerRadius); }
 
 // A window cannot blur what lies behind it on X11 in general: a dark translucent pane stands in.

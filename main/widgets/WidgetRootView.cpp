@@ -18,8 +18,8 @@ namespace kb {
 using namespace kb::view;
 
 namespace {
-QColor white(double a) { return view::withOpacity(QColor(Qt::white), a); }
-QColor black(double a) { return view::withOpacity(QColor(Qt::black), a); }
+QColor white(double a) { return kb::withOpacity(QColor(Qt::white), a); }
+QColor black(double a) { return kb::withOpacity(QColor(Qt::black), a); }
 // The application's accent for an active toolbar control.
 const QColor kAppAccent = QColor(10, 132, 255);
 

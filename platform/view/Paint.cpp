@@ -17,11 +17,6 @@ Stops evenStops(const std::vector<QColor>& colors) {
     return s;
 }
 
-QColor withOpacity(QColor c, double opacity) {
-    c.setAlphaF(float(std::clamp(c.alphaF() * (std::isfinite(opacity) ? opacity : 1.0), 0.0, 1.0)));
-    return c;
-}
-
 QColor Paint::representativeColor() const {
     if (auto c = std::get_if<QColor>(&value_)) return *c;
     return std::visit([](const auto& g) -> QColor {
@@ -33,8 +28,8 @@ QColor Paint::representativeColor() const {
 Paint Paint::withOpacity(double opacity) const {
     Paint p = *this;
     std::visit([&](auto& v) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, QColor>) v = kb::view::withOpacity(v, opacity);
-        else for (auto& s : v.stops) s.color = kb::view::withOpacity(s.color, opacity);
+        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, QColor>) v = kb::withOpacity(v, opacity);
+        else for (auto& s : v.stops) s.color = kb::withOpacity(s.color, opacity);
     }, p.value_);
     return p;
 }

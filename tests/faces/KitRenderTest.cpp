@@ -31,7 +31,7 @@ View ambient() {
     return hstack(4, {
         RadarSweep{QColor(60, 200, 190)}.view().frame(40, 40),
         BurstMotion{.period = 9, .content = [](double t) {
-            return circle().fill(view::withOpacity(QColor(255, 149, 0), Wave::flicker(t))).frame(20, 20);
+            return circle().fill(kb::withOpacity(QColor(255, 149, 0), Wave::flicker(t))).frame(20, 20);
         }}.view(),
         Motion{.content = [](double t) { return rectangle().fill(Qt::white).frame(4, 30).rotation(20 * Wave::wobble(t, 1)); }}.view(),
     });

@@ -116,7 +116,7 @@ View LineChart::view() const {
         style.join = Qt::RoundJoin;
         style.miterLimit = 10;
         View line = path(linePath).stroke(color, style);
-        if (kit::blurRadius(glow) > 0) line = line.shadow(view::withOpacity(color, 0.9), kit::blurRadius(glow));
+        if (kit::blurRadius(glow) > 0) line = line.shadow(kb::withOpacity(color, 0.9), kit::blurRadius(glow));
         layers.push_back(line);
     }
     auto dot = [&](double diameter, bool first) {
@@ -130,7 +130,7 @@ View LineChart::view() const {
                          })
                              .fill(color)
                              .shadow(color, kit::blurRadius(0.8 * d))
-                             .shadow(view::withOpacity(color, 0.6), kit::blurRadius(1.6 * d)));
+                             .shadow(kb::withOpacity(color, 0.6), kit::blurRadius(1.6 * d)));
     };
     dot(startDot, true);
     dot(endDot, false);

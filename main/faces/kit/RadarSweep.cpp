@@ -33,8 +33,8 @@ void RadarSweep::draw(QPainter& p, QSizeF size, const QColor& color, double angl
     wedge.arcTo(circleRect, -(angle - wedgeDegrees), -wedgeDegrees);
     wedge.closeSubpath();
     QLinearGradient g(rim(angle - wedgeDegrees), rim(angle));
-    g.setColorAt(0, view::withOpacity(color, 0));
-    g.setColorAt(1, view::withOpacity(color, 0.4));
+    g.setColorAt(0, kb::withOpacity(color, 0));
+    g.setColorAt(1, kb::withOpacity(color, 0.4));
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.fillPath(wedge, g);

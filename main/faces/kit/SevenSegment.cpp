@@ -108,7 +108,7 @@ View SevenSegment::view() const {
         }
         p.restore();
     });
-    return display.frame(w, h).shadow(view::withOpacity(lit, 0.6), kit::blurRadius(0.12 * h));
+    return display.frame(w, h).shadow(kb::withOpacity(lit, 0.6), kit::blurRadius(0.12 * h));
 }
 
 }  // namespace kb
