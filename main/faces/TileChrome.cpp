@@ -5,6 +5,7 @@
 #include "main/skins/BauhausPalette.h"
 #include "main/skins/ChalkPalette.h"
 #include "main/skins/CorkPalette.h"
+#include "main/skins/GlassSkin.h"
 #include "main/skins/NeonPalette.h"
 #include "main/skins/OverdrivePalette.h"
 
@@ -109,6 +110,7 @@ View chrome(Skin skin, std::optional<WidgetKind> kind) {
     case Panel::clear: return color(Qt::transparent);
     case Panel::neonCard: return neonCard(kind);
     case Panel::bauhausCard: return bauhausCard(kind);
+    case Panel::glassPane: return GlassSkin::Pane{}.body();
     default: return pendingPanel(skin);
     }
 }

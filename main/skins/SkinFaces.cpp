@@ -1,5 +1,6 @@
 #include "main/skins/SkinFaces.h"
 
+#include "main/skins/GlassSkin.h"
 #include "main/skins/MinimalLook.h"
 #include "main/skins/MinimalSkin.h"
 #include "main/skins/NightLook.h"
@@ -9,6 +10,7 @@ namespace kb::SkinFaces {
 
 bool hasFace(Skin skin, WidgetKind kind) {
     switch (family(skin)) {
+    case SkinFamily::glass: return GlassSkin::serves(kind);
     case SkinFamily::minimal: return MinimalSkin::serves(kind);
     case SkinFamily::night: return NightSkin::serves(kind);
     default: return false;
@@ -19,6 +21,7 @@ view::View face(Skin skin, WidgetKind kind, const FaceEnvironment& env) {
     if (!hasFace(skin, kind)) return {};
     view::View v;
     switch (family(skin)) {
+    case SkinFamily::glass: v = GlassSkin::view(kind, env); break;
     case SkinFamily::minimal: v = MinimalSkin::view(kind, MinimalLook::of(skin), env); break;
     case SkinFamily::night: v = NightSkin::view(kind, NightLook::of(skin), env); break;
     default: break;
@@ -28,12 +31,14 @@ view::View face(Skin skin, WidgetKind kind, const FaceEnvironment& env) {
 
 void appeared(Skin skin, WidgetKind kind, const FaceEnvironment& env) {
     if (!hasFace(skin, kind)) return;
+    if (family(skin) == SkinFamily::glass) GlassSkin::appeared(kind, env);
     if (family(skin) == SkinFamily::minimal) MinimalSkin::appeared(kind, env);
 }
 
 std::vector<QMetaObject::Connection> observe(Skin skin, WidgetKind kind, const FaceEnvironment& env, QObject* context,
                                              std::function<void()> redraw) {
     if (!hasFace(skin, kind)) return {};
+    if (family(skin) == SkinFamily::glass) return GlassSkin::observe(kind, env, context, std::move(redraw));
     if (family(skin) == SkinFamily::minimal) return MinimalSkin::observe(kind, env, context, std::move(redraw));
     return {};
 }

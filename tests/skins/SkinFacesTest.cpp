@@ -52,7 +52,7 @@ TEST(SkinFaces, WhichSkinsDrawWhichKinds) {
             if (own) {
                 EXPECT_TRUE(SkinFaces::hasFace(skin, kind)) << name;
                 EXPECT_FALSE(SkinFaces::face(skin, kind, s.env).isEmpty()) << name;
-            } else if (family(skin) != SkinFamily::minimal) {
+            } else if (family(skin) != SkinFamily::minimal && family(skin) != SkinFamily::glass) {
                 // Night and concept skins are not offered until their faces exist.
                 EXPECT_FALSE(SkinFaces::hasFace(skin, kind)) << name;
                 EXPECT_TRUE(SkinFaces::face(skin, kind, s.env).isEmpty()) << name;
