@@ -25,6 +25,14 @@ namespace kb::GlassSkin {
 struct Backdrop {
     QImage picture;
     QPointF origin;
+
+    // The backdrop of a window whose top-left corner lies at `windowOrigin` (points, from the
+    // screen's top-left) on a screen of `screenSize` points and `pixelRatio` device pixels per
+    // point, whose desktop picture is the file at `path`, drawn to cover the screen as desktops
+    // show pictures. Absent when the file cannot be read. The screen-sized picture is kept for
+    // the last few files, so moving a widget does not read the file again. Main thread only.
+    static std::optional<Backdrop> desktop(const QString& path, QSizeF screenSize, double pixelRatio,
+                                           QPointF windowOrigin);
 };
 
 // The panel behind every glass face: a body, a gloss, a shade and a rim on one rounded rectangle

@@ -8,6 +8,7 @@
 #include "platform/view/Layout.h"
 #include "tests/support/TestSupport.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace kb;
@@ -204,4 +205,25 @@ TEST(GlassDispatch, ServesEveryKindButThePhoto) {
     for (WidgetKind kind : allWidgetKinds) {
         EXPECT_EQ(SkinFaces::hasFace(Skin::glass, kind), kind != WidgetKind::photo) << rawValue(kind).toStdString();
     }
+}
+
+TEST(GlassFrame, DesktopBackdropCoversTheScreen) {
+    QTemporaryDir dir;
+    QImage source(QSize(200, 100), QImage::Format_RGB32);
+    source.fill(Qt::blue);
+    {
+        QPainter p(&source);
+        p.fillRect(QRect(0, 0, 100, 100), Qt::red);
+    }
+    const QString path = dir.filePath("desktop.png");
+    ASSERT_TRUE(source.save(path));
+    const auto b = GlassSkin::Backdrop::desktop(path, QSizeF(100, 100), 2, QPointF(12, 30));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->picture.size(), QSize(200, 200));
+    EXPECT_EQ(b->picture.devicePixelRatio(), 2);
+    EXPECT_EQ(b->origin, QPointF(12, 30));
+    EXPECT_EQ(b->picture.pixelColor(10, 100), QColor(Qt::red));
+    EXPECT_EQ(b->picture.pixelColor(190, 100), QColor(Qt::blue));
+    EXPECT_FALSE(GlassSkin::Backdrop::desktop(dir.filePath("missing.png"), QSizeF(100, 100), 2, {}));
+    EXPECT_FALSE(GlassSkin::Backdrop::desktop(path, QSizeF(0, 100), 2, {}));
 }
