@@ -1,6 +1,8 @@
 // The glass faces over the services' preview data: the numbers they show and the measures of
 // their parts (grid columns, rings, bars, rows).
 #include "main/core/Color.h"
+#include "main/core/ThemeAccent.h"
+#include "tests/support/TestSupport.h"
 #include "main/services/EventsService.h"
 #include "main/services/NowPlayingService.h"
 #include "main/services/SystemMonitor.h"
@@ -203,4 +205,26 @@ TEST(GlassPlayer, ElapsedTimeAndBarAdvanceWhilePlaying) {
     EXPECT_NEAR(b.frame("glass.player.progress")->width(), w * 104 / 214, 0.01);
     EXPECT_EQ(a.frame("glass.player.cover")->size(), QSizeF(118, 118));
     EXPECT_TRUE(a.frame("glass.player.pause.fill"));
+}
+
+TEST(GlassSystemFaces, AccentOverrideReachesTheCpuBars) {
+    test::ScopedDefaults defaults;
+    ThemeAccent::reload();
+    Services s;
+    const QColor override(255, 0, 0);
+    ThemeAccent::shared().set(override, Skin::glass);
+    auto probe = [](const View& face, const QString& id, int index) {
+        const Layout l = placed(face, small);
+        const auto found = entries(l, id);
+        const QPointF at = found.at(size_t(index)).rect.center();
+        const QImage img = renderImage(face.frame(170, 170), small, 1);
+        return img.pixelColor(int(at.x()), int(at.y()) + 1);
+    };
+    const QColor newest = probe(GlassSkin::CPU{&s.monitor}.body(), "glass.cpu.bar", 15);
+    EXPECT_EQ(newest.rgb(), override.rgb());
+    const QColor older = probe(GlassSkin::CPU{&s.monitor}.body(), "glass.cpu.bar", 3);
+    EXPECT_GT(older.red(), 100);
+    EXPECT_LT(older.alpha(), 255);  // at opacity 0.65 over the clear background
+    ThemeAccent::shared().set(std::nullopt, Skin::glass);
+    EXPECT_EQ(probe(GlassSkin::CPU{&s.monitor}.body(), "glass.cpu.bar", 15).rgb(), GlassSkin::blueDefault.rgb());
 }
