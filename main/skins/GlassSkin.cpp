@@ -92,14 +92,25 @@ View frostedCrop(const Backdrop& backdrop) {
         } else {
             crop = Effects::blurredCrop(picture, source, out, sigma);
             if (crop.isNull()) return;
+            // Cut to the pane's shape once, here, rather than clipping every frame.
+            QPainter mask(&crop);
+            mask.setRenderHint(QPainter::Antialiasing);
+            mask.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            mask.scale(out.width() / size.width(), out.height() / size.height());
+            mask.fillPath(squirclePath(local, corner), Qt::black);
+            mask.end();
             Effects::storeImage(key, crop);
         }
-        p.save();
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.setClipPath(squirclePath(local, corner));
-        p.drawImage(local, crop);
-        p.restore();
+        if (p.deviceTransform().type() <= QTransform::TxScale) {
+            // Pixel for pixel in device space: a plain blit (a scaled draw would take Qt's
+            // threaded smooth-scaling path every frame).
+            p.save();
+            p.setWorldTransform(QTransform::fromScale(1 / deviceRatio, 1 / deviceRatio));
+            p.drawImage(QPoint(qRound(device.x()), qRound(device.y())), crop);
+            p.restore();
+        } else {
+            p.drawImage(local, crop);
+        }
     });
 }
 
