@@ -43,6 +43,14 @@ QString shortTime(const QDateTime& moment, const QLocale& locale) {
     return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
 }
 
+// Weather symbols drawn in their own colours where the symbol set has one layer to colour: the
+// sun alone is yellow; the others keep the inherited ink.
+View weatherSymbol(const QString& name, double size) {
+    View v = symbol(name).font(systemFont(size));
+    if (name.startsWith(QStringLiteral("sun."))) v = v.foreground(yellow);
+    return v;
+}
+
 QString percentSign(double fraction) { return Units::percent(fraction) + QLatin1Char('%'); }
 
 }  // namespace
@@ -209,7 +217,7 @@ View Weather::body() const {
     const WeatherSnapshot& s = *snapshot;
     const QLocale locale;
     Views right{
-        symbol(WeatherCode::symbol(s.code, s.isDay)).font(systemFont(17)).id(QStringLiteral("glass.weather.symbol")),
+        weatherSymbol(WeatherCode::symbol(s.code, s.isDay), 17).id(QStringLiteral("glass.weather.symbol")),
         text(WeatherCode::description(s.code)).font(sf(12, FontWeight::semibold)).id(QStringLiteral("glass.weather.label")),
     };
     if (!s.days.empty())
@@ -222,7 +230,7 @@ View Weather::body() const {
         days.push_back(vstack(HAlign::center, 4, {
                            text(locale.dayName(day.date.date().dayOfWeek(), QLocale::ShortFormat)).font(sf(11, FontWeight::medium))
                                .foreground(soft),
-                           symbol(WeatherCode::symbol(day.code, true)).font(systemFont(15)).frame(std::nullopt, 18),
+                           weatherSymbol(WeatherCode::symbol(day.code, true), 15).frame(std::nullopt, 18),
                            text(degrees(day.high)).font(sf(12, FontWeight::semibold)),
                        })
                            .frame({.maxWidth = infinity})

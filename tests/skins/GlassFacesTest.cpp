@@ -228,3 +228,32 @@ TEST(GlassSystemFaces, AccentOverrideReachesTheCpuBars) {
     ThemeAccent::shared().set(std::nullopt, Skin::glass);
     EXPECT_EQ(probe(GlassSkin::CPU{&s.monitor}.body(), "glass.cpu.bar", 15).rgb(), GlassSkin::blueDefault.rgb());
 }
+
+TEST(GlassFaces, WithoutDataTheServicesStatusOrTheEmptyForm) {
+    FixedClock clock{QDateTime(QDate(2026, 12, 11), QTime(21, 5, 7))};
+    Clock::setShared(&clock);
+    WeatherService weather{nullptr, nullptr, nullptr};
+    EventsService events{nullptr};
+    NowPlayingService player;
+    {
+        const Layout l = placed(GlassSkin::Weather{&weather}.body(), medium);
+        EXPECT_EQ(textOf(l, "glass.weather.status"), weather.status());
+        EXPECT_EQ(l.frame("glass.weather.status")->topLeft(), QPointF(16, 16));
+        EXPECT_FALSE(l.frame("glass.weather.temperature"));
+    }
+    {
+        ASSERT_TRUE(events.status());
+        const Layout l = placed(GlassSkin::Events{&events}.body(), small);
+        EXPECT_EQ(textOf(l, "glass.events.status").replace(QLatin1Char('\n'), QLatin1Char(' ')), *events.status());  // wrapped
+        EXPECT_TRUE(entries(l, "glass.events.row").empty());
+    }
+    {
+        const Layout l = placed(GlassSkin::Player{&player}.content(clock.now()), medium);
+        EXPECT_EQ(textOf(l, "glass.player.title"), "Music");
+        EXPECT_EQ(textOf(l, "glass.player.artist"), "Open Music or Spotify");
+        EXPECT_EQ(textOf(l, "glass.player.elapsed"), "0:00");
+        EXPECT_TRUE(l.frame("glass.player.play.fill"));
+        EXPECT_EQ(l.frame("glass.player.progress")->width(), 0);
+    }
+    Clock::setShared(nullptr);
+}
