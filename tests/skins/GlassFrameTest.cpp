@@ -71,8 +71,8 @@ TEST(GlassFrame, PictureBodyIsTheFlatTintUnderGlossShadeAndRim) {
     const QColor mid = img.pixelColor(85, 85);
     EXPECT_NEAR(mid.redF(), r, 0.02);
     EXPECT_NEAR(mid.blueF(), b, 0.02);
-    // The shadow falls 6 points down: below the pane it is darker than above it... over black
-    // both read black, so probe it over white instead.
+    // The shadow falls 6 points down: over white, the margin below the pane is darker than the
+    // margin above it.
     img.fill(Qt::white);
     {
         QPainter p(&img);
