@@ -8,6 +8,7 @@
 #include "main/skins/BauhausPalette.h"
 #include "main/skins/ChalkPalette.h"
 #include "main/skins/CorkPalette.h"
+#include "main/skins/GlassSkin.h"
 #include "main/skins/NeonPalette.h"
 #include "main/skins/NightLook.h"
 #include "main/skins/NightSkinPanel.h"
@@ -116,6 +117,7 @@ View chrome(Skin skin, std::optional<WidgetKind> kind, bool isPicture) {
     case Panel::bauhausCard: return bauhausCard(kind);
     case Panel::minimalPanel: return MinimalSkin::Panel{MinimalLook::of(skin), isPicture}.body();
     case Panel::nightPanel: return NightSkin::Panel{NightLook::of(skin), kind, isPicture}.body();
+    case Panel::glassPane: return GlassSkin::Pane{isPicture}.body();
     default: return pendingPanel(skin);
     }
 }

@@ -26,14 +26,6 @@ Service* resolve(Service* given) {
 
 bool serves(WidgetKind) { return true; }
 
-// A kind reads the same service in every family.
-void appeared(WidgetKind kind, const FaceEnvironment& env) { MinimalSkin::appeared(kind, env); }
-
-std::vector<QMetaObject::Connection> observe(WidgetKind kind, const FaceEnvironment& env, QObject* context,
-                                             std::function<void()> redraw, PhotoFace* photo) {
-    return MinimalSkin::observe(kind, env, context, std::move(redraw), photo);
-}
-
 view::View dress(WidgetKind kind, const NightLook& look, const view::View& face) {
     using view::Edge;
     const bool pulse = look.skin == Skin::pulse && !circular().contains(kind);

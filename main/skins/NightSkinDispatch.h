@@ -24,11 +24,6 @@ const std::set<WidgetKind>& circular();
 
 bool serves(WidgetKind kind);
 
-// The face came on screen: starts the service it reads (each starts only once).
-void appeared(WidgetKind kind, const FaceEnvironment& env);
-// Connects `redraw` to the published changes of the face's service while `context` lives.
-std::vector<QMetaObject::Connection> observe(WidgetKind kind, const FaceEnvironment& env, QObject* context,
-                                             std::function<void()> redraw, PhotoFace* photo = nullptr);
 
 // The face with the family's paddings and default foreground: pulse insets every face but its
 // round gauges by 6 points left and right and 4 top and bottom; midnight lifts every face but the

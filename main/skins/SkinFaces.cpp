@@ -1,5 +1,6 @@
 #include "main/skins/SkinFaces.h"
 
+#include "main/skins/GlassSkin.h"
 #include "main/skins/MinimalLook.h"
 #include "main/skins/MinimalSkin.h"
 #include "main/skins/NightLook.h"
@@ -9,6 +10,7 @@ namespace kb::SkinFaces {
 
 bool hasFace(Skin skin, WidgetKind kind) {
     switch (family(skin)) {
+    case SkinFamily::glass:
     case SkinFamily::minimal: return true;
     case SkinFamily::night: return NightSkin::serves(kind);
     default: return false;
@@ -27,6 +29,9 @@ view::View face(Skin skin, WidgetKind kind, const FaceEnvironment& env, State* s
         v = NightSkin::view(kind, NightLook::of(skin), env, state ? &state->shared : nullptr,
                             state ? state->photo.get() : nullptr);
         break;
+    case SkinFamily::glass:
+        v = GlassSkin::view(kind, env, state ? &state->shared : nullptr, state ? state->photo.get() : nullptr);
+        break;
     default: break;
     }
     return v;
@@ -34,17 +39,15 @@ view::View face(Skin skin, WidgetKind kind, const FaceEnvironment& env, State* s
 
 void appeared(Skin skin, WidgetKind kind, const FaceEnvironment& env) {
     if (!hasFace(skin, kind)) return;
-    if (family(skin) == SkinFamily::minimal) MinimalSkin::appeared(kind, env);
-    if (family(skin) == SkinFamily::night) NightSkin::appeared(kind, env);
+    // A kind reads the same services in every family.
+    MinimalSkin::appeared(kind, env);
 }
 
 std::vector<QMetaObject::Connection> observe(Skin skin, WidgetKind kind, const FaceEnvironment& env, QObject* context,
                                              std::function<void()> redraw, State* state) {
     if (!hasFace(skin, kind)) return {};
-    PhotoFace* photo = state ? state->photo.get() : nullptr;
-    if (family(skin) == SkinFamily::minimal) return MinimalSkin::observe(kind, env, context, std::move(redraw), photo);
-    if (family(skin) == SkinFamily::night) return NightSkin::observe(kind, env, context, std::move(redraw), photo);
-    return {};
+    // A kind reads the same services in every family.
+    return MinimalSkin::observe(kind, env, context, std::move(redraw), state ? state->photo.get() : nullptr);
 }
 
 }  // namespace kb::SkinFaces

@@ -55,7 +55,8 @@ TEST(SkinFaces, WhichSkinsDrawWhichKinds) {
             if (own) {
                 EXPECT_TRUE(SkinFaces::hasFace(skin, kind)) << name;
                 EXPECT_FALSE(SkinFaces::face(skin, kind, s.env).isEmpty()) << name;
-            } else if (family(skin) != SkinFamily::minimal && family(skin) != SkinFamily::night) {
+            } else if (family(skin) != SkinFamily::minimal && family(skin) != SkinFamily::night &&
+                       family(skin) != SkinFamily::glass) {
                 // Concept skins are not offered until their faces exist.
                 EXPECT_FALSE(SkinFaces::hasFace(skin, kind)) << name;
                 EXPECT_TRUE(SkinFaces::face(skin, kind, s.env).isEmpty()) << name;
