@@ -1,7 +1,8 @@
 // The application as launched: `kestrelboard` on the private X server with a tray host (a fake
 // StatusNotifierWatcher on a D-Bus bus of this test's own). Its tray item appears with the quick
-// menu's entries in order, the first launch lays out the default preset, a second launch hands a
-// theme file to the first and exits, and SIGTERM ends it cleanly.
+// menu's entries in order, the first launch lays out the default preset, later launches hand a
+// theme file (or a request to show the main window) to the first and exit, and SIGTERM ends it
+// cleanly.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -145,6 +146,14 @@ TEST(ShellLaunch, TrayMenuFirstLaunchSecondLaunchAndSigterm) {
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return defaultsIn(home.path() + "/config").contains("savedThemes.v1"); }, 5000));
+    EXPECT_EQ(app.state(), QProcess::Running);
+
+    // A second launch without files asks the first to show itself and ends as well.
+    QProcess plain;
+    plain.setProcessEnvironment(env);
+    plain.start(appBinary(), {});
+    ASSERT_TRUE(plain.waitForFinished(15000));
+    EXPECT_EQ(plain.exitCode(), 0);
     EXPECT_EQ(app.state(), QProcess::Running);
 
     app.terminate();  // SIGTERM
