@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -58,6 +59,17 @@ std::optional<QStringList> SingleInstance::decode(const QByteArray& message) {
     return files;
 }
 
+QStringList SingleInstance::acceptedFiles(const QStringList& paths) {
+    QStringList accepted;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (!QDir::isAbsolutePath(path) || !info.isFile()) continue;
+        if (!info.fileName().endsWith(QStringLiteral(".kestrelboard"), Qt::CaseInsensitive)) continue;
+        accepted << path;
+    }
+    return accepted;
+}
+
 bool SingleInstance::handOff(const QStringList& files, int timeoutMs) {
     QLocalSocket socket;
     socket.connectToServer(socketPath());
@@ -104,8 +116,13 @@ void SingleInstance::accept() {
             socket->flush();
             socket->disconnectFromServer();
             if (!files) return;
-            if (files->isEmpty()) emit reopened();
-            else emit filesOpened(*files);
+            if (files->isEmpty()) {
+                emit reopened();
+                return;
+            }
+            // The sender is our own user, but its paths are still outside input.
+            const QStringList accepted = acceptedFiles(*files);
+            if (!accepted.isEmpty()) emit filesOpened(accepted);
         });
     }
 }

@@ -5,6 +5,7 @@
 // refused by checking the peer's credentials.
 #include <QObject>
 #include <QStringList>
+#include <optional>
 
 class QLocalServer;
 
@@ -28,8 +29,12 @@ public:
     // The message a launch sends, and its reading (pure; a malformed message reads as nothing).
     static QByteArray encode(const QStringList& files);
     static std::optional<QStringList> decode(const QByteArray& message);
+    // The paths a running instance takes from a message: absolute paths of existing regular
+    // files ending in ".kestrelboard", in order; anything else is dropped.
+    static QStringList acceptedFiles(const QStringList& paths);
 
 signals:
+    // Theme files to open (never empty); a message whose files were all refused emits nothing.
     void filesOpened(const QStringList& files);
     void reopened();
 

@@ -4,6 +4,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QProcess>
 
 namespace kb {
 
@@ -56,7 +57,30 @@ void SystemAppearance::read(const QString& ns, const QString& key) {
         const QDBusMessage reply = w->reply();
         if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
             apply(ns, key, reply.arguments().front());
+        else if (ns == kAppearance && useGsettingsFallback_)
+            readGsettingsScheme();
     });
+}
+
+void SystemAppearance::readGsettingsScheme() {
+    // Desktops without the portal: GNOME's own setting, read once.
+    auto* process = new QProcess(this);
+    connect(process, &QProcess::finished, this, [this, process](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status != QProcess::NormalExit || code != 0) return;
+        const bool dark = isDarkGsettingsScheme(QString::fromUtf8(process->readAllStandardOutput()));
+        if (dark != dark_) {
+            dark_ = dark;
+            emit changed();
+        }
+    });
+    connect(process, &QProcess::errorOccurred, process, &QObject::deleteLater);
+    process->start(QStringLiteral("gsettings"),
+                   {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("color-scheme")});
+}
+
+bool SystemAppearance::isDarkGsettingsScheme(const QString& output) {
+    return output.trimmed() == QLatin1String("'prefer-dark'");
 }
 
 void SystemAppearance::onSettingChanged(const QDBusMessage& message) {

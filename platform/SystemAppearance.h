@@ -3,7 +3,8 @@
 // desktop portal's Settings interface on the session bus (org.freedesktop.portal.Settings:
 // "org.freedesktop.appearance" "color-scheme", and "org.gnome.desktop.interface"
 // "enable-animations"). Reads are asynchronous; `changed` is emitted whenever a value changes,
-// including when the first answers arrive. Without a portal both read as light / motion allowed.
+// including when the first answers arrive. Without a portal the colour scheme comes from GNOME's
+// gsettings key when that exists; otherwise both read as light / motion allowed.
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QObject>
@@ -26,6 +27,11 @@ public:
 
     // The portal's colour-scheme value: 1 means the user prefers dark.
     static bool isDarkScheme(const QVariant& colorScheme);
+    // The output of `gsettings get org.gnome.desktop.interface color-scheme`.
+    static bool isDarkGsettingsScheme(const QString& output);
+
+    // Without a portal, the colour scheme is read once from gsettings (tests turn this off).
+    void setGsettingsFallback(bool on) { useGsettingsFallback_ = on; }
 
 signals:
     void changed();
@@ -35,12 +41,14 @@ private slots:
 
 private:
     void read(const QString& ns, const QString& key);
+    void readGsettingsScheme();
     void apply(const QString& ns, const QString& key, const QVariant& value);
 
     QDBusConnection bus_;
     QString service_;
     bool dark_ = false;
     bool reduceMotion_ = false;
+    bool useGsettingsFallback_ = true;
 };
 
 }  // namespace kb

@@ -1,12 +1,15 @@
 #include "main/core/Startup.h"
 
+#include "main/core/AppDelegate.h"
 #include "main/core/Fonts.h"
 #include "main/core/WallpaperJob.h"
 #include "main/tools/PreviewRenderer.h"
 #include "main/wallpapers/Wallpaper.h"
+#include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <string>
 
@@ -64,8 +67,22 @@ int run(int argc, char** argv) {
         }
     }
 
-    // The desktop application: lives in the status area, so closing its last window must not quit.
+    // The desktop application: one per user. A later launch hands its theme files (or a request to
+    // show the main window) to the running one and ends.
+    const QStringList files = AppDelegate::themeFiles(args);
+    SingleInstance instance;
+    if (instance.handOff(files)) return 0;
+    instance.listen();
+
+    // It lives in the status area, so closing its last window must not quit.
     QApplication::setQuitOnLastWindowClosed(false);
+    AppDelegate delegate;
+    QObject::connect(&instance, &SingleInstance::filesOpened, &delegate, &AppDelegate::openFiles);
+    QObject::connect(&instance, &SingleInstance::reopened, &delegate, [&delegate] { delegate.applicationShouldHandleReopen(); });
+    QTimer::singleShot(0, &delegate, [&delegate, files] {
+        delegate.applicationDidFinishLaunching();
+        if (!files.isEmpty()) delegate.openFiles(files);
+    });
     app.exec();
     return 0;
 }

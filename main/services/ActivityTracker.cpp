@@ -3,6 +3,7 @@
 #include "main/core/Numeric.h"
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
+#include "platform/view/Timeline.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -18,7 +19,7 @@ ActivityTracker::ActivityTracker(std::unique_ptr<InputActivity> input, UserDefau
     restore();
     timer_.setTimerType(Qt::CoarseTimer);
     timer_.setInterval(static_cast<int>(sampleInterval * 1000));
-    connect(&timer_, &QTimer::timeout, this, &ActivityTracker::sample);
+    connect(&timer_, &QTimer::timeout, this, view::PauseGate::deferWhilePaused(this, [this] { sample(); }));
     connect(input_.get(), &InputActivity::clicked, this, &ActivityTracker::onClicked);
     connect(input_.get(), &InputActivity::moved, this, &ActivityTracker::onMoved);
 }

@@ -5,6 +5,7 @@
 #include "main/core/AppSettings.h"
 #include "main/wallpapers/DesktopPictures.h"
 #include "platform/Clock.h"
+#include "platform/view/Timeline.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,7 +36,7 @@ QImage decodeBounded(const QString& file) {
 
 PhotoRotator::PhotoRotator(QObject* parent)
     : QObject(parent), random_([](qsizetype n) { return static_cast<qsizetype>(QRandomGenerator::global()->bounded(quint64(n))); }) {
-    connect(&timer_, &QTimer::timeout, this, &PhotoRotator::next);
+    connect(&timer_, &QTimer::timeout, this, view::PauseGate::deferWhilePaused(this, [this] { next(); }));
 }
 
 PhotoRotator::~PhotoRotator() = default;
@@ -132,7 +133,7 @@ Automation::Automation(AppSettings* settings, const Clock* clock, QObject* paren
     lastShuffle_ = this->clock().now();
     lastCounterReset_ = lastShuffle_;
     timer_.setTimerType(Qt::CoarseTimer);
-    connect(&timer_, &QTimer::timeout, this, &Automation::tick);
+    connect(&timer_, &QTimer::timeout, this, view::PauseGate::deferWhilePaused(this, [this] { tick(); }));
 }
 
 Automation& Automation::shared() {

@@ -3,6 +3,7 @@
 #include "main/core/Numeric.h"
 
 #include "main/services/StandardCompare.h"
+#include "platform/view/Timeline.h"
 
 #include <QPointer>
 #include <QtConcurrent>
@@ -123,7 +124,7 @@ void DevicesService::start() {
     timer_ = new QTimer(this);
     timer_->setInterval(kRefreshIntervalMs);
     timer_->setTimerType(Qt::VeryCoarseTimer);
-    connect(timer_, &QTimer::timeout, this, &DevicesService::refresh);
+    connect(timer_, &QTimer::timeout, this, view::PauseGate::deferWhilePaused(this, [this] { refresh(); }));
     timer_->start();
 }
 

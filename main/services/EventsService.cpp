@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
 #include "platform/calendar/CalendarStore.h"
+#include "platform/view/Timeline.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -80,7 +81,7 @@ void EventsService::accessResolved(bool granted) {
     connect(store_, &CalendarStore::changed, this, &EventsService::reload);
     timer_ = new QTimer(this);
     timer_->setInterval(kReloadIntervalMs);
-    connect(timer_, &QTimer::timeout, this, &EventsService::reload);
+    connect(timer_, &QTimer::timeout, this, view::PauseGate::deferWhilePaused(this, [this] { reload(); }));
     timer_->start();
 }
 

@@ -5,6 +5,7 @@
 #include "main/core/Numeric.h"
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
+#include "platform/view/Timeline.h"
 
 #include <QJsonObject>
 #include <algorithm>
@@ -39,7 +40,7 @@ FocusTimer::FocusTimer(SettingsReader settings, std::shared_ptr<Notifier> notifi
       defaults_(defaults) {
     timer_.setInterval(1000);
     timer_.setTimerType(Qt::CoarseTimer);
-    connect(&timer_, &QTimer::timeout, this, &FocusTimer::tick);
+    connect(&timer_, &QTimer::timeout, this, view::PauseGate::deferWhilePaused(this, [this] { tick(); }));
     remaining_ = duration(Phase::focus);
     completedToday_ = storedCount(Clock::shared().now().date());
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/mpris/ArtworkFetcher.h"
+#include "platform/view/Timeline.h"
 
 #include <QtConcurrent>
 
@@ -63,7 +64,7 @@ void NowPlayingService::start() {
     timer_ = new QTimer(this);
     timer_->setInterval(kPollIntervalMs);
     timer_->setTimerType(Qt::PreciseTimer);
-    connect(timer_, &QTimer::timeout, this, &NowPlayingService::poll);
+    connect(timer_, &QTimer::timeout, this, view::PauseGate::deferWhilePaused(this, [this] { poll(); }));
     timer_->start();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/location/GeoClueLocationProvider.h"
 #include "platform/location/TimeZonePlaceNamer.h"
+#include "platform/view/Timeline.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -318,9 +319,9 @@ WeatherService::WeatherService(std::shared_ptr<HttpClient> http, std::shared_ptr
       hosts_(std::move(hosts)),
       status_(findingLocationText()) {
     timer_.setInterval(kRefreshSeconds * 1000);
-    connect(&timer_, &QTimer::timeout, this, [this] {
+    connect(&timer_, &QTimer::timeout, this, view::PauseGate::deferWhilePaused(this, [this] {
         if (started_) refreshPlace();  // the timer never reuses the last place
-    });
+    }));
     connect(location_.get(), &LocationProvider::authorizationChanged, this, &WeatherService::onAuthorizationChanged);
     connect(location_.get(), &LocationProvider::located, this, &WeatherService::onLocated);
     connect(location_.get(), &LocationProvider::failed, this, &WeatherService::onLocationFailed);

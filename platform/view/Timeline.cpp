@@ -3,6 +3,7 @@
 #include <QTimeZone>
 #include <atomic>
 #include <cmath>
+#include <memory>
 
 namespace kb::view {
 
@@ -75,6 +76,24 @@ void PauseGate::hold() {
 void PauseGate::release() {
     if (holds_ == 0) return;
     if (--holds_ == 0) emit changed(false);
+}
+
+std::function<void()> PauseGate::deferWhilePaused(QObject* context, std::function<void()> work) {
+    auto pending = std::make_shared<QMetaObject::Connection>();
+    return [context, work = std::move(work), pending] {
+        PauseGate& gate = shared();
+        if (!gate.paused()) {
+            work();
+            return;
+        }
+        if (*pending) return;  // one late run, however many ticks were missed
+        *pending = QObject::connect(&gate, &PauseGate::changed, context, [work, pending](bool paused) {
+            if (paused) return;
+            QObject::disconnect(*pending);
+            *pending = {};
+            work();
+        });
+    };
 }
 
 }  // namespace kb::view

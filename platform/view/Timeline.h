@@ -63,6 +63,11 @@ public:
     void hold();
     void release();
 
+    // Wraps the tick of a periodic timer: runs `work` at once while the gate is open; ticks that
+    // come while it is held run `work` once when it opens again, as a timer of a paused run loop
+    // fires late. Nothing runs after `context` is gone.
+    static std::function<void()> deferWhilePaused(QObject* context, std::function<void()> work);
+
     // Holds the gate for a scope.
     class Hold {
     public:

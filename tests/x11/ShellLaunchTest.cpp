@@ -1,0 +1,169 @@
+// The application as launched: `kestrelboard` on the private X server with a tray host (a fake
+// StatusNotifierWatcher on a D-Bus bus of this test's own). Its tray item appears with the quick
+// menu's entries in order, the first launch lays out the default preset, later launches hand a
+// theme file (or a request to show the main window) to the first and exit, and SIGTERM ends it
+// cleanly.
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FakeWatcher : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ hostRegistered)
+    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
+    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ items)
+public:
+    QStringList registered;  // "sender path-or-name"
+    bool hostRegistered() const { return true; }
+    int protocolVersion() const { return 0; }
+    QStringList items() const { return registered; }
+
+public slots:
+    void RegisterStatusNotifierItem(const QString& service) {
+        registered << message().service() + ' ' + service;
+        emit StatusNotifierItemRegistered(service);
+    }
+    void RegisterStatusNotifierHost(const QString&) {}
+
+signals:
+    void StatusNotifierItemRegistered(const QString& service);
+    void StatusNotifierHostRegistered();
+};
+
+QString appBinary() { return QDir(QCoreApplication::applicationDirPath() + "/..").absoluteFilePath("kestrelboard"); }
+
+QString gdbus(const QString& address, const QStringList& args) {
+    QProcess p;
+    p.start("gdbus", QStringList{"call", "--address", address} + args);
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The labels of the menu's top level in order, separators as "-".
+QStringList menuLabels(const QString& layout) {
+    QStringList out;
+    static const QRegularExpression item(R"(\(\d+, \{([^}]*)\}, @?a?v? ?\[[^\]]*\]\))");
+    static const QRegularExpression label(R"('label': <'((?:[^'\\]|\\.)*)'>)");
+    auto it = item.globalMatch(layout);
+    while (it.hasNext()) {
+        const QString props = it.next().captured(1);
+        if (props.contains("'type': <'separator'>")) {
+            out << "-";
+            continue;
+        }
+        const auto m = label.match(props);
+        // dbusmenu marks a mnemonic with "_" and writes a literal underscore as "__".
+        if (m.hasMatch()) out << m.captured(1).replace("__", "\x01").remove('_').replace('\x01', '_');
+    }
+    return out;
+}
+
+QJsonObject defaultsIn(const QString& config) {
+    QFile f(config + "/kestrelboard/defaults.json");
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+}  // namespace
+
+TEST(ShellLaunch, TrayMenuFirstLaunchSecondLaunchAndSigterm) {
+    if (!QFile::exists(appBinary())) GTEST_SKIP() << "the application is not built";
+    // A bus of this test's own, so the watcher's well-known name never meets another test.
+    QProcess daemon;
+    daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+    ASSERT_TRUE(daemon.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return daemon.canReadLine(); }, 5000));
+    const QString address = QString::fromLatin1(daemon.readLine()).trimmed();
+    QDBusConnection bus = QDBusConnection::connectToBus(address, "shell-launch-watcher");
+    ASSERT_TRUE(bus.isConnected());
+    FakeWatcher watcher;
+    ASSERT_TRUE(bus.registerObject("/StatusNotifierWatcher", &watcher,
+                                   QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
+                                       QDBusConnection::ExportAllProperties));
+    ASSERT_TRUE(bus.registerService("org.kde.StatusNotifierWatcher"));
+
+    QTemporaryDir home;
+    QDir(home.path()).mkpath("runtime");
+    QFile::setPermissions(home.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DBUS_SESSION_BUS_ADDRESS", address);
+    env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+    env.insert("XDG_DATA_HOME", home.path() + "/data");
+    env.insert("XDG_CACHE_HOME", home.path() + "/cache");
+    env.insert("XDG_RUNTIME_DIR", home.path() + "/runtime");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.start(appBinary(), {});
+    ASSERT_TRUE(app.waitForStarted());
+
+    // The tray item registers with the watcher.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.registered.isEmpty(); }, 15000));
+    const QString owner = watcher.registered.front().section(' ', 0, 0);
+    const QString menuPath = gdbus(address, {"--dest", owner, "--object-path", "/StatusNotifierItem", "--method",
+                                             "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierItem", "Menu"})
+                                 .section('\'', 1, 1);
+    ASSERT_FALSE(menuPath.isEmpty());
+    const QString tooltip = gdbus(address, {"--dest", owner, "--object-path", "/StatusNotifierItem", "--method",
+                                            "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierItem", "ToolTip"});
+    EXPECT_TRUE(tooltip.contains("Kestrelboard")) << tooltip.toStdString();
+
+    // The host asks for the menu the way a panel does: about to show, then the layout.
+    gdbus(address, {"--dest", owner, "--object-path", menuPath, "--method", "com.canonical.dbusmenu.AboutToShow", "0"});
+    const QString layout = gdbus(address, {"--dest", owner, "--object-path", menuPath, "--method",
+                                           "com.canonical.dbusmenu.GetLayout", "--", "0", "-1", "@as []"});
+    EXPECT_EQ(menuLabels(layout),
+              (QStringList{"Open Kestrelboard", "Themes", "Add Widgets", "-", "Start Focus", "-", "Edit & Move Widgets",
+                           "Lock Widget Positions", "-", "Settings…", "Quit Kestrelboard"}))
+        << layout.toStdString();
+
+    // The first launch laid out the default skin's preset and remembered that it ran.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return defaultsIn(home.path() + "/config").value("hasLaunchedBefore").toBool(); }, 5000));
+    EXPECT_FALSE(defaultsIn(home.path() + "/config").value("widgets.v2").toString().isEmpty());
+
+    // A second launch with a theme file hands it over and ends; the first imports it.
+    const QString theme = home.path() + "/Desk.kestrelboard";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KB_TEST_FIXTURES) + "/themes/desk.kestrelboard", theme));
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(appBinary(), {theme});
+    ASSERT_TRUE(second.waitForFinished(15000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return defaultsIn(home.path() + "/config").contains("savedThemes.v1"); }, 5000));
+    EXPECT_EQ(app.state(), QProcess::Running);
+
+    // A second launch without files asks the first to show itself and ends as well.
+    QProcess plain;
+    plain.setProcessEnvironment(env);
+    plain.start(appBinary(), {});
+    ASSERT_TRUE(plain.waitForFinished(15000));
+    EXPECT_EQ(plain.exitCode(), 0);
+    EXPECT_EQ(app.state(), QProcess::Running);
+
+    app.terminate();  // SIGTERM
+    ASSERT_TRUE(app.waitForFinished(10000));
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 0);
+
+    bus.unregisterService("org.kde.StatusNotifierWatcher");
+    daemon.kill();
+    daemon.waitForFinished();
+}
+
+#include "ShellLaunchTest.moc"
