@@ -4,6 +4,7 @@
 
 #include <QPaintDevice>
 #include <cmath>
+#include <cstring>
 
 namespace kb::view {
 
@@ -143,6 +144,23 @@ double deviceScale(const QPainter& p) {
     return std::isfinite(s) && s > 0 ? s : 1.0;
 }
 
+QImage scaledImage(QSize pixels, double scale) {
+    QImage img(pixels, QImage::Format_ARGB32_Premultiplied);
+    std::memset(img.bits(), 0, size_t(img.sizeInBytes()));  // transparent (QImage::fill wakes a thread pool)
+    if (ratioApplies(scale)) img.setDevicePixelRatio(scale);
+    return img;
+}
+
+void beginScaled(QPainter& p, QImage& image, double scale) {
+    p.begin(&image);
+    if (!ratioApplies(scale)) p.scale(scale, scale);
+}
+
+void drawScaled(QPainter& p, QPointF at, const QImage& image, double scale) {
+    if (ratioApplies(scale)) return p.drawImage(at, image);
+    p.drawImage(QRectF(at, QSizeF(image.size()) / scale), image);
+}
+
 void Layout::paint(QPainter& p) const {
     if (!root_.node) return;
     p.save();
@@ -190,10 +208,14 @@ QImage renderImage(const View& view, QSizeF size, double scale, LayoutOptions op
     const int w = std::clamp(int(std::ceil(size.width() * scale - 1e-9)), 1, 16384);
     const int h = std::clamp(int(std::ceil(size.height() * scale - 1e-9)), 1, 16384);
     QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    img.setDevicePixelRatio(scale);
     img.fill(Qt::transparent);
-    QPainter p(&img);
-    render(view, p, size, options);
+    if (ratioApplies(scale)) img.setDevicePixelRatio(scale);
+    {
+        QPainter p;
+        beginScaled(p, img, scale);
+        render(view, p, size, options);
+    }
+    img.setDevicePixelRatio(scale);
     return img;
 }
 

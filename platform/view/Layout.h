@@ -75,8 +75,8 @@ Layout layout(const View& view, QSizeF size, const LayoutOptions& options = {});
 // [0, size] in the painter's coordinates). Rounds to the painter's device pixel grid.
 Layout render(const View& view, QPainter& p, QSizeF size, LayoutOptions options = {});
 
-// An offscreen picture: `size` points at `scale` device pixels per point, transparent
-// background, Format_ARGB32_Premultiplied with the pixel ratio set.
+// An offscreen picture: `size` points at `scale` device pixels per point (any scale > 0, below 1
+// too), transparent background, Format_ARGB32_Premultiplied with the pixel ratio set.
 QImage renderImage(const View& view, QSizeF size, double scale = 2, LayoutOptions options = {});
 
 // Device pixels per point of a painter (its device's pixel ratio times its transform's scale).

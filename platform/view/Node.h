@@ -33,6 +33,17 @@ struct PaintContext {
     double deviceScale = 1;  // device pixels per point at the root (for offscreen layers)
 };
 
+// Offscreen pictures at `scale` device pixels per point. Qt applies a paint device's pixel ratio
+// only from 1 up, so below 1 the picture keeps ratio 1 and its painter scales instead; the
+// picture is then drawn into an explicit rectangle (a ratio below 1 is not honoured on every
+// drawing path either).
+// Whether Qt applies `scale` as a device pixel ratio (just under 1, from a rotation's rounding,
+// counts as 1 as Qt treats it).
+inline bool ratioApplies(double scale) { return scale > 1 - 1e-6; }
+QImage scaledImage(QSize pixels, double scale);  // transparent, premultiplied
+void beginScaled(QPainter& p, QImage& image, double scale);
+void drawScaled(QPainter& p, QPointF at, const QImage& image, double scale);
+
 class Node {
 public:
     virtual ~Node() = default;

@@ -1,6 +1,7 @@
 #include "platform/view/Symbols.h"
 
 #include "platform/Resources.h"
+#include "platform/view/Node.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,7 +95,7 @@ double deviceScale(const QPainter& p) {
     const QTransform t = p.worldTransform();
     double s = std::sqrt(std::abs(t.determinant()));
     if (!std::isfinite(s) || s <= 0) s = 1;
-    if (p.device()) s *= p.device()->devicePixelRatio();
+    if (p.device() && view::ratioApplies(p.device()->devicePixelRatio())) s *= p.device()->devicePixelRatio();
     return s;
 }
 
@@ -159,7 +160,9 @@ void draw(QPainter& p, const QString& name, const QRectF& box, const QColor& tin
     mask.setDevicePixelRatio(scale);
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(target.topLeft(), mask);
+    // A ratio below 1 is not honoured on every drawing path.
+    if (view::ratioApplies(scale)) p.drawImage(target.topLeft(), mask);
+    else p.drawImage(QRectF(target.topLeft(), QSizeF(mask.size()) / scale), mask);
     p.restore();
 }
 

@@ -147,11 +147,10 @@ Layer renderLayer(const LayoutBox& box, const PaintContext& pc, const QRectF& bo
     const double x0 = std::floor(bounds.left() * s), y0 = std::floor(bounds.top() * s);
     const double x1 = std::ceil(bounds.right() * s), y1 = std::ceil(bounds.bottom() * s);
     const int w = std::clamp(int(x1 - x0), 1, 8192), h = std::clamp(int(y1 - y0), 1, 8192);
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    std::memset(img.bits(), 0, size_t(img.sizeInBytes()));  // transparent (QImage::fill wakes a thread pool)
-    img.setDevicePixelRatio(s);
+    QImage img = scaledImage(QSize(w, h), s);
     {
-        QPainter lp(&img);
+        QPainter lp;
+        beginScaled(lp, img, s);
         lp.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
         lp.translate(-x0 / s, -y0 / s);
         PaintContext inner{lp, s};
@@ -893,7 +892,7 @@ public:
             const Layer m = renderLayer(mask, pc, bounds);
             lp.drawImage(QPointF(0, 0), m.image);
         }
-        pc.painter.drawImage(layer.origin, layer.image);
+        drawScaled(pc.painter, layer.origin, layer.image, pc.deviceScale);
     }
 
 private:
@@ -984,11 +983,10 @@ public:
         {
             // DestinationIn only touches the pixels a drawing covers, so the coverage goes in as a
             // whole picture.
-            QImage coverage(layer.image.size(), QImage::Format_ARGB32_Premultiplied);
-            coverage.setDevicePixelRatio(layer.image.devicePixelRatio());
-            coverage.fill(Qt::transparent);
+            QImage coverage = scaledImage(layer.image.size(), pc.deviceScale);
             {
-                QPainter cp(&coverage);
+                QPainter cp;
+                beginScaled(cp, coverage, pc.deviceScale);
                 cp.setRenderHint(QPainter::Antialiasing);
                 cp.translate(-layer.origin);
                 cp.fillPath(clip, Qt::black);
@@ -997,7 +995,7 @@ public:
             lp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
             lp.drawImage(QPointF(0, 0), coverage);
         }
-        pc.painter.drawImage(layer.origin, layer.image);
+        drawScaled(pc.painter, layer.origin, layer.image, pc.deviceScale);
     }
 
 private:
@@ -1038,22 +1036,22 @@ public:
                 if (auto hit = Effects::cachedShadow(k, pixels, sigma * s, color_)) {
                     const auto content = blit ? Effects::cachedImage(k, pixels) : std::nullopt;
                     if (!blit || content) {
-                        pc.painter.drawImage(origin + d_, *hit);
-                        if (content) return pc.painter.drawImage(origin, *content);
+                        drawScaled(pc.painter, origin + d_, *hit, s);
+                        if (content) return drawScaled(pc.painter, origin, *content, s);
                         return Node::paint(box, pc);
                     }
                 }
                 const Layer layer = renderLayer(box.children[0], pc, bounds);
-                pc.painter.drawImage(layer.origin + d_, Effects::shadow(layer.image, sigma * s, color_, k));
+                drawScaled(pc.painter, layer.origin + d_, Effects::shadow(layer.image, sigma * s, color_, k), s);
                 if (!blit) return Node::paint(box, pc);
                 Effects::storeImage(k, layer.image);
-                return pc.painter.drawImage(layer.origin, layer.image);
+                return drawScaled(pc.painter, layer.origin, layer.image, s);
             }
             const Layer layer = renderLayer(box.children[0], pc, bounds);
             const QImage shadow = Effects::shadow(layer.image, sigma * pc.deviceScale, color_);
-            pc.painter.drawImage(layer.origin + d_, shadow);
+            drawScaled(pc.painter, layer.origin + d_, shadow, pc.deviceScale);
             // The layer already holds the content; on an unrotated pixel grid it goes on as it is.
-            if (blitsExactly(pc)) return pc.painter.drawImage(layer.origin, layer.image);
+            if (blitsExactly(pc)) return drawScaled(pc.painter, layer.origin, layer.image, pc.deviceScale);
         }
         Node::paint(box, pc);
     }
@@ -1080,7 +1078,7 @@ public:
         const double margin = std::ceil(3 * sigma) + 1;
         const QRectF bounds = visualBounds(box.children[0]).adjusted(-margin, -margin, margin, margin);
         const Layer layer = renderLayer(box.children[0], pc, bounds);
-        pc.painter.drawImage(layer.origin, Effects::blur(layer.image, sigma * pc.deviceScale));
+        drawScaled(pc.painter, layer.origin, Effects::blur(layer.image, sigma * pc.deviceScale), pc.deviceScale);
     }
 
 private:

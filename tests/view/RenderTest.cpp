@@ -202,3 +202,49 @@ TEST(Render, GradientsWithoutStopsPaintNothing) {
         EXPECT_EQ(qAlpha(img.pixel(35, 35)), 0);
     }
 }
+
+TEST(Render, ScalesBelowOneShrinkThePictureWithoutCropping) {
+    // In 200×120 points: a circle-clipped red square (x 12…52), a white square with a shadow
+    // (x 68…108), text (x 124…188), all on y 40…80, and a green corner mark at the bottom right.
+    // Edges sit on whole pixels down to scale 0.25.
+    const View v = zstack(Alignment::bottomTrailing, {
+        hstack(16, {color(QColor(Qt::red)).frame(40, 40).clipShape(Shape::circle()),
+                    rectangle().fill(QColor(Qt::white)).frame(40, 40).shadow(QColor(Qt::black), 8),
+                    text("Ag").font(font(30)).frame(64, 40)})
+            .frame(200, 120),
+        color(QColor(Qt::green)).frame(8, 8),
+    });
+    const QImage full = renderImage(v, QSizeF(200, 120), 1);
+    for (double scale : {0.25, 0.5, 2.0, 3.0}) {
+        SCOPED_TRACE(scale);
+        const QImage img = renderImage(v, QSizeF(200, 120), scale);
+        ASSERT_EQ(img.size(), QSize(int(200 * scale), int(120 * scale)));
+        EXPECT_DOUBLE_EQ(img.devicePixelRatio(), scale);
+        // The 1× picture brought to the same size: equal where it is flat, close in the falloff.
+        const QImage reference = full.scaled(img.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        auto probe = [&](double x, double y) { return img.pixel(int(x * scale), int(y * scale)); };
+        auto expected = [&](double x, double y) { return reference.pixel(int(x * scale), int(y * scale)); };
+        EXPECT_EQ(probe(32, 60), qRgb(255, 0, 0));      // the clipped square's middle
+        EXPECT_EQ(qAlpha(probe(13, 41)), 0);            // its corner, cut by the circle
+        EXPECT_EQ(probe(88, 60), qRgb(255, 255, 255));  // the shadowed square
+        EXPECT_EQ(probe(197, 117), qRgb(0, 255, 0));    // bottom right: nothing cropped
+        if (scale < 1) {
+            EXPECT_EQ(probe(199.9, 119.9), qRgb(0, 255, 0));
+        }
+        for (double x : {109.0, 111.0, 113.0, 116.0}) {
+            SCOPED_TRACE(x);
+            EXPECT_NEAR(qAlpha(probe(x, 60)), qAlpha(expected(x, 60)), 24);
+        }
+        EXPECT_GT(qAlpha(probe(109, 60)), qAlpha(probe(113, 60)));
+        // The text is drawn, in the same place.
+        int ink = 0, inkOutside = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const bool inText = x >= 124 * scale && x < 188 * scale && y >= 40 * scale && y < 80 * scale;
+                if (qAlpha(img.pixel(x, y)) > 0 && x >= 124 * scale && !(x >= 190 * scale && y >= 112 * scale))
+                    (inText ? ink : inkOutside)++;
+            }
+        EXPECT_GT(ink, 0);
+        EXPECT_EQ(inkOutside, 0);
+    }
+}
