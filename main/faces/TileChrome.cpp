@@ -109,7 +109,7 @@ View pendingPanel(Skin skin) {
 
 }  // namespace
 
-View chrome(Skin skin, std::optional<WidgetKind> kind, bool isPicture) {
+View chrome(Skin skin, std::optional<WidgetKind> kind, bool isPicture, const std::optional<GlassSkin::Backdrop>& backdrop) {
     const Choice c = choose(skin, kind);
     switch (c.panel) {
     case Panel::clear: return color(Qt::transparent);
@@ -117,14 +117,15 @@ View chrome(Skin skin, std::optional<WidgetKind> kind, bool isPicture) {
     case Panel::bauhausCard: return bauhausCard(kind);
     case Panel::minimalPanel: return MinimalSkin::Panel{MinimalLook::of(skin), isPicture}.body();
     case Panel::nightPanel: return NightSkin::Panel{NightLook::of(skin), kind, isPicture}.body();
-    case Panel::glassPane: return GlassSkin::Pane{isPicture}.body();
+    case Panel::glassPane: return GlassSkin::Pane{isPicture, backdrop}.body();
     default: return pendingPanel(skin);
     }
 }
 
-View skinTile(const View& face, Skin skin, std::optional<WidgetKind> kind, bool isPicture) {
+View skinTile(const View& face, Skin skin, std::optional<WidgetKind> kind, bool isPicture,
+              const std::optional<GlassSkin::Backdrop>& backdrop) {
     const Choice c = choose(skin, kind);
-    View tile = face.background(chrome(skin, kind, isPicture));
+    View tile = face.background(chrome(skin, kind, isPicture, backdrop));
     if (c.rotation != 0) tile = tile.rotation(c.rotation);
     if (c.chalkSeed) {
         const int seed = *c.chalkSeed;

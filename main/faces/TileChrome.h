@@ -4,6 +4,7 @@
 // and draws the chalk frame over the chalk tiles of boxed kinds. It adds no padding, frame or
 // clipping to the face itself.
 #include "main/core/Skin.h"
+#include "main/skins/GlassBackdrop.h"
 #include "platform/view/View.h"
 
 #include <optional>
@@ -30,10 +31,13 @@ Choice choose(Skin skin, std::optional<WidgetKind> kind);
 
 // The panel alone (what goes behind the face). `isPicture` is the host's showsSampleContent:
 // panels that blur what lies behind them draw a form suited to still pictures instead.
-view::View chrome(Skin skin, std::optional<WidgetKind> kind, bool isPicture = false);
+// `backdrop` is what lies under a live window (the desktop picture of its screen), for the panels
+// that frost it; pictures pass none.
+view::View chrome(Skin skin, std::optional<WidgetKind> kind, bool isPicture = false,
+                  const std::optional<GlassSkin::Backdrop>& backdrop = std::nullopt);
 // The face dressed in its skin's chrome.
 view::View skinTile(const view::View& face, Skin skin, std::optional<WidgetKind> kind = std::nullopt,
-                    bool isPicture = false);
+                    bool isPicture = false, const std::optional<GlassSkin::Backdrop>& backdrop = std::nullopt);
 
 // The two panels drawn here.
 view::View bauhausCard(std::optional<WidgetKind> kind);

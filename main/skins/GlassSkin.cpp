@@ -31,7 +31,8 @@ std::optional<Backdrop> Backdrop::desktop(const QString& path, QSizeF screenSize
     if (pixels.isEmpty() || pixels.width() > 16384 || pixels.height() > 16384) return std::nullopt;
     const QFileInfo info(path);
     const QString key = path + QLatin1Char('|') + QString::number(info.lastModified().toMSecsSinceEpoch()) +
-                        QLatin1Char('|') + QString::number(pixels.width()) + QLatin1Char('x') + QString::number(pixels.height());
+                        QLatin1Char('|') + QString::number(pixels.width()) + QLatin1Char('x') + QString::number(pixels.height()) +
+                        QLatin1Char('@') + QString::number(ratio);
     // A handful of screen-sized pictures: one per screen is the usual need.
     static std::vector<std::pair<QString, QImage>> recent;
     QImage screen;
@@ -52,10 +53,12 @@ std::optional<Backdrop> Backdrop::desktop(const QString& path, QSizeF screenSize
             p.setRenderHint(QPainter::SmoothPixmapTransform);
             p.drawImage(QRectF(QPointF((pixels.width() - drawn.width()) / 2, (pixels.height() - drawn.height()) / 2), drawn), source);
         }
+        // Set before it is shared: setting it on a copy would detach a whole screen's picture at
+        // every call, and give the crops below a new cache key each time.
+        screen.setDevicePixelRatio(ratio);
         recent.emplace_back(key, screen);
         if (recent.size() > 4) recent.erase(recent.begin());
     }
-    screen.setDevicePixelRatio(ratio);
     return Backdrop{screen, windowOrigin};
 }
 

@@ -6,6 +6,7 @@
 #include "main/faces/PhotoFace.h"
 #include "main/faces/SharedWidgets.h"
 #include "main/core/WidgetKinds.h"
+#include "main/skins/GlassBackdrop.h"
 #include "main/skins/GlassPalette.h"
 #include "platform/view/View.h"
 
@@ -20,22 +21,6 @@
 class QObject;
 
 namespace kb::GlassSkin {
-
-// What lies under a live pane: the desktop picture the application set for the screen, and where
-// the top-left corner of the surface being painted sits on that picture, in points. The picture's
-// device pixel ratio maps its pixels to points.
-struct Backdrop {
-    QImage picture;
-    QPointF origin;
-
-    // The backdrop of a window whose top-left corner lies at `windowOrigin` (points, from the
-    // screen's top-left) on a screen of `screenSize` points and `pixelRatio` device pixels per
-    // point, whose desktop picture is the file at `path`, drawn to cover the screen as desktops
-    // show pictures. Absent when the file cannot be read. The screen-sized picture is kept for
-    // the last few files, so moving a widget does not read the file again. Main thread only.
-    static std::optional<Backdrop> desktop(const QString& path, QSizeF screenSize, double pixelRatio,
-                                           QPointF windowOrigin);
-};
 
 // The panel behind every glass face: a body, a gloss, a shade and a rim on one rounded rectangle
 // (radius `corner`, continuous), with a drop shadow, 3 points inside the tile. Pictures (previews,

@@ -32,12 +32,13 @@ Skin drawnSkin(const WidgetConfig& config) {
     return isLight(config.skin) ? Skin::lumen : Skin::slate;
 }
 
-View widgetFace(const WidgetConfig& config, const FaceEnvironment& environment, SkinFaces::State* state) {
+View widgetFace(const WidgetConfig& config, const FaceEnvironment& environment, SkinFaces::State* state,
+                const std::optional<GlassSkin::Backdrop>& under) {
     const Skin skin = drawnSkin(config);
     const QSizeF base = size(sizeClass(config.skin, config.kind));
     if (SkinFaces::hasFace(skin, config.kind))
         return TileChrome::skinTile(SkinFaces::face(skin, config.kind, environment, state), skin, config.kind,
-                                    environment.showsSampleContent)
+                                    environment.showsSampleContent, under)
             .frame(base.width(), base.height())
             .id(QStringLiteral("face"));
     // No face at all for this kind (should not happen once the minimal look is complete): a plain
@@ -56,7 +57,7 @@ View widgetFace(const WidgetConfig& config, const FaceEnvironment& environment, 
 }
 
 View widgetBody(const WidgetConfig& config, bool editing, const FaceEnvironment& environment, bool motionActive,
-                SkinFaces::State* state) {
+                SkinFaces::State* state, const std::optional<GlassSkin::Backdrop>& under) {
     FaceEnvironment inner = environment;
     inner.widgetConfig = config;
     const QSizeF base = size(sizeClass(config.skin, config.kind));
@@ -65,7 +66,7 @@ View widgetBody(const WidgetConfig& config, bool editing, const FaceEnvironment&
 
     Views layers;
     layers.push_back(backdrop(config));
-    layers.push_back(widgetFace(config, inner, state).frame(base.width(), base.height()).opacity(config.opacity));
+    layers.push_back(widgetFace(config, inner, state, under).frame(base.width(), base.height()).opacity(config.opacity));
     if (config.border) layers.push_back(shape(widgetShape()).strokeBorder(white(0.22), 1));
     if (editing) layers.push_back(arrangeOverlay());
     return zstack(Alignment::center, std::move(layers))

@@ -6,6 +6,7 @@
 // `showsSampleContent` themselves.
 #include "main/core/FaceEnvironment.h"
 #include "main/core/WidgetConfig.h"
+#include "main/skins/GlassBackdrop.h"
 #include "main/skins/SkinFaces.h"
 #include "platform/view/View.h"
 
@@ -16,17 +17,21 @@ inline constexpr double widgetCornerRadius = 20;
 
 // The face of a widget at its base size, dressed in its skin's tile chrome: the one place where a
 // kind and a skin choose what is drawn. A skin whose faces are not built yet is drawn in the
-// minimal look of the same brightness.
+// minimal look of the same brightness. `under` is what lies beneath a live widget window, for the
+// panels that frost it; pictures pass none.
 view::View widgetFace(const WidgetConfig& config, const FaceEnvironment& environment,
-                      SkinFaces::State* state = nullptr);
+                      SkinFaces::State* state = nullptr,
+                      const std::optional<GlassSkin::Backdrop>& under = std::nullopt);
 // The skin that draws a widget's face: its own, or the stand-in minimal look.
 Skin drawnSkin(const WidgetConfig& config);
 
 // The whole body, framed to `config.size()`.
 // `motionActive`: ambient animation allowed (the animations setting, and the window is visible).
-// `state` is what a live widget keeps between redraws (pictures pass none).
+// `state` and `under` are what a live widget keeps between redraws and what lies beneath its
+// window (pictures pass none).
 view::View widgetBody(const WidgetConfig& config, bool editing, const FaceEnvironment& environment = {},
-                      bool motionActive = true, SkinFaces::State* state = nullptr);
+                      bool motionActive = true, SkinFaces::State* state = nullptr,
+                      const std::optional<GlassSkin::Backdrop>& under = std::nullopt);
 
 // The dashed frame shown over every widget in edit mode.
 view::View arrangeOverlay();

@@ -173,6 +173,7 @@ void WidgetController::dragEnded() {
     } else {
         syncOriginFromPanel();
     }
+    redraw();  // a frosted pane shows what lies under its new place
     if (onChange) onChange();
 }
 

@@ -3,14 +3,20 @@
 #include "main/core/AppSettings.h"
 #include "main/core/Fonts.h"
 #include "main/core/WidgetActions.h"
+#include "main/faces/TileChrome.h"
 #include "main/services/NowPlayingService.h"
 #include "main/widgets/WidgetBody.h"
 #include "main/widgets/WidgetController.h"
 #include "main/widgets/WidgetManager.h"
+#include "main/widgets/WidgetPanel.h"
+#include "platform/desktop/DesktopPicture.h"
 
 #include <QActionGroup>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <algorithm>
 
 namespace kb {
@@ -46,7 +52,37 @@ QString playingApp() {
     const auto& track = NowPlayingService::shared().track();
     return track ? track->app : QString();
 }
+
+// The screen's desktop picture path. Asking the desktop runs a tool or a bus call, too slow for
+// every redraw of a ticking face: the answer is kept per screen for a while.
+std::optional<QString> desktopPicturePath(const DesktopScreen& screen) {
+    struct Known {
+        std::optional<QString> path;
+        QElapsedTimer age;
+    };
+    static QHash<QString, Known> known;
+    auto it = known.find(screen.name);
+    if (it == known.end() || it->age.hasExpired(qint64(pathRefreshSeconds) * 1000)) {
+        Known k{DesktopPicture::shared().current(screen), {}};
+        k.age.start();
+        it = known.insert(screen.name, k);
+    }
+    return it->path;
+}
 }  // namespace
+
+std::optional<GlassSkin::Backdrop> windowBackdrop(const WidgetController& c) {
+    if (TileChrome::choose(drawnSkin(c.config()), c.config().kind).panel != TileChrome::Panel::glassPane) return std::nullopt;
+    const QScreen* screen = c.screen();
+    const WidgetPanel* panel = c.panel();
+    if (!screen || !panel) return std::nullopt;
+    const DesktopScreen desktop = DesktopScreen::of(screen);
+    const auto path = desktopPicturePath(desktop);
+    if (!path) return std::nullopt;
+    // Qt's global coordinates run down from the top-left, as the picture does.
+    const QPointF origin = QPointF(panel->geometry().topLeft() - desktop.geometry.topLeft());
+    return GlassSkin::Backdrop::desktop(*path, QSizeF(desktop.geometry.size()), desktop.scale, origin);
+}
 
 View toolbarButton(const QString& symbolName, double size, bool prominent, bool active, std::function<void()> action) {
     const QColor tint = prominent ? QColor(Qt::black) : (active ? kAppAccent : QColor(Qt::white));
@@ -125,7 +161,7 @@ View widgetRootView(WidgetController& c) {
     QPointer<WidgetController> weak(&c);
     return vstack(HAlign::leading, 0, {
                       widgetToolbar(c, c.toolbarShown()).opacity(opacity),
-                      widgetBody(config, settings.editing(), env, motion, &c.faceState())
+                      widgetBody(config, settings.editing(), env, motion, &c.faceState(), windowBackdrop(c))
                           .contentShape(Shape::rect())
                           .onTap([weak] { if (weak) widgetTapped(*weak); }),
                       spacer(0),

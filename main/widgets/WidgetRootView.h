@@ -2,6 +2,7 @@
 // The views inside one widget window: the edit toolbar strip over the widget body, the toolbar's
 // round buttons, and the widget's context menu. Rebuilt on every redraw from the controller and
 // the application settings.
+#include "main/skins/GlassBackdrop.h"
 #include "platform/view/View.h"
 
 #include <QString>
@@ -17,6 +18,14 @@ class WidgetController;
 // The whole panel content: the toolbar strip at the top, the body `margin` from the panel's left,
 // right and bottom edges.
 view::View widgetRootView(WidgetController& controller);
+
+// What lies beneath the widget's window for a panel that frosts it: the desktop picture of the
+// widget's screen, placed by the window's position on that screen. None when the widget's panel
+// frosts nothing, lies on no screen, or the picture is unknown or unreadable. The screen's picture
+// path is asked of the desktop at most every `pathRefreshSeconds`; the decoded picture is cached
+// by Backdrop::desktop, so a redraw after a move reads no file.
+std::optional<GlassSkin::Backdrop> windowBackdrop(const WidgetController& controller);
+inline constexpr int pathRefreshSeconds = 10;
 
 // The toolbar strip; its controls take clicks only when `interactive`.
 view::View widgetToolbar(WidgetController& controller, bool interactive);
