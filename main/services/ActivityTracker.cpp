@@ -14,21 +14,36 @@ namespace kb {
 
 ActivityTracker::ActivityTracker(std::unique_ptr<InputActivity> input, UserDefaults* defaults, const Clock* clock,
                                  QObject* parent)
-    : QObject(parent), input_(std::move(input)), defaults_(defaults), clock_(clock), hours_(24, 0.0) {
+    : ActivityTracker(
+          // std::function needs a copyable maker; the holder hands its source over on the one call.
+          [held = std::make_shared<std::unique_ptr<InputActivity>>(std::move(input))] { return std::move(*held); },
+          defaults, clock, parent) {}
+
+ActivityTracker::ActivityTracker(InputMaker makeInput, UserDefaults* defaults, const Clock* clock, QObject* parent)
+    : QObject(parent), makeInput_(std::move(makeInput)), defaults_(defaults), clock_(clock), hours_(24, 0.0) {
     day_ = dayKey(this->clock().now().date());
     restore();
     timer_.setTimerType(Qt::CoarseTimer);
     timer_.setInterval(static_cast<int>(sampleInterval * 1000));
     connect(&timer_, &QTimer::timeout, this, view::PauseGate::deferWhilePaused(this, [this] { sample(); }));
-    connect(input_.get(), &InputActivity::clicked, this, &ActivityTracker::onClicked);
-    connect(input_.get(), &InputActivity::moved, this, &ActivityTracker::onMoved);
 }
 
 ActivityTracker::~ActivityTracker() = default;
 
 ActivityTracker& ActivityTracker::shared() {
-    static ActivityTracker* tracker = new ActivityTracker(InputActivity::create());
+    static ActivityTracker* tracker = new ActivityTracker(InputMaker([] { return InputActivity::create(); }));
     return *tracker;
+}
+
+InputActivity& ActivityTracker::input() {
+    if (!input_) {
+        if (makeInput_) input_ = makeInput_();
+        makeInput_ = nullptr;
+        if (!input_) input_ = std::make_unique<NullInputActivity>();
+        connect(input_.get(), &InputActivity::clicked, this, &ActivityTracker::onClicked);
+        connect(input_.get(), &InputActivity::moved, this, &ActivityTracker::onMoved);
+    }
+    return *input_;
 }
 
 const Clock& ActivityTracker::clock() const { return clock_ ? *clock_ : Clock::shared(); }
@@ -43,7 +58,7 @@ double ActivityTracker::activeSeconds() const { return std::accumulate(hours_.be
 
 double ActivityTracker::metresPerPoint() {
     if (!metresPerPoint_) {
-        const auto w = input_->displayWidth();
+        const auto w = input().displayWidth();
         metresPerPoint_ = (w && w->millimetres > 0 && w->units > 0 && std::isfinite(w->millimetres / w->units))
                               ? w->millimetres / w->units / 1000.0
                               : fallbackMetresPerPoint;
@@ -88,14 +103,14 @@ void ActivityTracker::start() {
     if (started_) return;
     started_ = true;
     timer_.start();
-    input_->start();
+    input().start();
 }
 
 void ActivityTracker::stop() {
     if (!started_) return;
     started_ = false;
     timer_.stop();
-    input_->stop();
+    input().stop();
     save();
 }
 
@@ -110,7 +125,7 @@ void ActivityTracker::sample() {
         pendingPoints_ = 0;
     }
     // Unknown idle time (no X server) counts as idle: nothing is credited for nobody.
-    const auto idle = input_->idleSeconds();
+    const auto idle = input().idleSeconds();
     if (idle && *idle < idleLimit) {
         const int h = std::clamp(now.time().hour(), 0, 23);
         hours_[static_cast<std::size_t>(h)] += sampleInterval;

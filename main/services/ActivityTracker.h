@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,9 +30,15 @@ public:
     static constexpr double fallbackMetresPerPoint = 0.0002;
     static inline const QString defaultsKey = QStringLiteral("activity.today");
 
+    // Makes the input source on first use (start, a sample, the display size), so a tracker that
+    // only shows preview data never opens the display. A null result is a do-nothing source.
+    using InputMaker = std::function<std::unique_ptr<InputActivity>()>;
+
     // `defaults` and `clock` may be null for the shared ones; they must outlive the tracker.
     ActivityTracker(std::unique_ptr<InputActivity> input, UserDefaults* defaults = nullptr,
                     const Clock* clock = nullptr, QObject* parent = nullptr);
+    ActivityTracker(InputMaker makeInput, UserDefaults* defaults = nullptr, const Clock* clock = nullptr,
+                    QObject* parent = nullptr);
     ~ActivityTracker() override;
 
     // The process-wide tracker over the desktop's real input.
@@ -59,6 +66,7 @@ signals:
     void changed();
 
 private:
+    InputActivity& input();
     void onClicked();
     void onMoved(QPointF position);
     void save();
@@ -66,6 +74,7 @@ private:
     const Clock& clock() const;
     UserDefaults& defaults() const;
 
+    InputMaker makeInput_;
     std::unique_ptr<InputActivity> input_;
     UserDefaults* defaults_;
     const Clock* clock_;

@@ -51,9 +51,25 @@ NowPlayingService& NowPlayingService::shared() {
 
 NowPlayingService::NowPlayingService(std::shared_ptr<MprisBackend> backend, ArtworkFetcher* fetcher,
                                      QObject* parent)
-    : QObject(parent), backend_(std::move(backend)), fetcher_(fetcher) {
-    if (!backend_) backend_ = std::make_shared<DBusMprisBackend>();
-    if (!fetcher_) fetcher_ = new NetworkArtworkFetcher(this);
+    : NowPlayingService(BackendMaker(), FetcherMaker(), parent) {
+    backend_ = std::move(backend);
+    fetcher_ = fetcher;
+}
+
+NowPlayingService::NowPlayingService(BackendMaker makeBackend, FetcherMaker makeFetcher, QObject* parent)
+    : QObject(parent), makeBackend_(std::move(makeBackend)), makeFetcher_(std::move(makeFetcher)) {
+    if (!makeBackend_) makeBackend_ = [] { return std::make_shared<DBusMprisBackend>(); };
+    if (!makeFetcher_) makeFetcher_ = [](QObject* parent) { return new NetworkArtworkFetcher(parent); };
+}
+
+const std::shared_ptr<MprisBackend>& NowPlayingService::backend() {
+    if (!backend_) backend_ = makeBackend_();
+    return backend_;
+}
+
+ArtworkFetcher& NowPlayingService::fetcher() {
+    if (!fetcher_) fetcher_ = makeFetcher_(this);
+    return *fetcher_;
 }
 
 NowPlayingService::~NowPlayingService() = default;
@@ -72,7 +88,7 @@ void NowPlayingService::poll() {
     if (pollInFlight_) return;
     pollInFlight_ = true;
     QPointer<NowPlayingService> self(this);
-    std::shared_ptr<MprisBackend> backend = backend_;
+    std::shared_ptr<MprisBackend> backend = this->backend();
     (void)QtConcurrent::run([self, backend] {
         std::optional<NowPlaying> result = readNowPlaying(*backend, Clock::shared().now());
         if (!self) return;
@@ -94,7 +110,7 @@ void NowPlayingService::send(PlayerCommand command) {
                             : command == PlayerCommand::next    ? MprisCommand::Next
                                                                 : MprisCommand::Previous;
     QPointer<NowPlayingService> self(this);
-    std::shared_ptr<MprisBackend> backend = backend_;
+    std::shared_ptr<MprisBackend> backend = this->backend();
     (void)QtConcurrent::run([self, backend, bus, mc] {
         backend->send(bus, mc);  // the result is not needed: the next poll shows what happened
         if (!self) return;
@@ -148,7 +164,7 @@ void NowPlayingService::loadArtwork() {
     setArtwork({});
     if (!track_->artworkURL) return;
     QPointer<NowPlayingService> self(this);
-    fetcher_->fetch(*track_->artworkURL, [self, identity](QImage image) {
+    fetcher().fetch(*track_->artworkURL, [self, identity](QImage image) {
         // A cover that arrives after the track changed belongs to the old track.
         if (self && self->artworkFor_ == identity) self->setArtwork(std::move(image));
     });

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -53,9 +54,17 @@ class NowPlayingService : public QObject {
 public:
     static NowPlayingService& shared();
 
-    // A service over the given backend and cover fetcher (the real ones when null).
+    // Makers of the session-bus backend and the cover fetcher (which gets the service as parent).
+    // Each is called on first use (the first poll or command, the first cover to fetch), so a
+    // service that only shows preview data opens no bus and no network. Empty makers make the
+    // real ones.
+    using BackendMaker = std::function<std::shared_ptr<MprisBackend>()>;
+    using FetcherMaker = std::function<ArtworkFetcher*(QObject* parent)>;
+
+    // A service over the given backend and cover fetcher (the real ones, made on first use, when null).
     explicit NowPlayingService(std::shared_ptr<MprisBackend> backend = nullptr,
                                ArtworkFetcher* fetcher = nullptr, QObject* parent = nullptr);
+    NowPlayingService(BackendMaker makeBackend, FetcherMaker makeFetcher, QObject* parent = nullptr);
     ~NowPlayingService() override;
 
     const std::optional<NowPlaying>& track() const { return track_; }
@@ -83,9 +92,13 @@ private:
     void setTrack(std::optional<NowPlaying> track);
     void setArtwork(QImage image);
     void loadArtwork();
+    const std::shared_ptr<MprisBackend>& backend();
+    ArtworkFetcher& fetcher();
 
+    BackendMaker makeBackend_;
+    FetcherMaker makeFetcher_;
     std::shared_ptr<MprisBackend> backend_;
-    ArtworkFetcher* fetcher_;
+    ArtworkFetcher* fetcher_ = nullptr;
     std::optional<NowPlaying> track_;
     QImage artwork_;
     std::optional<QString> artworkFor_;

@@ -312,27 +312,39 @@ QString WeatherService::unavailableText(const QString& description) {
 
 WeatherService::WeatherService(std::shared_ptr<HttpClient> http, std::shared_ptr<LocationProvider> location,
                                std::shared_ptr<PlaceNamer> placeNamer, Hosts hosts, QObject* parent)
-    : QObject(parent),
-      http_(std::move(http)),
-      location_(location ? std::move(location) : std::make_shared<NullLocationProvider>()),
-      placeNamer_(std::move(placeNamer)),
-      hosts_(std::move(hosts)),
-      status_(findingLocationText()) {
+    : WeatherService(Backends{[http = std::move(http)] { return http; },
+                              [location = std::move(location)] { return location; },
+                              [placeNamer = std::move(placeNamer)] { return placeNamer; }},
+                     std::move(hosts), parent) {}
+
+WeatherService::WeatherService(Backends backends, Hosts hosts, QObject* parent)
+    : QObject(parent), backends_(std::move(backends)), hosts_(std::move(hosts)), status_(findingLocationText()) {
     timer_.setInterval(kRefreshSeconds * 1000);
     connect(&timer_, &QTimer::timeout, this, view::PauseGate::deferWhilePaused(this, [this] {
         if (started_) refreshPlace();  // the timer never reuses the last place
     }));
+}
+
+WeatherService::~WeatherService() = default;
+
+void WeatherService::makeBackends() {
+    if (http_) return;
+    http_ = backends_.http();
+    Q_ASSERT(http_);
+    if (backends_.location) location_ = backends_.location();
+    if (!location_) location_ = std::make_shared<NullLocationProvider>();
+    if (backends_.placeNamer) placeNamer_ = backends_.placeNamer();
+    backends_ = {};
     connect(location_.get(), &LocationProvider::authorizationChanged, this, &WeatherService::onAuthorizationChanged);
     connect(location_.get(), &LocationProvider::located, this, &WeatherService::onLocated);
     connect(location_.get(), &LocationProvider::failed, this, &WeatherService::onLocationFailed);
 }
 
-WeatherService::~WeatherService() = default;
-
 WeatherService& WeatherService::shared() {
     static WeatherService* service = [] {
-        auto* s = new WeatherService(std::make_shared<NetworkHttpClient>(), GeoClueLocationProvider::create(),
-                                     std::make_shared<TimeZonePlaceNamer>());
+        auto* s = new WeatherService(Backends{[] { return std::make_shared<NetworkHttpClient>(); },
+                                              [] { return GeoClueLocationProvider::create(); },
+                                              [] { return std::make_shared<TimeZonePlaceNamer>(); }});
         s->setInputs({[] { return AppSettings::shared().weatherCity(); },
                       [] { return AppSettings::shared().useFahrenheit(); }});
         return s;
@@ -357,6 +369,7 @@ void WeatherService::failed(const QString& description) {
 
 void WeatherService::start() {
     if (started_) return;
+    makeBackends();
     started_ = true;
     refresh(false);
     timer_.start();

@@ -119,9 +119,18 @@ public:
         QString name;
     };
     static constexpr int kRefreshSeconds = 1200;
+    // Makers of the outside connections, called once on the first start(), so a service that
+    // only shows preview data never opens the network or the system bus. A missing or null
+    // location provider is a do-nothing one; a null place namer names no place.
+    struct Backends {
+        std::function<std::shared_ptr<HttpClient>()> http;
+        std::function<std::shared_ptr<LocationProvider>()> location;
+        std::function<std::shared_ptr<PlaceNamer>()> placeNamer;
+    };
 
     WeatherService(std::shared_ptr<HttpClient> http, std::shared_ptr<LocationProvider> location,
                    std::shared_ptr<PlaceNamer> placeNamer, Hosts hosts = {}, QObject* parent = nullptr);
+    WeatherService(Backends backends, Hosts hosts = {}, QObject* parent = nullptr);
     ~WeatherService() override;
 
     // The process-wide service over the network, GeoClue2 and tzdata's place names.
@@ -158,6 +167,7 @@ signals:
     void changed();
 
 private:
+    void makeBackends();
     void refreshPlace();
     void requestLocation();
     void loadCity(const QString& city);
@@ -169,6 +179,7 @@ private:
     void setSnapshot(std::optional<WeatherSnapshot> snapshot);
     void failed(const QString& description);
 
+    Backends backends_;  // emptied once used
     std::shared_ptr<HttpClient> http_;
     std::shared_ptr<LocationProvider> location_;
     std::shared_ptr<PlaceNamer> placeNamer_;

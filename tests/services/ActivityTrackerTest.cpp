@@ -189,3 +189,36 @@ TEST_F(TrackerTest, PreviewData) {
     EXPECT_FALSE(t->isStarted());
     EXPECT_FALSE(defaults.store().contains(ActivityTracker::defaultsKey));
 }
+
+// The shared tracker is made in every process, command-line renders included: preview data must
+// not open the display; the first start makes the input source once and listens to it.
+TEST_F(TrackerTest, InputIsMadeOnTheFirstStartOnly) {
+    int made = 0;
+    ActivityTracker t(ActivityTracker::InputMaker([&] {
+                          ++made;
+                          auto in = std::make_unique<FakeInput>();
+                          input = in.get();
+                          return std::unique_ptr<InputActivity>(std::move(in));
+                      }),
+                      &defaults.store(), &clock);
+    t.loadPreviewData();
+    t.stop();
+    EXPECT_EQ(made, 0);
+
+    t.start();
+    t.start();
+    EXPECT_EQ(made, 1);
+    ASSERT_TRUE(input);
+    EXPECT_EQ(input->starts, 1);
+    input->click();
+    EXPECT_EQ(t.clicks(), 1386 + 1);
+}
+
+TEST_F(TrackerTest, ANullInputMakerTracksNothing) {
+    ActivityTracker t(ActivityTracker::InputMaker([] { return std::unique_ptr<InputActivity>(); }),
+                      &defaults.store(), &clock);
+    t.start();
+    t.sample();
+    EXPECT_EQ(t.activeSeconds(), 0);
+    EXPECT_EQ(t.metresPerPoint(), ActivityTracker::fallbackMetresPerPoint);
+}

@@ -434,3 +434,37 @@ TEST(NowPlayingService, StartPollsAtOnceAndOnlyOnce) {
     kb::test::spin(200);
     EXPECT_EQ(backend->reads(kVlc), 1);  // the next poll is 2 s away
 }
+
+// The shared service is made before anything knows whether it will run live: preview data must
+// open neither the session bus nor the network. The backend comes with the first poll, the
+// fetcher with the first cover to load.
+TEST(NowPlayingService, BackendAndFetcherAreMadeOnFirstUseOnly) {
+    kb::test::ScopedClock clock(QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC));
+    auto backend = std::make_shared<FakeBackend>();
+    backend->set(kVlc, reading(true, "Now", "Band", "https://covers/now"));
+    int backends = 0, fetchers = 0;
+    FakeFetcher* fetcher = nullptr;
+    NowPlayingService service(
+        NowPlayingService::BackendMaker([&] {
+            ++backends;
+            return std::shared_ptr<MprisBackend>(backend);
+        }),
+        NowPlayingService::FetcherMaker([&](QObject* parent) {
+            ++fetchers;
+            fetcher = new FakeFetcher;
+            fetcher->setParent(parent);
+            return fetcher;
+        }));
+    service.loadPreviewData(solid(Qt::green));
+    EXPECT_EQ(backends, 0);
+    EXPECT_EQ(fetchers, 0);
+
+    service.start();
+    service.start();
+    EXPECT_EQ(backends, 1);
+    ASSERT_TRUE(waitUntil([&] { return service.track() && service.track()->title == "Now"; }));
+    EXPECT_EQ(fetchers, 1);
+    ASSERT_TRUE(fetcher);
+    ASSERT_EQ(fetcher->pending.size(), 1u);
+    EXPECT_EQ(fetcher->pending[0].first, "https://covers/now");
+}

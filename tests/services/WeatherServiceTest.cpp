@@ -311,6 +311,33 @@ TEST(WeatherService, PreviewData) {
     EXPECT_FALSE(rig.service.timerActive());
 }
 
+// The shared service is made before anything knows whether it will run live: preview data must
+// open no connection, the first start() makes each one exactly once.
+TEST(WeatherService, BackendsAreMadeOnTheFirstStartOnly) {
+    auto http = std::make_shared<FakeHttp>();
+    auto location = std::make_shared<FakeLocation>();
+    location->state = LocationProvider::Authorization::Authorized;
+    int made[3] = {0, 0, 0};
+    WeatherService service(WeatherService::Backends{
+        [&] { ++made[0]; return std::shared_ptr<HttpClient>(http); },
+        [&] { ++made[1]; return std::shared_ptr<LocationProvider>(location); },
+        [&] { ++made[2]; return std::shared_ptr<PlaceNamer>(std::make_shared<FakeNamer>()); }});
+    service.loadPreviewData();
+    service.refresh(false);
+    EXPECT_EQ(made[0] + made[1] + made[2], 0);
+
+    service.start();
+    service.start();
+    EXPECT_EQ(made[0], 1);
+    EXPECT_EQ(made[1], 1);
+    EXPECT_EQ(made[2], 1);
+    // The location made late is wired up: its fix leads to a forecast request.
+    EXPECT_EQ(location->fixRequests, 1);
+    emit location->located({GeoCoordinate{51.5, -0.1}});
+    ASSERT_EQ(http->requests.size(), 1u);
+    EXPECT_EQ(http->path(0), "/v1/forecast");
+}
+
 TEST(PlaceNames, NearestTimeZoneCity) {
     const auto cities = TimeZonePlaceNamer::parse(
         "# comment\n"
