@@ -1,6 +1,6 @@
 #pragma once
-// Launching applications through their XDG desktop entries (freedesktop Desktop Entry
-// Specification): the entry is looked up by its desktop-file id in the XDG data folders, its Exec
+// Launching applications through their XDG desktop entries (the freedesktop desktop-entry
+// format): the entry is looked up by its desktop-file id in the XDG data folders, its Exec
 // line is split into a program and arguments without any shell, field codes are dropped, and the
 // program is started detached.
 #include <QString>
