@@ -13,6 +13,8 @@
 #include "main/faces/kit/Charts.h"
 #include "platform/view/Layout.h"
 
+#include "tests/skins/SampleServices.h"
+
 #include <gtest/gtest.h>
 
 using namespace kb;
@@ -20,27 +22,7 @@ using namespace kb::view;
 
 namespace {
 
-struct Services {
-    FixedClock clock{QDateTime(QDate(2026, 12, 11), QTime(21, 5, 7))};
-    SystemMonitor monitor{SystemMonitor::procSources()};
-    WeatherService weather{nullptr, nullptr, nullptr};
-    EventsService events{nullptr};
-    NowPlayingService player;
-    FaceEnvironment env;
-    Services() {
-        Clock::setShared(&clock);
-        monitor.loadPreviewData();
-        weather.loadPreviewData();
-        events.loadPreviewData();
-        player.loadPreviewData();
-        env.showsSampleContent = true;
-        env.monitor = &monitor;
-        env.weather = &weather;
-        env.events = &events;
-        env.nowPlaying = &player;
-    }
-    ~Services() { Clock::setShared(nullptr); }
-};
+using Services = test::SampleServices;
 
 Layout placed(const View& v, QSizeF size, std::optional<QDateTime> now = std::nullopt) {
     LayoutOptions o;

@@ -8,6 +8,8 @@
 #include "platform/Clock.h"
 #include "platform/view/Layout.h"
 
+#include "tests/skins/SampleServices.h"
+
 #include <gtest/gtest.h>
 
 using namespace kb;
@@ -18,27 +20,7 @@ namespace {
 
 constexpr Skin kNight[] = {Skin::obsidian, Skin::midnight, Skin::pulse, Skin::prism, Skin::carbon, Skin::velvet};
 
-struct Services {
-    FixedClock clock{QDateTime(QDate(2026, 12, 11), QTime(21, 5, 7))};
-    SystemMonitor monitor{SystemMonitor::procSources()};
-    WeatherService weather{nullptr, nullptr, nullptr};
-    EventsService events{nullptr};
-    NowPlayingService player;
-    FaceEnvironment env;
-    Services() {
-        kb::Clock::setShared(&clock);
-        monitor.loadPreviewData();
-        weather.loadPreviewData();
-        events.loadPreviewData();
-        player.loadPreviewData();
-        env.showsSampleContent = true;
-        env.monitor = &monitor;
-        env.weather = &weather;
-        env.events = &events;
-        env.nowPlaying = &player;
-    }
-    ~Services() { kb::Clock::setShared(nullptr); }
-
+struct Services : test::SampleServices {
     Layout face(Skin skin, WidgetKind kind) const {
         const QSizeF size = kb::size(sizeClass(skin, kind));
         LayoutOptions o;

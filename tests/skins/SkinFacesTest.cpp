@@ -15,6 +15,8 @@
 #include "platform/view/Layout.h"
 #include "tests/support/TestSupport.h"
 
+#include "tests/skins/SampleServices.h"
+
 #include <gtest/gtest.h>
 
 using namespace kb;
@@ -22,27 +24,7 @@ using namespace kb::view;
 
 namespace {
 
-struct Services {
-    FixedClock clock{QDateTime(QDate(2026, 12, 11), QTime(21, 5, 7))};
-    SystemMonitor monitor{SystemMonitor::procSources()};
-    WeatherService weather{nullptr, nullptr, nullptr};
-    EventsService events{nullptr};
-    NowPlayingService player;
-    FaceEnvironment env;
-    Services() {
-        Clock::setShared(&clock);
-        monitor.loadPreviewData();
-        weather.loadPreviewData();
-        events.loadPreviewData();
-        player.loadPreviewData();
-        env.showsSampleContent = true;
-        env.monitor = &monitor;
-        env.weather = &weather;
-        env.events = &events;
-        env.nowPlaying = &player;
-    }
-    ~Services() { Clock::setShared(nullptr); }
-};
+using Services = test::SampleServices;
 
 }  // namespace
 
