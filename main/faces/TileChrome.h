@@ -2,7 +2,7 @@
 // The tile chrome: the one place where the panel behind a widget face is chosen. It puts the
 // skin's panel behind the face (offered exactly the face's size), turns cork tiles by their tilt
 // and draws the chalk frame over the chalk tiles of boxed kinds. It adds no padding, frame or
-// clipping to the face itself.
+// clipping to the face itself: callers frame the face to its tile first, so the panel fills the tile.
 #include "main/core/Skin.h"
 #include "main/skins/GlassBackdrop.h"
 #include "platform/view/View.h"

@@ -36,10 +36,11 @@ View widgetFace(const WidgetConfig& config, const FaceEnvironment& environment, 
                 const std::optional<GlassSkin::Backdrop>& under) {
     const Skin skin = drawnSkin(config);
     const QSizeF base = size(sizeClass(config.skin, config.kind));
+    // The face is framed to the tile before the chrome goes behind it: the chrome is offered the
+    // face's size, so a face smaller than its tile would otherwise get a panel of its own size.
     if (SkinFaces::hasFace(skin, config.kind))
-        return TileChrome::skinTile(SkinFaces::face(skin, config.kind, environment, state), skin, config.kind,
-                                    environment.showsSampleContent, under)
-            .frame(base.width(), base.height())
+        return TileChrome::skinTile(SkinFaces::face(skin, config.kind, environment, state).frame(base.width(), base.height()),
+                                    skin, config.kind, environment.showsSampleContent, under)
             .id(QStringLiteral("face"));
     // No face at all for this kind (should not happen once the minimal look is complete): a plain
     // labelled tile, so a widget is never invisible.
@@ -66,7 +67,7 @@ View widgetBody(const WidgetConfig& config, bool editing, const FaceEnvironment&
 
     Views layers;
     layers.push_back(backdrop(config));
-    layers.push_back(widgetFace(config, inner, state, under).frame(base.width(), base.height()).opacity(config.opacity));
+    layers.push_back(widgetFace(config, inner, state, under).opacity(config.opacity));
     if (config.border) layers.push_back(shape(widgetShape()).strokeBorder(white(0.22), 1));
     if (editing) layers.push_back(arrangeOverlay());
     return zstack(Alignment::center, std::move(layers))

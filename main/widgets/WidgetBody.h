@@ -15,8 +15,9 @@ namespace kb {
 // Corner radius of the widget shape at the base size, points.
 inline constexpr double widgetCornerRadius = 20;
 
-// The face of a widget at its base size, dressed in its skin's tile chrome: the one place where a
-// kind and a skin choose what is drawn. A skin whose faces are not built yet is drawn in the
+// The face of a widget framed to its base size, then dressed in its skin's tile chrome (so the
+// panel fills the tile whatever the face's own size): the one place where a kind and a skin
+// choose what is drawn. A skin whose faces are not built yet is drawn in the
 // minimal look of the same brightness. `under` is what lies beneath a live widget window, for the
 // panels that frost it; pictures pass none.
 view::View widgetFace(const WidgetConfig& config, const FaceEnvironment& environment,

@@ -1,0 +1,152 @@
+// Every widget's panel fills its tile, less the inset its skin's panel keeps, and the face stays on
+// the panel: for every skin, kind and size, with sample data and with none, on a widget and on a
+// preview sheet.
+#include "main/core/WidgetConfig.h"
+#include "main/services/EventsService.h"
+#include "main/services/NowPlayingService.h"
+#include "main/services/SystemMonitor.h"
+#include "main/services/WeatherService.h"
+#include "main/tools/PreviewRenderer.h"
+#include "main/widgets/WidgetBody.h"
+#include "platform/view/Layout.h"
+#include "tests/faces/FaceTestSupport.h"
+#include "tests/skins/SampleServices.h"
+
+#include <gtest/gtest.h>
+
+using namespace kb;
+using namespace kb::view;
+
+namespace {
+
+// The layout identifier of a skin's panel and how far it stands inside the tile. Skins whose faces
+// are not built yet stand in the slate or lumen look.
+struct Recipe {
+    QString id;
+    double inset;
+};
+Recipe recipe(Skin drawn) {
+    switch (drawn) {
+    case Skin::glass: return {"glass.pane", 3};
+    case Skin::mono: return {"minimal.panel", 0};
+    case Skin::polar: return {"minimal.panel", 4};
+    case Skin::field: case Skin::fieldDark: return {"minimal.panel", 5};
+    case Skin::slate: case Skin::lumen: return {"minimal.panel", 6};
+    case Skin::midnight: return {"night.panel", 6};
+    case Skin::velvet: return {"night.panel", 5};
+    case Skin::obsidian: case Skin::pulse: case Skin::prism: case Skin::carbon: return {"night.panel", 4};
+    default: ADD_FAILURE() << "no panel for " << rawValue(drawn).toStdString(); return {};
+    }
+}
+
+// The services with nothing to show: no readings, no forecast, no events, no player.
+struct EmptyServices {
+    SystemMonitor monitor{SystemMonitor::procSources()};
+    WeatherService weather{nullptr, nullptr, nullptr};
+    EventsService events{nullptr};
+    NowPlayingService player;
+    FaceEnvironment env = [this] {
+        FaceEnvironment e;
+        e.monitor = &monitor;
+        e.weather = &weather;
+        e.events = &events;
+        e.nowPlaying = &player;
+        return e;
+    }();
+};
+
+struct Tile {
+    QRectF tile, panel;
+    std::vector<DumpEntry> drawn;  // what the face draws: its leaves that take room
+};
+
+// The tile that starts at dump entry `at` (the one identified "face"): the face is the tile's
+// content, the panel the chrome behind it.
+Tile tileAt(const std::vector<DumpEntry>& d, size_t at, const QString& panelId) {
+    Tile t;
+    t.tile = d[at].rect;
+    const int depth = d[at].depth;
+    size_t end = at + 1;
+    while (end < d.size() && d[end].depth > depth) ++end;
+    // Under the tile: the chrome's layers (background first), then the framed face.
+    size_t face = end;
+    for (size_t i = at + 1; i < end; ++i) {
+        if (d[i].identifier == panelId && t.panel.isNull()) t.panel = d[i].rect;
+        if (d[i].depth == depth + 2) face = i;
+    }
+    for (size_t i = face + 1; i < end; ++i) {
+        const bool leaf = i + 1 == end || d[i + 1].depth <= d[i].depth;
+        if (leaf && d[i].kind != "Spacer" && !d[i].rect.isEmpty()) t.drawn.push_back(d[i]);
+    }
+    return t;
+}
+
+// Rectangles as text, so a failure shows them.
+std::string str(const QRectF& r) {
+    const auto n = [](double v) { return QString::number(v, 'g', 12); };
+    return QStringLiteral("[%1,%2 %3x%4]").arg(n(r.x()), n(r.y()), n(r.width()), n(r.height())).toStdString();
+}
+
+bool inside(const QRectF& outer, const QRectF& inner) { return outer.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(inner); }
+
+std::string describe(const DumpEntry& e) {
+    return QStringLiteral("%1 #%2 '%3' ").arg(e.kind, e.identifier, e.text.left(24)).toStdString() + str(e.rect);
+}
+
+// The photo face keeps its own outer inset, drawn 3 points in where the skin gives it none: over
+// the edge of the minimal panels (which stand 4 to 6 points in) the picture covers the panel.
+QRectF faceBound(const Tile& t, WidgetKind kind) { return kind == WidgetKind::photo ? t.tile.adjusted(3, 3, -3, -3) : t.panel; }
+
+void expectFilled(const Tile& t, QRectF tile, const Recipe& r, WidgetKind kind, const std::string& name) {
+    EXPECT_EQ(str(t.tile), str(tile)) << name;
+    const double i = r.inset;
+    EXPECT_EQ(str(t.panel), str(tile.adjusted(i, i, -i, -i))) << name;
+    for (const DumpEntry& e : t.drawn)
+        EXPECT_TRUE(inside(faceBound(t, kind), e.rect)) << name << ": " << describe(e);
+}
+
+}  // namespace
+
+TEST(TileFill, PanelFillsTheTileAndHoldsTheFace) {
+    test::SampleServices sample;
+    EmptyServices empty;
+    const std::pair<const char*, const FaceEnvironment*> states[] = {{"sample", &sample.env}, {"empty", &empty.env}};
+    for (const auto& [state, env] : states)
+        for (Skin skin : allSkins)
+            for (WidgetKind kind : allWidgetKinds)
+                for (WidgetScale scale : allWidgetScales) {
+                    const WidgetConfig config(kind, skin, scale, QPointF());
+                    const std::string name = std::string(state) + " " + rawValue(skin).toStdString() + "/" +
+                                             rawValue(kind).toStdString() + " ×" + std::to_string(config.effectiveScale());
+                    const Recipe r = recipe(drawnSkin(config));
+                    const Layout l = layout(widgetBody(config, false, *env), config.size(), test::exact());
+                    EXPECT_EQ(l.frame("body"), QRectF(QPointF(), config.size())) << name;
+                    // Inside the body's scale the tile is drawn at its base size from the top-left corner.
+                    const QSizeF base = size(sizeClass(skin, kind));
+                    const std::vector<DumpEntry> d = l.dump();
+                    size_t at = 0;
+                    while (at < d.size() && d[at].identifier != "face") ++at;
+                    ASSERT_LT(at, d.size()) << name;
+                    expectFilled(tileAt(d, at, r.id), QRectF(QPointF(), base), r, kind, name);
+                }
+}
+
+TEST(TileFill, PreviewSheetsGoTheSameWay) {
+    test::SampleServices sample;
+    for (Skin skin : allSkins) {
+        const PreviewRenderer::SheetLayout sheet = PreviewRenderer::sheetLayout(skin);
+        const Layout l = layout(PreviewRenderer::sheet(skin, sample.env), sheet.size, test::exact());
+        const std::vector<DumpEntry> d = l.dump();
+        for (const PreviewRenderer::SheetCell& cell : sheet.cells) {
+            const std::string name = rawValue(skin).toStdString() + "/" + rawValue(cell.kind).toStdString();
+            size_t at = 0;
+            while (at < d.size() && d[at].identifier != rawValue(cell.kind)) ++at;
+            while (at < d.size() && d[at].identifier != "face") ++at;
+            ASSERT_LT(at, d.size()) << name;
+            const WidgetConfig config(cell.kind, skin, WidgetScale::medium, QPointF());
+            const Recipe r = recipe(drawnSkin(config));
+            const Tile t = tileAt(d, at, r.id);
+            expectFilled(t, cell.frame, r, cell.kind, name);
+        }
+    }
+}
