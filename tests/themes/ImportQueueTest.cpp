@@ -30,6 +30,10 @@ TEST(ImportQueue, EveryRefusedFileIsReportedAndTheRestImported) {
     const QByteArray d = QFile::encodeName(defaults.dir());
     const QByteArray theme = QFile::encodeName(test::fixture("themes/desk.kestrelboard"));
     const QByteArray valid = d + "/caf\xe9.kestrelboard";  // a name that is not UTF-8
+    struct Unlink {
+        QByteArray path;
+        ~Unlink() { ::unlink(path.constData()); }  // QTemporaryDir cannot spell the name
+    } cleanup{valid};
     {
         QFile source(QFile::decodeName(theme));
         ASSERT_TRUE(source.open(QIODevice::ReadOnly));
