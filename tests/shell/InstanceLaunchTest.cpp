@@ -47,6 +47,8 @@ struct Home {
     }
 };
 
+bool launched(const QString& config) { return QFile::exists(config + "/kestrelboard/defaults.json"); }
+
 // Every process started here ends with the test, whatever it asserted.
 struct Launches {
     std::vector<std::unique_ptr<QProcess>> all;
@@ -56,6 +58,11 @@ struct Launches {
         if (quiet) p->setStandardErrorFile(QProcess::nullDevice());
         p->start(appBinary(), args);
         return *p;
+    }
+    // The first instance, config "first", without its diagnostics.
+    QProcess& startFirst(const Home& home) { return start(home.env("first"), {}, true); }
+    static bool firstIsUp(const Home& home) {
+        return QTest::qWaitFor([&] { return launched(home.path("first")) && QFile::exists(home.path("runtime/kestrelboard.socket")); }, 20000);
     }
     ~Launches() {
         for (auto& p : all) {
@@ -72,8 +79,6 @@ int savedThemes(const QString& config) {
     const QJsonValue text = QJsonDocument::fromJson(f.readAll()).object().value("savedThemes.v1");
     return text.isString() ? static_cast<int>(QJsonDocument::fromJson(text.toString().toUtf8()).array().size()) : 0;
 }
-
-bool launched(const QString& config) { return QFile::exists(config + "/kestrelboard/defaults.json"); }
 
 void writeBytes(const QByteArray& path, const QByteArray& bytes) {
     FILE* f = std::fopen(path.constData(), "wb");  // by its bytes: the name need not be UTF-8
@@ -93,8 +98,8 @@ TEST(InstanceLaunch, ASecondLaunchWaitsForABusyFirstAndHearsWhichFilesWereRefuse
     if (!QFile::exists(appBinary())) GTEST_SKIP() << "the application is not built";
     Home home;
     Launches launches;
-    QProcess& first = launches.start(home.env("first"), {}, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return launched(home.path("first")) && QFile::exists(home.path("runtime/kestrelboard.socket")); }, 20000));
+    QProcess& first = launches.startFirst(home);
+    ASSERT_TRUE(launches.firstIsUp(home));
 
     // Every kind of file a launch may name; only the theme with a name that is not UTF-8 imports.
     const QByteArray files = home.bytes("files");
@@ -137,8 +142,8 @@ TEST(InstanceLaunch, AWaitingLaunchTakesOverWhenTheFirstDies) {
     if (!QFile::exists(appBinary())) GTEST_SKIP() << "the application is not built";
     Home home;
     Launches launches;
-    QProcess& first = launches.start(home.env("first"), {}, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return launched(home.path("first")) && QFile::exists(home.path("runtime/kestrelboard.socket")); }, 20000));
+    QProcess& first = launches.startFirst(home);
+    ASSERT_TRUE(launches.firstIsUp(home));
     const QString theme = home.path("Desk.kestrelboard");
     writeBytes(QFile::encodeName(theme), fixtureTheme());
 
