@@ -17,14 +17,15 @@ struct Fd {
 };
 }  // namespace
 
-BoundedRead readRegularFile(const QString& path, qint64 maxBytes) {
-    const QByteArray native = QFile::encodeName(path);
-    if (native.isEmpty() || maxBytes < 0) return {{}, BoundedReadError::cannotOpen};
+BoundedRead readRegularFile(const QString& path, qint64 maxBytes) { return readRegularFile(QFile::encodeName(path), maxBytes); }
+
+BoundedRead readRegularFile(const QByteArray& native, qint64 maxBytes) {
+    if (native.isEmpty() || native.contains('\0') || maxBytes < 0) return {{}, BoundedReadError::cannotOpen, ENOENT};
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
     Fd file{::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-    if (file.fd < 0) return {{}, BoundedReadError::cannotOpen};
+    if (file.fd < 0) return {{}, BoundedReadError::cannotOpen, errno};
     struct stat st {};
-    if (::fstat(file.fd, &st) != 0) return {{}, BoundedReadError::readFailed};
+    if (::fstat(file.fd, &st) != 0) return {{}, BoundedReadError::readFailed, errno};
     if (!S_ISREG(st.st_mode)) return {{}, BoundedReadError::notRegularFile};
     if (st.st_size > maxBytes) return {{}, BoundedReadError::tooLarge};
 
@@ -39,14 +40,14 @@ BoundedRead readRegularFile(const QString& path, qint64 maxBytes) {
         const ssize_t n = ::read(file.fd, data.data() + filled, static_cast<size_t>(data.size() - filled));
         if (n < 0) {
             if (errno == EINTR) continue;
-            return {{}, BoundedReadError::readFailed};
+            return {{}, BoundedReadError::readFailed, errno};
         }
         if (n == 0) break;
         filled += n;
     }
     if (filled > maxBytes) return {{}, BoundedReadError::tooLarge};
     data.resize(filled);
-    return {data, BoundedReadError::none};
+    return {data, BoundedReadError::none, 0};
 }
 
 }  // namespace kb

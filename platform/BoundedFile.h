@@ -13,9 +13,12 @@ enum class BoundedReadError { none, cannotOpen, notRegularFile, tooLarge, readFa
 struct BoundedRead {
     QByteArray data;  // empty unless error is none
     BoundedReadError error = BoundedReadError::none;
+    int systemError = 0;  // errno of a failed open or read
     bool ok() const { return error == BoundedReadError::none; }
 };
 
 BoundedRead readRegularFile(const QString& path, qint64 maxBytes);
+// The same for a path given by its bytes, which need not be UTF-8.
+BoundedRead readRegularFile(const QByteArray& nativePath, qint64 maxBytes);
 
 }  // namespace kb

@@ -1,48 +1,86 @@
 #pragma once
-// One running application per user. The first instance listens on a local socket in
-// $XDG_RUNTIME_DIR (owner-only); a later launch connects, hands over the files it was asked to
-// open (or asks the first to show its main window) and exits. Connections from another user are
-// refused by checking the peer's credentials.
+// One running application per user. Ownership is an exclusive flock on "<name>.lock" in the
+// runtime folder (RuntimeFolder.h): the kernel releases it when the owner ends, however it ends,
+// so a busy owner is never mistaken for a dead one. The owner listens on "<name>.socket" beside
+// the lock. A later launch finds the lock taken, connects, hands over the files it was asked to
+// open (none means "show yourself") and waits for the answer: which files were refused and why.
+// Each side checks the other's peer credentials; a connection from another user is dropped.
+//
+// One line of JSON each way. Paths travel as percent-encoded bytes, so a file name that is not
+// UTF-8 arrives as it is on disk:
+//   launch → owner   {"files":["/home/u/Desk%20one.kestrelboard",…]}
+//   owner → launch   {"refused":[{"file":"/…","reason":"…"},…]}   or   {"error":"…"}
+#include <QByteArray>
+#include <QList>
 #include <QObject>
-#include <QStringList>
+#include <QString>
+#include <functional>
 #include <optional>
+#include <vector>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace kb {
+
+struct RefusedFile {
+    QByteArray path;  // native bytes, as sent
+    QString reason;   // a short phrase for the sender's message, e.g. "not a regular file"
+    bool operator==(const RefusedFile&) const = default;
+};
 
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // `name` is the socket's file name inside the runtime folder.
-    explicit SingleInstance(QString name = QStringLiteral("kestrelboard.socket"), QObject* parent = nullptr);
+    static constexpr int kAnswerTimeoutMs = 30000;  // a later launch's whole wait
+    static constexpr int kMessageTimeoutMs = 5000;  // a message begun must be complete by then
+    static constexpr qint64 kMaxMessage = 1 << 20;
+
+    explicit SingleInstance(QString name = QStringLiteral("kestrelboard"), QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // Tries to hand `files` (absolute paths; empty = "show yourself") to a running instance.
-    // True when one took them: this process should exit.
-    bool handOff(const QStringList& files, int timeoutMs = 2000);
-    // Becomes the running instance; false when the socket cannot be made.
-    bool listen();
+    enum class Outcome {
+        owner,       // this process is the running instance now (error: the socket could not be made)
+        handedOver,  // another instance took the request and answered
+        failed,      // neither: error says why (no usable runtime folder, no answer in time, …)
+    };
+    struct Launch {
+        Outcome outcome = Outcome::failed;
+        QString error;
+        std::vector<RefusedFile> refused;  // handedOver: the files the running instance refused
+    };
+    // Becomes the running instance when nobody holds the lock; otherwise hands `files` (absolute
+    // native paths) to the instance that does and waits up to `timeoutMs` for its answer. Never
+    // becomes the owner while another holds the lock; it does when that one ends during the wait.
+    Launch launch(const QList<QByteArray>& files, int timeoutMs = kAnswerTimeoutMs);
 
-    QString socketPath() const;
+    // The owner's side: a message's files, and the function to call once each was tried (any time
+    // later, at most once; a sender that has gone by then is not told).
+    using Reply = std::function<void(const std::vector<RefusedFile>& refused)>;
+    using FilesHandler = std::function<void(const QList<QByteArray>& files, Reply reply)>;
+    void setFilesHandler(FilesHandler handler) { handler_ = std::move(handler); }
 
-    // The message a launch sends, and its reading (pure; a malformed message reads as nothing).
-    static QByteArray encode(const QStringList& files);
-    static std::optional<QStringList> decode(const QByteArray& message);
-    // The paths a running instance takes from a message: absolute paths of existing regular
-    // files ending in ".kestrelboard", in order; anything else is dropped.
-    static QStringList acceptedFiles(const QStringList& paths);
+    // The messages (pure). A request that is not one, or names a path that is not absolute, reads
+    // as nothing; so does an answer, which then may carry the owner's error text.
+    static QByteArray encodeRequest(const QList<QByteArray>& files);
+    static std::optional<QList<QByteArray>> decodeRequest(const QByteArray& line);
+    static QByteArray encodeAnswer(const std::vector<RefusedFile>& refused);
+    static QByteArray encodeError(const QString& error);
+    static std::optional<std::vector<RefusedFile>> decodeAnswer(const QByteArray& line, QString* error = nullptr);
 
 signals:
-    // Theme files to open (never empty); a message whose files were all refused emits nothing.
-    void filesOpened(const QStringList& files);
+    // A later launch without files.
     void reopened();
 
 private:
+    QString listen(const QByteArray& socketPath);
     void accept();
+    void serve(QLocalSocket* socket);
 
     QString name_;
+    int lockFd_ = -1;
     QLocalServer* server_ = nullptr;
+    FilesHandler handler_;
 };
 
 }  // namespace kb

@@ -16,18 +16,15 @@
 #include "main/widgets/WidgetManager.h"
 #include "platform/view/Timeline.h"
 
-#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace kb {
 
 namespace {
-bool isThemeFile(const QFileInfo& info) {
-    return info.isFile() && info.fileName().endsWith(QStringLiteral(".kestrelboard"), Qt::CaseInsensitive);
-}
-
 void showAlert(const ThemeFiles::Alert& alert) {
     view::PauseGate::Hold pause;  // periodic work rests while the alert is up
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Kestrelboard"), alert.text, QMessageBox::Ok);
@@ -40,6 +37,11 @@ void showAlert(const ThemeFiles::Alert& alert) {
 }  // namespace
 
 AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
+    connect(&imports_, &ImportQueue::alert, this, [this](const ThemeFiles::Alert& alert) {
+        alerts_.push_back(alert);
+        // Shown from the event loop, never from inside the import or the hand-over that found it.
+        if (!showingAlerts_) QMetaObject::invokeMethod(this, &AppDelegate::showAlerts, Qt::QueuedConnection);
+    });
     // The widget windows reach the shell's parts through the manager's hooks.
     WidgetManager& manager = WidgetManager::shared();
     OverlapWatcher::install();
@@ -58,11 +60,17 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
 
 AppDelegate::~AppDelegate() = default;
 
-QStringList AppDelegate::themeFiles(const std::vector<std::string>& args) {
-    QStringList files;
+QList<QByteArray> AppDelegate::themeFiles(const std::vector<std::string>& args) {
+    QByteArray cwd;
+    if (char* here = ::getcwd(nullptr, 0)) {
+        cwd = here;
+        std::free(here);
+    }
+    QList<QByteArray> files;
     for (size_t i = 1; i < args.size(); ++i) {
-        const QFileInfo info(QString::fromLocal8Bit(args[i].c_str()));
-        if (isThemeFile(info)) files << info.absoluteFilePath();
+        const QByteArray arg = QByteArray::fromStdString(args[i]);
+        if (arg.isEmpty() || arg.startsWith('-')) continue;
+        files << (arg.startsWith('/') ? arg : cwd + '/' + arg);
     }
     return files;
 }
@@ -94,11 +102,18 @@ void AppDelegate::applicationDidFinishLaunching() {
     }
 }
 
-void AppDelegate::openFiles(const QStringList& paths) {
-    for (const QString& path : paths) {
-        const ThemeFiles::ImportResult result = ThemeFiles::importFile(path);
-        if (!result.imported && result.alert) showAlert(*result.alert);
+void AppDelegate::openFiles(const QList<QByteArray>& paths, ImportQueue::Done done) { imports_.add(paths, std::move(done)); }
+
+void AppDelegate::showAlerts() {
+    if (showingAlerts_) return;
+    showingAlerts_ = true;
+    // Each alert is modal; failures found meanwhile wait their turn here.
+    while (!alerts_.empty()) {
+        const ThemeFiles::Alert alert = alerts_.front();
+        alerts_.pop_front();
+        showAlert(alert);
     }
+    showingAlerts_ = false;
 }
 
 bool AppDelegate::applicationShouldHandleReopen() {

@@ -3,8 +3,13 @@
 // widgets, creates the tray item, handles the very first launch; it imports theme files opened
 // with the application and shows the main window when the application is opened again.
 // Main thread only.
+#include "main/themes/ImportQueue.h"
+
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QStringList>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,19 +26,26 @@ public:
 
     // The launch sequence; call once, from the running event loop.
     void applicationDidFinishLaunching();
-    // Imports each file in order; a failure is shown in an alert.
-    void openFiles(const QStringList& paths);
+    // Queues the files (absolute native paths) for import, in order (ImportQueue.h); each failure
+    // is shown in an alert, one alert at a time. `done` hears which were refused once all were tried.
+    void openFiles(const QList<QByteArray>& paths, ImportQueue::Done done = {});
     // The application was opened again: shows the main window. Always false.
     bool applicationShouldHandleReopen();
 
     StatusItemController* statusItem() const { return statusItem_.get(); }
 
-    // The command-line arguments that name theme files to open: existing regular files ending in
-    // ".kestrelboard", as absolute paths, in order. Everything else is left alone.
-    static QStringList themeFiles(const std::vector<std::string>& args);
+    // The command-line arguments that name files to open: every argument after the program that
+    // does not begin with "-", in order, as absolute native paths (the bytes as given; a name need
+    // not be UTF-8). Whether each is a theme file is for the import to find out and report.
+    static QList<QByteArray> themeFiles(const std::vector<std::string>& args);
 
 private:
+    void showAlerts();
+
     std::unique_ptr<StatusItemController> statusItem_;
+    ImportQueue imports_;
+    std::deque<ThemeFiles::Alert> alerts_;
+    bool showingAlerts_ = false;
 };
 
 }  // namespace kb

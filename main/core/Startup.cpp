@@ -3,12 +3,18 @@
 #include "main/core/AppDelegate.h"
 #include "main/core/Fonts.h"
 #include "main/core/WallpaperJob.h"
+#include "main/services/OutsideText.h"
 #include "main/tools/PreviewRenderer.h"
 #include "main/wallpapers/Wallpaper.h"
+#include "platform/RuntimeFolder.h"
 #include "platform/SingleInstance.h"
+#include "platform/notify/Notifier.h"
 #include "platform/TerminationSignals.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QFile>
 #include <QTimer>
 #include <cstdio>
 #include <string>
@@ -16,6 +22,19 @@
 namespace kb::Startup {
 
 namespace {
+// For a launch that ends before any window: standard error, and a notification for a launch
+// from the desktop, where nobody reads standard error.
+void tellUser(const QString& message) {
+    std::fprintf(stderr, "kestrelboard: %s\n", qPrintable(message));
+    DBusNotifier::create()->post(QStringLiteral("Kestrelboard"), message);
+    // A round trip to the bus, after which the notification has left this process.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected())
+        bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")),
+                 QDBus::Block, 2000);
+}
+
 std::optional<QByteArray> paintedWallpaperPng(Skin skin, QSizeF pixels, QString* whyNot) {
     QByteArray data = Wallpaper::png(skin, pixels, whyNot);
     if (data.isEmpty()) return std::nullopt;
@@ -51,6 +70,10 @@ int run(int argc, char** argv) {
 
     TerminationSignals::install();
     if (match && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt looks the runtime folder up as it starts and complains on standard error when
+    // XDG_RUNTIME_DIR is unset; it gets the folder this program checked (or made) itself.
+    const RuntimeFolder::Result runtime = RuntimeFolder::resolve();
+    if (runtime.ok() && qgetenv("XDG_RUNTIME_DIR") != runtime.path) qputenv("XDG_RUNTIME_DIR", runtime.path);
     static char programName[] = "kestrelboard";
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
@@ -67,17 +90,29 @@ int run(int argc, char** argv) {
         }
     }
 
-    // The desktop application: one per user. A later launch hands its theme files (or a request to
-    // show the main window) to the running one and ends.
-    const QStringList files = AppDelegate::themeFiles(args);
+    // The desktop application: one per user. A later launch hands its files (or a request to show
+    // the main window) to the running one, waits for the answer and ends.
+    const QList<QByteArray> files = AppDelegate::themeFiles(args);
     SingleInstance instance;
-    if (instance.handOff(files)) return 0;
-    instance.listen();
+    const SingleInstance::Launch launch = instance.launch(files);
+    if (launch.outcome == SingleInstance::Outcome::failed) {
+        tellUser(launch.error);
+        return 1;
+    }
+    if (launch.outcome == SingleInstance::Outcome::handedOver) {
+        for (const RefusedFile& r : launch.refused)
+            std::fprintf(stderr, "kestrelboard: couldn't open \u201C%s\u201D: %s\n",
+                         qPrintable(sanitizedOutsideName(QFile::decodeName(r.path), 4096)), qPrintable(r.reason));
+        return launch.refused.empty() ? 0 : 1;
+    }
+    if (!launch.error.isEmpty()) std::fprintf(stderr, "kestrelboard: %s\n", qPrintable(launch.error));
 
     // It lives in the status area, so closing its last window must not quit.
     QApplication::setQuitOnLastWindowClosed(false);
     AppDelegate delegate;
-    QObject::connect(&instance, &SingleInstance::filesOpened, &delegate, &AppDelegate::openFiles);
+    instance.setFilesHandler([&delegate](const QList<QByteArray>& handed, SingleInstance::Reply reply) {
+        delegate.openFiles(handed, std::move(reply));
+    });
     QObject::connect(&instance, &SingleInstance::reopened, &delegate, [&delegate] { delegate.applicationShouldHandleReopen(); });
     QTimer::singleShot(0, &delegate, [&delegate, files] {
         delegate.applicationDidFinishLaunching();

@@ -30,4 +30,13 @@ QString sanitizedOutsideText(const QString& text, int maxLength) {
     return out;
 }
 
+QString sanitizedOutsideName(const QString& text, int maxLength) {
+    QString name = text;
+    name.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F || u == 0x061C;
+    });
+    return sanitizedOutsideText(name, maxLength);
+}
+
 }  // namespace kb

@@ -13,4 +13,9 @@ inline constexpr int kOutsideTextMaxLength = 512;
 // turned into single blanks, and cut to `maxLength` code units without splitting a surrogate pair.
 QString sanitizedOutsideText(const QString& text, int maxLength = kOutsideTextMaxLength);
 
+// A name that tells one thing from another (a theme, a file): as above, and without the invisible
+// bidirectional controls (U+202A–U+202E, U+2066–U+2069, U+200E, U+200F, U+061C) that could make it
+// read as another name, such as "evil\u202Eelif.kestrelboard".
+QString sanitizedOutsideName(const QString& text, int maxLength = kOutsideTextMaxLength);
+
 }  // namespace kb

@@ -100,7 +100,7 @@ std::optional<Contents> decode(const QByteArray& bytes) {
         }
     }
 
-    theme->name = sanitizedOutsideText(theme->name, maxNameLength);
+    theme->name = sanitizedOutsideName(theme->name, maxNameLength);
     for (SavedWidget& w : theme->widgets) {
         w.config = safeConfig(std::move(w.config));
         w.fx = clampFinite(w.fx, -maxFraction, maxFraction, 0);
@@ -111,10 +111,12 @@ std::optional<Contents> decode(const QByteArray& bytes) {
 
 QString proposedFileName(const QString& themeName) {
     QString name;
-    for (const QChar c : sanitizedOutsideText(themeName, maxNameLength))
+    for (const QChar c : sanitizedOutsideName(themeName, maxNameLength))
         if (c != QLatin1Char('/') && c != QLatin1Char('\\') && c != QLatin1Char(':')) name.append(c);
     qsizetype start = 0;
-    while (start < name.size() && (name[start] == QLatin1Char('.') || name[start].isSpace())) ++start;
+    // A leading "-" would make the file read as an option on a command line.
+    while (start < name.size() && (name[start] == QLatin1Char('.') || name[start] == QLatin1Char('-') || name[start].isSpace()))
+        ++start;
     name = name.mid(start).trimmed();
     while (name.toUtf8().size() > kMaxFileNameBytes) {
         name.chop(name.size() >= 2 && name.back().isLowSurrogate() ? 2 : 1);
@@ -129,7 +131,7 @@ QString exportMessage(const QString& themeName) {
 }
 
 Alert failureAlert(const QString& path) {
-    const QString fileName = sanitizedOutsideText(QFileInfo(path).fileName(), maxNameLength);
+    const QString fileName = sanitizedOutsideName(QFileInfo(path).fileName(), maxNameLength);
     return {QStringLiteral("Couldn't open \u201C") + fileName + QStringLiteral("\u201D"),
             QStringLiteral("It isn't a Kestrelboard theme file, or it was made by a newer version.")};
 }

@@ -11,7 +11,8 @@
 // the format text must match exactly, the version must be an integer (its value is not compared),
 // at most `maxWidgets` widgets; then every number is clamped into a sane range (a widget's shrink
 // factor to no less than the smallest a preset uses), photo folders and
-// remembered displays are dropped and texts lose control characters and are cut to a sane length.
+// remembered displays are dropped and texts lose control characters (the desktop's name its
+// bidirectional controls too) and are cut to a sane length.
 // These functions are pure; ThemeFiles.h reads, writes and imports files.
 #include "main/themes/SavedTheme.h"
 
@@ -48,8 +49,9 @@ struct Contents {
 // The contents of a theme file; nullopt when the bytes are no theme file or break a limit.
 std::optional<Contents> decode(const QByteArray& bytes);
 
-// A file name for exporting a desktop of this name: characters that would make it a path or hide
-// it ("/", "\", ":", control characters, leading dots and blanks) removed, cut to a length every
+// A file name for exporting a desktop of this name: characters that would make it a path, hide it
+// or disguise it ("/", "\", ":", control and bidirectional characters, leading dots, dashes and
+// blanks) removed, cut to a length every
 // file system takes, "My Theme" when nothing is left, and the extension added.
 QString proposedFileName(const QString& themeName);
 
@@ -62,7 +64,8 @@ struct Alert {
     QString text;
     QString informativeText;
 };
-// The one alert for every file that cannot be imported, naming the file's last path component.
+// The one alert for every file that cannot be imported, naming the file's last path component
+// (made safe to show: no control or bidirectional characters).
 Alert failureAlert(const QString& path);
 
 }  // namespace kb::ThemeFiles

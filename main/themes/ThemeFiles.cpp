@@ -5,7 +5,9 @@
 #include "platform/BoundedFile.h"
 #include "platform/Clock.h"
 
+#include <QFile>
 #include <QSaveFile>
+#include <cstring>
 
 namespace kb::ThemeFiles {
 
@@ -22,10 +24,23 @@ ExportResult exportTo(const SavedTheme& theme, const QString& path) {
     return {true, {}};
 }
 
-ImportResult importFile(const QString& path, ThemeStore& store) {
+namespace {
+QString readFailure(const BoundedRead& read) {
+    switch (read.error) {
+    case BoundedReadError::none: break;
+    case BoundedReadError::cannotOpen:
+    case BoundedReadError::readFailed: return QString::fromLocal8Bit(std::strerror(read.systemError));
+    case BoundedReadError::notRegularFile: return QStringLiteral("not a regular file");
+    case BoundedReadError::tooLarge: return QStringLiteral("larger than %1 MB").arg(maxFileBytes / (1024 * 1024));
+    }
+    return QStringLiteral("not a Kestrelboard theme file, or made by a newer version");
+}
+}  // namespace
+
+ImportResult importNativePath(const QByteArray& path, ThemeStore& store) {
     const BoundedRead read = readRegularFile(path, maxFileBytes);
     std::optional<Contents> contents = read.ok() ? decode(read.data) : std::nullopt;
-    if (!contents) return {false, {}, failureAlert(path)};
+    if (!contents) return {false, {}, failureAlert(QFile::decodeName(path)), readFailure(read)};
 
     SavedTheme theme = std::move(contents->theme);
     theme.id = QUuid::createUuid();
@@ -33,8 +48,10 @@ ImportResult importFile(const QString& path, ThemeStore& store) {
     const QUuid id = theme.id;
     store.add(std::move(theme));
     if (!contents->accents.isEmpty()) ThemeAccent::shared().apply(contents->accents);
-    return {true, id, std::nullopt};
+    return {true, id, std::nullopt, {}};
 }
+
+ImportResult importFile(const QString& path, ThemeStore& store) { return importNativePath(QFile::encodeName(path), store); }
 
 ImportResult importFile(const QString& path) { return importFile(path, ThemeStore::shared()); }
 

@@ -29,6 +29,7 @@ struct ImportResult {
     bool imported = false;
     QUuid id;                    // the new saved desktop's id when imported
     std::optional<Alert> alert;  // the failure alert otherwise
+    QString reason;              // and what went wrong, a short phrase for messages outside the alert
 };
 // Reads the theme file at `path` (a regular file of at most `maxFileBytes`), adds its desktop to
 // `store` first in the list with a new id and the current date, and applies the accents it carries
@@ -36,6 +37,8 @@ struct ImportResult {
 // a success the caller shows My Themes.
 ImportResult importFile(const QString& path, ThemeStore& store);
 ImportResult importFile(const QString& path);  // into the shared store
+// The same for a path given by its bytes (a file name need not be UTF-8).
+ImportResult importNativePath(const QByteArray& path, ThemeStore& store);
 
 // Each file on its own, in order (files chosen in the open panel, or opened with the application).
 std::vector<ImportResult> importFiles(const QStringList& paths, ThemeStore& store);

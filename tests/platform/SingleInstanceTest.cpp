@@ -1,83 +1,165 @@
+// The single-instance messages, the runtime folder's checks, and hand-overs between two owners of
+// the lock in one process (flock treats each open of the lock file as a separate holder).
+#include "platform/RuntimeFolder.h"
 #include "platform/SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFutureWatcher>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QtConcurrent>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-TEST(SingleInstance, MessageFormat) {
-    EXPECT_EQ(kb::SingleInstance::decode(kb::SingleInstance::encode({"/a b/x.kestrelboard"})), QStringList{"/a b/x.kestrelboard"});
-    EXPECT_EQ(kb::SingleInstance::decode(kb::SingleInstance::encode({})), QStringList{});
-    EXPECT_FALSE(kb::SingleInstance::decode("{\"open\":[\"relative/path\"]}"));
-    EXPECT_FALSE(kb::SingleInstance::decode("{\"open\":[1]}"));
-    EXPECT_FALSE(kb::SingleInstance::decode("garbage"));
+using kb::RefusedFile;
+using kb::SingleInstance;
+
+TEST(SingleInstance, MessagesCarryAnyPathBytes) {
+    const QList<QByteArray> files = {"/home/u/caf\xe9 100%.kestrelboard", "/a\nb/\"q\".kestrelboard", "/"};
+    EXPECT_EQ(SingleInstance::decodeRequest(SingleInstance::encodeRequest(files)), files);
+    EXPECT_EQ(SingleInstance::decodeRequest(SingleInstance::encodeRequest({})), QList<QByteArray>{});
+    for (const char* bad : {"{\"files\":[\"relative/path\"]}", "{\"files\":[1]}", "{\"files\":[\"/a%00b\"]}",
+                            "{\"files\":[\"/caf\xc3\xa9\"]}", "{\"open\":[\"/a\"]}", "garbage", ""})
+        EXPECT_FALSE(SingleInstance::decodeRequest(bad)) << bad;
+
+    const std::vector<RefusedFile> refused = {{"/x/caf\xe9.kestrelboard", "not a regular file"}, {"/y", "No such file"}};
+    EXPECT_EQ(SingleInstance::decodeAnswer(SingleInstance::encodeAnswer(refused)), refused);
+    QString error;
+    EXPECT_FALSE(SingleInstance::decodeAnswer(SingleInstance::encodeError("too long"), &error));
+    EXPECT_EQ(error, "too long");
+}
+
+TEST(RuntimeFolder, OnlyAPrivateFolderOfTheUserIsUsed) {
+    QTemporaryDir dir;
+    const QByteArray d = QFile::encodeName(dir.path());
+    const uid_t me = getuid();
+    ASSERT_EQ(::mkdir(d + "/private", 0700), 0);
+    ASSERT_EQ(::mkdir(d + "/open", 0700), 0);
+    ASSERT_EQ(::chmod(d + "/open", 0755), 0);
+    ASSERT_EQ(::symlink(d + "/private", d + "/link"), 0);
+    QFile(dir.path() + "/file").open(QIODevice::WriteOnly);
+    ASSERT_EQ(::mkdir(d + "/theirs", 0700), 0);
+    // Another owner: a real one where this test may give the folder away, else another uid asked for.
+    const bool canChown = ::chown(d + "/theirs", 65534, 65534) == 0;
+    struct Case {
+        const char* name;
+        uid_t uid;
+        bool create;
+        const char* error;  // part of the message; empty: accepted
+    } cases[] = {
+        {"private", me, false, ""},
+        {"made", me, true, ""},
+        {"missing", me, false, "can't be used"},
+        {"open", me, true, "mode 0755; it must be 0700"},
+        {"link", me, true, "is a link"},
+        {"file", me, true, "is not a folder"},
+        {"theirs", canChown ? me : me + 1, true, "belongs to another user"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString error = kb::RuntimeFolder::checkPrivate(d + '/' + c.name, c.uid, c.create);
+        if (*c.error == 0) EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        else EXPECT_TRUE(error.contains(c.error)) << error.toStdString();
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(d + "/made", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+
+    // Without XDG_RUNTIME_DIR the folder is made in the temp folder.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"), tmp = qgetenv("TMPDIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", d);
+    const kb::RuntimeFolder::Result fallback = kb::RuntimeFolder::resolve();
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    tmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmp);
+    EXPECT_TRUE(fallback.ok()) << fallback.error.toStdString();
+    EXPECT_EQ(fallback.path, d + "/kestrelboard-" + QByteArray::number(me));
 }
 
 namespace {
-void touch(const QString& path) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("{}");
+QString uniqueName(const char* what) { return QStringLiteral("kb-test-%1-%2").arg(what).arg(QCoreApplication::applicationPid()); }
+
+// A later launch runs on another thread: it blocks while it waits for the owner's answer.
+QFuture<SingleInstance::Launch> laterLaunch(const QString& name, QList<QByteArray> files, int timeoutMs) {
+    return QtConcurrent::run([=] { return SingleInstance(name).launch(files, timeoutMs); });
 }
 }  // namespace
 
-TEST(SingleInstance, AcceptsOnlyExistingRegularThemeFiles) {
-    QTemporaryDir dir;
-    const QString d = dir.path();
-    touch(d + "/a.kestrelboard");
-    touch(d + "/B.KESTRELBOARD");
-    touch(d + "/notes.txt");
-    QDir(d).mkdir("folder.kestrelboard");
-    QFile::link(d + "/a.kestrelboard", d + "/link.kestrelboard");
-    const QStringList sent = {d + "/a.kestrelboard",      d + "/missing.kestrelboard", d + "/notes.txt",
-                              d + "/folder.kestrelboard", "a.kestrelboard",            d + "/B.KESTRELBOARD",
-                              d + "/link.kestrelboard",   "/dev/null"};
-    EXPECT_EQ(kb::SingleInstance::acceptedFiles(sent),
-              (QStringList{d + "/a.kestrelboard", d + "/B.KESTRELBOARD", d + "/link.kestrelboard"}));
-}
-
-TEST(SingleInstance, SecondLaunchHandsItsFilesToTheFirst) {
-    QTemporaryDir dir;
-    const QString one = dir.path() + "/one.kestrelboard", two = dir.path() + "/two.kestrelboard";
-    touch(one);
-    touch(two);
-    const QString name = QStringLiteral("kb-test-%1.socket").arg(QCoreApplication::applicationPid());
-    kb::SingleInstance first(name);
-    ASSERT_TRUE(first.listen());
-    QStringList opened;
+TEST(SingleInstance, LaterLaunchesWaitForABusyOwnerAndHearWhatItRefused) {
+    const QString name = uniqueName("handoff");
+    SingleInstance owner(name);
+    ASSERT_EQ(owner.launch({}).outcome, SingleInstance::Outcome::owner);
+    QList<QByteArray> handed;
     int reopened = 0;
-    QObject::connect(&first, &kb::SingleInstance::filesOpened, [&](const QStringList& f) { opened = f; });
-    QObject::connect(&first, &kb::SingleInstance::reopened, [&] { ++reopened; });
+    owner.setFilesHandler([&](const QList<QByteArray>& files, SingleInstance::Reply reply) {
+        handed = files;
+        // Answered later, as the import queue does.
+        QTimer::singleShot(50, [files, reply] { reply({{files.back(), "not a regular file"}}); });
+    });
+    QObject::connect(&owner, &SingleInstance::reopened, [&] { ++reopened; });
 
-    // The second launch blocks while it waits for the answer, so it runs on another thread.
-    auto launch = [&](QStringList files) {
-        return QtConcurrent::run([name, files] { return kb::SingleInstance(name).handOff(files); });
-    };
-    auto withFiles = launch({one, dir.path() + "/missing.kestrelboard", two});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return withFiles.isFinished(); }, 5000));
-    EXPECT_TRUE(withFiles.result());
-    EXPECT_EQ(opened, (QStringList{one, two}));
+    // The owner is busy (its event loop does not run) for longer than a second: the launch waits.
+    auto launch = laterLaunch(name, {"/t/one.kestrelboard", "/t/fifo.kestrelboard"}, 20000);
+    QThread::msleep(1500);
+    EXPECT_FALSE(launch.isFinished());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return launch.isFinished(); }, 10000));
+    EXPECT_EQ(launch.result().outcome, SingleInstance::Outcome::handedOver);
+    EXPECT_EQ(launch.result().refused, (std::vector<RefusedFile>{{"/t/fifo.kestrelboard", "not a regular file"}}));
+    EXPECT_EQ(handed, (QList<QByteArray>{"/t/one.kestrelboard", "/t/fifo.kestrelboard"}));
 
-    // A message whose paths are all refused opens nothing and is no request to show the window.
-    opened.clear();
-    auto refused = launch({"/etc/passwd", dir.path() + "/missing.kestrelboard"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return refused.isFinished(); }, 5000));
-    EXPECT_TRUE(opened.isEmpty());
-    EXPECT_EQ(reopened, 0);
-    auto plain = launch({});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return plain.isFinished(); }, 5000));
-    EXPECT_TRUE(plain.result());
+    auto plain = laterLaunch(name, {}, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plain.isFinished(); }, 10000));
+    EXPECT_EQ(plain.result().outcome, SingleInstance::Outcome::handedOver);
     EXPECT_EQ(reopened, 1);
 
-    // Only one instance listens; a stale socket file is taken over.
-    kb::SingleInstance second(name);
-    EXPECT_FALSE(second.listen());
+    // An owner that stays busy past the launch's wait: the launch says so and never takes over.
+    auto late = laterLaunch(name, {"/t/one.kestrelboard"}, 700);
+    late.waitForFinished();
+    EXPECT_EQ(late.result().outcome, SingleInstance::Outcome::failed);
+    EXPECT_TRUE(late.result().error.contains("did not answer")) << late.result().error.toStdString();
+    QTest::qWait(100);  // its message, read now, is still taken; nobody hears the answer
 }
 
-TEST(SingleInstance, NoRunningInstanceMeansNoHandOff) {
-    kb::SingleInstance lone(QStringLiteral("kb-none-%1.socket").arg(QCoreApplication::applicationPid()));
-    EXPECT_FALSE(lone.handOff({}, 300));
+TEST(SingleInstance, TheLockPassesWhenItsOwnerEnds) {
+    const QString name = uniqueName("takeover");
+    auto owner = std::make_unique<SingleInstance>(name);
+    ASSERT_EQ(owner->launch({}).outcome, SingleInstance::Outcome::owner);
+    auto launch = laterLaunch(name, {"/t/one.kestrelboard"}, 20000);
+    QThread::msleep(300);
+    owner.reset();  // the owner ends without answering
+    launch.waitForFinished();
+    EXPECT_EQ(launch.result().outcome, SingleInstance::Outcome::owner);
+}
+
+TEST(SingleInstance, HalfSentAndOversizedMessagesAreDropped) {
+    const QString name = uniqueName("partial");
+    SingleInstance owner(name);
+    ASSERT_EQ(owner.launch({}).outcome, SingleInstance::Outcome::owner);
+    const QString socketPath = QFile::decodeName(kb::RuntimeFolder::resolve().path) + '/' + name + ".socket";
+
+    QLocalSocket half;
+    half.connectToServer(socketPath);
+    ASSERT_TRUE(half.waitForConnected(2000));
+    half.write("{\"files\":[\"/t/a");
+    half.flush();
+    EXPECT_FALSE(QTest::qWaitFor([&] { return half.state() != QLocalSocket::ConnectedState; }, SingleInstance::kMessageTimeoutMs - 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return half.state() != QLocalSocket::ConnectedState; }, 3000));
+
+    QLocalSocket huge;
+    huge.connectToServer(socketPath);
+    ASSERT_TRUE(huge.waitForConnected(2000));
+    huge.write(QByteArray(SingleInstance::kMaxMessage + 10, 'x'));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return huge.canReadLine(); }, 5000));
+    QString error;
+    EXPECT_FALSE(SingleInstance::decodeAnswer(huge.readLine(), &error));
+    EXPECT_TRUE(error.contains("longer than")) << error.toStdString();
+
+    // The owner still answers.
+    auto plain = laterLaunch(name, {}, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plain.isFinished(); }, 10000));
+    EXPECT_EQ(plain.result().outcome, SingleInstance::Outcome::handedOver);
 }

@@ -80,16 +80,14 @@ TEST(AppDelegate, FirstLaunchLaysOutThePresetOnceAndShowsTheWelcome) {
     manager.removeAll();
 }
 
-TEST(AppDelegate, OnlyExistingThemeFilesAmongTheArgumentsAreOpened) {
+TEST(AppDelegate, EveryArgumentButOptionsIsAFileToOpen) {
+    // Whatever they are (a folder, a missing file, a name that is not UTF-8): the import reports on each.
     QTemporaryDir dir;
-    QFile(dir.path() + "/a.kestrelboard").open(QIODevice::WriteOnly);
-    QFile(dir.path() + "/b.txt").open(QIODevice::WriteOnly);
-    QDir(dir.path()).mkdir("c.kestrelboard");
-    const QString cwd = QDir::currentPath();
+    const QString here = QDir::currentPath();
     QDir::setCurrent(dir.path());
-    const QStringList files = AppDelegate::themeFiles(
-        {"kestrelboard", "a.kestrelboard", "b.txt", "c.kestrelboard", "--render-ui", "missing.kestrelboard",
-         (dir.path() + "/a.kestrelboard").toStdString()});
-    QDir::setCurrent(cwd);
-    EXPECT_EQ(files, (QStringList{dir.path() + "/a.kestrelboard", dir.path() + "/a.kestrelboard"}));
+    const QByteArray d = QFile::encodeName(QDir(dir.path()).canonicalPath());
+    const QList<QByteArray> files = AppDelegate::themeFiles(
+        {"kestrelboard", "a.kestrelboard", "notes.txt", "--render-ui", "-", "", "caf\xe9.kestrelboard", "/abs/x.kestrelboard"});
+    QDir::setCurrent(here);
+    EXPECT_EQ(files, (QList<QByteArray>{d + "/a.kestrelboard", d + "/notes.txt", d + "/caf\xe9.kestrelboard", "/abs/x.kestrelboard"}));
 }

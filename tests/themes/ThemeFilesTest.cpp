@@ -135,7 +135,7 @@ TEST_F(ThemeFilesTest, ImportMakesUntrustedContentSafe) {
     const auto result = ThemeFiles::importFile(file, *store);
     ASSERT_TRUE(result.imported);  // version 7 reads like 1; unknown keys are ignored
     const SavedTheme& t = store->themes().at(0);
-    EXPECT_EQ(t.name, "<img src=\"file:///etc/passwd\">Evil Name");  // literal text, controls gone
+    EXPECT_EQ(t.name, "<img src=\"file:///etc/passwd\">Evil Name");  // literal text, controls and bidi controls gone
     EXPECT_EQ(t.created, clock.now().toUTC());
     ASSERT_EQ(t.widgets.size(), 1u);
     const WidgetConfig& c = t.widgets[0].config;
@@ -284,6 +284,10 @@ TEST(ThemeFileNames, ProposedNamesAndAlertTexts) {
         {"line\nbreak\u0000", "line break.kestrelboard"},
         {"", "My Theme.kestrelboard"},
         {"///", "My Theme.kestrelboard"},
+        {"-rf", "rf.kestrelboard"},
+        {"--help me", "help me.kestrelboard"},
+        {"Desk\u202Egpj.exe", "Deskgpj.exe.kestrelboard"},
+        {"\u2067Desk\u2069\u200F", "Desk.kestrelboard"},
     };
     for (const Case& c : cases) EXPECT_EQ(ThemeFiles::proposedFileName(c.name), c.file) << c.name.toStdString();
     const QString longName = QString(300, QChar(0x00E9));  // two bytes each in UTF-8
@@ -293,6 +297,8 @@ TEST(ThemeFileNames, ProposedNamesAndAlertTexts) {
 
     const auto alert = ThemeFiles::failureAlert("/tmp/x/<img src=x>My theme.kestrelboard");
     EXPECT_EQ(alert.text, QString::fromUtf8("Couldn't open \u201C<img src=x>My theme.kestrelboard\u201D"));
+    EXPECT_EQ(ThemeFiles::failureAlert(QString::fromUtf8("/tmp/Desk\u202Edraoblertsek.exe")).text,
+              QString::fromUtf8("Couldn't open \u201CDeskdraoblertsek.exe\u201D"));
     EXPECT_EQ(ThemeFiles::exportMessage("Desk"),
               QString::fromUtf8("Export \u201CDesk\u201D to share it or move it to another Mac."));
 }

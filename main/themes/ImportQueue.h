@@ -1,0 +1,54 @@
+#pragma once
+// Theme files opened with the application (from the command line or handed over by a later
+// launch), imported one per turn of the event loop so the widgets keep drawing while many arrive.
+// At most `capacity` files wait at a time; the files of a request beyond that are refused at once
+// and counted in one alert. Main thread.
+#include "main/themes/ThemeFiles.h"
+#include "platform/SingleInstance.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kb {
+
+class ThemeStore;
+
+class ImportQueue : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int capacity = 50;
+
+    // Imports into `store`; nullptr means the shared store.
+    explicit ImportQueue(ThemeStore* store = nullptr, QObject* parent = nullptr);
+    ~ImportQueue() override;
+
+    using Done = std::function<void(const std::vector<RefusedFile>& refused)>;
+    // Queues `files` (absolute native paths) in order. `done`, when given, gets the files that were
+    // not imported and why, once each of them was tried.
+    void add(const QList<QByteArray>& files, Done done = {});
+    int pending() const { return static_cast<int>(queue_.size()); }
+
+    // The alert for `count` files refused because too many were waiting.
+    static ThemeFiles::Alert tooManyAlert(int count);
+
+signals:
+    // A file that could not be imported (its failure alert), or a request over the capacity.
+    void alert(const ThemeFiles::Alert& alert);
+
+private:
+    struct Request;
+    void step();
+    static void finish(Request& request);
+
+    ThemeStore* store_;
+    std::deque<std::pair<QByteArray, std::shared_ptr<Request>>> queue_;
+    QTimer timer_;
+};
+
+}  // namespace kb

@@ -1,0 +1,49 @@
+#include "platform/RuntimeFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kb::RuntimeFolder {
+
+namespace {
+QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+}  // namespace
+
+QString checkPrivate(const QByteArray& path, uid_t uid, bool create) {
+    const QString shown = QFile::decodeName(path);
+    // mkdir never follows a link and fails on anything already there, so a folder made here is ours.
+    if (create) {
+        if (::mkdir(path.constData(), 0700) == 0) ::chmod(path.constData(), 0700);  // whatever the umask
+        else if (errno != EEXIST)
+            return QStringLiteral("The folder %1 can't be created: %2.").arg(shown, systemError(errno));
+    }
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0)
+        return QStringLiteral("The folder %1 can't be used: %2.").arg(shown, systemError(errno));
+    if (S_ISLNK(st.st_mode)) return QStringLiteral("%1 is a link, not a folder of its own.").arg(shown);
+    if (!S_ISDIR(st.st_mode)) return QStringLiteral("%1 is not a folder.").arg(shown);
+    if (st.st_uid != uid)
+        return QStringLiteral("The folder %1 belongs to another user (uid %2).").arg(shown).arg(st.st_uid);
+    if ((st.st_mode & 07777) != 0700)
+        return QStringLiteral("The folder %1 can be entered by other users (mode %2; it must be 0700).")
+            .arg(shown, QString::number(st.st_mode & 07777, 8).rightJustified(4, QLatin1Char('0')));
+    return {};
+}
+
+Result resolve() {
+    const uid_t uid = ::getuid();
+    QByteArray path = qgetenv("XDG_RUNTIME_DIR");
+    while (path.size() > 1 && path.endsWith('/')) path.chop(1);
+    struct stat st {};
+    if (!path.startsWith('/') || ::stat(path.constData(), &st) != 0) {
+        path = QFile::encodeName(QDir::tempPath()) + "/kestrelboard-" + QByteArray::number(uid);
+        return {path, checkPrivate(path, uid, true)};
+    }
+    return {path, checkPrivate(path, uid, false)};
+}
+
+}  // namespace kb::RuntimeFolder

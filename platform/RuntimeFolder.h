@@ -1,0 +1,25 @@
+#pragma once
+// The user's runtime folder, where the single-instance lock and socket live: $XDG_RUNTIME_DIR when
+// it is set and exists, otherwise "<temp>/kestrelboard-<uid>" (the temp folder is $TMPDIR or /tmp),
+// made on first use. Either way the folder must be a real directory (not a link) owned by the user
+// with mode 0700; anyone else who could enter it could read or fake what the instances say.
+#include <QByteArray>
+#include <QString>
+#include <sys/types.h>
+
+namespace kb::RuntimeFolder {
+
+struct Result {
+    QByteArray path;  // native bytes, without a trailing slash
+    QString error;    // why the folder cannot be used, as a sentence for the user; empty when it can
+    bool ok() const { return error.isEmpty(); }
+};
+
+// The folder for the current process's user.
+Result resolve();
+
+// Checks `path` as a private folder of user `uid`; with `create`, a missing folder is made (0700)
+// first. The error names the folder and what is wrong with it.
+QString checkPrivate(const QByteArray& path, uid_t uid, bool create);
+
+}  // namespace kb::RuntimeFolder

@@ -1,0 +1,213 @@
+// Launches of the real application (offscreen) sharing one runtime folder: a later launch waits for
+// a busy first instance instead of becoming a second one, hands its files over and hears which were
+// refused; it takes over when the first dies; a runtime folder that is not private stops the
+// launch with a clear message; and job modes stay quiet without XDG_RUNTIME_DIR.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <csignal>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString appBinary() { return QDir(QCoreApplication::applicationDirPath() + "/..").absoluteFilePath("kestrelboard"); }
+
+// A home of its own per test: config folders per launch, one runtime folder for all.
+struct Home {
+    QTemporaryDir dir;
+    QString path(const QString& relative) const { return dir.path() + '/' + relative; }
+    QByteArray bytes(const QByteArray& relative) const { return QFile::encodeName(dir.path()) + '/' + relative; }
+
+    QProcessEnvironment env(const QString& config) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", path(config));
+        env.insert("XDG_DATA_HOME", path("data"));
+        env.insert("XDG_CACHE_HOME", path("cache"));
+        env.insert("XDG_RUNTIME_DIR", path("runtime"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        return env;
+    }
+    Home() {
+        QDir(dir.path()).mkdir("runtime");
+        QFile::setPermissions(path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    ~Home() {
+        // By bytes: QTemporaryDir cannot spell a name that is not UTF-8.
+        std::error_code ignored;
+        std::filesystem::remove_all(dir.path().toStdString(), ignored);
+    }
+};
+
+bool launched(const QString& config) { return QFile::exists(config + "/kestrelboard/defaults.json"); }
+
+// Every process started here ends with the test, whatever it asserted.
+struct Launches {
+    std::vector<std::unique_ptr<QProcess>> all;
+    QProcess& start(const QProcessEnvironment& env, const QStringList& args, bool quiet = false) {
+        auto& p = all.emplace_back(std::make_unique<QProcess>());
+        p->setProcessEnvironment(env);
+        if (quiet) p->setStandardErrorFile(QProcess::nullDevice());
+        p->start(appBinary(), args);
+        return *p;
+    }
+    // The first instance, config "first", without its diagnostics.
+    QProcess& startFirst(const Home& home) { return start(home.env("first"), {}, true); }
+    static bool firstIsUp(const Home& home) {
+        return QTest::qWaitFor([&] { return launched(home.path("first")) && QFile::exists(home.path("runtime/kestrelboard.socket")); }, 20000);
+    }
+    ~Launches() {
+        for (auto& p : all) {
+            if (p->state() == QProcess::NotRunning) continue;
+            ::kill(static_cast<pid_t>(p->processId()), SIGKILL);
+            p->waitForFinished(5000);
+        }
+    }
+};
+
+int savedThemes(const QString& config) {
+    QFile f(config + "/kestrelboard/defaults.json");
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QJsonValue text = QJsonDocument::fromJson(f.readAll()).object().value("savedThemes.v1");
+    return text.isString() ? static_cast<int>(QJsonDocument::fromJson(text.toString().toUtf8()).array().size()) : 0;
+}
+
+void writeBytes(const QByteArray& path, const QByteArray& bytes) {
+    FILE* f = std::fopen(path.constData(), "wb");  // by its bytes: the name need not be UTF-8
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), f);
+    std::fclose(f);
+}
+
+QByteArray fixtureTheme() {
+    QFile f(QStringLiteral(KB_TEST_FIXTURES) + "/themes/desk.kestrelboard");
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST(InstanceLaunch, ASecondLaunchWaitsForABusyFirstAndHearsWhichFilesWereRefused) {
+    if (!QFile::exists(appBinary())) GTEST_SKIP() << "the application is not built";
+    Home home;
+    Launches launches;
+    QProcess& first = launches.startFirst(home);
+    ASSERT_TRUE(launches.firstIsUp(home));
+
+    // Every kind of file a launch may name; only the theme with a name that is not UTF-8 imports.
+    const QByteArray files = home.bytes("files");
+    ASSERT_EQ(::mkdir(files, 0700), 0);
+    writeBytes(files + "/caf\xe9.kestrelboard", fixtureTheme());
+    writeBytes(files + "/broken.kestrelboard", "{");
+    ASSERT_EQ(::mkfifo(files + "/fifo.kestrelboard", 0600), 0);
+    ASSERT_EQ(::mkdir(files + "/folder.kestrelboard", 0700), 0);
+    ASSERT_EQ(::symlink("/dev/null", files + "/device.kestrelboard"), 0);
+    ASSERT_EQ(::symlink(files + "/gone", files + "/dangling.kestrelboard"), 0);
+    ASSERT_EQ(::symlink(files + "/loop.kestrelboard", files + "/loop.kestrelboard"), 0);
+    const QStringList refused = {"broken.kestrelboard", "fifo.kestrelboard",   "folder.kestrelboard", "device.kestrelboard",
+                                 "dangling.kestrelboard", "loop.kestrelboard", "missing.kestrelboard"};
+
+    // The first is busy: stopped, it answers nothing until it runs again.
+    ::kill(static_cast<pid_t>(first.processId()), SIGSTOP);
+    QProcess second;
+    second.setProcessEnvironment(home.env("second"));
+    second.setWorkingDirectory(QFile::decodeName(files));
+    // Through the shell, so the name that is not UTF-8 reaches the program as its bytes.
+    second.start("/bin/sh", QStringList{"-c", "exec \"$0\" \"$(printf 'caf\\351.kestrelboard')\" \"$@\"", appBinary()} + refused);
+    ASSERT_TRUE(second.waitForStarted());
+    EXPECT_FALSE(second.waitForFinished(4000));
+    EXPECT_FALSE(launched(home.path("second")));  // it never became an instance of its own
+    ::kill(static_cast<pid_t>(first.processId()), SIGCONT);
+
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitCode(), 1);
+    const QString said = QString::fromUtf8(second.readAllStandardError());
+    for (const QString& name : refused) EXPECT_TRUE(said.contains(name + "\u201D: ")) << name.toStdString() << "\n" << said.toStdString();
+    EXPECT_TRUE(said.contains("not a regular file")) << said.toStdString();
+    EXPECT_FALSE(said.contains("caf")) << said.toStdString();
+    EXPECT_EQ(said.count('\n'), refused.size()) << said.toStdString();
+    EXPECT_FALSE(launched(home.path("second")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return savedThemes(home.path("first")) == 1; }, 10000));
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+TEST(InstanceLaunch, AWaitingLaunchTakesOverWhenTheFirstDies) {
+    if (!QFile::exists(appBinary())) GTEST_SKIP() << "the application is not built";
+    Home home;
+    Launches launches;
+    QProcess& first = launches.startFirst(home);
+    ASSERT_TRUE(launches.firstIsUp(home));
+    const QString theme = home.path("Desk.kestrelboard");
+    writeBytes(QFile::encodeName(theme), fixtureTheme());
+
+    ::kill(static_cast<pid_t>(first.processId()), SIGSTOP);
+    QProcess& second = launches.start(home.env("second"), {theme}, true);
+    EXPECT_FALSE(second.waitForFinished(2000));
+    ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
+    // The kernel let go of the first's lock: the waiting launch is the instance now and opens its file.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return savedThemes(home.path("second")) == 1; }, 20000));
+    EXPECT_EQ(second.state(), QProcess::Running);
+}
+
+TEST(InstanceLaunch, ARuntimeFolderThatIsNotPrivateStopsTheLaunch) {
+    if (!QFile::exists(appBinary())) GTEST_SKIP() << "the application is not built";
+    struct Case {
+        const char* name;
+        const char* said;
+    } cases[] = {{"mode 0755", "mode 0755; it must be 0700"}, {"a link", "is a link"}, {"another owner", "belongs to another user"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Home home;
+        const QByteArray tmp = home.bytes("tmp"), folder = tmp + "/kestrelboard-" + QByteArray::number(getuid());
+        ASSERT_EQ(::mkdir(tmp, 0700), 0);
+        if (QByteArray(c.name) == "a link") {
+            ASSERT_EQ(::mkdir(tmp + "/elsewhere", 0700), 0);
+            ASSERT_EQ(::symlink(tmp + "/elsewhere", folder), 0);
+        } else {
+            ASSERT_EQ(::mkdir(folder, 0700), 0);
+            if (QByteArray(c.name) == "mode 0755") ASSERT_EQ(::chmod(folder, 0755), 0);
+            else if (::chown(folder, 65534, 65534) != 0) {
+                GTEST_LOG_(INFO) << "skipped: giving a folder to another user needs root";
+                continue;
+            }
+        }
+        QProcessEnvironment env = home.env("config");
+        env.remove("XDG_RUNTIME_DIR");
+        env.insert("TMPDIR", QFile::decodeName(tmp));
+        QProcess launch;
+        launch.setProcessEnvironment(env);
+        launch.start(appBinary(), {});
+        ASSERT_TRUE(launch.waitForFinished(20000));
+        EXPECT_EQ(launch.exitCode(), 1);
+        const QString said = QString::fromUtf8(launch.readAllStandardError());
+        EXPECT_TRUE(said.contains(QFile::decodeName(folder))) << said.toStdString();
+        EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
+        EXPECT_TRUE(said.contains("it does not start")) << said.toStdString();
+        EXPECT_FALSE(launched(home.path("config")));
+    }
+}
+
+TEST(InstanceLaunch, JobModesSayNothingOnStandardErrorWithoutARuntimeFolder) {
+    if (!QFile::exists(appBinary())) GTEST_SKIP() << "the application is not built";
+    Home home;
+    QDir(home.dir.path()).mkdir("tmp");
+    QDir(home.dir.path()).mkdir("out");
+    QProcessEnvironment env = home.env("config");
+    env.remove("XDG_RUNTIME_DIR");
+    env.insert("TMPDIR", home.path("tmp"));
+    env.insert("KINDS", "clock");
+    env.insert("SKIN", "glass");
+    QProcess job;
+    job.setProcessEnvironment(env);
+    job.start(appBinary(), {"--render-previews", home.path("out")});
+    ASSERT_TRUE(job.waitForFinished(60000));
+    EXPECT_EQ(job.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(job.readAllStandardError()), "");
+}
