@@ -191,7 +191,7 @@ TEST(StartUp, MisspeltFlagOrMissingDisplayEndsWithALine) {
         {"a display nobody serves", {}, QString(":4711"), "kestrelboard: cannot open the X display \":4711\"" + noDisplay},
         {"misspelt flag", {"--render-previews=out"}, std::nullopt, unknown.arg("--render-previews=out")},
         {"flag not built", {"--export-site", dir.path()}, qEnvironmentVariable("DISPLAY"), unknown.arg("--export-site")},
-        {"theme file that starts with a dash", {"./-desk.kestrelboard"}, std::nullopt, "kestrelboard: DISPLAY is not set" + noDisplay},
+        {"theme file that starts with a dash", {"-desk.kestrelboard"}, std::nullopt, "kestrelboard: DISPLAY is not set" + noDisplay},
         {"folder flag without its folder", {"--render-window"}, std::nullopt,
          "kestrelboard: --render-window needs a folder after it; ignored\nkestrelboard: DISPLAY is not set" + noDisplay},
     };
