@@ -89,7 +89,7 @@ public:
     // Watches the session bus and the display, tells through the desktop's notifications and
     // standard error.
     explicit StatusItemController(QObject* parent = nullptr);
-    // `hosts` is taken over; `err` must outlive the controller.
+    // `hosts` is taken over; without a tray, `err` gets its line before this returns.
     StatusItemController(TrayHostWatch* hosts, std::shared_ptr<Notifier> notifier, std::ostream& err,
                          QObject* parent = nullptr);
     ~StatusItemController() override;
@@ -103,6 +103,7 @@ public:
     // Opens the quick menu at the pointer.
     void showQuickMenu();
 
+    // What the user is told when there is no tray: the line, the notification's title and body.
     static const char* const kNoTrayLine;
     static const char* const kNoTrayTitle;
     static const char* const kNoTrayBody;
