@@ -3,6 +3,7 @@
 #include "main/core/Numeric.h"
 
 #include <QProcessEnvironment>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -20,6 +21,30 @@ std::optional<FlagMatch> matchFlag(const std::vector<std::string>& args, std::sp
         }
     }
     return std::nullopt;
+}
+
+ApplicationArguments checkApplicationArguments(const std::vector<std::string>& args, std::span<const FlagSpec> flags,
+                                               const std::function<bool(const std::string&)>& exists) {
+    ApplicationArguments result;
+    std::string known;
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        if (i > 0) known += i + 1 == flags.size() ? " and " : ", ";
+        known += std::string(flags[i].flag) + (flags[i].takesFolder ? " DIR" : "");
+    }
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.size() < 2 || arg[0] != '-' || exists(arg)) continue;
+        const auto flag = std::find_if(flags.begin(), flags.end(), [&](const FlagSpec& f) { return arg == f.flag; });
+        // With no match, a known flag can only be a folder flag standing last.
+        if (flag != flags.end()) {
+            result.lines += "kestrelboard: " + arg + " needs a folder after it; ignored\n";
+            continue;
+        }
+        result.lines += "kestrelboard: unknown option \"" + shownValue(QString::fromLocal8Bit(arg)) + "\" (the options are " +
+                        known + ")\n";
+        result.unknownOption = true;
+    }
+    return result;
 }
 
 Environment processEnvironment() {
@@ -58,18 +83,29 @@ std::optional<double> parseDecimal(const QString& text) {
     return value;
 }
 
+std::string shownValue(const QString& text) {
+    QString shown = text.left(64);
+    for (QChar& c : shown)
+        if (c.category() == QChar::Other_Control) c = QLatin1Char('?');
+    return shown.toStdString();
+}
+
+std::optional<Skin> skinVariable(const Environment& env, const char* fallback, std::string* warnings) {
+    const std::optional<QString> text = env("SKIN");
+    if (!text) return std::nullopt;
+    if (const auto skin = skinFromRaw(*text)) return skin;
+    if (warnings) *warnings += "kestrelboard: SKIN \"" + shownValue(*text) + "\" names no skin; " + fallback + "\n";
+    return std::nullopt;
+}
+
 double pixelDimension(const Environment& env, const char* name, double fallback, std::string* warnings) {
     const std::optional<QString> text = env(name);
     if (!text) return fallback;
     const std::optional<double> value = parseDecimal(*text);
     if (value && std::isfinite(*value) && *value >= 1.0 && *value <= 16384.0) return *value;
-    if (warnings) {
-        QString shown = text->left(64);
-        for (QChar& c : shown)
-            if (c.category() == QChar::Other_Control) c = QLatin1Char('?');
-        *warnings += "kestrelboard: " + std::string(name) + " \"" + shown.toStdString() +
+    if (warnings)
+        *warnings += "kestrelboard: " + std::string(name) + " \"" + shownValue(*text) +
                      "\" is not a number from 1 to 16384; using " + formatShortest(fallback).toStdString() + "\n";
-    }
     return fallback;
 }
 

@@ -10,13 +10,16 @@
 #include "platform/SingleInstance.h"
 #include "platform/notify/Notifier.h"
 #include "platform/TerminationSignals.h"
+#include "platform/x11/DisplayCheck.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 namespace kb::Startup {
@@ -67,9 +70,22 @@ int run(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
     const std::vector<FlagSpec> flags = activeFlags();
     const std::optional<FlagMatch> match = matchFlag(args, flags);
+    if (!match) {
+        // A misspelt job flag ends here with a line that says so, rather than starting the desktop
+        // application (or, without a display, Qt's abort).
+        const ApplicationArguments checked = checkApplicationArguments(
+            args, flags, [](const std::string& arg) { return QFileInfo::exists(QString::fromLocal8Bit(arg)); });
+        std::cerr << checked.lines;
+        if (checked.unknownOption) return 1;
+    }
 
     TerminationSignals::install();
     if (match && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const std::optional<std::string> why = x11::displayUnavailable()) {
+        std::cerr << "kestrelboard: " << *why
+                  << (match ? "\n" : "; the desktop application needs an X11 session (jobs such as --render-previews DIR do not)\n");
+        return 1;
+    }
     // Qt looks the runtime folder up as it starts and complains on standard error when
     // XDG_RUNTIME_DIR is unset; it gets the folder this program checked (or made) itself.
     const RuntimeFolder::Result runtime = RuntimeFolder::resolve();

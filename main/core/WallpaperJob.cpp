@@ -12,7 +12,7 @@ namespace kb {
 WallpaperJobOptions wallpaperJobOptions(const Environment& env, std::string* warnings) {
     WallpaperJobOptions o;
     o.pixels = QSizeF(pixelDimension(env, "WIDTH", 2880, warnings), pixelDimension(env, "HEIGHT", 1800, warnings));
-    if (const auto skin = env("SKIN")) o.only = skinFromRaw(*skin);
+    o.only = skinVariable(env, "rendering every skin", warnings);
     return o;
 }
 

@@ -24,7 +24,8 @@ struct WallpaperJobOptions {
     std::optional<Skin> only;  // SKIN named a skin exactly
 };
 
-// Reads WIDTH, HEIGHT and SKIN; warnings about unusable values are appended to `warnings`.
+// Reads WIDTH, HEIGHT and SKIN; warnings about unusable values (each falls back to its default)
+// are appended to `warnings`.
 WallpaperJobOptions wallpaperJobOptions(const Environment& env, std::string* warnings);
 
 // Runs the job; returns the exit status (0 when every file was written).

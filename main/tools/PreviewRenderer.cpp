@@ -78,17 +78,24 @@ void reportUnwritable(const QString& path, const QString& why, std::ostream& err
 
 }  // namespace
 
-std::optional<Skin> skinOption(const kb::Environment& env) {
-    const std::optional<QString> raw = env("SKIN");
-    return raw ? skinFromRaw(*raw) : std::nullopt;
-}
-
-std::vector<WidgetKind> kindsOption(const kb::Environment& env) {
+std::vector<WidgetKind> kindsOption(const kb::Environment& env, std::string* warnings) {
     const std::optional<QString> raw = env("KINDS");
     if (!raw) return {WidgetKind::clock, WidgetKind::cpu, WidgetKind::memory, WidgetKind::network, WidgetKind::battery};
     std::vector<WidgetKind> kinds;
-    for (const QString& piece : raw->split(QLatin1Char(','), Qt::SkipEmptyParts))
-        if (const auto kind = fromRaw<WidgetKind>(piece)) kinds.push_back(*kind);
+    std::string unknown;
+    int unknownCount = 0;
+    for (const QString& part : raw->split(QLatin1Char(','))) {
+        const QString piece = part.trimmed();
+        if (piece.isEmpty()) continue;
+        if (const auto kind = fromRaw<WidgetKind>(piece)) {
+            kinds.push_back(*kind);
+            continue;
+        }
+        unknown += (unknownCount++ ? ", \"" : "\"") + shownValue(piece) + '"';
+    }
+    if (unknownCount && warnings)
+        *warnings += "kestrelboard: KINDS: " + unknown + (unknownCount > 1 ? " name" : " names") + " no widget kind; " +
+                     (kinds.empty() ? "nothing to capture" : "capturing the others") + '\n';
     return kinds;
 }
 
@@ -236,7 +243,9 @@ bool write(const View& view, QSizeF size, double scale, const QString& path, std
 
 int run(const QString& folder, const kb::Environment& env, std::ostream& out, std::ostream& err) {
     RunClock clock(env, err);
-    const std::optional<Skin> only = skinOption(env);
+    std::string warnings;
+    const std::optional<Skin> only = skinVariable(env, "rendering every skin", &warnings);
+    err << warnings;
     QString why;
     const bool haveFolder = folderExists(folder, &why);
     if (haveFolder) loadSampleData();
@@ -260,8 +269,10 @@ QColor liveBackground() { return QColor::fromRgbF(0.2f, 0.5f, 0.5f); }
 
 int renderLive(const QString& folder, const kb::Environment& env, std::ostream& out, std::ostream& err) {
     RunClock clock(env, err);
-    const Skin skin = skinOption(env).value_or(Skin::abyss);
-    const std::vector<WidgetKind> kinds = kindsOption(env);
+    std::string warnings;
+    const Skin skin = skinVariable(env, "using abyss", &warnings).value_or(Skin::abyss);
+    const std::vector<WidgetKind> kinds = kindsOption(env, &warnings);
+    err << warnings;
     QString why;
     const bool haveFolder = folderExists(folder, &why);
     if (haveFolder && !kinds.empty()) loadSampleData();

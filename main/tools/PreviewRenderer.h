@@ -31,11 +31,10 @@
 
 namespace kb::PreviewRenderer {
 
-// SKIN: the skin it names exactly, else none (every skin, or the mode's default).
-std::optional<Skin> skinOption(const Environment& env);
-// KINDS: the kinds named, in order, empty pieces skipped and unknown names dropped; the window
-// capture's default list when the variable is absent.
-std::vector<WidgetKind> kindsOption(const Environment& env);
+// KINDS: the kinds named, in order, blanks around the commas ignored, empty pieces skipped and
+// unknown names dropped (and named in one line on `warnings`); the window capture's default list
+// when the variable is absent.
+std::vector<WidgetKind> kindsOption(const Environment& env, std::string* warnings);
 // KB_RENDER_TIME: the fixed time of the run, none when absent; an unreadable value gives none and
 // one line on `warnings`.
 std::optional<QDateTime> renderTime(const Environment& env, std::string* warnings);

@@ -3,6 +3,8 @@
 #include "main/core/AppSettings.h"
 #include "main/services/FocusTimer.h"
 #include "main/widgets/WidgetManager.h"
+#include "platform/TrayHostWatch.h"
+#include "platform/notify/Notifier.h"
 #include "platform/view/Symbols.h"
 #include "platform/view/Timeline.h"
 
@@ -17,6 +19,7 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <iostream>
 
 namespace kb {
 
@@ -108,11 +111,21 @@ void performQuickAction(QuickAction action) {
     }
 }
 
+const char* const StatusItemController::kNoTrayLine =
+    "kestrelboard: no system tray to show the Kestrelboard menu in (GNOME needs an AppIndicator extension); "
+    "the menu icon appears when a tray starts";
+const char* const StatusItemController::kNoTrayTitle = "Kestrelboard has no menu icon";
+const char* const StatusItemController::kNoTrayBody =
+    "This desktop has no system tray. The widgets work as usual; the Kestrelboard icon and its menu appear as soon "
+    "as a tray starts.";
+
 StatusItemController::StatusItemController(QObject* parent)
-    : QObject(parent), menu_(std::make_unique<QMenu>()), item_(std::make_unique<QSystemTrayIcon>()) {
-    const QColor tint = QGuiApplication::palette().color(QPalette::WindowText);
-    item_->setIcon(symbolIcon(QStringLiteral("square.grid.2x2.fill"), tint));
-    item_->setToolTip(QStringLiteral("Kestrelboard"));
+    : StatusItemController(new TrayHostWatch(QDBusConnection::sessionBus()), DBusNotifier::create(), std::cerr, parent) {}
+
+StatusItemController::StatusItemController(TrayHostWatch* hosts, std::shared_ptr<Notifier> notifier, std::ostream& err,
+                                           QObject* parent)
+    : QObject(parent), menu_(std::make_unique<QMenu>()), hosts_(hosts) {
+    hosts_->setParent(this);
     gateSafety_.setSingleShot(true);
     connect(&gateSafety_, &QTimer::timeout, this, [this] { holdGate(false); });
     // One menu object serves both tray protocols; its entries are replaced whenever it opens.
@@ -121,9 +134,29 @@ StatusItemController::StatusItemController(QObject* parent)
         holdGate(true);
     });
     connect(menu_.get(), &QMenu::aboutToHide, this, [this] { holdGate(false); });
+    rebuildMenu();
+    if (hosts_->present()) {
+        makeItem();
+        return;
+    }
+    err << kNoTrayLine << std::endl;
+    if (notifier) notifier->post(QString::fromUtf8(kNoTrayTitle), QString::fromUtf8(kNoTrayBody));
+    connect(hosts_, &TrayHostWatch::appeared, this, &StatusItemController::makeItem);
+}
+
+void StatusItemController::makeItem() {
+    if (item_) return;
+    if (hosts_) {
+        hosts_->disconnect(this);
+        hosts_->deleteLater();  // it may be the one calling
+        hosts_ = nullptr;
+    }
+    item_ = std::make_unique<QSystemTrayIcon>();
+    const QColor tint = QGuiApplication::palette().color(QPalette::WindowText);
+    item_->setIcon(symbolIcon(QStringLiteral("square.grid.2x2.fill"), tint));
+    item_->setToolTip(QStringLiteral("Kestrelboard"));
     item_->setContextMenu(menu_.get());
     connect(item_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) { clicked(r); });
-    rebuildMenu();
     item_->show();
 }
 

@@ -6,18 +6,26 @@
 //
 // The main window and the updater are reached through `ShellLinks`; until they exist, their
 // links do nothing and the updater reads as disabled. Main thread only.
+//
+// The tray item is made only once a tray is there to show it (`TrayHostWatch`): Qt settles on its
+// tray protocol when the first item is made. Without a tray the user is told once, with a line on
+// standard error and a desktop notification, and the item comes up when a tray does.
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 class QMenu;
 class QSystemTrayIcon;
 
 namespace kb {
+
+class Notifier;
+class TrayHostWatch;
 
 enum class QuickMenuTab { themes, widgets, settings };
 
@@ -78,9 +86,15 @@ void performQuickAction(QuickAction action);
 class StatusItemController : public QObject {
     Q_OBJECT
 public:
+    // Watches the session bus and the display, tells through the desktop's notifications and
+    // standard error.
     explicit StatusItemController(QObject* parent = nullptr);
+    // `hosts` is taken over; without a tray, `err` gets its line before this returns.
+    StatusItemController(TrayHostWatch* hosts, std::shared_ptr<Notifier> notifier, std::ostream& err,
+                         QObject* parent = nullptr);
     ~StatusItemController() override;
 
+    // Null until a tray is there.
     QSystemTrayIcon* item() const { return item_.get(); }
     QMenu* menu() const { return menu_.get(); }
 
@@ -89,12 +103,19 @@ public:
     // Opens the quick menu at the pointer.
     void showQuickMenu();
 
+    // What the user is told when there is no tray: the line, the notification's title and body.
+    static const char* const kNoTrayLine;
+    static const char* const kNoTrayTitle;
+    static const char* const kNoTrayBody;
+
 private:
+    void makeItem();
     void clicked(int reason);
     void holdGate(bool on);
 
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<QSystemTrayIcon> item_;
+    TrayHostWatch* hosts_ = nullptr;  // a child, until the item is made
     bool holding_ = false;
     QTimer gateSafety_;
 };

@@ -63,6 +63,35 @@ TEST(CommandLine, FlagOrderAndEdgeCases) {
     }
 }
 
+// Without a job: options that are none are named (and end the program), a theme file's path stays
+// a path whatever it starts with, and a folder flag standing last is said to be ignored.
+TEST(CommandLine, ApplicationArgumentsThatLookLikeOptions) {
+    const FlagSpec flags[] = {{"--render-previews", true}, {"--check-update", false}};
+    const std::string known = " (the options are --render-previews DIR and --check-update)\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string lines;
+        bool unknown;
+    } cases[] = {
+        {{}, "", false},
+        {{"desk.kestrelboard", "notes.txt", "-"}, "", false},
+        {{"-desk.kestrelboard"}, "", false},  // an existing file
+        {{"--render-previews=out"}, "kestrelboard: unknown option \"--render-previews=out\"" + known, true},
+        {{"-x", "desk.kestrelboard", "--help"},
+         "kestrelboard: unknown option \"-x\"" + known + "kestrelboard: unknown option \"--help\"" + known, true},
+        {{"--bad\x1b[2J"}, "kestrelboard: unknown option \"--bad?[2J\"" + known, true},
+        {{"desk.kestrelboard", "--render-previews"}, "kestrelboard: --render-previews needs a folder after it; ignored\n", false},
+    };
+    const auto exists = [](const std::string& arg) { return arg == "-desk.kestrelboard" || arg == "desk.kestrelboard"; };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "kestrelboard");
+        const ApplicationArguments checked = checkApplicationArguments(args, flags, exists);
+        EXPECT_EQ(checked.lines, c.lines) << c.lines;
+        EXPECT_EQ(checked.unknownOption, c.unknown) << c.lines;
+    }
+}
+
 TEST(CommandLine, JobsAreTestedInTheFixedOrder) {
     const auto& jobs = Startup::jobs();
     ASSERT_EQ(jobs.size(), std::size(kAllFlags));
@@ -120,8 +149,9 @@ TEST(WallpaperJob, OptionsFromTheEnvironment) {
     o = wallpaperJobOptions(fakeEnvironment({{"WIDTH", "1280"}, {"HEIGHT", "800.5"}, {"SKIN", "kyoto"}}), &warnings);
     EXPECT_EQ(o.pixels, QSizeF(1280, 800.5));
     EXPECT_EQ(o.only, Skin::kyoto);
-    EXPECT_FALSE(wallpaperJobOptions(fakeEnvironment({{"SKIN", "Kyoto"}}), &warnings).only);  // case matters
     EXPECT_TRUE(warnings.empty());
+    EXPECT_FALSE(wallpaperJobOptions(fakeEnvironment({{"SKIN", "Kyoto"}}), &warnings).only);  // case matters
+    EXPECT_EQ(warnings, "kestrelboard: SKIN \"Kyoto\" names no skin; rendering every skin\n");
 }
 
 TEST(WallpaperJob, WritesEverySkinAndReportsFailures) {
@@ -187,7 +217,7 @@ TEST(Startup, ApplicationModeEndsCleanlyOnTermination) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     process.setProcessEnvironment(env);
-    process.start(program, {"--help", "--render-previews"});
+    process.start(program, {"notes.txt", "--render-previews"});
     ASSERT_TRUE(process.waitForStarted());
     // Wait until the termination handler is in place (SigCgt lists SIGTERM), then ask it to end.
     const QString status = QString("/proc/%1/status").arg(process.processId());

@@ -47,24 +47,38 @@ QString program() { return QDir(QCoreApplication::applicationDirPath()).filePath
 }  // namespace
 
 TEST(PreviewRendererOptions, SkinAndKindsFromTheEnvironment) {
-    EXPECT_EQ(skinOption(envOf({{"SKIN", "glass"}})), Skin::glass);
-    EXPECT_EQ(skinOption(envOf({{"SKIN", "Polar"}})), std::nullopt);  // exact case only
-    EXPECT_EQ(skinOption(envOf({})), std::nullopt);
+    std::string warnings;
+    EXPECT_EQ(skinVariable(envOf({{"SKIN", "glass"}}), "using abyss", &warnings), Skin::glass);
+    EXPECT_EQ(skinVariable(envOf({}), "using abyss", &warnings), std::nullopt);
+    EXPECT_EQ(warnings, "");
+    EXPECT_EQ(skinVariable(envOf({{"SKIN", "Polar"}}), "using abyss", &warnings), std::nullopt);  // exact case only
+    EXPECT_EQ(warnings, "kestrelboard: SKIN \"Polar\" names no skin; using abyss\n");
 
     using K = WidgetKind;
-    const std::vector<std::pair<std::optional<QString>, std::vector<K>>> cases = {
-        {std::nullopt, {K::clock, K::cpu, K::memory, K::network, K::battery}},
-        {QStringLiteral("clock,,cpu,nope"), {K::clock, K::cpu}},
-        {QStringLiteral("nope"), {}},
-        {QStringLiteral(""), {}},
-        {QStringLiteral(" cpu"), {}},  // pieces are not trimmed
-        {QStringLiteral("clock,clock"), {K::clock, K::clock}},
-        {QStringLiteral("devices,photo"), {K::devices, K::photo}},
+    struct Case {
+        std::optional<QString> value;
+        std::vector<K> expected;
+        std::string warning;
     };
-    for (const auto& [value, expected] : cases) {
+    const std::vector<Case> cases = {
+        {std::nullopt, {K::clock, K::cpu, K::memory, K::network, K::battery}, ""},
+        {QStringLiteral("clock,,cpu,nope"), {K::clock, K::cpu},
+         "kestrelboard: KINDS: \"nope\" names no widget kind; capturing the others\n"},
+        {QStringLiteral("nope, weather map,Clock"), {},
+         "kestrelboard: KINDS: \"nope\", \"weather map\", \"Clock\" name no widget kind; nothing to capture\n"},
+        {QStringLiteral(""), {}, ""},
+        {QStringLiteral(" cpu ,\tclock, , memory"), {K::cpu, K::clock, K::memory}, ""},  // blanks around commas
+        {QStringLiteral("clock,clock"), {K::clock, K::clock}, ""},
+        {QStringLiteral("devices,photo"), {K::devices, K::photo}, ""},
+        {QStringLiteral("cpu,\x1b[2J"), {K::cpu}, "kestrelboard: KINDS: \"?[2J\" names no widget kind; capturing the others\n"},
+    };
+    for (const Case& c : cases) {
         std::map<std::string, QString> vars;
-        if (value) vars["KINDS"] = *value;
-        EXPECT_EQ(kindsOption(envOf(vars)), expected) << (value ? value->toStdString() : "(absent)");
+        if (c.value) vars["KINDS"] = *c.value;
+        std::string kindWarnings;
+        const std::string name = c.value ? c.value->toStdString() : "(absent)";
+        EXPECT_EQ(kindsOption(envOf(vars), &kindWarnings), c.expected) << name;
+        EXPECT_EQ(kindWarnings, c.warning) << name;
     }
 }
 
@@ -247,6 +261,7 @@ TEST(LiveCapture, WindowsWithTheirMargin) {
     const Environment env = envOf({{"SKIN", "polar"}, {"KINDS", "cpu,,nope,clock,cpu"}, {"KB_RENDER_TIME", fixedTime}});
     ASSERT_EQ(renderLive(dir.path(), env, out, err), 0) << err.str();
     EXPECT_EQ(out.str(), "wrote live-polar-cpu.png\nwrote live-polar-clock.png\nwrote live-polar-cpu.png\n");
+    EXPECT_EQ(err.str(), "kestrelboard: KINDS: \"nope\" names no widget kind; capturing the others\n");
     const QImage cpu(QDir(dir.path()).filePath("live-polar-cpu.png"));
     const QImage clock(QDir(dir.path()).filePath("live-polar-clock.png"));
     ASSERT_FALSE(cpu.isNull());

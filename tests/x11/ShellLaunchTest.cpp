@@ -3,10 +3,11 @@
 // menu's entries in order, the first launch lays out the default preset, later launches hand a
 // theme file (or a request to show the main window) to the first and exit, and SIGTERM ends it
 // cleanly.
+#include "tests/services/PrivateBus.h"
+#include "tests/x11/FakeTrays.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusContext>
-#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -17,31 +18,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using kb::test::FakeTrayWatcher;
+
 namespace {
-
-class FakeWatcher : public QObject, protected QDBusContext {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
-    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ hostRegistered)
-    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
-    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ items)
-public:
-    QStringList registered;  // "sender path-or-name"
-    bool hostRegistered() const { return true; }
-    int protocolVersion() const { return 0; }
-    QStringList items() const { return registered; }
-
-public slots:
-    void RegisterStatusNotifierItem(const QString& service) {
-        registered << message().service() + ' ' + service;
-        emit StatusNotifierItemRegistered(service);
-    }
-    void RegisterStatusNotifierHost(const QString&) {}
-
-signals:
-    void StatusNotifierItemRegistered(const QString& service);
-    void StatusNotifierHostRegistered();
-};
 
 QString appBinary() { return QDir(QCoreApplication::applicationDirPath() + "/..").absoluteFilePath("kestrelboard"); }
 
@@ -89,11 +68,8 @@ TEST(ShellLaunch, TrayMenuFirstLaunchSecondLaunchAndSigterm) {
     const QString address = QString::fromLatin1(daemon.readLine()).trimmed();
     QDBusConnection bus = QDBusConnection::connectToBus(address, "shell-launch-watcher");
     ASSERT_TRUE(bus.isConnected());
-    FakeWatcher watcher;
-    ASSERT_TRUE(bus.registerObject("/StatusNotifierWatcher", &watcher,
-                                   QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
-                                       QDBusConnection::ExportAllProperties));
-    ASSERT_TRUE(bus.registerService("org.kde.StatusNotifierWatcher"));
+    FakeTrayWatcher watcher;
+    ASSERT_TRUE(watcher.publish(bus));
 
     QTemporaryDir home;
     QDir(home.path()).mkpath("runtime");
@@ -166,4 +142,3 @@ TEST(ShellLaunch, TrayMenuFirstLaunchSecondLaunchAndSigterm) {
     daemon.waitForFinished();
 }
 
-#include "ShellLaunchTest.moc"
