@@ -169,15 +169,35 @@ TEST_F(WidgetWindows, DragMovesTheWidgetAndTheListSurvivesARestart) {
 TEST_F(WidgetWindows, MovesByOthersAreUndoneAndNeverSaved) {
     WidgetManager manager;
     manager.load();
-    WidgetController* c = manager.add(WidgetKind::memory, Skin::glass, QPointF(800, 500));
+    WidgetController* c = manager.add(WidgetKind::memory, Skin::glass, QPointF(800, 120));
     ASSERT_TRUE(shown(c));
     QTest::qWait(200);
-    const QPointF place = c->config().origin;
     const auto stored = [&] { return defaults.store().stringValue("widgets.v2").value_or(QString()); };
+    auto settledAt = [&](const QPointF& place, const QString& saved) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c->widgetFrame().topLeft() == place; }, 3000))
+            << c->widgetFrame().x() << "," << c->widgetFrame().y();
+        QTest::qWait(300);
+        EXPECT_EQ(c->widgetFrame().topLeft(), place);
+        EXPECT_EQ(c->config().origin, place);
+        EXPECT_EQ(stored().toStdString(), saved.toStdString());
+    };
+
+    // Grown to 2× this near the bottom edge, the window reaches below the screen and the window
+    // manager pushes it back up; the widget keeps its top-left corner all the same.
+    {
+        MoveLog log(c->panel());
+        const double top = c->config().origin.y() + c->config().size().height();
+        c->setScale(WidgetScale::double_);
+        EXPECT_EQ(c->config().origin.y() + c->config().size().height(), top);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !log.positions.isEmpty(); }, 3000)) << "the window manager left it alone";
+    }
+    const QPointF place = c->config().origin;
     const QString saved = stored();
+    ASSERT_TRUE(saved.contains(QString("[%1,%2]").arg(place.x()).arg(place.y())));
+    settledAt(place, saved);
+
     const QRectF body = WidgetGeometry::bodyRectInPanel(c->config().size());
     AppSettings::shared().setLocked(true);
-
     struct Case {
         const char* name;
         std::function<void()> move;
@@ -188,14 +208,14 @@ TEST_F(WidgetWindows, MovesByOthersAreUndoneAndNeverSaved) {
              const QPoint grab = c->panel()->mapToGlobal(body.center().toPoint());
              xdotool(QStringList{"mousemove"} + at(grab) + QStringList{"keydown", "alt", "mousedown", "1"});
              for (int step = 1; step <= 6; ++step) {
-                 xdotool(QStringList{"mousemove"} + at(grab + QPoint(-30 * step, 20 * step)));
+                 xdotool(QStringList{"mousemove"} + at(grab + QPoint(-30 * step, -20 * step)));
                  QTest::qWait(30);
              }
              xdotool({"mouseup", "1", "keyup", "alt"});
          }},
         {"another client's XMoveWindow",
          [&] { xdotool({"windowmove", QString::number(idOf(c->panel())), "300", "200"}); }},
-        {"_NET_MOVERESIZE_WINDOW", [&] { requestMove(c->panel(), QPoint(1200, 600)); }},
+        {"_NET_MOVERESIZE_WINDOW", [&] { requestMove(c->panel(), QPoint(1200, 100)); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -204,35 +224,9 @@ TEST_F(WidgetWindows, MovesByOthersAreUndoneAndNeverSaved) {
         k.move();
         EXPECT_TRUE(QTest::qWaitFor([&] { return log.positions.size() > log.positions.count(before); }, 3000))
             << "the window was never moved";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return c->widgetFrame().topLeft() == place; }, 3000))
-            << c->widgetFrame().x() << "," << c->widgetFrame().y();
-        QTest::qWait(300);
-        EXPECT_EQ(c->widgetFrame().topLeft(), place);
-        EXPECT_EQ(c->config().origin, place);
-        EXPECT_EQ(stored().toStdString(), saved.toStdString());
+        settledAt(place, saved);
     }
     AppSettings::shared().setLocked(false);
-}
-
-// A widget near the bottom edge grown to 2× keeps its top-left corner, even though the window
-// manager pushes the taller window back onto the screen.
-TEST_F(WidgetWindows, GrowingNearTheBottomEdgeKeepsThePlace) {
-    WidgetManager manager;
-    manager.load();
-    WidgetController* c = manager.add(WidgetKind::memory, Skin::glass, QPointF(800, 120));
-    ASSERT_TRUE(shown(c));
-    QTest::qWait(200);
-    MoveLog log(c->panel());
-    c->setScale(WidgetScale::double_);
-    const QPointF place = c->config().origin;
-    const auto stored = [&] { return WidgetConfig::decodeList(defaults.store().stringValue("widgets.v2")->toUtf8()); };
-    ASSERT_TRUE(stored() && stored()->size() == 1);
-    EXPECT_EQ(stored()->front().origin, place);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !log.positions.isEmpty(); }, 3000)) << "the window manager left it alone";
-    QTest::qWait(500);
-    EXPECT_EQ(c->widgetFrame().topLeft(), place);
-    EXPECT_EQ(c->config().origin, place);
-    EXPECT_EQ(stored()->front().origin, place);
 }
 
 TEST_F(WidgetWindows, ClickOnATransparentMarginReachesTheWindowBelow) {
