@@ -37,6 +37,7 @@ WidgetController::WidgetController(const WidgetConfig& config, QObject* parent)
     panel_->hostingView()->onHover = [weak](bool entered) { if (weak) weak->hoverChanged(entered); };
     panel_->isLocked = [] { return AppSettings::shared().locked() && !AppSettings::shared().editing(); };
     panel_->onDragEnded = [weak] { if (weak) weak->dragEnded(); };
+    panel_->onMovedByOthers = [weak] { if (weak) weak->movedByOthers(); };
     panel_->onContextMenu = [weak](QPoint p) { if (weak) weak->openContextMenu(p); };
     panel_->onOccluded = [weak](bool on) { if (weak) weak->setOccluded(on); };
     panel_->toolTipAt = [weak](QPointF p) { return weak ? weak->toolTipAt(p) : QString(); };
@@ -177,6 +178,16 @@ void WidgetController::dragEnded() {
     if (onChange) onChange();
 }
 
+// Only the user's own drags place a widget: a move of its window by anyone else is undone and never
+// saved. A widget whose display has just gone keeps the window manager's move, unsaved: it is about
+// to wait, hidden, for its display.
+void WidgetController::movedByOthers() {
+    if (detached_ || displayAbsent()) return;
+    panel_->restorePlace();
+}
+
+bool WidgetController::displayAbsent() const { return config_.display && !DisplayID::screen(*config_.display); }
+
 void WidgetController::ensureVisible() {
     if (detached_) return;
     const auto origin = WidgetGeometry::broughtBack(widgetFrame(), ScreenModel::current().screens);
@@ -186,8 +197,11 @@ void WidgetController::ensureVisible() {
 }
 
 void WidgetController::rememberDisplay() {
-    if (detached_) return;
-    const auto memory = WidgetGeometry::remember(widgetFrame(), ScreenModel::current().screens);
+    // The display may be gone before syncDisplay() hid the widget; the window then lies wherever
+    // the window manager put it, so only the stored place counts.
+    if (detached_ || displayAbsent()) return;
+    const auto memory =
+        WidgetGeometry::remember(QRectF(config_.origin, config_.size()), ScreenModel::current().screens);
     if (!memory) return;
     config_.display = memory->display;
     config_.displayOffset = memory->offset;

@@ -2,9 +2,10 @@
 // One desktop widget: its persisted configuration, its window (a WidgetPanel hosting the root
 // view), its hover and occlusion state, its fades and its settings view. The controller keeps
 // `config().origin` equal to the panel's origin plus `margin` after every move it makes, sets the
-// window level, snaps the widget when a drag ends, brings a widget that lies on no screen back
-// onto one, and remembers which display the widget belongs to (hiding it while that display is
-// absent). Main thread only.
+// window level, snaps the widget when a drag ends, undoes every other move of its window (only the
+// user's own drags place a widget), brings a widget that lies on no screen back onto one, and
+// remembers which display the widget belongs to (hiding it while that display is absent). Main
+// thread only.
 #include "main/core/WidgetConfig.h"
 #include "main/skins/SkinFaces.h"
 #include "main/widgets/WidgetGeometry.h"
@@ -69,6 +70,8 @@ public:
     // The pin controls of the toolbar and the context menu.
     void togglePinned();
     void ensureVisible();
+    // Records the display the widget's stored place lies on. A widget whose remembered display is
+    // absent keeps what it remembers.
     void rememberDisplay();
     void syncDisplay();
     // Fades (alpha 0.18) or hides (alpha 0) the window in 0.25 s; a faded window lets clicks through.
@@ -99,6 +102,8 @@ private:
     void resizeKeepingTopLeft(const std::function<void(WidgetConfig&)>& change);
     void moveOriginTo(const QPointF& origin);
     void syncOriginFromPanel();
+    void movedByOthers();
+    bool displayAbsent() const;
     void updateToolbar();
     void updateInputRegion();
     void showPanel();

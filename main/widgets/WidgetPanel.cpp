@@ -3,6 +3,7 @@
 #include "main/core/Numeric.h"
 #include "main/widgets/WidgetGeometry.h"
 #include "platform/ScreenCoordinates.h"
+#include "platform/x11/X11.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -36,6 +37,9 @@ WidgetPanel::WidgetPanel(const QRectF& frame) : QWidget(nullptr), host_(new Firs
     setFocusPolicy(Qt::NoFocus);
     host_->setFocusPolicy(Qt::NoFocus);
     host_->installEventFilter(this);
+    settle_.setSingleShot(true);
+    settle_.setInterval(settleMilliseconds);
+    connect(&settle_, &QTimer::timeout, this, &WidgetPanel::movesSettled);
     setFrameRect(frame);
 }
 
@@ -47,6 +51,7 @@ void WidgetPanel::setFrameRect(const QRectF& frame) {
     const QRect r(saturatingRound<int>(topLeft.x()), saturatingRound<int>(topLeft.y()),
                   std::max(1, saturatingRound<int>(qt.width())), std::max(1, saturatingRound<int>(qt.height())));
     placed_ = r.topLeft();
+    restores_ = 0;
     setGeometry(r);
     host_->setGeometry(0, 0, r.width(), r.height());
 }
@@ -62,12 +67,30 @@ void WidgetPanel::setOrigin(const QPointF& origin) { setFrameRect(QRectF(origin,
 
 void WidgetPanel::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    // The window manager moved the window (a keyboard or modifier drag of its own): the widget
-    // follows as after a drag of ours, so its stored origin never goes stale.
-    if (!dragging_ && mapped_ && pos() != placed_) {
-        placed_ = pos();
-        if (onDragEnded) onDragEnded();
+    // Someone else moved the window: an Alt+drag of the window manager, another client, the window
+    // manager keeping a taller window on screen. Such a drag reports many moves, and late reports of
+    // our own moves look alike, so only the position once things are quiet counts.
+    if (!dragging_ && mapped_ && pos() != placed_) settle_.start();
+}
+
+void WidgetPanel::movesSettled() {
+    if (dragging_ || !mapped_) return;
+    if (pos() == placed_) {
+        restores_ = 0;
+        return;
     }
+    if (x11::pointerButtonDown()) {  // the window manager's own drag is still going on
+        settle_.start();
+        return;
+    }
+    if (onMovedByOthers) onMovedByOthers();
+}
+
+void WidgetPanel::restorePlace() {
+    if (!mapped_ || pos() == placed_ || restores_ >= restoreTries) return;
+    ++restores_;
+    move(placed_);
+    settle_.start();  // to see whether the window stays there
 }
 
 bool WidgetPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -105,6 +128,7 @@ bool WidgetPanel::eventFilter(QObject* watched, QEvent* event) {
             if (onOccluded) onOccluded(!exposed);
         } else if (event->type() == QEvent::Hide) {
             mapped_ = false;
+            settle_.stop();
             if (onOccluded) onOccluded(true);
         }
     }
@@ -139,6 +163,7 @@ bool WidgetPanel::handleMouse(QEvent* event) {
         }
         const QPointF target = WidgetGeometry::clampToX11(QPointF(dragStartOrigin_) + d, devicePixelRatioF());
         placed_ = QPoint(saturatingRound<int>(target.x()), saturatingRound<int>(target.y()));
+        restores_ = 0;
         move(placed_);
         return true;
     }

@@ -3,8 +3,9 @@
 // (its level is set by the controller through WindowLevels). The panel moves itself: it tells a
 // click from a drag (more than 3 points of travel), refuses to drag while positions are locked,
 // makes sure a press that became a drag never counts as a click on the content, and reports the
-// end of every drag. Its content is a FirstMouseHostingView that fills it and reports when the
-// pointer enters and leaves.
+// end of every drag. A move of the window that the panel did not make (the window manager, another
+// client) is reported once it has settled, and undone on request. Its content is a
+// FirstMouseHostingView that fills it and reports when the pointer enters and leaves.
 //
 // Geometry is given in global coordinates with y up (points); X11 positions are kept within the
 // signed 16-bit range.
@@ -12,6 +13,7 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -35,13 +37,18 @@ class WidgetPanel : public QWidget {
     Q_OBJECT
 public:
     static constexpr double dragThreshold = 3;  // points of travel before a press becomes a drag
+    static constexpr int settleMilliseconds = 200;  // quiet time before a move by others counts
+    static constexpr int restoreTries = 3;          // undos in a row before yielding to the window manager
 
     explicit WidgetPanel(const QRectF& frame);
 
     // Asked at every drag event; true refuses to move the panel.
     std::function<bool()> isLocked = [] { return false; };
-    // Called when a drag that moved the panel ends, and when the window manager moved it.
+    // Called when a drag that moved the panel ends.
     std::function<void()> onDragEnded;
+    // Called when a move of the window that the panel did not make has settled (no pointer button
+    // held any more, so a window manager's own drag is over). The window stays where it was put.
+    std::function<void()> onMovedByOthers;
     // A right click (context menu), at a global Qt position.
     std::function<void(QPoint)> onContextMenu;
     // The tooltip for a point of the panel (panel coordinates); empty for none.
@@ -55,6 +62,9 @@ public:
     QRectF frameRect() const;
     void setFrameRect(const QRectF& frame);
     void setOrigin(const QPointF& origin);
+    // Moves the window back to where the panel last placed it. A window manager that overrules
+    // this `restoreTries` times in a row keeps its position, so the two never trade moves for ever.
+    void restorePlace();
 
     bool isDragging() const { return dragging_; }
 
@@ -67,6 +77,7 @@ protected:
 
 private:
     bool handleMouse(QEvent* event);
+    void movesSettled();
 
     FirstMouseHostingView* host_;
     QWindow* watched_ = nullptr;
@@ -76,6 +87,8 @@ private:
     bool dragging_ = false;
     bool mapped_ = false;  // shown and exposed since the last hide
     bool sendingRelease_ = false;
+    QTimer settle_;     // runs while a move by others is settling
+    int restores_ = 0;  // undos since the window last stayed where it was placed
 };
 
 }  // namespace kb

@@ -89,6 +89,15 @@ void sendRootMessage(xcb_window_t window, xcb_atom_t type, std::uint32_t d0, std
     xcb_flush(c);
 }
 
+bool pointerButtonDown() {
+    xcb_connection_t* c = connection();
+    if (!c) return false;
+    Reply<xcb_query_pointer_reply_t> reply(xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow()), nullptr));
+    constexpr std::uint16_t buttons = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 | XCB_KEY_BUT_MASK_BUTTON_3 |
+                                      XCB_KEY_BUT_MASK_BUTTON_4 | XCB_KEY_BUT_MASK_BUTTON_5;
+    return reply && (reply->mask & buttons);
+}
+
 QVector<std::uint32_t> property32(xcb_window_t window, xcb_atom_t property) {
     QVector<std::uint32_t> values;
     xcb_connection_t* c = connection();

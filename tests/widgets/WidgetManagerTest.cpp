@@ -158,6 +158,29 @@ TEST_F(ManagerTest, WidgetOfAnAbsentDisplayWaitsHiddenAndKeepsItsMemory) {
     EXPECT_EQ(saved["origin"].toArray()[0].toDouble(), 100);
 }
 
+// What a widget stores comes from its own place only: a move of its window by someone else is
+// undone and never saved, and a save that comes before a vanished display is noticed keeps the
+// display the widget remembers.
+TEST_F(ManagerTest, StoredPlaceIgnoresMovesByOthersAndGoneDisplays) {
+    WidgetManager manager;
+    WidgetController* c = manager.add(WidgetKind::cpu, Skin::glass, QPointF(300, 300));
+    ASSERT_TRUE(c && QTest::qWaitForWindowExposed(c->panel()));
+    const QPointF place = c->config().origin;
+    c->panel()->move(c->panel()->pos() + QPoint(200, -100));
+    manager.save();
+    QJsonObject saved = stored()[0].toObject();
+    EXPECT_EQ(saved["origin"].toArray(), QJsonArray({place.x(), place.y()}));
+    EXPECT_EQ(saved["displayOffset"].toArray(), QJsonArray({place.x(), place.y()}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c->widgetFrame().topLeft() == place; }, 2000));
+    EXPECT_EQ(c->config().origin, place);
+
+    c->update([](WidgetConfig& w) { w.display = QString("GONE-1"); });
+    EXPECT_FALSE(c->detached());
+    saved = stored()[0].toObject();
+    EXPECT_EQ(saved["display"].toString(), "GONE-1");
+    EXPECT_EQ(saved["displayOffset"].toArray(), QJsonArray({place.x(), place.y()}));
+}
+
 TEST_F(ManagerTest, DemandFollowsTheKindsOnScreen) {
     WidgetManager manager;
     WidgetController* activity = manager.add(WidgetKind::activity);

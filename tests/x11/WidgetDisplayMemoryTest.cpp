@@ -1,6 +1,7 @@
 // A widget remembers its display: with two monitors (RandR monitors on the private X server),
 // unplugging the widget's monitor hides the widget, keeps what it remembers through saves, and
-// plugging the monitor back in shows it again at the same offset.
+// plugging the monitor back in shows it again at the same offset. Whatever the window manager
+// does with the widget's window meanwhile is never remembered, across restarts too.
 #include "main/core/AppSettings.h"
 #include "main/widgets/WidgetController.h"
 #include "main/widgets/WidgetManager.h"
@@ -84,4 +85,59 @@ TEST(WidgetDisplayMemory, UnpluggedDisplayHidesItsWidgetUntilItReturns) {
     QTest::qWait(200);
     EXPECT_EQ(right->widgetFrame().topLeft(), origin);
     EXPECT_EQ(right->config().origin, origin);
+}
+
+TEST(WidgetDisplayMemory, UnplugAndRestartKeepTheUsersPlace) {
+    test::ScopedDefaults defaults;
+    AppSettings::shared().reload();
+    TwoMonitors monitors;
+    ASSERT_TRUE(monitors.ok) << "RandR monitors unavailable";
+    const auto stored = [&] { return defaults.store().stringValue("widgets.v2").value_or(QString()); };
+
+    QPointF place;
+    QString saved;
+    {
+        WidgetManager manager;
+        manager.load();
+        // Near the far edge of the right monitor: once that monitor is gone the window lies off
+        // every screen, and the window manager pulls it back towards the left one.
+        WidgetController* c = manager.add(WidgetKind::memory, Skin::glass, QPointF(1780, 500));
+        ASSERT_TRUE(c && QTest::qWaitForWindowExposed(c->panel()));
+        QTest::qWait(200);
+        place = c->config().origin;
+        saved = stored();
+
+        ASSERT_TRUE(xrandr({"--delmonitor", "RIGHT"}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c->detached(); }, 3000));
+        QTest::qWait(500);
+        EXPECT_NE(c->widgetFrame().topLeft(), place) << "the window manager left the window alone";
+        EXPECT_EQ(c->config().origin, place);
+        EXPECT_EQ(stored().toStdString(), saved.toStdString());
+        manager.save();
+        EXPECT_EQ(stored().toStdString(), saved.toStdString());
+    }
+    {
+        // A restart while the monitor is away: the widget waits, hidden, and its place stays.
+        WidgetManager manager;
+        manager.load();
+        ASSERT_EQ(manager.controllers().size(), 1u);
+        EXPECT_TRUE(manager.controllers().front()->detached());
+        manager.save();
+        EXPECT_EQ(stored().toStdString(), saved.toStdString());
+        ASSERT_TRUE(xrandr({"--setmonitor", "RIGHT", "960/254x1080/286+960+0", "none"}));
+        WidgetController* c = manager.controllers().front().get();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !c->detached() && c->panel()->isVisible(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(c->panel()));
+        QTest::qWait(300);
+        EXPECT_EQ(c->widgetFrame().topLeft(), place);
+        EXPECT_EQ(stored().toStdString(), saved.toStdString());
+    }
+    WidgetManager manager;
+    manager.load();
+    ASSERT_EQ(manager.controllers().size(), 1u);
+    WidgetController* c = manager.controllers().front().get();
+    EXPECT_EQ(c->config().origin, place);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(c->panel()));
+    QTest::qWait(300);
+    EXPECT_EQ(c->widgetFrame().topLeft(), place);
 }

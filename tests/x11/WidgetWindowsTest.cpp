@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kb;
@@ -34,6 +35,31 @@ int stackIndex(QWidget* w) {
 
 void xdotool(const QStringList& args) { QProcess::execute("xdotool", args); }
 QStringList at(QPoint p) { return {QString::number(p.x()), QString::number(p.y())}; }
+
+// Every position a window was moved to, whoever moved it.
+class MoveLog : public QObject {
+public:
+    explicit MoveLog(QWidget* window) { window->installEventFilter(this); }
+    QList<QPoint> positions;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Move) positions << static_cast<QWidget*>(watched)->pos();
+        return false;
+    }
+};
+
+// Asks the window manager to move a window the way pagers and tools do (EWMH, source "user").
+void requestMove(QWidget* w, QPoint to) {
+    xcb_connection_t* c = x11::connection();
+    const QByteArray name("_NET_MOVERESIZE_WINDOW");
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.constData()), nullptr);
+    ASSERT_NE(atom, nullptr);
+    const std::uint32_t xAndY = (1u << 8) | (1u << 9), fromUser = 2u << 12;
+    x11::sendRootMessage(idOf(w), atom->atom, xAndY | fromUser, std::uint32_t(to.x()), std::uint32_t(to.y()));
+    free(atom);
+}
 
 class ClickCounter : public QWidget {
 public:
@@ -127,14 +153,6 @@ TEST_F(WidgetWindows, DragMovesTheWidgetAndTheListSurvivesARestart) {
         EXPECT_EQ(c->config().origin, dragged);
         AppSettings::shared().setLocked(false);
 
-        // A move made by the window manager is followed and saved as well.
-        const QPoint target = c->panel()->pos() + QPoint(-200, 100);
-        QProcess::execute("xdotool", {"windowmove", QString::number(c->panel()->windowHandle()->winId()),
-                                      QString::number(target.x()), QString::number(target.y())});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return c->config().origin == dragged + QPointF(-200, -100); }, 3000))
-            << c->config().origin.x() << "," << c->config().origin.y();
-        dragged = c->config().origin;
-        EXPECT_EQ(WidgetConfig::decodeList(defaults.store().stringValue("widgets.v2")->toUtf8())->front().origin, dragged);
     }
     WidgetManager restarted;
     restarted.load();
@@ -144,6 +162,71 @@ TEST_F(WidgetWindows, DragMovesTheWidgetAndTheListSurvivesARestart) {
     EXPECT_EQ(c->config().origin, dragged);
     ASSERT_TRUE(shown(c));
     EXPECT_EQ(c->widgetFrame().topLeft(), dragged);
+}
+
+// Only the user's own drags place a widget: a move of its window that the application did not
+// start is undone and never saved.
+TEST_F(WidgetWindows, MovesByOthersAreUndoneAndNeverSaved) {
+    WidgetManager manager;
+    manager.load();
+    WidgetController* c = manager.add(WidgetKind::memory, Skin::glass, QPointF(800, 120));
+    ASSERT_TRUE(shown(c));
+    QTest::qWait(200);
+    const auto stored = [&] { return defaults.store().stringValue("widgets.v2").value_or(QString()); };
+    auto settledAt = [&](const QPointF& place, const QString& saved) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c->widgetFrame().topLeft() == place; }, 3000))
+            << c->widgetFrame().x() << "," << c->widgetFrame().y();
+        QTest::qWait(300);
+        EXPECT_EQ(c->widgetFrame().topLeft(), place);
+        EXPECT_EQ(c->config().origin, place);
+        EXPECT_EQ(stored().toStdString(), saved.toStdString());
+    };
+
+    // Grown to 2× this near the bottom edge, the window reaches below the screen and the window
+    // manager pushes it back up; the widget keeps its top-left corner all the same.
+    {
+        MoveLog log(c->panel());
+        const double top = c->config().origin.y() + c->config().size().height();
+        c->setScale(WidgetScale::double_);
+        EXPECT_EQ(c->config().origin.y() + c->config().size().height(), top);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !log.positions.isEmpty(); }, 3000)) << "the window manager left it alone";
+    }
+    const QPointF place = c->config().origin;
+    const QString saved = stored();
+    ASSERT_TRUE(saved.contains(QString("[%1,%2]").arg(place.x()).arg(place.y())));
+    settledAt(place, saved);
+
+    const QRectF body = WidgetGeometry::bodyRectInPanel(c->config().size());
+    AppSettings::shared().setLocked(true);
+    struct Case {
+        const char* name;
+        std::function<void()> move;
+    };
+    const Case cases[] = {
+        {"Alt+drag by the window manager",
+         [&] {
+             const QPoint grab = c->panel()->mapToGlobal(body.center().toPoint());
+             xdotool(QStringList{"mousemove"} + at(grab) + QStringList{"keydown", "alt", "mousedown", "1"});
+             for (int step = 1; step <= 6; ++step) {
+                 xdotool(QStringList{"mousemove"} + at(grab + QPoint(-30 * step, -20 * step)));
+                 QTest::qWait(30);
+             }
+             xdotool({"mouseup", "1", "keyup", "alt"});
+         }},
+        {"another client's XMoveWindow",
+         [&] { xdotool({"windowmove", QString::number(idOf(c->panel())), "300", "200"}); }},
+        {"_NET_MOVERESIZE_WINDOW", [&] { requestMove(c->panel(), QPoint(1200, 100)); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const QPoint before = c->panel()->pos();
+        MoveLog log(c->panel());
+        k.move();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return log.positions.size() > log.positions.count(before); }, 3000))
+            << "the window was never moved";
+        settledAt(place, saved);
+    }
+    AppSettings::shared().setLocked(false);
 }
 
 TEST_F(WidgetWindows, ClickOnATransparentMarginReachesTheWindowBelow) {
