@@ -3,10 +3,11 @@
 //   - Evolution's local stores: $XDG_DATA_HOME/evolution/calendar/<source>/calendar.ics and
 //     .../tasks/<source>/tasks.ics, titled and coloured from $XDG_CONFIG_HOME/evolution/sources;
 //   - our own folder, $XDG_DATA_HOME/kestrelboard/calendars;
-//   - folders the user adds.
-// In our folder and the user's, every *.ics file is one calendar, and every sub-folder of .ics
+//   - folders handed to setUserFolders() (the application hands none so far).
+// In our folder and those, every *.ics file is one calendar, and every sub-folder of .ics
 // files (a vdir, as vdirsyncer and khal keep them, with optional "displayname" and "color" files)
 // is one calendar; a folder that itself has a "displayname" or "color" file is one vdir.
+// A file that cannot be read, is empty or holds no VCALENDAR is no calendar and no part of one.
 //
 // A calendar's identifier is the absolute path of its file or folder. Files are parsed once and
 // cached by modification time and size; the folders and files are watched, and `changed()` comes
@@ -36,7 +37,7 @@ struct CalendarInfo {
     std::optional<QColor> color;
     bool hasEvents = false;
     bool hasTodos = false;
-    QStringList files;  // the .ics files, in name order
+    QStringList files;  // the .ics files that hold a calendar, in name order
 
     bool operator==(const CalendarInfo&) const = default;
 };

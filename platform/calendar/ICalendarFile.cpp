@@ -209,6 +209,8 @@ ICalendarFile::~ICalendarFile() = default;
 
 bool ICalendarFile::isValid() const { return d_->root != nullptr; }
 
+bool ICalendarFile::isCalendar() const { return !d_->calendars.empty() || !d_->components.empty(); }
+
 CalendarHeader ICalendarFile::header() const {
     CalendarHeader h;
     for (icalcomponent* cal : d_->calendars) {

@@ -54,6 +54,8 @@ public:
     ICalendarFile& operator=(const ICalendarFile&) = delete;
 
     bool isValid() const;
+    // Holds a VCALENDAR (or a lone VEVENT or VTODO): not empty, not some other kind of file.
+    bool isCalendar() const;
     CalendarHeader header() const;
     bool hasEvents() const;
     bool hasTodos() const;

@@ -81,6 +81,47 @@ TEST(CalendarStore, FindsEvolutionOwnAndUserCalendars) {
     EXPECT_TRUE(none.calendars().empty());
 }
 
+TEST(CalendarStore, FilesWithoutACalendarAreNotCalendars) {
+    QTemporaryDir root;
+    const QString r = root.path();
+    const QByteArray calendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n";  // a new one, no events yet
+    struct Case {
+        QString path;
+        QByteArray bytes;
+        bool listed;
+    };
+    const std::vector<Case> cases = {
+        {"/own/empty.ics", "", false},
+        {"/own/blank.ics", "\n  \r\n", false},
+        {"/own/text.ics", "just some notes\n", false},
+        {"/own/picture.ics", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), false},
+        {"/own/card.ics", "BEGIN:VCARD\r\nFN:Ann\r\nEND:VCARD\r\n", false},
+        {"/own/cut.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEV", false},
+        {"/own/new.ics", calendar, true},
+        {"/own/home.ics", fixtureBytes("home.ics"), true},
+        {"/evolution/calendar/broken/calendar.ics", "", false},
+        {"/own/sub/empty.ics", "", false},                   // a sub-folder of nothing but an empty file
+        {"/own/mixed/a.ics", "", false},                     // a sub-folder with one good file of two
+        {"/own/mixed/b.ics", fixtureBytes("work.ics"), true},
+        {"/user/named/empty.ics", "", false},                // a folder that names itself stays
+    };
+    for (const Case& c : cases) write(r + c.path, c.bytes);
+    write(r + "/user/named/displayname", "Named");
+    CalendarStore store(CalendarStore::Locations{r + "/evolution", r + "/sources", r + "/own", {r + "/user/named"}});
+    QStringList ids, files;
+    for (const CalendarInfo& cal : store.calendars()) {
+        ids << cal.id;
+        files << cal.files;
+    }
+    EXPECT_EQ(ids, (QStringList{r + "/own/home.ics", r + "/own/new.ics", r + "/own/mixed", r + "/user/named"}));
+    for (const Case& c : cases) EXPECT_EQ(files.contains(r + c.path), c.listed) << c.path.toStdString();
+
+    // Written properly later, the empty file becomes a calendar.
+    write(r + "/own/empty.ics", calendar);
+    store.rescan();
+    EXPECT_EQ(store.calendars().size(), 5u);
+}
+
 TEST(CalendarStore, CompletingWritesAtomicallyAndKeepsTheRest) {
     kb::test::ScopedTimeZone tz("UTC");
     QTemporaryDir root;
