@@ -5,7 +5,7 @@
 // The to-dos are read and sorted on a worker thread (dated ones first by due date, then undated
 // ones by title) and the first twelve are published. Completing a row shows it ticked for 0.7 s,
 // then writes the to-do's file (atomically, only that to-do changed) and removes the row; a write
-// that fails leaves the row in the list.
+// that fails leaves the row in the list. A repeating reminder stays, due at its next occurrence.
 #include <QColor>
 #include <QDateTime>
 #include <QLocale>

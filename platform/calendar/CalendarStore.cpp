@@ -335,7 +335,8 @@ CalendarStore::CompleteResult CalendarStore::complete(const QString& todoId, con
         const QByteArray original = in.read(kMaxCalendarBytes + 1);
         in.close();
         if (original.size() > kMaxCalendarBytes) return CompleteResult::failed;
-        const std::optional<QByteArray> edited = markTodoCompleted(original, uid, when);
+        bool advanced = false;
+        const std::optional<QByteArray> edited = markTodoCompleted(original, uid, when, &advanced);
         if (!edited) {
             const ICalendarFile file(original);
             const auto todos = file.openTodos();
@@ -357,7 +358,7 @@ CalendarStore::CompleteResult CalendarStore::complete(const QString& todoId, con
         }
         if (!out.commit()) return CompleteResult::failed;
         cache_.erase(path);
-        return CompleteResult::completed;
+        return advanced ? CompleteResult::advanced : CompleteResult::completed;
     }
     return CompleteResult::failed;
 }

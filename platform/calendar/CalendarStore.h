@@ -86,10 +86,11 @@ public:
     // Every open to-do of every calendar (any thread).
     std::vector<StoredTodo> openTodos() const;
 
-    enum class CompleteResult { completed, gone, failed };
+    enum class CompleteResult { completed, advanced, gone, failed };
     // Marks the to-do completed and writes its file atomically; every other byte of the file stays.
-    // gone: the to-do is no longer in the file (or no longer open); failed: the file could not be
-    // written, so it is still open.
+    // advanced: a repeating to-do moved on to its next occurrence and stays open (see
+    // markTodoCompleted); gone: the to-do is no longer in the file (or no longer open); failed: the
+    // file could not be written, so it is still open.
     virtual CompleteResult complete(const QString& todoId, const QDateTime& when);
 
 signals:
