@@ -43,7 +43,8 @@ class RemindersService : public QObject {
 public:
     static inline const QString kRequestingText = QStringLiteral("Requesting Reminders access…");
     static inline const QString kDeniedText = QStringLiteral(
-        "Reminders access is off. Turn it on in System Settings ▸ Privacy & Security ▸ Reminders.");
+        "Reminders access is off. Kestrelboard needs to read the task files in ~/.local/share/evolution "
+        "and ~/.local/share/kestrelboard/calendars.");
     static constexpr int kMaxRows = 12;
     static constexpr int kCompleteDelayMs = 700;
 
