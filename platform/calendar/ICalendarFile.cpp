@@ -168,6 +168,24 @@ icaltimetype skipTarget(const icaltimetype& dtstart, const QDateTime& from, cons
 // Keys that identify an instance of a series: its start as an absolute second.
 qint64 instanceKey(const QDateTime& t) { return t.toSecsSinceEpoch(); }
 
+// The instances a series leaves out (EXDATE): by their start, and whole days for date values.
+struct Exclusions {
+    QSet<qint64> starts;
+    QSet<QDate> days;
+    bool contains(const QDateTime& start) const { return starts.contains(instanceKey(start)) || days.contains(start.date()); }
+};
+
+Exclusions exclusionsOf(icalcomponent* c) {
+    Exclusions out;
+    for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY); p;
+         p = icalcomponent_get_next_property(c, ICAL_EXDATE_PROPERTY)) {
+        const icaltimetype t = withZone(c, p, icalproperty_get_exdate(p));
+        if (t.is_date) out.days.insert(QDate(t.year, t.month, t.day));
+        out.starts.insert(instanceKey(toDateTime(t)));
+    }
+    return out;
+}
+
 }  // namespace
 
 struct ICalendarFile::Impl {
@@ -320,20 +338,13 @@ std::vector<CalendarEvent> ICalendarFile::events(const QDateTime& from, const QD
         starts.push_back(first);  // DTSTART is always the first instance
         if (!recurring) starts = {first};
 
-        QSet<qint64> excluded;
-        QSet<QDate> excludedDates;
-        for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY); p;
-             p = icalcomponent_get_next_property(c, ICAL_EXDATE_PROPERTY)) {
-            const icaltimetype t = withZone(c, p, icalproperty_get_exdate(p));
-            if (t.is_date) excludedDates.insert(QDate(t.year, t.month, t.day));
-            excluded.insert(instanceKey(toDateTime(t)));
-        }
+        const Exclusions excluded = exclusionsOf(c);
         std::sort(starts.begin(), starts.end());
         starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
         const auto seriesOverrides = overrides.value(uid);
         for (const QDateTime& s : starts) {
             const qint64 key = instanceKey(s);
-            if (excluded.contains(key) || excludedDates.contains(s.date())) continue;
+            if (excluded.contains(s)) continue;
             if (seriesOverrides.count(key)) continue;  // the overriding component stands in for it
             const CalendarEvent e = occurrence(cleanUid, title, s, span, index);
             if (overlaps(e, from, to)) out.push_back(e);
@@ -472,21 +483,13 @@ std::optional<NextOccurrence> nextOccurrence(icalcomponent* todo) {
     const QDateTime anchorAt = toDateTime(anchor);
     if (!anchorAt.isValid()) return std::nullopt;
 
-    QSet<qint64> excluded;
-    QSet<QDate> excludedDates;
-    for (icalproperty* p = icalcomponent_get_first_property(todo, ICAL_EXDATE_PROPERTY); p;
-         p = icalcomponent_get_next_property(todo, ICAL_EXDATE_PROPERTY)) {
-        const icaltimetype t = withZone(todo, p, icalproperty_get_exdate(p));
-        if (t.is_date) excludedDates.insert(QDate(t.year, t.month, t.day));
-        excluded.insert(instanceKey(toDateTime(t)));
-    }
-    auto isExcluded = [&](const QDateTime& q) { return excluded.contains(instanceKey(q)) || excludedDates.contains(q.date()); };
+    const Exclusions excluded = exclusionsOf(todo);
 
     std::optional<icaltimetype> next;
     std::optional<QDateTime> nextAt;
     auto consider = [&](icaltimetype t) {
         const QDateTime q = toDateTime(t);
-        if (!q.isValid() || q <= anchorAt || isExcluded(q) || (nextAt && q >= *nextAt)) return;
+        if (!q.isValid() || q <= anchorAt || excluded.contains(q) || (nextAt && q >= *nextAt)) return;
         next = t;
         nextAt = q;
     };
@@ -501,7 +504,7 @@ std::optional<NextOccurrence> nextOccurrence(icalcomponent* todo) {
             t.is_date = anchor.is_date;
             const QDateTime q = toDateTime(t);
             if (!q.isValid() || (nextAt && q >= *nextAt)) break;
-            if (q > anchorAt && !isExcluded(q)) {
+            if (q > anchorAt && !excluded.contains(q)) {
                 consider(t);
                 break;
             }
