@@ -126,12 +126,13 @@ void RemindersService::complete(const ReminderRow& row) {
     completing_.insert(id);
     emit completingChanged();
     QTimer::singleShot(kCompleteDelayMs, this, [this, id] {
-        bool written = true;
-        if (!preview_) {
+        auto result = CalendarStore::CompleteResult::completed;
+        if (!preview_) result = store_->complete(id, Clock::shared().now());
+        if (result == CalendarStore::CompleteResult::advanced) {
+            // A repeating reminder stays, due at its next occurrence.
+            reload();
+        } else if (result != CalendarStore::CompleteResult::failed) {
             // A to-do deleted meanwhile leaves the list too; one that could not be written stays.
-            written = store_->complete(id, Clock::shared().now()) != CalendarStore::CompleteResult::failed;
-        }
-        if (written) {
             reminders_.erase(std::remove_if(reminders_.begin(), reminders_.end(),
                                             [&](const ReminderRow& r) { return r.id == id; }),
                              reminders_.end());
