@@ -1,5 +1,6 @@
 #include "main/services/DevicesService.h"
 
+#include "main/core/HandOff.h"
 #include "main/core/Numeric.h"
 
 #include "main/services/StandardCompare.h"
@@ -132,14 +133,7 @@ void DevicesService::refresh() {
     QPointer<DevicesService> self(this);
     Sources sources = sources_;
     (void)QtConcurrent::run([self, sources] {
-        std::vector<DeviceRow> rows = scan(sources);
-        if (!self) return;
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, rows = std::move(rows)]() mutable {
-                if (self) self->setDevices(std::move(rows));
-            },
-            Qt::QueuedConnection);
+        handOff(self, [rows = scan(sources)](DevicesService& s) mutable { s.setDevices(std::move(rows)); });
     });
 }
 

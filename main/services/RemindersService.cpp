@@ -1,6 +1,7 @@
 #include "main/services/RemindersService.h"
 
 #include "main/core/DateText.h"
+#include "main/core/HandOff.h"
 
 #include "main/services/StandardCompare.h"
 #include "main/services/SystemColors.h"
@@ -108,15 +109,10 @@ void RemindersService::reload() {
         }
         sortReminders(rows);
         if (static_cast<int>(rows.size()) > kMaxRows) rows.resize(kMaxRows);
-        if (!self) return;
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, rows = std::move(rows)]() mutable {
-                if (!self) return;
-                self->reminders_ = std::move(rows);
-                emit self->remindersChanged();
-            },
-            Qt::QueuedConnection);
+        handOff(self, [rows = std::move(rows)](RemindersService& s) mutable {
+            s.reminders_ = std::move(rows);
+            emit s.remindersChanged();
+        });
     });
 }
 

@@ -1,11 +1,11 @@
 #include "main/services/SystemMonitor.h"
 
+#include "main/core/HandOff.h"
 #include "main/core/Numeric.h"
 #include "main/services/LoadReader.h"
 #include "platform/Clock.h"
 #include "platform/proc/MountWatcher.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
 #include <cmath>
@@ -45,19 +45,6 @@ private:
     ProcessReader processes_;
     QThreadPool diskPool_;
 };
-
-// Hands a worker's result to the main thread, to a monitor that may be gone by then.
-template <typename T, typename F> auto handBack(QPointer<SystemMonitor> self, F deliver) {
-    return [self, deliver](T value) {
-        if (!QCoreApplication::instance()) return;  // shutting down: nobody to deliver to
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, deliver, value = std::move(value)]() mutable {
-                if (self) deliver(*self, std::move(value));
-            },
-            Qt::QueuedConnection);
-    };
-}
 
 }  // namespace
 

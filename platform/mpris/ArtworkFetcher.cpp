@@ -1,5 +1,7 @@
 #include "platform/mpris/ArtworkFetcher.h"
 
+#include "main/core/HandOff.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -44,14 +46,7 @@ NetworkArtworkFetcher::NetworkArtworkFetcher(QObject* parent, int timeoutMs, qin
 void NetworkArtworkFetcher::decodeLater(QByteArray bytes, Done done) {
     QPointer<NetworkArtworkFetcher> self(this);
     (void)QtConcurrent::run([self, bytes = std::move(bytes), done = std::move(done)]() mutable {
-        QImage image = decode(bytes);
-        if (!self) return;
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, image = std::move(image), done = std::move(done)]() {
-                if (self) done(image);
-            },
-            Qt::QueuedConnection);
+        handOff(self, [image = decode(bytes), done = std::move(done)](NetworkArtworkFetcher&) { done(image); });
     });
 }
 
@@ -67,14 +62,9 @@ void NetworkArtworkFetcher::fetch(const QString& text, Done done) {
         const qint64 cap = maxBytes_;
         QPointer<NetworkArtworkFetcher> self(this);
         (void)QtConcurrent::run([self, path, cap, done = std::move(done)]() mutable {
-            QByteArray bytes = readLocalArtwork(path, cap);
-            if (!self) return;
-            QMetaObject::invokeMethod(
-                self.data(),
-                [self, bytes = std::move(bytes), done = std::move(done)]() mutable {
-                    if (self) self->decodeLater(std::move(bytes), std::move(done));
-                },
-                Qt::QueuedConnection);
+            handOff(self, [bytes = readLocalArtwork(path, cap), done = std::move(done)](NetworkArtworkFetcher& f) mutable {
+                f.decodeLater(std::move(bytes), std::move(done));
+            });
         });
         return;
     }
