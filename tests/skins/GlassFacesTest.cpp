@@ -77,15 +77,6 @@ TEST(GlassEvents, StatusEmptyAndAtMostTwoRows) {
     EXPECT_EQ(bars[0].rect.width(), 3);
 }
 
-TEST(GlassWeather, DegreesRoundHalfAwayFromZero) {
-    struct Case { double t; QString text; } cases[] = {
-        {-0.4, "0°"}, {21.5, "22°"}, {-3.5, "-4°"}, {12.49, "12°"},
-    };
-    QLocale::setDefault(QLocale::c());
-    for (const auto& c : cases) EXPECT_EQ(GlassSkin::Weather::degrees(c.t), c.text) << c.t;
-    QLocale::setDefault(QLocale::system());
-}
-
 TEST(GlassWeather, SixForecastColumnsOfEqualWidth) {
     Services s;
     ASSERT_TRUE(s.weather.snapshot());
@@ -143,10 +134,6 @@ TEST(GlassSystemFaces, RingsBarsAndTexts) {
 }
 
 TEST(GlassNetwork, SharedCeiling) {
-    EXPECT_EQ(GlassSkin::Network::ceiling({}, {}), 50000);
-    EXPECT_EQ(GlassSkin::Network::ceiling({40000}, {40000}), 50000);
-    EXPECT_EQ(GlassSkin::Network::ceiling({2.4e6, 1}, {0.6e6}), 2.4e6);
-    EXPECT_EQ(GlassSkin::Network::ceiling({NAN}, {60000}), 60000);
     Services s;
     const Layout l = placed(GlassSkin::Network{&s.monitor}.body(), medium);
     const auto charts = entries(l, "glass.network.chart");

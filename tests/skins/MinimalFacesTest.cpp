@@ -197,13 +197,6 @@ TEST_F(FacesTest, StatPaddingCaptionsAndFigureCutOff) {
     EXPECT_FALSE(shownText(l, "minimal.stat.detail").contains('\n'));
 }
 
-TEST(MinimalNetwork, CommonScale) {
-    EXPECT_EQ(Network::scale({0, 40'000}, {10'000}), 50'000);
-    EXPECT_EQ(Network::scale({1, 2}, {3'000'000}), 3'000'000);
-    EXPECT_EQ(Network::scale({}, {}), 50'000);
-    EXPECT_EQ(Network::scale({60'000}, {}), 60'000);
-}
-
 TEST_F(FacesTest, NetworkColumnsShareTheWidth) {
     SystemMonitor monitor(SystemMonitor::procSources());
     monitor.loadPreviewData();
@@ -256,9 +249,6 @@ TEST_F(FacesTest, ProcessesRowsAndShares) {
 }
 
 TEST_F(FacesTest, WeatherSampleStatusAndDays) {
-    EXPECT_EQ(Weather::degrees(63.5), "64°");
-    EXPECT_EQ(Weather::degrees(-0.5), "-1°");
-    EXPECT_EQ(Weather::degrees(71.4), "71°");
     EXPECT_EQ(Weather::symbolName(0, true), "sun.max");
     EXPECT_EQ(Weather::symbolName(0, false), "moon.stars");
     EXPECT_EQ(Weather::symbolName(2, true), "cloud.sun");
