@@ -11,7 +11,7 @@
 #include "main/services/NowPlayingService.h"
 #include "main/services/SystemMonitor.h"
 #include "main/services/WeatherService.h"
-#include "main/skins/NightSkinParts.h"
+#include "main/skins/NightSkinPieces.h"
 #include "platform/Clock.h"
 
 #include <QLocale>

@@ -41,11 +41,7 @@ void paint(Canvas& canvas, Skin skin) {
         drawFilling(canvas, *shipped, size);
         return;
     }
-    if (skin == Skin::paper) {
-        paper(canvas, size, rng);
-        return;
-    }
-    drawMore(skin, canvas, size, rng);
+    if (const Painter painter = painterFor(skin)) painter(skin, canvas, size, rng);
 }
 
 void draw(QPainter& painter, Skin skin, const QRectF& target) {
@@ -92,45 +88,60 @@ QByteArray png(Skin skin, QSizeF pixels, QString* error) {
     return data;
 }
 
-void drawMore(Skin skin, Canvas& canvas, QSizeF size, SeededRandom& rng) {
-    switch (skin) {
-    case Skin::neon: neon(canvas, size, rng); break;
-    case Skin::bauhaus: bauhaus(canvas, size, rng); break;
-    case Skin::grove: grove(canvas, size, rng); break;
-    case Skin::aero: aero(canvas, size, rng); break;
-    case Skin::classic: classic(canvas, size); break;
-    case Skin::overdrive: overdriveDetailed(canvas, size, rng); break;
-    case Skin::hifi: hifi(canvas, size, rng); break;
-    case Skin::groove: groove(canvas, size, rng); break;
-    case Skin::chalk: chalk(canvas, size, rng); break;
-    case Skin::quest: quest(canvas, size, rng); break;
-    case Skin::glass: glass(canvas, size, rng); break;
-    default: drawNew(skin, canvas, size, rng); break;
-    }
-}
+namespace {
 
-void drawNew(Skin skin, Canvas& canvas, QSizeF size, SeededRandom& rng) {
-    switch (skin) {
-    case Skin::cockpit: cockpit(canvas, size, rng); break;
-    case Skin::apollo: apollo(canvas, size, rng); break;
-    case Skin::abyss: abyss(canvas, size, rng); break;
-    case Skin::atlas: atlas(canvas, size, rng); break;
-    case Skin::kyoto: kyoto(canvas, size, rng); break;
-    case Skin::cork: cork(canvas, size, rng); break;
-    case Skin::polar: polar(canvas, size, rng); break;
-    case Skin::mono:
-    case Skin::slate:
-    case Skin::lumen:
-    case Skin::field:
-    case Skin::fieldDark: minimal(skin, canvas, size, rng); break;
-    case Skin::obsidian:
-    case Skin::midnight:
-    case Skin::pulse:
-    case Skin::prism:
-    case Skin::carbon:
-    case Skin::velvet: night(skin, canvas, size); break;
-    default: break;  // painted by the other group, or by the pipeline itself (paper)
-    }
+struct PainterEntry {
+    Skin skin;
+    Painter paint;
+};
+
+// One row per skin, in the order of allSkins (checked below), so a skin finds its row by index.
+constexpr PainterEntry painters[] = {
+    {Skin::paper, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { paper(c, s, r); }},
+    {Skin::neon, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { neon(c, s, r); }},
+    {Skin::bauhaus, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { bauhaus(c, s, r); }},
+    {Skin::grove, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { grove(c, s, r); }},
+    {Skin::aero, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { aero(c, s, r); }},
+    {Skin::classic, [](Skin, Canvas& c, QSizeF s, SeededRandom&) { classic(c, s); }},
+    {Skin::overdrive, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { overdriveDetailed(c, s, r); }},
+    {Skin::hifi, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { hifi(c, s, r); }},
+    {Skin::groove, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { groove(c, s, r); }},
+    {Skin::chalk, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { chalk(c, s, r); }},
+    {Skin::quest, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { quest(c, s, r); }},
+    {Skin::glass, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { glass(c, s, r); }},
+    {Skin::cockpit, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { cockpit(c, s, r); }},
+    {Skin::apollo, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { apollo(c, s, r); }},
+    {Skin::abyss, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { abyss(c, s, r); }},
+    {Skin::atlas, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { atlas(c, s, r); }},
+    {Skin::kyoto, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { kyoto(c, s, r); }},
+    {Skin::cork, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { cork(c, s, r); }},
+    {Skin::polar, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { polar(c, s, r); }},
+    {Skin::mono, minimal},
+    {Skin::slate, minimal},
+    {Skin::lumen, minimal},
+    {Skin::field, minimal},
+    {Skin::fieldDark, minimal},
+    {Skin::obsidian, [](Skin k, Canvas& c, QSizeF s, SeededRandom&) { night(k, c, s); }},
+    {Skin::midnight, [](Skin k, Canvas& c, QSizeF s, SeededRandom&) { night(k, c, s); }},
+    {Skin::pulse, [](Skin k, Canvas& c, QSizeF s, SeededRandom&) { night(k, c, s); }},
+    {Skin::prism, [](Skin k, Canvas& c, QSizeF s, SeededRandom&) { night(k, c, s); }},
+    {Skin::carbon, [](Skin k, Canvas& c, QSizeF s, SeededRandom&) { night(k, c, s); }},
+    {Skin::velvet, [](Skin k, Canvas& c, QSizeF s, SeededRandom&) { night(k, c, s); }},
+};
+
+constexpr bool inSkinOrder() {
+    if (std::size(painters) != allSkins.size()) return false;
+    for (size_t i = 0; i < allSkins.size(); ++i)
+        if (painters[i].skin != allSkins[i]) return false;
+    return true;
+}
+static_assert(inSkinOrder(), "one painter per skin, in the order of allSkins");
+
+}  // namespace
+
+Painter painterFor(Skin skin) {
+    const auto i = static_cast<size_t>(skin);
+    return i < std::size(painters) ? painters[i].paint : nullptr;
 }
 
 }  // namespace kb::Wallpaper

@@ -1,5 +1,5 @@
 #include "main/faces/PhotoFace.h"
-#include "main/services/Automation.h"
+#include "main/services/PhotoRotator.h"
 #include "platform/view/Layout.h"
 
 #include <QTemporaryDir>

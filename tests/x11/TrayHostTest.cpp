@@ -2,7 +2,7 @@
 // item waits for one and says once that there is none, and the application, launched without a
 // tray, tells the user on standard error and through a notification server, then docks when a
 // tray starts. Also the start-up lines for a misspelt flag or a missing display.
-#include "main/widgets/StatusMenu.h"
+#include "main/widgets/StatusItemController.h"
 #include "platform/TrayHostWatch.h"
 #include "platform/notify/Notifier.h"
 #include "tests/services/PrivateBus.h"

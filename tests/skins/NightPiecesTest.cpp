@@ -1,9 +1,9 @@
-// The night parts and panels, measured from layout dumps and pixels.
+// The night pieces and panels, measured from layout dumps and pixels.
 #include "main/core/Color.h"
 #include "main/faces/TileChrome.h"
 #include "main/skins/NightLook.h"
 #include "main/skins/NightSkinPanel.h"
-#include "main/skins/NightSkinParts.h"
+#include "main/skins/NightSkinPieces.h"
 #include "platform/view/Layout.h"
 
 #include <QImage>
