@@ -1,6 +1,7 @@
 // Line and bar charts and the curve builder: scaling, insets, capacity, and hostile samples.
 #include "main/faces/kit/Charts.h"
 #include "platform/view/Layout.h"
+#include "tests/support/LayoutSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,7 @@ using namespace kb::view;
 
 namespace {
 
-LayoutOptions exact() {
-    LayoutOptions o;
-    o.pixelScale = 0;  // no rounding: compare with the arithmetic
-    return o;
-}
+using kb::test::exact;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();

@@ -3,7 +3,7 @@
 #include "platform/view/Layout.h"
 
 #include <QTemporaryDir>
-#include "FaceTestSupport.h"
+#include "tests/support/LayoutSupport.h"
 
 #include <gtest/gtest.h>
 

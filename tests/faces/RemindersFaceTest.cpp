@@ -2,7 +2,7 @@
 #include "platform/calendar/CalendarStore.h"
 #include "platform/view/Layout.h"
 #include "../services/ServiceTestSupport.h"
-#include "FaceTestSupport.h"
+#include "tests/support/LayoutSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>

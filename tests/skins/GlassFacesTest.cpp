@@ -2,6 +2,7 @@
 // their parts (grid columns, rings, bars, rows).
 #include "main/core/Color.h"
 #include "main/core/ThemeAccent.h"
+#include "tests/support/LayoutSupport.h"
 #include "tests/support/TestSupport.h"
 #include "main/services/EventsService.h"
 #include "main/services/NowPlayingService.h"
@@ -24,24 +25,9 @@ namespace {
 
 using Services = test::SampleServices;
 
-Layout placed(const View& v, QSizeF size, std::optional<QDateTime> now = std::nullopt) {
-    LayoutOptions o;
-    o.pixelScale = 0;
-    o.now = now;
-    return layout(v.frame(size.width(), size.height()), size, o);
-}
-
-std::vector<DumpEntry> entries(const Layout& l, const QString& id) {
-    std::vector<DumpEntry> out;
-    for (const DumpEntry& e : l.dump())
-        if (e.identifier == id) out.push_back(e);
-    return out;
-}
-
-QString textOf(const Layout& l, const QString& id) {
-    const auto found = entries(l, id);
-    return found.empty() ? QString() : found.front().text;
-}
+using kb::test::entries;
+using kb::test::placed;
+using kb::test::textOf;
 
 const QSizeF small(170, 170), medium(350, 170);
 
