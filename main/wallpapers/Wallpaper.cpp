@@ -95,38 +95,44 @@ struct PainterEntry {
     Painter paint;
 };
 
+// A painter drawn for one skin only.
+template <void (*paint)(Canvas&, QSizeF, SeededRandom&)>
+void single(Skin, Canvas& c, QSizeF size, SeededRandom& rng) { paint(c, size, rng); }
+// The night painter keeps a generator of its own.
+void nightLook(Skin skin, Canvas& c, QSizeF size, SeededRandom&) { night(skin, c, size); }
+
 // One row per skin, in the order of allSkins (checked below), so a skin finds its row by index.
 constexpr PainterEntry painters[] = {
-    {Skin::paper, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { paper(c, s, r); }},
-    {Skin::neon, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { neon(c, s, r); }},
-    {Skin::bauhaus, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { bauhaus(c, s, r); }},
-    {Skin::grove, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { grove(c, s, r); }},
-    {Skin::aero, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { aero(c, s, r); }},
+    {Skin::paper, single<paper>},
+    {Skin::neon, single<neon>},
+    {Skin::bauhaus, single<bauhaus>},
+    {Skin::grove, single<grove>},
+    {Skin::aero, single<aero>},
     {Skin::classic, [](Skin, Canvas& c, QSizeF s, SeededRandom&) { classic(c, s); }},
-    {Skin::overdrive, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { overdriveDetailed(c, s, r); }},
-    {Skin::hifi, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { hifi(c, s, r); }},
-    {Skin::groove, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { groove(c, s, r); }},
-    {Skin::chalk, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { chalk(c, s, r); }},
-    {Skin::quest, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { quest(c, s, r); }},
-    {Skin::glass, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { glass(c, s, r); }},
-    {Skin::cockpit, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { cockpit(c, s, r); }},
-    {Skin::apollo, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { apollo(c, s, r); }},
-    {Skin::abyss, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { abyss(c, s, r); }},
-    {Skin::atlas, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { atlas(c, s, r); }},
-    {Skin::kyoto, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { kyoto(c, s, r); }},
-    {Skin::cork, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { cork(c, s, r); }},
-    {Skin::polar, [](Skin, Canvas& c, QSizeF s, SeededRandom& r) { polar(c, s, r); }},
+    {Skin::overdrive, single<overdriveDetailed>},
+    {Skin::hifi, single<hifi>},
+    {Skin::groove, single<groove>},
+    {Skin::chalk, single<chalk>},
+    {Skin::quest, single<quest>},
+    {Skin::glass, single<glass>},
+    {Skin::cockpit, single<cockpit>},
+    {Skin::apollo, single<apollo>},
+    {Skin::abyss, single<abyss>},
+    {Skin::atlas, single<atlas>},
+    {Skin::kyoto, single<kyoto>},
+    {Skin::cork, single<cork>},
+    {Skin::polar, single<polar>},
     {Skin::mono, minimal},
     {Skin::slate, minimal},
     {Skin::lumen, minimal},
     {Skin::field, minimal},
     {Skin::fieldDark, minimal},
-    {Skin::obsidian, [](Skin k, Canvas& c, QSizeF s, SeededRandom&) { night(k, c, s); }},
-    {Skin::midnight, [](Skin k, Canvas& c, QSizeF s, SeededRandom&) { night(k, c, s); }},
-    {Skin::pulse, [](Skin k, Canvas& c, QSizeF s, SeededRandom&) { night(k, c, s); }},
-    {Skin::prism, [](Skin k, Canvas& c, QSizeF s, SeededRandom&) { night(k, c, s); }},
-    {Skin::carbon, [](Skin k, Canvas& c, QSizeF s, SeededRandom&) { night(k, c, s); }},
-    {Skin::velvet, [](Skin k, Canvas& c, QSizeF s, SeededRandom&) { night(k, c, s); }},
+    {Skin::obsidian, nightLook},
+    {Skin::midnight, nightLook},
+    {Skin::pulse, nightLook},
+    {Skin::prism, nightLook},
+    {Skin::carbon, nightLook},
+    {Skin::velvet, nightLook},
 };
 
 constexpr bool inSkinOrder() {
