@@ -90,7 +90,7 @@ TEST_F(Follower, SwitchingThePortalSchemeSwapsThePartnerSkins) {
     AppearanceFollower follower(appearance, manager);
     std::optional<Skin> wallpaper = Skin::lumen;
     std::vector<Skin> wallpapersSet;
-    follower.currentWallpaper = [&] { return wallpaper; };
+    follower.askWallpaper = [&](auto answer) { answer(wallpaper); };
     follower.applyWallpaper = [&](Skin s) {
         wallpapersSet.push_back(s);
         wallpaper = s;
@@ -135,7 +135,7 @@ TEST_F(Follower, DefaultSkinAloneSavesNothingAndOtherPicturesStay) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return appearance.isDark(); }, 3000));
     AppearanceFollower follower(appearance, manager);
     bool wallpaperSet = false;
-    follower.currentWallpaper = [] { return std::nullopt; };  // a picture of the user's own
+    follower.askWallpaper = [](auto answer) { answer(std::nullopt); };  // a picture of the user's own
     follower.applyWallpaper = [&](Skin) { wallpaperSet = true; };
     AppSettings::shared().setDefaultSkin(Skin::field);
     AppSettings::shared().setFollowAppearance(true);

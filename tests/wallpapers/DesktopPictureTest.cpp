@@ -3,6 +3,7 @@
 // extras and the user's own pictures; which skin the main screen shows.
 #include "main/wallpapers/DesktopPictures.h"
 #include "main/wallpapers/Wallpaper.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,13 @@ bool applyAndWait(Skin skin, const std::optional<QList<DesktopScreen>>& screens,
     bool done = false;
     if (!Wallpaper::apply(skin, screens, error, [&] { done = true; })) return false;
     return QTest::qWaitFor([&] { return done; }, 60000);
+}
+
+bool extraAndWait(const QString& extra, QString* error) {
+    return test::waitForPicture([&](QString* e, Wallpaper::PictureDone done) { return Wallpaper::applyExtra(extra, e, done); }, error);
+}
+bool pictureAndWait(const QString& path, QString* error) {
+    return test::waitForPicture([&](QString* e, Wallpaper::PictureDone done) { return Wallpaper::applyPicture(path, e, done); }, error);
 }
 
 void writePng(const QString& path, QSize size, QColor color) {
@@ -172,6 +180,8 @@ TEST(DesktopPictureTest, TheSkinOfAPictureIsReadFromGeneratedNamesInTheFolderOnl
     EXPECT_EQ(Wallpaper::currentSkin(), std::nullopt);  // no picture known
     const QString main = DesktopScreen::all().front().name;
     desktop.shown[main] = dir + "/kyoto-r16-800x600.png";
+    EXPECT_EQ(Wallpaper::currentPath(), std::nullopt);  // not asked yet: reading never asks
+    EXPECT_EQ(test::askDesktopPicture(), dir + "/kyoto-r16-800x600.png");
     EXPECT_EQ(Wallpaper::currentPath(), dir + "/kyoto-r16-800x600.png");
     EXPECT_EQ(Wallpaper::currentSkin(), Skin::kyoto);
 }
@@ -192,7 +202,7 @@ TEST(DesktopPictureTest, ExtrasAreListedSortedCopiedOnceAndApplied) {
 
     FakeDesktop desktop;
     QString error;
-    ASSERT_TRUE(Wallpaper::applyExtra(extrasDir + "/b.png", &error)) << error.toStdString();
+    ASSERT_TRUE(extraAndWait(extrasDir + "/b.png", &error)) << error.toStdString();
     const QString installed = Wallpaper::folder() + "/extra-b.png";
     EXPECT_EQ(QImage(installed).pixelColor(1, 1), QColor(Qt::blue));
     ASSERT_FALSE(desktop.sets.empty());
@@ -200,11 +210,12 @@ TEST(DesktopPictureTest, ExtrasAreListedSortedCopiedOnceAndApplied) {
     EXPECT_EQ(Wallpaper::currentSkin(), std::nullopt);  // an installed extra names no skin
     // The copy is never replaced.
     writePng(extrasDir + "/b.png", {4, 4}, Qt::green);
-    ASSERT_TRUE(Wallpaper::applyExtra(extrasDir + "/b.png", &error));
+    ASSERT_TRUE(extraAndWait(extrasDir + "/b.png", &error));
     EXPECT_EQ(QImage(installed).pixelColor(1, 1), QColor(Qt::blue));
     // A missing extra fails and sets nothing.
     const auto before = desktop.sets.size();
-    EXPECT_FALSE(Wallpaper::applyExtra(extrasDir + "/gone.png", &error));
+    EXPECT_FALSE(Wallpaper::applyExtra(extrasDir + "/gone.png", &error, [](const QString&) { ADD_FAILURE(); }));
+    QTest::qWait(50);
     EXPECT_EQ(desktop.sets.size(), before);
 
     qputenv("KESTRELBOARD_RESOURCES", resources.filePath("nothing").toLocal8Bit());
@@ -218,17 +229,18 @@ TEST(DesktopPictureTest, AUsersPictureGoesOnEveryScreenAndAFailureIsReported) {
     const QString mine = dir.filePath(QString::fromUtf8("my 'own' ü.png"));
     writePng(mine, {8, 8}, Qt::yellow);
     QString error;
-    EXPECT_FALSE(Wallpaper::applyPicture(dir.filePath("missing.png"), &error));
+    EXPECT_FALSE(Wallpaper::applyPicture(dir.filePath("missing.png"), &error, [](const QString&) { ADD_FAILURE(); }));
     EXPECT_FALSE(error.isEmpty());
+    QTest::qWait(50);
     EXPECT_EQ(desktop.calls, 0);
 
-    ASSERT_TRUE(Wallpaper::applyPicture(mine, &error));
+    ASSERT_TRUE(pictureAndWait(mine, &error));
     ASSERT_EQ(desktop.sets.size(), size_t(DesktopScreen::all().size()));
     for (const auto& set : desktop.sets) EXPECT_EQ(set.second, mine);
-    EXPECT_EQ(Wallpaper::currentPath(), mine);
+    EXPECT_EQ(Wallpaper::currentPath(), mine);  // known from the set, without asking
 
     desktop.refuse = "refused by the desktop";
-    EXPECT_FALSE(Wallpaper::applyPicture(mine, &error));
+    EXPECT_FALSE(pictureAndWait(mine, &error));
     EXPECT_EQ(error, "refused by the desktop");
 }
 
