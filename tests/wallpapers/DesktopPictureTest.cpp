@@ -3,6 +3,7 @@
 // extras and the user's own pictures; which skin the main screen shows.
 #include "main/wallpapers/DesktopPictures.h"
 #include "main/wallpapers/Wallpaper.h"
+#include "platform/desktop/AsyncDesktopPicture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,10 @@
 #include <QImage>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QSemaphore>
 #include <QTest>
+
+#include <atomic>
 
 namespace kb {
 namespace {
@@ -242,6 +246,52 @@ TEST(DesktopPictureTest, AUsersPictureGoesOnEveryScreenAndAFailureIsReported) {
     desktop.refuse = "refused by the desktop";
     EXPECT_FALSE(pictureAndWait(mine, &error));
     EXPECT_EQ(error, "refused by the desktop");
+}
+
+// The desktop answers when the test opens the gate.
+class GatedDesktop final : public DesktopPicture {
+public:
+    GatedDesktop() { DesktopPicture::setShared(this); }
+    ~GatedDesktop() override {
+        gate.release(100);
+        DesktopPicture::setShared(nullptr);
+    }
+    QString name() const override { return "gated"; }
+    QStringList set(const QList<PictureAssignment>& assignments) override { return QStringList(assignments.size()); }
+    std::optional<QString> current(const DesktopScreen&) override {
+        ++asked;
+        gate.acquire();
+        return "/pictures/a.png";
+    }
+    QSemaphore gate;
+    std::atomic<int> asked{0};
+};
+
+TEST(AsyncDesktopPictureTest, AScreenBeingAskedIsAskedOnceAndEveryoneHearsTheAnswer) {
+    GatedDesktop desktop;
+    AsyncDesktopPicture& pictures = AsyncDesktopPicture::shared();
+    const DesktopScreen main = DesktopScreen::all().front();
+    std::vector<std::optional<QString>> heard;
+    pictures.ask(main, [&](const std::optional<QString>& p) { heard.push_back(p); });
+    pictures.ask(main, [&](const std::optional<QString>& p) { heard.push_back(p); });
+    EXPECT_EQ(pictures.keptFresh(main, 0), std::nullopt);  // still being asked: no third question
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.asked == 1; }, 5000));
+    QTest::qWait(50);
+    EXPECT_TRUE(heard.empty());
+    desktop.gate.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() == 2; }, 5000));
+    EXPECT_EQ(heard[1], "/pictures/a.png");
+    EXPECT_EQ(pictures.known(main), "/pictures/a.png");
+    EXPECT_EQ(desktop.asked, 1);
+
+    // Forgetting drops answers still on their way.
+    pictures.ask(main, [&](const std::optional<QString>& p) { heard.push_back(p); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.asked == 2; }, 5000));
+    desktop.gate.release();
+    pictures.settle();
+    QTest::qWait(50);
+    EXPECT_EQ(heard.size(), 2u);
+    EXPECT_EQ(pictures.known(main), std::nullopt);
 }
 
 }  // namespace
