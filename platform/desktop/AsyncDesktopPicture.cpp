@@ -12,7 +12,12 @@ AsyncDesktopPicture::AsyncDesktopPicture() {
     // One thread, so calls reach the desktop in the order they were made.
     worker_.setMaxThreadCount(1);
     if (QCoreApplication* app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, this, &AsyncDesktopPicture::settle);
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            // A picture just chosen gets a moment to reach the desktop; a hung tool never holds
+            // up quitting.
+            worker_.waitForDone(kQuitGraceMs);
+            settle();
+        });
 }
 
 AsyncDesktopPicture& AsyncDesktopPicture::shared() {

@@ -22,7 +22,10 @@ public:
     using SetDone = std::function<void(const QStringList& errors)>;
     using CurrentDone = std::function<void(const std::optional<QString>& path)>;
 
-    // Made on first use, kept until the process ends; at quit the work still queued is dropped.
+    // At quit the work still queued gets this long before it is dropped.
+    static constexpr int kQuitGraceMs = 2000;
+
+    // Made on first use, kept until the process ends.
     static AsyncDesktopPicture& shared();
 
     // Sets the screens' pictures; `done` gets one text per assignment, empty where it worked.
