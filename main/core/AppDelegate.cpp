@@ -85,6 +85,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     statusItem_ = std::make_unique<StatusItemController>();
     Automation::shared().start();
     AppearanceFollower::shared().start();
+    // Known in time for a desktop to be saved: the desktop may take seconds to say.
+    Wallpaper::askCurrentPath({});
     if (links.startUpdater) links.startUpdater();
     PhotoFace::setSample(WallpaperCache::image(Skin::polar));
 

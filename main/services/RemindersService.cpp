@@ -5,6 +5,7 @@
 #include "main/services/StandardCompare.h"
 #include "main/services/SystemColors.h"
 #include "platform/Clock.h"
+#include "platform/MainThread.h"
 #include "platform/calendar/CalendarStore.h"
 
 #include <QHash>
@@ -108,15 +109,10 @@ void RemindersService::reload() {
         }
         sortReminders(rows);
         if (static_cast<int>(rows.size()) > kMaxRows) rows.resize(kMaxRows);
-        if (!self) return;
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, rows = std::move(rows)]() mutable {
-                if (!self) return;
-                self->reminders_ = std::move(rows);
-                emit self->remindersChanged();
-            },
-            Qt::QueuedConnection);
+        deliverOnMainThread(self, [rows = std::move(rows)](RemindersService& me) mutable {
+            me.reminders_ = std::move(rows);
+            emit me.remindersChanged();
+        });
     });
 }
 
