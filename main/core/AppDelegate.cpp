@@ -2,6 +2,7 @@
 
 #include "main/core/AppSettings.h"
 #include "main/core/AppearanceFollower.h"
+#include "main/core/SettingsAlerts.h"
 #include "main/faces/PhotoFace.h"
 #include "main/services/Automation.h"
 #include "main/services/SystemMonitor.h"
@@ -40,6 +41,7 @@ void showAlert(const ThemeFiles::Alert& alert) {
 }  // namespace
 
 AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
+    SettingsAlerts::install();  // before anything can write a setting
     // The widget windows reach the shell's parts through the manager's hooks.
     WidgetManager& manager = WidgetManager::shared();
     OverlapWatcher::install();
@@ -80,7 +82,10 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (links.startUpdater) links.startUpdater();
     PhotoFace::setSample(WallpaperCache::image(Skin::polar));
 
-    if (!settings.hasLaunchedBefore()) {
+    // Stored data that cannot be read (a damaged file, a flag or widget list of another type) says
+    // someone launched before: the preset must never be laid over it, nor the flag rewritten.
+    const bool unreadable = settings.launchRecordUnreadable() || manager.storedListUnreadable();
+    if (!settings.hasLaunchedBefore() && !unreadable) {
         settings.setHasLaunchedBefore(true);
         if (manager.controllers().empty()) {
             std::vector<WidgetConfig> current;

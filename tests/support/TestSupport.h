@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace kb::test {
 
@@ -23,5 +25,27 @@ private:
     QTemporaryDir dir_;
     std::unique_ptr<UserDefaults> store_;
 };
+
+// A full disk for the scope, for this process only: no file may grow beyond `bytes`
+// (RLIMIT_FSIZE), so writes past it fail with EFBIG instead of raising SIGXFSZ. Works without
+// privileges on any file system, unlike filling a real one.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long long saved_ = 0;
+    void (*savedHandler_)(int) = nullptr;
+};
+
+// The bytes of a file, or nullopt when it cannot be read.
+std::optional<QByteArray> fileBytes(const QString& path);
+// Writes `bytes` to `path` directly (fixtures for the code under test).
+void writeBytes(const QString& path, const QByteArray& bytes);
+// The names in `dir` apart from "." and "..", sorted.
+QStringList entries(const QString& dir);
 
 }  // namespace kb::test
