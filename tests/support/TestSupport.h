@@ -2,6 +2,7 @@
 // Shared helpers for tests: a scratch directory per test, a private defaults store, fixtures.
 #include "platform/UserDefaults.h"
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 #include <QStringList>
@@ -47,5 +48,9 @@ std::optional<QByteArray> fileBytes(const QString& path);
 void writeBytes(const QString& path, const QByteArray& bytes);
 // The names in `dir` apart from "." and "..", sorted.
 QStringList entries(const QString& dir);
+
+// The environment of an application launched by a test: its config, data, cache and runtime
+// folders under `home` (the runtime folder made, mode 0700), the given session bus, the X server.
+QProcessEnvironment launchEnvironment(const QString& home, const QString& busAddress);
 
 }  // namespace kb::test

@@ -3,6 +3,8 @@
 // menu's entries in order, the first launch lays out the default preset, later launches hand a
 // theme file (or a request to show the main window) to the first and exit, and SIGTERM ends it
 // cleanly.
+#include "tests/support/TestSupport.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -96,15 +98,7 @@ TEST(ShellLaunch, TrayMenuFirstLaunchSecondLaunchAndSigterm) {
     ASSERT_TRUE(bus.registerService("org.kde.StatusNotifierWatcher"));
 
     QTemporaryDir home;
-    QDir(home.path()).mkpath("runtime");
-    QFile::setPermissions(home.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DBUS_SESSION_BUS_ADDRESS", address);
-    env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-    env.insert("XDG_DATA_HOME", home.path() + "/data");
-    env.insert("XDG_CACHE_HOME", home.path() + "/cache");
-    env.insert("XDG_RUNTIME_DIR", home.path() + "/runtime");
-    env.insert("QT_QPA_PLATFORM", "xcb");
+    const QProcessEnvironment env = kb::test::launchEnvironment(home.path(), address);
 
     QProcess app;
     app.setProcessEnvironment(env);

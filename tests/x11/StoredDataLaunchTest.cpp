@@ -2,6 +2,8 @@
 // on the process), a damaged file, values of the wrong type. A theme file opened with the
 // application makes it save. Nothing the user had is lost in any of them, and the user is told on
 // standard error and once by a notification (a fake notification server on a bus of our own).
+#include "tests/support/TestSupport.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDir>
@@ -69,8 +71,6 @@ protected:
         ASSERT_TRUE(bus->isConnected());
         ASSERT_TRUE(bus->registerObject("/org/freedesktop/Notifications", &notifications, QDBusConnection::ExportAllSlots));
         ASSERT_TRUE(bus->registerService("org.freedesktop.Notifications"));
-        QDir(home.path()).mkpath("runtime");
-        QFile::setPermissions(home.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         theme = home.path() + "/Desk.kestrelboard";
         ASSERT_TRUE(QFile::copy(QStringLiteral(KB_TEST_FIXTURES) + "/themes/desk.kestrelboard", theme));
     }
@@ -91,14 +91,7 @@ protected:
 
     // Starts the application with the theme file; `fileSizeLimit` > 0 is a full disk for it alone.
     void launch(long fileSizeLimit = 0) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DBUS_SESSION_BUS_ADDRESS", address);
-        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-        env.insert("XDG_DATA_HOME", home.path() + "/data");
-        env.insert("XDG_CACHE_HOME", home.path() + "/cache");
-        env.insert("XDG_RUNTIME_DIR", home.path() + "/runtime");
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        app.setProcessEnvironment(env);
+        app.setProcessEnvironment(kb::test::launchEnvironment(home.path(), address));
         if (fileSizeLimit > 0)
             app.setChildProcessModifier([fileSizeLimit] {
                 std::signal(SIGXFSZ, SIG_IGN);
