@@ -30,9 +30,10 @@ void WidgetManager::load() {
     watchScreens();
     const QJsonValue stored = UserDefaults::shared().value(QString::fromLatin1(storageKey));
     bool complete = stored.isUndefined();
-    if (stored.isString())
+    if (stored.isString()) {
         if (const auto configs = WidgetConfig::decodeList(stored.toString().toUtf8(), &complete))
             for (const WidgetConfig& c : *configs) open(c);
+    }
     unread_ = complete ? QJsonValue(QJsonValue::Undefined) : stored;
     emit controllersChanged();
     demandChanged();
