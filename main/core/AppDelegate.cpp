@@ -2,6 +2,7 @@
 
 #include "main/core/AppSettings.h"
 #include "main/core/AppearanceFollower.h"
+#include "main/core/SettingsAlerts.h"
 #include "main/faces/PhotoFace.h"
 #include "main/services/Automation.h"
 #include "main/services/SystemMonitor.h"
@@ -37,6 +38,7 @@ void showAlert(const ThemeFiles::Alert& alert) {
 }  // namespace
 
 AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
+    SettingsAlerts::install();  // before anything can write a setting
     connect(&imports_, &ImportQueue::alert, this, [this](const ThemeFiles::Alert& alert) {
         alerts_.push_back(alert);
         // Shown from the event loop, never from inside the import or the hand-over that found it.
@@ -90,7 +92,10 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (links.startUpdater) links.startUpdater();
     PhotoFace::setSample(WallpaperCache::image(Skin::polar));
 
-    if (!settings.hasLaunchedBefore()) {
+    // Stored data that cannot be read (a damaged file, a flag or widget list of another type) says
+    // someone launched before: the preset must never be laid over it, nor the flag rewritten.
+    const bool unreadable = settings.launchRecordUnreadable() || manager.storedListUnreadable();
+    if (!settings.hasLaunchedBefore() && !unreadable) {
         settings.setHasLaunchedBefore(true);
         if (manager.controllers().empty()) {
             std::vector<WidgetConfig> current;

@@ -3,6 +3,7 @@
 #include "main/core/Numeric.h"
 #include "main/wallpapers/ImageCache.h"
 #include "main/wallpapers/Wallpaper.h"
+#include "platform/AtomicFile.h"
 #include "platform/Resources.h"
 #include "platform/desktop/AsyncDesktopPicture.h"
 
