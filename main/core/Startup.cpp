@@ -4,6 +4,7 @@
 #include "main/core/Fonts.h"
 #include "main/core/WallpaperJob.h"
 #include "main/tools/PreviewRenderer.h"
+#include "main/update/Updater.h"
 #include "main/wallpapers/Wallpaper.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
@@ -30,7 +31,7 @@ const std::vector<Job>& jobs() {
         {{"--render-wallpapers", true}, [](const QString& folder) { return runWallpaperJob(folder, paintedWallpaperPng); }},
         {{"--render-window", true}, [](const QString& folder) { return PreviewRenderer::renderLive(folder); }},
         {{"--render-ui", true}, {}},
-        {{"--check-update", false}, {}},
+        {{"--check-update", false}, [](const QString&) { return runCheckUpdate(); }},
         {{"--export-site", true}, {}},
     };
     return table;
