@@ -343,13 +343,15 @@ std::optional<Updater::Failure> Updater::replaceRunningApp(const Fetched& fetche
     if (!isNewer(release.version, currentVersion())) return own(kNotExpected);
     const BundleInfo running = env_.info;
     QString error;
+    bool copyRejected = false;
     const bool done = env_.layout->install(
         fetched.bundle, release.version,
         [&](const QString& copy) {
-            return BundleManifest::verify(copy, running.updatePublicKeys, running.identifier, release.version);
+            copyRejected = !BundleManifest::verify(copy, running.updatePublicKeys, running.identifier, release.version);
+            return !copyRejected;
         },
         &error);
-    if (!done) return Failure{false, error};
+    if (!done) return copyRejected ? own(kUnverified) : Failure{false, error};
     return std::nullopt;
 }
 

@@ -77,7 +77,8 @@ void download(QNetworkAccessManager& manager, const QUrl& url, const QString& pa
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (state->verdict) {
             result = *state->verdict;
-        } else if (reply->url().scheme() != QLatin1String("https")) {
+        } else if (reply->url().scheme() != QLatin1String("https") ||
+                   reply->error() == QNetworkReply::InsecureRedirectError) {
             result.outcome = DownloadResult::Outcome::insecure;
         } else if (status.isValid() && status.toInt() != 200) {
             result.outcome = DownloadResult::Outcome::badStatus;

@@ -115,7 +115,7 @@ void TestHttpsServer::answer(QSslSocket* socket) {
     const Route route = routes_.value(path, Route{404, "not here"});
     const qint64 length = route.announcedLength >= 0 ? route.announcedLength : route.body.size();
     QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + " X\r\nContent-Type: application/octet-stream\r\n" +
-                      "Content-Length: " + QByteArray::number(length) + "\r\n";
+                      "Content-Length: " + QByteArray::number(length) + "\r\n" + route.headers;
     const bool closeAfter = route.announcedLength > route.body.size();
     head += closeAfter ? "Connection: close\r\n\r\n" : "\r\n";
     socket->write(head);

@@ -24,10 +24,15 @@ class TestHttpsServer : public QObject {
     Q_OBJECT
 public:
     struct Route {
+        Route(int status = 200, QByteArray body = {}, qint64 announcedLength = -1, bool stall = false,
+              QByteArray headers = {})
+            : status(status), body(std::move(body)), announcedLength(announcedLength), stall(stall),
+              headers(std::move(headers)) {}
         int status = 200;
         QByteArray body;
         qint64 announcedLength = -1;  // Content-Length to claim instead of the body's size
         bool stall = false;           // send the headers and then nothing, keeping the line open
+        QByteArray headers;           // more header lines, each ending in \r\n
     };
 
     explicit TestHttpsServer(const TestCertificates& certificates);

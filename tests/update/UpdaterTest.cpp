@@ -221,6 +221,16 @@ TEST_F(UpdaterFixture, ChecksFindNewerSameOrNothing) {
     checkAndWait(updater);
     EXPECT_EQ(updater.phase().kind, Updater::PhaseKind::failed);
 
+    // A server whose certificate no trusted authority signed is not asked twice.
+    TestHttpsServer stranger(test::TestCertificates::make());
+    stranger.route("/feed.json", {200, R"({"version":"9.0","url":"https://127.0.0.1/x","sha256":"00"})"});
+    Updater::Environment env = environment();
+    env.info.updateFeedUrl = stranger.url("/feed.json");
+    Updater misled(std::move(env));
+    checkAndWait(misled);
+    EXPECT_EQ(misled.status(), "Couldn't check for updates. Are you online?");
+    EXPECT_FALSE(misled.latest());
+
     server_->route("/feed.json", {200, R"({"version":"1.0.0","url":"https://127.0.0.1/x","sha256":"00"})"});
     checkAndWait(updater);
     EXPECT_EQ(updater.phase().kind, Updater::PhaseKind::upToDate);
@@ -278,7 +288,17 @@ TEST_F(UpdaterFixture, UpdatesFrom10To11AndRelaunches) {
     Updater updater(std::move(env));
     stageRelease("1.1", key_);
     checkAndWait(updater);
-    installAndWait(updater);
+    updater.install();
+    EXPECT_EQ(updater.status(), "Downloading version 1.1\u2026");
+    // While it downloads, another check or installation does nothing.
+    bool dropped = false;
+    updater.check([&] { dropped = true; });
+    EXPECT_TRUE(dropped);
+    updater.install();
+    EXPECT_EQ(updater.phase().kind, Updater::PhaseKind::downloading);
+    EXPECT_EQ(server_->requests("/feed.json"), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return updater.phase().kind == Updater::PhaseKind::failed || quits_ > 0; }, 10000));
+    EXPECT_EQ(server_->requests("/release.tar.gz"), 1);
     EXPECT_EQ(updater.phase().kind, Updater::PhaseKind::installing) << qPrintable(updater.status());
     EXPECT_EQ(quits_, 1);
     EXPECT_EQ(currentTarget(), "versions/1.1");
@@ -446,6 +466,15 @@ TEST_F(AttackTest, EachIsRefusedAndTheRunningInstallStays) {
              t.server_->route("/release.tar.gz", {200, whole, -1, true});
          },
          "The update couldn't be installed."},
+        {"redirect to plain http",
+         [](UpdaterFixture& f) {
+             auto& t = static_cast<AttackTest&>(f);
+             t.stageRelease("1.1", t.key_);
+             t.server_->route("/release.tar.gz",
+                              {302, {}, -1, false,
+                               QStringLiteral("Location: http://127.0.0.1:%1/plain.tar.gz\r\n").arg(t.server_->port()).toUtf8()});
+         },
+         "The update isn't served securely."},
         {"10 GB Content-Length",
          [](UpdaterFixture& f) {
              auto& t = static_cast<AttackTest&>(f);
@@ -486,6 +515,18 @@ TEST_F(UpdaterFixture, OlderOrSameVersionNeverInstallsWhateverItsSignature) {
         EXPECT_EQ(server_->requests("/release.tar.gz"), 0);
     }
     EXPECT_EQ(snapshot(root_), before_);
+}
+
+TEST_F(UpdaterFixture, WhenTheNewVersionCannotBeStartedTheOldOneKeepsRunning) {
+    Updater::Environment env = environment();
+    env.startDetached = [](const QString&, const QStringList&) { return false; };
+    Updater updater(std::move(env));
+    stageRelease("1.1", key_);
+    checkAndWait(updater);
+    installAndWait(updater);
+    EXPECT_EQ(updater.status(), "The update couldn't be installed.");
+    EXPECT_EQ(quits_, 0);
+    EXPECT_EQ(currentTarget(), "versions/1.1");  // in place for the next start
 }
 
 TEST_F(UpdaterFixture, AFolderThatCannotBeWrittenFailsWhileInstalling) {
