@@ -6,7 +6,6 @@
 #include "platform/update/SafeArchive.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -67,14 +66,9 @@ Updater::Failure own(const QString& text) { return {true, text}; }
 std::variant<Updater::Fetched, Updater::Failure> verifyDownload(const QString& archive, const QString& folder,
                                                                 const Updater::Release& release,
                                                                 const BundleInfo& running) {
-    QFile file(archive);
-    if (!file.open(QIODevice::ReadOnly)) return Updater::Failure{false, file.errorString()};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (const uchar* mapped = file.map(0, file.size()); mapped || file.size() == 0)
-        hash.addData(QByteArrayView(reinterpret_cast<const char*>(mapped), file.size()));
-    else if (!hash.addData(&file))
-        return Updater::Failure{false, file.errorString()};
-    if (QString::fromLatin1(hash.result().toHex()) != release.sha256.toLower()) return own(kChecksum);
+    const std::optional<QString> digest = BundleManifest::fileSha256(archive);
+    if (!digest) return Updater::Failure{false, "Couldn't read the download " + archive + "."};
+    if (*digest != release.sha256.toLower()) return own(kChecksum);
 
     if (!QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         return Updater::Failure{false, "Couldn't create the folder " + folder + "."};

@@ -27,13 +27,6 @@ const char* typeName(Entry::Type t) {
     return "";
 }
 
-QString fileDigest(const QString& path, bool* ok) {
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    *ok = file.open(QIODevice::ReadOnly) && hash.addData(&file);
-    return QString::fromLatin1(hash.result().toHex());
-}
-
 bool scanFolder(const QString& root, const QString& relative, QList<Entry>& out, QString* error) {
     const QString folder = relative.isEmpty() ? root : root + '/' + relative;
     const QStringList names =
@@ -53,12 +46,12 @@ bool scanFolder(const QString& root, const QString& relative, QList<Entry>& out,
             e.type = Entry::Type::file;
             e.mode = int(st.st_mode & 07777);
             e.size = st.st_size;
-            bool ok = false;
-            e.sha256 = fileDigest(full, &ok);
-            if (!ok) {
+            const std::optional<QString> digest = fileSha256(full);
+            if (!digest) {
                 *error = "cannot read " + rel;
                 return false;
             }
+            e.sha256 = *digest;
             out << e;
         } else if (S_ISDIR(st.st_mode)) {
             e.type = Entry::Type::dir;
@@ -117,6 +110,17 @@ std::optional<QList<Entry>> parse(const QJsonArray& files) {
     return entries;
 }
 }  // namespace
+
+std::optional<QString> fileSha256(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (const uchar* mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr)
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(mapped), file.size()));
+    else if (!hash.addData(&file))
+        return std::nullopt;
+    return QString::fromLatin1(hash.result().toHex());
+}
 
 bool linkStaysInside(const QString& linkPath, const QString& target) {
     if (target.isEmpty() || target.startsWith('/')) return false;

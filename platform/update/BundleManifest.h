@@ -38,6 +38,10 @@ bool sign(const QString& bundle, const QByteArray& privateKeyPem, const QString&
 // for this identifier and version, and its tree matches the manifest exactly. No key, no pass.
 bool verify(const QString& bundle, const QStringList& pinnedKeys, const QString& identifier, const QString& version);
 
+// The SHA-256 of a file's content as 64 lower-case hex digits, read through a memory mapping
+// where the file allows one; nullopt when it cannot be read.
+std::optional<QString> fileSha256(const QString& path);
+
 // True when `target`, a link at `linkPath` (relative to the bundle), stays inside the bundle.
 bool linkStaysInside(const QString& linkPath, const QString& target);
 

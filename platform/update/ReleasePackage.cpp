@@ -2,7 +2,6 @@
 
 #include "platform/update/BundleManifest.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -99,13 +98,12 @@ std::optional<Made> make(const QString& bundle, const QByteArray& privateKeyPem,
     made.archive = outFolder + "/Kestrelboard-" + version + ".tar.gz";
     made.feed = outFolder + "/feed.json";
     if (!QDir().mkpath(outFolder) || !SafeArchive::writeTarGz(made.archive, items, error)) return std::nullopt;
-    QFile archive(made.archive);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!archive.open(QIODevice::ReadOnly) || !hash.addData(&archive)) {
+    const std::optional<QString> digest = BundleManifest::fileSha256(made.archive);
+    if (!digest) {
         *error = "cannot read " + made.archive;
         return std::nullopt;
     }
-    made.sha256 = QString::fromLatin1(hash.result().toHex());
+    made.sha256 = *digest;
     const QJsonObject feed{{"version", version}, {"url", archiveUrl.toString()}, {"sha256", made.sha256}};
     QSaveFile out(made.feed);
     const QByteArray bytes = QJsonDocument(feed).toJson();

@@ -9,24 +9,24 @@
 namespace kb::test {
 
 namespace {
-QByteArray pemOf(EVP_PKEY* key) {
+// PEM text of a key or certificate.
+template <class Write>
+QByteArray pem(Write write) {
     BIO* bio = BIO_new(BIO_s_mem());
-    PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
+    write(bio);
     char* data = nullptr;
     const long n = BIO_get_mem_data(bio, &data);
-    QByteArray pem(data, int(n));
+    QByteArray text(data, int(n));
     BIO_free(bio);
-    return pem;
+    return text;
+}
+
+QByteArray pemOf(EVP_PKEY* key) {
+    return pem([key](BIO* bio) { PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr); });
 }
 
 QByteArray pemOf(X509* cert) {
-    BIO* bio = BIO_new(BIO_s_mem());
-    PEM_write_bio_X509(bio, cert);
-    char* data = nullptr;
-    const long n = BIO_get_mem_data(bio, &data);
-    QByteArray pem(data, int(n));
-    BIO_free(bio);
-    return pem;
+    return pem([cert](BIO* bio) { PEM_write_bio_X509(bio, cert); });
 }
 
 void addExtension(X509* cert, X509* issuer, int nid, const char* value) {
