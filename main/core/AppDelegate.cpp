@@ -59,7 +59,9 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
     links.startUpdater = [] { Updater::shared().start(); };
     links.updaterEnabled = [] { return Updater::shared().isEnabled(); };
     links.availableUpdate = []() -> std::optional<QString> {
-        if (const auto release = Updater::shared().available()) return release->version;
+        // A copy that cannot update itself offers nothing to install.
+        if (const auto release = Updater::shared().available(); release && !Updater::shared().offReason())
+            return release->version;
         return std::nullopt;
     };
     links.installUpdate = [] { Updater::shared().install(); };

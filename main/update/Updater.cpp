@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUuid>
 #include <QtConcurrent>
@@ -333,8 +334,10 @@ std::optional<Updater::Failure> Updater::replaceRunningApp(const Fetched& fetche
     const QString folder = env_.layout ? env_.layout->root : QFileInfo(env_.bundle).absolutePath();
     if (!env_.layout || !env_.writable(folder))
         return own("Kestrelboard can't write to " + folder + ". Download the new version from the website instead.");
-    // Never step back, whatever a feed says.
-    if (!isNewer(release.version, currentVersion())) return own(kNotExpected);
+    // Never step back, whatever a feed says; and the version names a folder, so it must be a plain name.
+    static const QRegularExpression plainName(QStringLiteral("^[0-9A-Za-z][0-9A-Za-z.+_-]*$"));
+    if (!isNewer(release.version, currentVersion()) || !plainName.match(release.version).hasMatch())
+        return own(kNotExpected);
     const BundleInfo running = env_.info;
     QString error;
     bool copyRejected = false;
