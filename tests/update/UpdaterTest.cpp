@@ -558,7 +558,8 @@ TEST_F(UpdaterFixture, FromABuildFolderUpdatingIsOff) {
 
 TEST_F(UpdaterFixture, DryRunReports) {
     Updater updater(environment());
-    stageRelease("1.1", key_);
+    const QString archive = stageRelease("1.1", key_);
+    serve("1.1", archive, {}, sha256Of(archive).toUpper());  // the feed may write its digest in capitals
     QString report;
     updater.dryRun([&](const QString& text) { report = text; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !report.isEmpty(); }, 10000));
@@ -567,6 +568,15 @@ TEST_F(UpdaterFixture, DryRunReports) {
                                   "/Kestrelboard-update-[0-9A-F-]{36}/Kestrelboard\\.app$");
     EXPECT_TRUE(done.match(report).hasMatch()) << qPrintable(report);
     EXPECT_EQ(snapshot(root_), before_);
+    // Its folder is the user's alone, and the next run gets a folder of its own.
+    const QString folder = QFileInfo(report.section(' ', -1)).path();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    report.clear();
+    updater.dryRun([&](const QString& text) { report = text; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !report.isEmpty(); }, 10000));
+    EXPECT_NE(QFileInfo(report.section(' ', -1)).path(), folder);
 
     server_->route("/release.tar.gz", {200, "not the archive"});
     report.clear();
