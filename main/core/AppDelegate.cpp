@@ -8,6 +8,7 @@
 #include "main/services/SystemMonitor.h"
 #include "main/themes/ThemeApply.h"
 #include "main/themes/ThemeFiles.h"
+#include "main/update/Updater.h"
 #include "main/wallpapers/DesktopPictures.h"
 #include "main/wallpapers/WallpaperCache.h"
 #include "main/widgets/EditMode.h"
@@ -58,6 +59,17 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
         for (QScreen* s : screens) list.push_back(DesktopScreen::of(s));
         Wallpaper::apply(skin, list);
     };
+    ShellLinks& links = ShellLinks::shared();
+    links.startUpdater = [] { Updater::shared().start(); };
+    links.updaterEnabled = [] { return Updater::shared().isEnabled(); };
+    links.availableUpdate = []() -> std::optional<QString> {
+        // A copy that cannot update itself offers nothing to install.
+        if (const auto release = Updater::shared().available(); release && !Updater::shared().offReason())
+            return release->version;
+        return std::nullopt;
+    };
+    links.installUpdate = [] { Updater::shared().install(); };
+    links.checkForUpdates = [] { Updater::shared().check(); };
 }
 
 AppDelegate::~AppDelegate() = default;
