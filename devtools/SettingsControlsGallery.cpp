@@ -2,6 +2,7 @@
 // keyboard focus, selected, between two values while sliding) to one PNG at scale 2, to check
 // them by eye. Usage: SettingsControlsGallery [output.png]   (default: settings-controls.png)
 #include "main/core/Fonts.h"
+#include "main/settings/AccentPicker.h"
 #include "main/settings/AppPalette.h"
 #include "main/settings/Controls.h"
 #include "main/settings/SettingsGroup.h"
@@ -112,7 +113,23 @@ int main(int argc, char** argv) {
     group.setMinimumWidth(460);
     const QSize groupSize(460, group.heightForWidth(460) > 0 ? group.heightForWidth(460) : group.sizeHint().height());
 
+    // Accent pickers, with trial overrides that are never stored.
+    auto accentRow = [&](Skin skin, std::optional<QColor> trial) {
+        View v;
+        ThemeAccent::withPreview(trial, skin, [&] {
+            AccentPicker picker(skin);
+            v = widgetPicture(picker, QSize(260, 23));
+        });
+        return cell(title(skin) + (trial ? QStringLiteral(", override") : QStringLiteral(", original")), v);
+    };
+    View accents = row(QStringLiteral("Accent pickers"), {
+        accentRow(Skin::glass, std::nullopt),
+        accentRow(Skin::cockpit, QColor::fromRgbF(0.35f, 1.0f, 0.45f)),
+        accentRow(Skin::paper, QColor(0x12, 0x90, 0x70)),
+    });
+
     View sheet = vstack(HAlign::leading, 22, {
+                     accents,
                      buttons, wide, chips, pickers, switches,
                      row(QStringLiteral("Settings group and rows"), {widgetPicture(group, groupSize)}),
                  })
