@@ -1,16 +1,20 @@
 // Renders every control of the application's own windows in its states (rest, hover, pressed,
-// keyboard focus, selected, between two values while sliding) to one PNG at scale 2, to check
-// them by eye. Usage: SettingsControlsGallery [output.png]   (default: settings-controls.png)
+// keyboard focus, selected, between two values while sliding) to one PNG at scale 2, and the
+// per-widget panel for a few kinds and skins to a second one beside it ("-panel" added to the
+// name), to check them by eye. Usage: SettingsControlsGallery [output.png]
+// (default: settings-controls.png)
 #include "main/core/Fonts.h"
 #include "main/settings/AccentPicker.h"
 #include "main/settings/AppPalette.h"
 #include "main/settings/Controls.h"
 #include "main/settings/SettingsGroup.h"
+#include "main/settings/WidgetSettingsView.h"
 #include "platform/view/Layout.h"
 #include "platform/view/PngWriter.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
 #include <cstdio>
 
 using namespace kb;
@@ -34,6 +38,32 @@ View widgetPicture(QWidget& w, QSize size) {
     img.fill(Qt::transparent);
     w.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
     return image(img).frame(size.width(), size.height());
+}
+
+// A widget that exists only in this picture.
+class PictureTarget : public WidgetSettingsTarget {
+public:
+    explicit PictureTarget(WidgetConfig c) : config_(std::move(c)) {}
+    const WidgetConfig& config() const override { return config_; }
+    void setSkin(Skin) override {}
+    void setScale(WidgetScale) override {}
+    void update(const std::function<void(WidgetConfig&)>&) override {}
+    void remove() override {}
+
+private:
+    WidgetConfig config_;
+};
+
+View panelPicture(WidgetConfig config) {
+    WidgetSettingsView panel(std::make_shared<PictureTarget>(std::move(config)));
+    panel.show();
+    // The whole panel, also where the offscreen screen is shorter than it.
+    QWidget* holder = panel.findChild<QScrollArea*>()->widget();
+    panel.setFixedHeight(holder->heightForWidth(WidgetSettingsView::panelWidth));
+    const QSize size = panel.size();
+    View v = widgetPicture(panel, size);
+    panel.hide();
+    return v;
 }
 
 }  // namespace
@@ -144,5 +174,27 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%s\n", qPrintable(out));
+
+    WidgetConfig clock(WidgetKind::clock, Skin::glass, WidgetScale::medium, QPointF());
+    clock.city = QStringLiteral("Tokyo");
+    clock.timeZone = QStringLiteral("Asia/Tokyo");
+    clock.opacity = 0.85;
+    clock.border = true;
+    WidgetConfig photo(WidgetKind::photo, Skin::cockpit, WidgetScale::large, QPointF());
+    photo.photoFolder = QStringLiteral("/home/someone/Pictures/Trips");
+    photo.backdrop = Backdrop::dim;
+    WidgetConfig countdown(WidgetKind::countdown, Skin::aero, WidgetScale::small, QPointF());
+    countdown.countdownTitle = QStringLiteral("Launch day");
+    countdown.countdownDate = QDateTime(QDate(2027, 3, 14), QTime(9, 30));
+    countdown.pinned = true;
+    View panels = hstack(VAlign::top, 24, {panelPicture(clock), panelPicture(photo), panelPicture(countdown)})
+                      .padding(24)
+                      .background(Paint(QColor(60, 70, 90)));
+    const QString panelOut = out.endsWith(QLatin1String(".png")) ? out.chopped(4) + QStringLiteral("-panel.png") : out + QStringLiteral("-panel");
+    if (!writePng(renderImage(panels, layout(panels, QSizeF(100000, 100000)).size(), 2), panelOut, &error)) {
+        std::fprintf(stderr, "SettingsControlsGallery: cannot write %s: %s\n", qPrintable(panelOut), qPrintable(error));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(panelOut));
     return 0;
 }

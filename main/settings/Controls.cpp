@@ -78,18 +78,15 @@ public:
     }
 };
 
-QAccessibleInterface* controlAccessible(const QString& className, QObject* object) {
-    auto* w = qobject_cast<QWidget*>(object);
+QAccessibleInterface* controlAccessible(const QString&, QObject* object) {
+    auto* w = qobject_cast<ViewControl*>(object);
     if (!w) return nullptr;
-    if (className == QLatin1String("kb::Switch")) return new ControlAccessible(w, QAccessible::CheckBox);
-    if (className == QLatin1String("kb::PillPicker")) return new ControlAccessible(w, QAccessible::PageTabList);
-    if (className == QLatin1String("kb::Slider")) return new ControlAccessible(w, QAccessible::Slider);
-    if (className == QLatin1String("kb::MoreMenu")) return new ControlAccessible(w, QAccessible::ButtonMenu);
-    if (className == QLatin1String("kb::Button") || className == QLatin1String("kb::FilterChip") ||
-        className == QLatin1String("kb::AccentSwatch") || className == QLatin1String("kb::SkinChip") ||
-        className == QLatin1String("kb::MenuButton"))
-        return new ControlAccessible(w, QAccessible::Button);
-    return nullptr;
+    QAccessible::Role role = QAccessible::Button;
+    if (qobject_cast<Switch*>(w)) role = QAccessible::CheckBox;
+    else if (qobject_cast<PillPicker*>(w)) role = QAccessible::PageTabList;
+    else if (qobject_cast<Slider*>(w)) role = QAccessible::Slider;
+    else if (qobject_cast<MoreMenu*>(w)) role = QAccessible::ButtonMenu;
+    return new ControlAccessible(w, role);
 }
 
 void installAccessibility() {
@@ -341,6 +338,10 @@ void Button::setStretched(bool on) {
     stretched_ = on;
     setSizePolicy(on ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
     updateGeometry();
+}
+
+QSize Button::sizeHint() const {
+    return ceilSize(idealSize(ControlLook::button(label_, style_, state())));
 }
 
 View Button::look() const {

@@ -119,6 +119,7 @@ public:
     Button(ButtonLabel label, ButtonStyle style, std::function<void()> action, QWidget* parent = nullptr);
     // Fills the width it is given (the label stays centred).
     void setStretched(bool on);
+    QSize sizeHint() const override;  // the label's width, also when stretched
     view::View look() const override;
 
 protected:
