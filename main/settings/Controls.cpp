@@ -300,6 +300,7 @@ void ViewControl::leaveEvent(QEvent*) {
 void ViewControl::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
     pressed_ = true;
+    keyboardFocus_ = false;
     update();
 }
 
@@ -312,6 +313,7 @@ void ViewControl::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void ViewControl::keyPressEvent(QKeyEvent* e) {
+    keyboardFocus_ = true;
     if ((e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat()) {
         activate();
         return;
@@ -320,6 +322,8 @@ void ViewControl::keyPressEvent(QKeyEvent* e) {
 }
 
 void ViewControl::focusInEvent(QFocusEvent* e) {
+    // The ring marks where the keyboard is; a click gives focus without one.
+    keyboardFocus_ = e->reason() != Qt::MouseFocusReason;
     QWidget::focusInEvent(e);
     update();
 }
@@ -424,7 +428,7 @@ View PillPicker::look() const {
     std::vector<double> thumbs;
     if (slide_ < 1 && shown_.size() == 1) thumbs.push_back(slideFrom_ + (shown_[0] - slideFrom_) * slide_);
     else for (int i : shown_) thumbs.push_back(i);
-    return ControlLook::pillPicker(labels_, thumbs, height_, hasFocus());
+    return ControlLook::pillPicker(labels_, thumbs, height_, state().focused);
 }
 
 std::optional<int> PillPicker::segmentAt(QPointF point) const {
@@ -504,7 +508,7 @@ Switch::Switch(std::function<bool()> get, std::function<void(bool)> set, const Q
     setProperty("kb.on", *shown_);
 }
 
-View Switch::look() const { return ControlLook::toggle(position_, hasFocus()); }
+View Switch::look() const { return ControlLook::toggle(position_, state().focused); }
 
 void Switch::activate() {
     if (set_) set_(!(get_ && get_()));

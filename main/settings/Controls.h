@@ -30,7 +30,7 @@ namespace kb {
 struct ControlState {
     bool hovered = false;
     bool pressed = false;
-    bool focused = false;  // keyboard focus: a ring around the control
+    bool focused = false;  // keyboard focus (not one a click gave): a ring around the control
 };
 
 // The system font of the interface at exactly `size` points (no minimum).
@@ -93,7 +93,7 @@ public:
     explicit ViewControl(const QString& accessibleName, QWidget* parent = nullptr);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
-    ControlState state() const { return {hovered_, pressed_, hasFocus()}; }
+    ControlState state() const { return {hovered_, pressed_, hasFocus() && keyboardFocus_}; }
     virtual view::View look() const = 0;
 
 protected:
@@ -109,6 +109,7 @@ protected:
 
     bool hovered_ = false;
     bool pressed_ = false;
+    bool keyboardFocus_ = true;
 };
 
 // A push button in the accent or the ghost style; 28 points tall, as wide as its label unless

@@ -14,6 +14,7 @@
 #include "platform/view/Layout.h"
 #include "platform/view/Symbols.h"
 
+#include <QApplication>
 #include <QDateTimeEdit>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -215,6 +216,13 @@ QWidget* WidgetSettingsView::heading(const QString& title) {
 }
 
 void WidgetSettingsView::rebuild() {
+    // The keyboard stays on the same control of the same section (a skin chosen with Space).
+    QString focusSection, focusName;
+    if (QWidget* f = content_ ? QApplication::focusWidget() : nullptr; f && content_->isAncestorOf(f)) {
+        focusName = f->accessibleName();
+        for (QWidget* w = f; w && w != content_; w = w->parentWidget())
+            if (w->parentWidget() == content_) focusSection = w->objectName();
+    }
     if (content_) {
         // The click that changed the sections may come from a control inside: delete it later.
         content_->hide();
@@ -391,8 +399,14 @@ void WidgetSettingsView::rebuild() {
         if (column->count() > 0) column->addSpacing(14);
         column->addWidget(section);
     }
-    // Tab follows the panel from top to bottom.
     content_->show();
+    if (!focusSection.isEmpty())
+        if (QWidget* section = content_->findChild<QWidget*>(focusSection, Qt::FindDirectChildrenOnly))
+            for (QWidget* w : section->findChildren<QWidget*>())
+                if (w->accessibleName() == focusName && w->focusPolicy() != Qt::NoFocus) {
+                    w->setFocus(Qt::TabFocusReason);
+                    break;
+                }
     fitHeight();
     keepOnScreen();
 }
@@ -489,10 +503,10 @@ void WidgetSettingsView::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
 }
 
-void WidgetSettingsView::install() {
-    WidgetManager::shared().hooks.makeSettingsView = [](WidgetController& c) -> QWidget* {
-        return new WidgetSettingsView(std::make_shared<ControllerSettingsTarget>(c));
-    };
+QWidget* WidgetSettingsView::forController(WidgetController& controller) {
+    return new WidgetSettingsView(std::make_shared<ControllerSettingsTarget>(controller));
 }
+
+void WidgetSettingsView::install() { WidgetManager::shared().hooks.makeSettingsView = &WidgetSettingsView::forController; }
 
 }  // namespace kb

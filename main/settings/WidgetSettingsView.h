@@ -23,6 +23,8 @@ class QVBoxLayout;
 
 namespace kb {
 
+class WidgetController;
+
 class WidgetSettingsView : public QWidget {
     Q_OBJECT
 public:
@@ -56,7 +58,9 @@ public:
     // back inside, and to the top-left corner of `available` when it is larger.
     static QPoint keptWithin(const QRect& frame, const QRect& available);
 
-    // Registers the panel as the widget manager's settings view.
+    // The panel of a real widget (the widget manager's settings view).
+    static QWidget* forController(WidgetController& controller);
+    // Registers the panel as the shared widget manager's settings view.
     static void install();
 
 protected:

@@ -291,9 +291,7 @@ TEST(WidgetSettingsView, OpensBesideItsWidgetWithinTheScreenAndClosesOnEscape) {
     test::ScopedDefaults defaults;
     AppSettings::shared().reload();
     WidgetManager manager;
-    manager.hooks.makeSettingsView = [](WidgetController& c) -> QWidget* {
-        return new WidgetSettingsView(std::make_shared<ControllerSettingsTarget>(c));
-    };
+    manager.hooks.makeSettingsView = &WidgetSettingsView::forController;
     // Near the bottom-right corner of the 800 × 800 offscreen screen (y up).
     WidgetController* c = manager.add(WidgetKind::clock, Skin::glass, QPointF(700, 120));
     ASSERT_TRUE(c);
@@ -308,4 +306,39 @@ TEST(WidgetSettingsView, OpensBesideItsWidgetWithinTheScreenAndClosesOnEscape) {
     EXPECT_TRUE(defaults.store().stringValue("widgets.v2")->contains(QStringLiteral("\"small\"")));
     QTest::keyClick(panel, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, 1000));
+}
+
+TEST(WidgetSettingsView, KeyboardChoosesASkinAndKeepsItsPlace) {
+    Panel p(WidgetKind::battery, Skin::aero);
+    p.view->show();
+    QApplication::setActiveWindow(p.view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.view.get()));
+    auto chip = [&](Skin s) {
+        for (auto* c : p.view->findChildren<SkinChip*>())
+            if (c->skin() == s && c->isVisible()) return c;
+        return static_cast<SkinChip*>(nullptr);
+    };
+    chip(Skin::aero)->setFocus(Qt::TabFocusReason);
+    // Arrows walk the grid (three to a row), Space chooses.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), chip(Skin::classic));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), chip(Skin::glass));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(p.target->calls, QStringList{"setSkin glass"});
+    // The accent section came in, the panel was rebuilt, and the keyboard is still on Glass.
+    EXPECT_TRUE(p.view->sections().contains("accent"));
+    EXPECT_EQ(QApplication::focusWidget(), chip(Skin::glass));
+    // Tab goes on to the controls below the grid.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_TRUE(next);
+    EXPECT_FALSE(qobject_cast<SkinChip*>(next) && static_cast<SkinChip*>(next)->skin() == Skin::glass);
+    // Escape closes the panel shown as a popup.
+    p.view->hide();
+    p.view->setWindowFlags(Qt::Popup);
+    p.view->show();
+    QTest::keyClick(p.view.get(), Qt::Key_Escape);
+    EXPECT_FALSE(p.view->isVisible());
 }
