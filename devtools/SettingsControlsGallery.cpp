@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QScrollArea>
 #include <cstdio>
 
 using namespace kb;
@@ -56,10 +55,8 @@ private:
 
 View panelPicture(WidgetConfig config) {
     WidgetSettingsView panel(std::make_shared<PictureTarget>(std::move(config)));
+    setSnapshot(&panel, true);  // the whole panel, also where the offscreen screen is shorter
     panel.show();
-    // The whole panel, also where the offscreen screen is shorter than it.
-    QWidget* holder = panel.findChild<QScrollArea*>()->widget();
-    panel.setFixedHeight(holder->heightForWidth(WidgetSettingsView::panelWidth));
     const QSize size = panel.size();
     View v = widgetPicture(panel, size);
     panel.hide();

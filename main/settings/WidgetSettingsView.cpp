@@ -6,6 +6,7 @@
 #include "main/settings/AccentPicker.h"
 #include "main/settings/AppPalette.h"
 #include "main/settings/Controls.h"
+#include "main/settings/SettingsGroup.h"
 #include "main/settings/SkinChip.h"
 #include "main/settings/WorldCities.h"
 #include "main/widgets/WidgetController.h"
@@ -26,7 +27,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace kb {
@@ -155,20 +155,13 @@ WidgetSettingsView::WidgetSettingsView(std::shared_ptr<WidgetSettingsTarget> tar
     setPalette(pal);
     // The panel keeps its full height where the screen allows; on a shorter screen it scrolls
     // rather than leave the screen.
+    // In a snapshot it shows its whole height.
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    scroll_ = new QScrollArea(this);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setWidgetResizable(true);
-    scroll_->viewport()->setAutoFillBackground(false);
     holder_ = new QWidget;
-    holder_->setAutoFillBackground(false);
     auto* padded = new QVBoxLayout(holder_);
     padded->setContentsMargins(16, 16, 16, 16);
-    scroll_->setWidget(holder_);
-    outer->addWidget(scroll_);
+    outer->addWidget(new MaybeScroll(holder_, this));
     now = [] { return Clock::shared().now(); };
     chooseFolder = [this]() -> std::optional<QString> {
         QFileDialog dialog(nullptr, QString());
@@ -369,18 +362,14 @@ void WidgetSettingsView::rebuild() {
                                               [change](const Backdrop& b) { change([b](WidgetConfig& c) { c.backdrop = b; }); },
                                               options, QStringLiteral("Background")),
                 8);
-        } else if (key == QLatin1String("border")) {
-            add(section, labelledRow(QStringLiteral("Border"),
-                                     new Switch([cfg] { return cfg().border; },
-                                                [change](bool on) { change([on](WidgetConfig& c) { c.border = on; }); },
-                                                QStringLiteral("Border")),
-                                     nullptr),
-                0);
-        } else if (key == QLatin1String("pin")) {
-            add(section, labelledRow(QStringLiteral("Pin on top"),
-                                     new Switch([cfg] { return cfg().pinned; },
-                                                [change](bool on) { change([on](WidgetConfig& c) { c.pinned = on; }); },
-                                                QStringLiteral("Pin on top")),
+        } else if (key == QLatin1String("border") || key == QLatin1String("pin")) {
+            const bool border = key == QLatin1String("border");
+            const QString name = border ? QStringLiteral("Border") : QStringLiteral("Pin on top");
+            bool WidgetConfig::*field = border ? &WidgetConfig::border : &WidgetConfig::pinned;
+            add(section, labelledRow(name,
+                                     new Switch([cfg, field] { return cfg().*field; },
+                                                [change, field](bool on) { change([on, field](WidgetConfig& c) { c.*field = on; }); },
+                                                name),
                                      nullptr),
                 0);
         } else if (key == QLatin1String("opacity")) {
@@ -415,7 +404,7 @@ void WidgetSettingsView::fitHeight() {
     holder_->layout()->activate();
     const int wanted = holder_->hasHeightForWidth() ? holder_->heightForWidth(panelWidth) : holder_->sizeHint().height();
     QScreen* s = screen();
-    setFixedHeight(s ? std::min(wanted, s->availableGeometry().height()) : wanted);
+    setFixedHeight(s && !isSnapshot(this) ? std::min(wanted, s->availableGeometry().height()) : wanted);
 }
 
 void WidgetSettingsView::refresh() {

@@ -18,7 +18,6 @@
 #include <memory>
 #include <optional>
 
-class QScrollArea;
 class QVBoxLayout;
 
 namespace kb {
@@ -76,7 +75,6 @@ private:
     QWidget* heading(const QString& text);
 
     std::shared_ptr<WidgetSettingsTarget> target_;
-    QScrollArea* scroll_ = nullptr;
     QWidget* holder_ = nullptr;
     QWidget* content_ = nullptr;
     QStringList shown_;
