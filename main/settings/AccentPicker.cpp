@@ -87,16 +87,18 @@ AccentPicker::AccentPicker(Skin skin, QWidget* parent) : QWidget(parent), skin_(
     row->addWidget(new CustomColourButton(this));
     row->addStretch(1);
     connect(&ThemeAccent::shared(), &ThemeAccent::revisionChanged, this, qOverload<>(&QWidget::update));
-    chooseColor = [this](const QColor& initial) -> std::optional<QColor> {
-        const QColor c = QColorDialog::getColor(initial, this, QStringLiteral("Custom colour"));
+    chooseColor = [](const QColor& initial) -> std::optional<QColor> {
+        // A window of its own: the pop-up this picker may sit in closes when the dialog opens.
+        const QColor c = QColorDialog::getColor(initial, nullptr, QStringLiteral("Custom colour"));
         return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
     };
 }
 
 void AccentPicker::chooseCustom() {
     if (!chooseColor) return;
-    const QColor initial = ThemeAccent::color(skin_).value_or(originalAccent(skin_));
-    if (const auto c = chooseColor(initial)) ThemeAccent::shared().set(*c, skin_);
+    const Skin skin = skin_;  // the picker may be gone when the dialog returns
+    const QColor initial = ThemeAccent::color(skin).value_or(originalAccent(skin));
+    if (const auto c = chooseColor(initial)) ThemeAccent::shared().set(*c, skin);
 }
 
 }  // namespace kb

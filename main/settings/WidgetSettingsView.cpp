@@ -450,8 +450,7 @@ void WidgetSettingsView::fillCityMenu(QMenu& menu) {
 
 void WidgetSettingsView::choosePhotoFolder() {
     if (!chooseFolder) return;
-    // The dialog may outlive the panel (a click in it closes the popup): write through a target
-    // held here, not through the panel.
+    // The pop-up closes when the dialog opens: write through a target held here, not the panel.
     std::shared_ptr<WidgetSettingsTarget> t = target_;
     const auto folder = chooseFolder();
     if (!folder) return;

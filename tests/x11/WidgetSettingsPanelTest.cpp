@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QProcess>
 #include <QScreen>
@@ -140,4 +141,29 @@ TEST_F(SettingsPanelX11, StaysOnTheScreenBesideAWidgetAtItsEdge) {
     // It stands on the widget's left, since the right has no room.
     EXPECT_LT(panel->frameGeometry().right(), c->panel()->geometry().right());
     panel->close();
+}
+
+TEST_F(SettingsPanelX11, AFolderChosenInAModalDialogReachesThePhotoWidget) {
+    WidgetController* c = manager.add(WidgetKind::photo, Skin::glass, QPointF(400, 700));
+    ASSERT_TRUE(shown(c));
+    c->showSettings();
+    ASSERT_TRUE(QTest::qWaitFor([] { return openPanel() != nullptr; }, 3000));
+    WidgetSettingsView* panel = openPanel();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    // A modal window of its own, as the folder dialog is; it answers by itself.
+    panel->chooseFolder = [] {
+        QDialog dialog;
+        dialog.resize(300, 200);
+        QTimer::singleShot(300, &dialog, &QDialog::accept);
+        dialog.exec();
+        return std::optional<QString>(QStringLiteral("/home/someone/Pictures/Trips"));
+    };
+    Button* choose = nullptr;
+    for (auto* b : panel->findChildren<Button*>())
+        if (b->accessibleName() == QStringLiteral("Choose\u2026")) choose = b;
+    ASSERT_TRUE(choose);
+    clickAt(choose->mapToGlobal(choose->rect().center()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c->config().photoFolder == QStringLiteral("/home/someone/Pictures/Trips"); }, 5000));
+    EXPECT_TRUE(stored().contains(QStringLiteral("/home/someone/Pictures/Trips")));
+    if (openPanel()) openPanel()->close();
 }
