@@ -6,6 +6,7 @@
 #include "main/faces/PhotoFace.h"
 #include "main/services/Automation.h"
 #include "main/services/SystemMonitor.h"
+#include "main/settings/WidgetSettingsView.h"
 #include "main/themes/ThemeApply.h"
 #include "main/themes/ThemeFiles.h"
 #include "main/update/Updater.h"
@@ -50,6 +51,7 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
     OverlapWatcher::install();
     EditBackdrops::install();
     AppearanceFollower::install();
+    WidgetSettingsView::install();
     manager.hooks.applyWallpaper = [](Skin skin, const QList<QScreen*>& screens) {
         if (screens.isEmpty()) {
             Wallpaper::apply(skin);
