@@ -1,9 +1,9 @@
 #include "main/services/DevicesService.h"
 
-#include "main/core/HandOff.h"
 #include "main/core/Numeric.h"
 
 #include "main/services/StandardCompare.h"
+#include "platform/MainThread.h"
 #include "platform/view/Timeline.h"
 
 #include <QPointer>
@@ -133,7 +133,8 @@ void DevicesService::refresh() {
     QPointer<DevicesService> self(this);
     Sources sources = sources_;
     (void)QtConcurrent::run([self, sources] {
-        handOff(self, [rows = scan(sources)](DevicesService& s) mutable { s.setDevices(std::move(rows)); });
+        std::vector<DeviceRow> rows = scan(sources);
+        deliverOnMainThread(self, [rows = std::move(rows)](DevicesService& me) mutable { me.setDevices(std::move(rows)); });
     });
 }
 

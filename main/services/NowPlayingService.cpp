@@ -1,7 +1,7 @@
 #include "main/services/NowPlayingService.h"
 
-#include "main/core/HandOff.h"
 #include "platform/Clock.h"
+#include "platform/MainThread.h"
 #include "platform/mpris/ArtworkFetcher.h"
 #include "platform/view/Timeline.h"
 
@@ -93,7 +93,7 @@ void NowPlayingService::poll() {
     QPointer<NowPlayingService> self(this);
     std::shared_ptr<MprisBackend> backend = this->backend();
     (void)QtConcurrent::run([self, backend] {
-        handOff(self, [result = readNowPlaying(*backend, Clock::shared())](NowPlayingService& s) mutable {
+        deliverOnMainThread(self, [result = readNowPlaying(*backend, Clock::shared())](NowPlayingService& s) mutable {
             s.setTrack(std::move(result));
             s.pollInFlight_ = false;
         });
@@ -110,7 +110,7 @@ void NowPlayingService::send(PlayerCommand command) {
     std::shared_ptr<MprisBackend> backend = this->backend();
     (void)QtConcurrent::run([self, backend, bus, mc] {
         backend->send(bus, mc);  // the result is not needed: the next poll shows what happened
-        handOff(self, [](NowPlayingService& s) { QTimer::singleShot(kRepollDelayMs, &s, &NowPlayingService::poll); });
+        deliverOnMainThread(self, [](NowPlayingService& s) { QTimer::singleShot(kRepollDelayMs, &s, &NowPlayingService::poll); });
     });
 }
 

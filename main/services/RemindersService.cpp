@@ -1,11 +1,11 @@
 #include "main/services/RemindersService.h"
 
 #include "main/core/DateText.h"
-#include "main/core/HandOff.h"
 
 #include "main/services/StandardCompare.h"
 #include "main/services/SystemColors.h"
 #include "platform/Clock.h"
+#include "platform/MainThread.h"
 #include "platform/calendar/CalendarStore.h"
 
 #include <QHash>
@@ -109,9 +109,9 @@ void RemindersService::reload() {
         }
         sortReminders(rows);
         if (static_cast<int>(rows.size()) > kMaxRows) rows.resize(kMaxRows);
-        handOff(self, [rows = std::move(rows)](RemindersService& s) mutable {
-            s.reminders_ = std::move(rows);
-            emit s.remindersChanged();
+        deliverOnMainThread(self, [rows = std::move(rows)](RemindersService& me) mutable {
+            me.reminders_ = std::move(rows);
+            emit me.remindersChanged();
         });
     });
 }

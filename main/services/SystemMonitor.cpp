@@ -1,11 +1,12 @@
 #include "main/services/SystemMonitor.h"
 
-#include "main/core/HandOff.h"
 #include "main/core/Numeric.h"
 #include "main/services/LoadReader.h"
 #include "platform/Clock.h"
+#include "platform/MainThread.h"
 #include "platform/proc/MountWatcher.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
 #include <cmath>

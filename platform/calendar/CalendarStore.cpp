@@ -1,12 +1,12 @@
 #include "platform/calendar/CalendarStore.h"
 
 #include "main/services/OutsideText.h"
+#include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace kb {
@@ -343,17 +343,11 @@ CalendarStore::CompleteResult CalendarStore::complete(const QString& todoId, con
             const bool stillOpen = std::any_of(todos.begin(), todos.end(), [&](const CalendarTodo& t) { return t.uid == uid; });
             return stillOpen ? CompleteResult::failed : CompleteResult::gone;
         }
-        const QFileDevice::Permissions perms = QFileInfo(path).permissions();
-        QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly)) return CompleteResult::failed;
-        out.setPermissions(perms);
-        if (out.write(*edited) != edited->size()) {
-            out.cancelWriting();
-            return CompleteResult::failed;
-        }
+        AtomicFile out(path);
+        if (!out.open(QFileInfo(path).permissions()) || !out.write(*edited)) return CompleteResult::failed;
         QFile check(path);
         if (!check.open(QIODevice::ReadOnly) || check.read(kMaxCalendarBytes + 1) != original) {
-            out.cancelWriting();
+            out.cancel();
             continue;
         }
         if (!out.commit()) return CompleteResult::failed;

@@ -1,5 +1,7 @@
 // Test entry: one QApplication per test process, and private XDG folders so no test ever reads or
 // writes the user's own settings, caches or data.
+#include "main/core/Fonts.h"
+
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
@@ -16,6 +18,8 @@ int main(int argc, char** argv) {
     // Listing tests (ctest's discovery) needs no GUI.
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
     QApplication app(argc, argv);
+    // Faces draw with the shipped fonts, as the application does, whatever the machine has.
+    kb::Fonts::registerBundled();
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         // A window manager that has just started can leave the first window it sees unexposed;
         // wait until one window of ours shows before the tests map theirs.

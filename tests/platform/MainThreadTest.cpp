@@ -1,7 +1,7 @@
 // Workers handing results to a receiver that the main thread destroys meanwhile. Run under
 // AddressSanitizer, a post that reaches a dead receiver shows as a use after free; without it,
 // the deliveries are checked against the set of receivers alive at the time.
-#include "main/core/HandOff.h"
+#include "platform/MainThread.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ struct Receiver : QObject {
     std::vector<int> received;
 };
 
-TEST(HandOff, ValuesArriveInOrderOnTheMainThread) {
+TEST(MainThread, ValuesArriveInOrderOnTheMainThread) {
     Receiver receiver;
     QPointer<Receiver> weak(&receiver);
     QThreadPool pool;
@@ -40,7 +40,7 @@ TEST(HandOff, ValuesArriveInOrderOnTheMainThread) {
     for (int i = 0; i < 100; ++i) EXPECT_EQ(receiver.received[static_cast<size_t>(i)], i);
 }
 
-TEST(HandOff, ReceiverDestroyedWhileWorkersHandBack) {
+TEST(MainThread, ReceiverDestroyedWhileWorkersHandBack) {
     std::atomic<int> delivered{0};
     std::atomic<int> strays{0};
     QThreadPool pool;
@@ -52,7 +52,7 @@ TEST(HandOff, ReceiverDestroyedWhileWorkersHandBack) {
         for (int worker = 0; worker < 4; ++worker)
             pool.start([weak, &handed, &delivered, &strays] {
                 for (int i = 0; i < 40; ++i) {
-                    handOff(weak, [&delivered, &strays](Receiver& r) {
+                    deliverOnMainThread(weak, [&delivered, &strays](Receiver& r) {
                         if (!Receiver::alive.contains(&r)) ++strays;
                         ++delivered;
                         r.received.push_back(0);
