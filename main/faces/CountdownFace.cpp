@@ -99,7 +99,8 @@ View figureView(const Figure& f, const SkinStyle& style) {
         // The count is laid out first and the words shrink with it rather than cut it: three digits
         // at 50 points fill a narrow face. The words are never narrower than at the smallest scale.
         const Font words = style.title(12);
-        const double wordsMin = TextService::shared().advance(t[1], words.withSize(words.size * figureMinimumScale));
+        // A point of slack: the smallest size the text service tries is rounded up to its pixel grid.
+        const double wordsMin = std::ceil(TextService::shared().advance(t[1], words.withSize(words.size * figureMinimumScale))) + 1;
         parts.push_back(text(t[0]).font(style.number(50)).foreground(style.ink).monospacedDigit().layoutPriority(1));
         parts.push_back(text(t[1]).font(words).foreground(style.soft).frame({.minWidth = wordsMin, .alignment = Alignment::leading}));
         break;

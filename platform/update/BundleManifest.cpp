@@ -1,5 +1,7 @@
 #include "platform/update/BundleManifest.h"
 
+#include "platform/AtomicFile.h"
+
 #include "platform/update/Ed25519.h"
 
 #include <QCryptographicHash>
@@ -8,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -176,9 +177,9 @@ bool sign(const QString& bundle, const QByteArray& privateKeyPem, const QString&
         return false;
     }
     for (const auto& [name, bytes] : {std::pair{"Manifest.json", manifest}, std::pair{"Manifest.sig", signature}}) {
-        QSaveFile file(folder + '/' + name);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-            if (error) *error = "cannot write " + file.fileName();
+        QString why;
+        if (!writeFileAtomically(folder + '/' + name, bytes, &why)) {
+            if (error) *error = "cannot write " + folder + '/' + name + ": " + why;
             return false;
         }
     }

@@ -1,5 +1,6 @@
 #include "platform/update/ReleasePackage.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/update/BundleManifest.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <sys/stat.h>
 
 namespace kb::ReleasePackage {
@@ -105,10 +105,9 @@ std::optional<Made> make(const QString& bundle, const QByteArray& privateKeyPem,
     }
     made.sha256 = *digest;
     const QJsonObject feed{{"version", version}, {"url", archiveUrl.toString()}, {"sha256", made.sha256}};
-    QSaveFile out(made.feed);
-    const QByteArray bytes = QJsonDocument(feed).toJson();
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        *error = "cannot write " + made.feed;
+    QString why;
+    if (!writeFileAtomically(made.feed, QJsonDocument(feed).toJson(), &why)) {
+        *error = "cannot write " + made.feed + ": " + why;
         return std::nullopt;
     }
     return made;

@@ -35,16 +35,6 @@ int countNear(const QImage& img, const QColor& c, int tolerance = 24) {
     return n;
 }
 
-void hoverOver(QWidget& w, bool on) {
-    if (on) {
-        QEnterEvent e(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-        QApplication::sendEvent(&w, &e);
-    } else {
-        QEvent e(QEvent::Leave);
-        QApplication::sendEvent(&w, &e);
-    }
-}
-
 }  // namespace
 
 TEST(AppPalette, ColoursAndDerivedOpacities) {
@@ -97,7 +87,9 @@ TEST(ControlLooks, ButtonFillsByStateAndHeight) {
         const QImage img = picture(v, size);
         const QColor probe = img.pixelColor(int(size.width() / 2), 3);
         EXPECT_NEAR(probe.alpha(), c.alpha, 2) << int(c.style) << c.state.hovered << c.state.pressed;
-        if (c.style == ButtonStyle::accent && c.alpha == 255) EXPECT_NEAR(probe.red(), std::min(255, accentRed + c.redOffset), 2);
+        if (c.style == ButtonStyle::accent && c.alpha == 255) {
+            EXPECT_NEAR(probe.red(), std::min(255, accentRed + c.redOffset), 2);
+        }
     }
     // A long label widens the button; the height stays.
     const QSizeF shortSize = idealOf(ControlLook::button(label, ButtonStyle::ghost, {}));
@@ -128,7 +120,9 @@ TEST(ControlLooks, ChipContent) {
     // Title only: 12 points of padding on each side.
     const Layout l = layout(ControlLook::filterChip("All", {}, std::nullopt, false, {}).id("chip"), QSizeF(400, 40));
     for (const DumpEntry& e : l.dump())
-        if (e.kind == QLatin1String("Text")) EXPECT_NEAR(e.rect.left() - l.frame("chip")->left(), 12, 0.5);
+        if (e.kind == QLatin1String("Text")) {
+            EXPECT_NEAR(e.rect.left() - l.frame("chip")->left(), 12, 0.5);
+        }
     // A selected chip looks the same hovered or not.
     const View sel = ControlLook::filterChip("All", {}, 3, true, {}), selHover = ControlLook::filterChip("All", {}, 3, true, {.hovered = true});
     EXPECT_EQ(picture(sel, idealOf(sel)), picture(selHover, idealOf(selHover)));
@@ -185,7 +179,7 @@ TEST(PillPicker, KeyboardLongLabelsAndTheSlide) {
         }
     // A change of the bound value from elsewhere slides the thumb in 0.15 s.
     picker->show();
-    QTest::qWaitForWindowExposed(picker.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(picker.get()));
     value = 0;
     picker->repaint();
     EXPECT_TRUE(picker->animating());
@@ -220,7 +214,7 @@ TEST(Switch, TogglesThroughItsBinding) {
     EXPECT_GT(countNear(off.copy(0, 0, 18, 21), AppPalette::cream(), 8), 150);
     EXPECT_EQ(countNear(off.copy(20, 0, 16, 21), AppPalette::cream(), 8), 0);
     s.show();
-    QTest::qWaitForWindowExposed(&s);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
     on = true;
     s.repaint();
     EXPECT_TRUE(s.animating());
@@ -284,7 +278,7 @@ TEST(SettingsGroup, HeadingRowsAndDividers) {
     group.addRow(second);
     group.resize(420, group.sizeHint().height());
     group.show();
-    QTest::qWaitForWindowExposed(&group);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&group));
 
     // A row is its control plus 10 points above and below (and the 1-point divider when it has one).
     EXPECT_EQ(first->height(), 21 + 20 + 1);

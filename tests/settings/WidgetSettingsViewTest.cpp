@@ -99,7 +99,9 @@ TEST(WidgetSettingsView, SectionsPerKindAndSkin) {
         EXPECT_EQ(p.view->sections(), head + c.middle + tail) << title(c.kind).toStdString() << " " << rawValue(c.skin).toStdString();
         auto* heading = p.find<ViewLabel>("accent", "heading");
         EXPECT_EQ(heading != nullptr, c.accentHeading != nullptr);
-        if (heading) EXPECT_EQ(heading->accessibleName(), QString::fromUtf8(c.accentHeading));
+        if (heading) {
+            EXPECT_EQ(heading->accessibleName(), QString::fromUtf8(c.accentHeading));
+        }
     }
 }
 

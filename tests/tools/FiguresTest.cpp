@@ -31,7 +31,7 @@ struct ExtremeSources : SystemMonitor::Sources {
     }
 };
 
-// "skin/kind: 'text'" for every text holding a digit that a sheet shows cut.
+// "skin/kind: 'text'" for every text holding a digit (or a count's words) that a sheet shows cut.
 std::vector<std::string> cutFigures(const FaceEnvironment& env) {
     std::vector<std::string> cut;
     for (Skin skin : allSkins) {
@@ -41,7 +41,9 @@ std::vector<std::string> cutFigures(const FaceEnvironment& env) {
         for (const view::DumpEntry& e : laid.dump()) {
             if (fromRaw<WidgetKind>(e.identifier)) kind = e.identifier;  // the sheet's cell
             if (e.kind != QLatin1String("Text")) continue;
-            const bool figure = std::any_of(e.text.begin(), e.text.end(), [](QChar c) { return c.isDigit(); });
+            // The countdown's words belong to its figure ("293 days to go").
+            const bool figure = std::any_of(e.text.begin(), e.text.end(), [](QChar c) { return c.isDigit(); }) ||
+                                e.text.startsWith(QLatin1String("days"), Qt::CaseInsensitive);
             if (figure && e.text.contains(QChar(0x2026)))
                 cut.push_back(rawValue(skin).toStdString() + "/" + kind.toStdString() + ": '" + e.text.toStdString() + "'");
         }

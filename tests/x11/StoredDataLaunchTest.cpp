@@ -3,6 +3,7 @@
 // application makes it save. Nothing the user had is lost in any of them, and the user is told on
 // standard error and once by a notification (a fake notification server on a bus of our own).
 #include "tests/support/TestSupport.h"
+#include "tests/x11/FakeTrays.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -71,6 +72,8 @@ protected:
         ASSERT_TRUE(bus->isConnected());
         ASSERT_TRUE(bus->registerObject("/org/freedesktop/Notifications", &notifications, QDBusConnection::ExportAllSlots));
         ASSERT_TRUE(bus->registerService("org.freedesktop.Notifications"));
+        // A tray is there, so the only notices are about the settings.
+        ASSERT_TRUE(watcher.publish(*bus));
         theme = home.path() + "/Desk.kestrelboard";
         ASSERT_TRUE(QFile::copy(QStringLiteral(KB_TEST_FIXTURES) + "/themes/desk.kestrelboard", theme));
     }
@@ -116,6 +119,7 @@ protected:
     QString address;
     std::unique_ptr<QDBusConnection> bus;
     FakeNotifications notifications;
+    kb::test::FakeTrayWatcher watcher;
     QTemporaryDir home;
     QString theme;
     QProcess app;
