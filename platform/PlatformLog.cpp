@@ -9,6 +9,7 @@ namespace kb {
 // Info and debug stay off unless QT_LOGGING_RULES turns them on.
 Q_LOGGING_CATEGORY(lcX11, "kb.platform.x11", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcDBus, "kb.platform.dbus", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcFiles, "kb.platform.files", QtWarningMsg)
 
 void logOnce(const QLoggingCategory& category, QtMsgType type, const QString& what) {
     if (!category.isEnabled(type)) return;

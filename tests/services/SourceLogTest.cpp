@@ -3,9 +3,11 @@
 #include "main/services/LoadReader.h"
 #include "main/services/MemoryReader.h"
 #include "main/services/ServicesLog.h"
+#include "platform/calendar/CalendarStore.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -57,6 +59,24 @@ TEST(SourceLog, AReaderThatCannotOpenItsFileSaysSoOnce) {
         EXPECT_TRUE(log.lines[0].text.contains(QLatin1String(c.file))) << c.name;
         EXPECT_TRUE(log.lines[0].text.contains(empty.path())) << c.name;
     }
+}
+
+TEST(SourceLog, ACalendarTooLargeToReadIsNamedOnce) {
+    const QTemporaryDir dir;
+    QFile big(dir.filePath("big.ics"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write("BEGIN:VCALENDAR\r\n");
+    ASSERT_TRUE(big.resize(65 * 1024 * 1024));  // sparse: costs no disk
+    big.close();
+    CapturedLog log;
+    CalendarStore store(CalendarStore::Locations{{}, {}, dir.path(), {}});
+    for (int tick = 0; tick < 3; ++tick) {
+        store.rescan();
+        (void)store.openTodos();
+    }
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].category, "kb.platform.files");
+    EXPECT_TRUE(log.lines[0].text.contains(big.fileName()));
 }
 
 TEST(SourceLog, InfoLinesWaitForTheRulesAndComeOnce) {
