@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""Fails when the folders of main/ and platform/ include each other in a cycle, or when platform/
+reaches above main/core/base/. Each folder is one node; an #include "main/..." or "platform/..."
+from a file is an edge from the file's folder to the included file's folder.
+
+Usage: scripts/check-layers.py [ROOT]   (prints the offending edges and exits 1 on a violation)
+"""
+import os
+import re
+import sys
+from collections import defaultdict
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"((?:main|platform)/[^"]+)"')
+# What platform/ may use of main/: the leaves every layer shares.
+PLATFORM_MAY_USE = ("main/core/base",)
+
+
+def include_graph(root):
+    edges = defaultdict(lambda: defaultdict(list))  # folder -> folder -> ["file -> header"]
+    for top in ("main", "platform"):
+        for folder, _, names in os.walk(os.path.join(root, top)):
+            for name in names:
+                if not name.endswith((".h", ".cpp")):
+                    continue
+                path = os.path.join(folder, name)
+                here = os.path.relpath(folder, root)
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    for line in f:
+                        m = INCLUDE.match(line)
+                        if not m:
+                            continue
+                        there = os.path.dirname(m.group(1))
+                        if there != here:
+                            edges[here][there].append(f"{os.path.relpath(path, root)} -> {m.group(1)}")
+    return edges
+
+
+def cycles(edges):
+    """Strongly connected components with more than one folder (Tarjan, iterative)."""
+    index, low, on_stack, stack, found = {}, {}, set(), [], []
+    counter = 0
+    nodes = set(edges) | {t for s in edges.values() for t in s}
+    for start in sorted(nodes):
+        if start in index:
+            continue
+        work = [(start, iter(sorted(edges.get(start, {}))))]
+        index[start] = low[start] = counter
+        counter += 1
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            node, children = work[-1]
+            advanced = False
+            for child in children:
+                if child not in index:
+                    index[child] = low[child] = counter
+                    counter += 1
+                    stack.append(child)
+                    on_stack.add(child)
+                    work.append((child, iter(sorted(edges.get(child, {})))))
+                    advanced = True
+                    break
+                if child in on_stack:
+                    low[node] = min(low[node], index[child])
+            if advanced:
+                continue
+            work.pop()
+            if work:
+                low[work[-1][0]] = min(low[work[-1][0]], low[node])
+            if low[node] == index[node]:
+                component = []
+                while True:
+                    top = stack.pop()
+                    on_stack.discard(top)
+                    component.append(top)
+                    if top == node:
+                        break
+                if len(component) > 1:
+                    found.append(sorted(component))
+    return found
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
+    edges = include_graph(root)
+    failed = False
+    for component in cycles(edges):
+        failed = True
+        members = set(component)
+        print("include cycle between folders: " + ", ".join(component))
+        for a in component:
+            for b, why in sorted(edges[a].items()):
+                if b in members:
+                    print(f"  {a} -> {b}: {why[0]}" + (f" (+{len(why) - 1} more)" if len(why) > 1 else ""))
+    for a, targets in sorted(edges.items()):
+        if not a.startswith("platform"):
+            continue
+        for b, why in sorted(targets.items()):
+            if b.startswith("main") and not b.startswith(PLATFORM_MAY_USE):
+                failed = True
+                print(f"platform reaches above main/core/base: {a} -> {b}: {why[0]}")
+    if failed:
+        return 1
+    print(f"layers ok: {len(edges)} folders, no include cycles")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
