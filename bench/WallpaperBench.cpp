@@ -1,5 +1,6 @@
-// Painting and PNG encoding of every skin's wallpaper, measured apart, at 2880 x 1800 and
-// 5120 x 2880. Run: WallpaperBench [--benchmark_filter=paint/glass]
+// Painting and PNG encoding of every skin's wallpaper, measured apart and together (what a
+// desktop picture costs), at 2880 x 1800 and 5120 x 2880.
+// Run: WallpaperBench [--benchmark_filter='png/.*/5120'] (KB_WALLPAPER_THREADS sets the threads)
 #include "bench/support/BenchMain.h"
 #include "main/core/Skin.h"
 #include "platform/view/PngWriter.h"
@@ -27,6 +28,13 @@ void encode(benchmark::State& state, kb::Skin skin, QSizeF size) {
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
 
+void paintAndEncode(benchmark::State& state, kb::Skin skin, QSizeF size) {
+    for (auto _ : state) {
+        const QByteArray data = kb::Wallpaper::png(skin, size);
+        benchmark::DoNotOptimize(data.constData());
+    }
+}
+
 }  // namespace
 
 const kb::bench::Setup setup([] {
@@ -36,6 +44,7 @@ const kb::bench::Setup setup([] {
             const std::string raw = kb::rawValue(skin).toStdString();
             benchmark::RegisterBenchmark(("paint/" + raw + suffix).c_str(), paint, skin, size)->Unit(benchmark::kMillisecond)->UseRealTime();
             benchmark::RegisterBenchmark(("encode/" + raw + suffix).c_str(), encode, skin, size)->Unit(benchmark::kMillisecond)->UseRealTime();
+            benchmark::RegisterBenchmark(("png/" + raw + suffix).c_str(), paintAndEncode, skin, size)->Unit(benchmark::kMillisecond)->UseRealTime();
         }
     }
 });

@@ -7,6 +7,7 @@
 #include "main/tools/PreviewRenderer.h"
 #include "main/update/Updater.h"
 #include "main/wallpapers/Wallpaper.h"
+#include "platform/LocalZone.h"
 #include "platform/RuntimeFolder.h"
 #include "platform/SingleInstance.h"
 #include "platform/notify/Notifier.h"
@@ -124,6 +125,8 @@ int run(int argc, char** argv) {
     }
     if (!launch.error.isEmpty()) std::fprintf(stderr, "kestrelboard: %s\n", qPrintable(launch.error));
 
+    // Clock reads then find the zone already read, and a change of zone within a minute.
+    LocalZone::watch();
     // It lives in the status area, so closing its last window must not quit.
     QApplication::setQuitOnLastWindowClosed(false);
     AppDelegate delegate;

@@ -205,6 +205,43 @@ TEST(WallpaperKitTest, StarsAndGrainLeaveGeneratorWhenEmpty) {
     EXPECT_LE(r.draws, 7u);
 }
 
+TEST(WallpaperKitTest, BandedStrokesAreThreadCountIndependent) {
+    // Long translucent strokes crossing many bands and short ones ending near band edges, each
+    // band stroking only what reaches it: the bytes must not depend on which thread painted what.
+    const QSize size(640, 400);
+    SeededRandom rng(7);
+    std::vector<QLineF> lines;
+    for (int i = 0; i < 400; ++i) {
+        const double x = rng.U(-40, 680), y = rng.U(-20, 420), l = rng.U(5, 300), a = rng.U(-1.2, 1.2);
+        lines.emplace_back(x, y, x + l * std::cos(a), y + l * std::sin(a));
+    }
+    const QPen pen = Canvas::pen(QColor(200, 220, 255, 60), 2.5);
+    auto paint = [&](int threads) {
+        WallpaperThreads::setCount(threads);
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(20, 10, 30));
+        {
+            QPainter painter(&image);
+            Canvas canvas(painter, QSizeF(size), Canvas::flipFor(size.height()), &image);
+            canvas.paintBanded([&](QPainter& p, const QRectF& band) {
+                const double pad = 2.5 * 5 + 1;
+                for (const QLineF& line : lines) {
+                    if (std::max(line.y1(), line.y2()) + pad < band.top() || std::min(line.y1(), line.y2()) - pad > band.bottom()) continue;
+                    QPainterPath path;
+                    path.moveTo(line.p1());
+                    path.lineTo(line.p2());
+                    p.strokePath(path, pen);
+                }
+            });
+        }
+        WallpaperThreads::setCount(0);
+        return image;
+    };
+    const QImage one = paint(1);
+    EXPECT_NE(one.pixel(320, 200), QColor(20, 10, 30).rgb());
+    for (const int threads : {3, 8}) EXPECT_EQ(paint(threads), one) << threads << " threads";
+}
+
 TEST(WallpaperKitTest, VignetteKeepsCentreAndDarkensCorners) {
     QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(200, 200, 200));

@@ -137,18 +137,32 @@ void overdriveDetailed(Canvas& c, QSizeF size, SeededRandom& rng) {
     gradient(c, {rgb(0.01, 0.01, 0.02, 0.85), rgb(0.01, 0.01, 0.02, 0.15)}, {0, 1}, QPointF(0, 0), QPointF(0, water));
     c.restore();
 
-    c.setStroke(rgb(0.8, 0.85, 1.0, 0.08));
-    c.setLineWidth(std::max(w / 2200, 1.0));
-    QPainterPath rain;
+    const QColor rainColor = rgb(0.8, 0.85, 1.0, 0.08);
+    const double rainWidth = std::max(w / 2200, 1.0);
+    c.setStroke(rainColor);
+    c.setLineWidth(rainWidth);
+    std::vector<QLineF> rain;
     const int64_t streaks = saturatingCast<int64_t>(w * h / 3000);
+    rain.reserve(static_cast<size_t>(std::clamp<int64_t>(streaks, 0, 1 << 22)));
     for (int64_t i = 0; i < streaks; ++i) {
         const double x = rng.U(-0.1, 1.1) * w;
         const double y = rng.U(0, 1.05) * h;
         const double l = rng.U(0.012, 0.035) * h;
-        rain.moveTo(x, y);
-        rain.lineTo(x - 0.22 * l, y - l);
+        rain.emplace_back(x, y, x - 0.22 * l, y - l);
     }
-    c.strokePath(rain);
+    // Thousands of streaks in one stroke: each band strokes, as one path, the streaks that reach
+    // it, which covers its pixels exactly as the whole path would.
+    const QPen rainPen = Canvas::pen(rainColor, rainWidth);
+    const double pad = rainWidth * 5 + 1;
+    c.paintBanded([&](QPainter& p, const QRectF& band) {
+        QPainterPath path;
+        for (const QLineF& streak : rain) {
+            if (std::max(streak.y1(), streak.y2()) + pad < band.top() || std::min(streak.y1(), streak.y2()) - pad > band.bottom()) continue;
+            path.moveTo(streak.p1());
+            path.lineTo(streak.p2());
+        }
+        if (!path.isEmpty()) p.strokePath(path, rainPen);
+    });
     const Perlin n2 = perlin(rng);
     raster(c, size, std::nullopt, 3.0, [&](double x, double y) { return overdriveSecondDetail(n2, x, y); });
     vignette(c, size, 0.6);
