@@ -3,6 +3,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -22,6 +23,27 @@ public:
 private:
     QTemporaryDir dir_;
     std::unique_ptr<UserDefaults> store_;
+};
+
+// Installs the test programs' message handler: a warning of the view kit (a mistake in a face's
+// code) fails the running test, or is collected by the innermost ExpectViewKitWarnings; every
+// message is then printed as before.
+void failOnViewKitWarnings();
+void viewKitMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message);
+
+// Collects the view kit's warnings for the scope instead of failing the test on them.
+class ExpectViewKitWarnings {
+public:
+    ExpectViewKitWarnings();
+    ~ExpectViewKitWarnings();
+    ExpectViewKitWarnings(const ExpectViewKitWarnings&) = delete;
+    ExpectViewKitWarnings& operator=(const ExpectViewKitWarnings&) = delete;
+    QStringList warnings() const;
+
+private:
+    friend void viewKitMessageHandler(QtMsgType, const QMessageLogContext&, const QString&);
+    QStringList warnings_;
+    ExpectViewKitWarnings* outer_;
 };
 
 }  // namespace kb::test
