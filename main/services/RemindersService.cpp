@@ -125,7 +125,7 @@ void RemindersService::complete(const ReminderRow& row) {
     if (completing_.contains(id)) return;  // a second click during the delay
     completing_.insert(id);
     emit completingChanged();
-    QTimer::singleShot(kCompleteDelayMs, this, [this, id] {
+    QTimer::singleShot(completeDelayMs, this, [this, id] {
         bool written = true;
         if (!preview_) {
             // A to-do deleted meanwhile leaves the list too; one that could not be written stays.
