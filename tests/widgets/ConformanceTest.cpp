@@ -100,6 +100,12 @@ void expectFinite(const std::vector<DumpEntry>& dump, const std::string& name) {
 
 TEST_P(Conformance, EveryFaceDrawsInsideItsTileInFiniteFramesAndTheSamePixelsTwice) {
     const State state = this->state();
+    if (state.extremeConfig) {  // the extremes are what they claim
+        ASSERT_GT(extreme.monitor.downRate(), 1e12);
+        ASSERT_EQ(extreme.monitor.cpu(), 1.0);
+        ASSERT_FALSE(extreme.monitor.battery());
+        ASSERT_EQ(extreme.monitor.processes().size(), size_t(SystemMonitor::processRows));
+    }
     for (Skin skin : allSkins)
         for (WidgetKind kind : allWidgetKinds) {
             WidgetConfig config(kind, skin, WidgetScale::medium, QPointF());
