@@ -6,6 +6,7 @@
 #include "platform/view/PngWriter.h"
 #include "main/wallpapers/Wallpaper.h"
 #include "main/wallpapers/WallpaperCache.h"
+#include "platform/AtomicFile.h"
 #include "platform/desktop/RootPixmapDesktopPicture.h"
 
 #include <benchmark/benchmark.h>

@@ -5,6 +5,7 @@
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QProcess>
+#include <QTimer>
 
 namespace kb {
 
@@ -75,6 +76,8 @@ void SystemAppearance::readGsettingsScheme() {
         }
     });
     connect(process, &QProcess::errorOccurred, process, &QObject::deleteLater);
+    // A tool that hangs is ended; nothing ever waits for it.
+    QTimer::singleShot(kTimeoutMs, process, [process] { process->kill(); });
     process->start(QStringLiteral("gsettings"),
                    {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("color-scheme")});
 }

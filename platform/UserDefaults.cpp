@@ -1,10 +1,13 @@
 #include "platform/UserDefaults.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
+#include <QJsonObject>
 #include <QStandardPaths>
 #include <cmath>
 #include <memory>
@@ -34,37 +37,37 @@ UserDefaults& UserDefaults::shared() {
 void UserDefaults::setShared(UserDefaults* store) { g_override = store; }
 
 void UserDefaults::reload() {
-    values_ = {};
+    values_.clear();
     fileUnreadable_ = false;
+    asideCopy_.clear();
     QFile file(path_);
     if (!file.exists()) return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        fileUnreadable_ = true;
-        return;
-    }
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     QJsonParseError err{};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &err);
-    if (err.error != QJsonParseError::NoError || !doc.isObject()) {
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
+    if (file.error() != QFileDevice::NoError || err.error != QJsonParseError::NoError || !doc.isObject()) {
         fileUnreadable_ = true;
         return;
     }
-    values_ = doc.object();
+    const QJsonObject object = doc.object();
+    for (auto it = object.begin(); it != object.end(); ++it) values_.emplace(it.key(), it.value());
 }
 
 bool UserDefaults::contains(const QString& key) const { return values_.contains(key); }
 
 QJsonValue UserDefaults::value(const QString& key) const {
-    return values_.contains(key) ? values_.value(key) : QJsonValue(QJsonValue::Undefined);
+    const auto it = values_.find(key);
+    return it != values_.end() ? it->second : QJsonValue(QJsonValue::Undefined);
 }
 
 std::optional<bool> UserDefaults::boolValue(const QString& key) const {
-    const QJsonValue v = values_.value(key);
+    const QJsonValue v = value(key);
     if (!v.isBool()) return std::nullopt;
     return v.toBool();
 }
 
 std::optional<double> UserDefaults::doubleValue(const QString& key) const {
-    const QJsonValue v = values_.value(key);
+    const QJsonValue v = value(key);
     if (!v.isDouble()) return std::nullopt;
     const double d = v.toDouble();
     if (!std::isfinite(d)) return std::nullopt;
@@ -72,42 +75,66 @@ std::optional<double> UserDefaults::doubleValue(const QString& key) const {
 }
 
 std::optional<QString> UserDefaults::stringValue(const QString& key) const {
-    const QJsonValue v = values_.value(key);
+    const QJsonValue v = value(key);
     if (!v.isString()) return std::nullopt;
     return v.toString();
 }
 
 bool UserDefaults::set(const QString& key, const QJsonValue& value) {
     if (value.isUndefined()) return remove(key);
-    if (values_.contains(key) && values_.value(key) == value) return true;
-    values_.insert(key, value);
+    const auto it = values_.find(key);
+    if (it != values_.end() && it->second == value && !unsaved_) return true;
+    values_.insert_or_assign(key, value);
     const bool ok = write();
     emit changed(key);
     return ok;
 }
 
 bool UserDefaults::remove(const QString& key) {
-    if (!values_.contains(key)) return true;
-    values_.remove(key);
+    if (!values_.erase(key)) return unsaved_ ? write() : true;
     const bool ok = write();
     emit changed(key);
     return ok;
 }
 
+bool UserDefaults::keepAside(const QString& asideKey, const QJsonValue& unread) {
+    const QJsonValue before = value(asideKey);
+    QJsonArray aside = before.isArray() ? before.toArray() : QJsonArray();
+    if (!before.isArray() && !before.isUndefined()) aside.append(before);
+    if (!aside.contains(unread)) aside.append(unread);
+    return set(asideKey, aside);
+}
+
 bool UserDefaults::write() {
+    QString why;
+    unsaved_ = !writeFile(&why);
+    if (unsaved_) emit writeFailed(why);
+    return !unsaved_;
+}
+
+bool UserDefaults::writeFile(QString* why) {
     const QFileInfo info(path_);
-    if (!QDir().mkpath(info.absolutePath())) return false;
-    if (fileUnreadable_) {
-        // Keep the unreadable original beside the new file instead of losing it silently.
-        QFile::remove(path_ + ".unreadable");
-        QFile::copy(path_, path_ + ".unreadable");
-        fileUnreadable_ = false;
+    if (!QDir().mkpath(info.absolutePath())) {
+        *why = QStringLiteral("cannot create the folder %1").arg(info.absolutePath());
+        return false;
     }
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(values_).toJson(QJsonDocument::Compact));
-    return file.commit();
+    if (fileUnreadable_ && asideCopy_.isEmpty() && (info.exists() || info.isSymLink())) {
+        QString error;
+        const std::optional<QString> copy = keepCopyAside(path_, QStringLiteral("unreadable"), &error);
+        if (!copy) {
+            *why = QStringLiteral("the unreadable settings file could not be kept aside (%1)").arg(error);
+            return false;
+        }
+        asideCopy_ = *copy;
+        emit unreadableKeptAside(asideCopy_);
+    }
+    QJsonObject object;
+    for (const auto& [key, value] : values_) object.insert(key, value);
+    if (!writeFileAtomically(path_, QJsonDocument(object).toJson(QJsonDocument::Compact), why,
+                             QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    fileUnreadable_ = false;
+    return true;
 }
 
 }  // namespace kb

@@ -5,10 +5,14 @@
 // Reads are strict about type: a text is not a number and a number is not a boolean, so a
 // hand-edited or damaged value reads as absent and the caller falls back to its default. A value
 // that cannot be read is never rewritten by a read; only an explicit set() replaces it.
-#include <QJsonObject>
+//
+// A file that is not a JSON object is kept as it is until the first change; that change first keeps
+// it under a new timestamped name beside it ("defaults.json.unreadable-<yyyyMMdd-HHmmss>") and
+// writes nothing when that copy could not be made. A write that fails leaves the file as it was.
 #include <QJsonValue>
 #include <QObject>
 #include <QString>
+#include <map>
 #include <optional>
 
 namespace kb {
@@ -35,22 +39,39 @@ public:
     std::optional<QString> stringValue(const QString& key) const;
 
     // Each change is written to disk before it returns; false when the file could not be written
-    // (the value is still held in memory for this run).
+    // (the value is still held in memory for this run, and the next change tries again).
     bool set(const QString& key, const QJsonValue& value);
     bool remove(const QString& key);
+
+    // Keeps a stored value that could not be read before its key is overwritten: appended to the
+    // list under `asideKey` (oldest first; a value already there is not added twice). False when that
+    // could not be written, and then the caller must not overwrite the value either.
+    bool keepAside(const QString& asideKey, const QJsonValue& unread);
 
     // Re-reads the file (after another process changed it).
     void reload();
 
+    // The file exists but could not be read as a JSON object (nothing of it is held).
+    bool fileUnreadable() const { return fileUnreadable_; }
+
 signals:
     void changed(const QString& key);
+    // A change could not be written, with the reason; the earlier file is still whole.
+    void writeFailed(const QString& reason);
+    // The unreadable file was kept at `copyPath` before the first change replaced it.
+    void unreadableKeptAside(const QString& copyPath);
 
 private:
     bool write();
+    bool writeFile(QString* why);
 
     QString path_;
-    QJsonObject values_;
+    // Not a QJsonObject: changing a value in place there keeps the old value's bytes until the
+    // object is copied, and widget lists are rewritten at every drag.
+    std::map<QString, QJsonValue> values_;
     bool fileUnreadable_ = false;  // the file exists but is not a JSON object: keep it until a set()
+    bool unsaved_ = false;         // the last write failed: the same value set again still writes
+    QString asideCopy_;            // where the unreadable file was kept, once per reading
 };
 
 }  // namespace kb

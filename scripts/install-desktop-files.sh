@@ -3,7 +3,7 @@
 # files open with it) and the ".kestrelboard" file type. Usage: scripts/install-desktop-files.sh BINARY
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-binary=$(realpath "${1:-$root/build/kestrelboard}")
+binary=$(realpath -s "${1:-$root/build/kestrelboard}")  # links kept: current/ must stay current
 data="${XDG_DATA_HOME:-$HOME/.local/share}"
 mkdir -p "$data/applications" "$data/mime/packages"
 # The entry names the binary by absolute path so it works without installing to PATH.

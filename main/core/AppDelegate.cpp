@@ -2,11 +2,14 @@
 
 #include "main/core/AppSettings.h"
 #include "main/core/AppearanceFollower.h"
+#include "main/core/SettingsAlerts.h"
 #include "main/faces/PhotoFace.h"
 #include "main/services/Automation.h"
 #include "main/services/SystemMonitor.h"
+#include "main/settings/WidgetSettingsView.h"
 #include "main/themes/ThemeApply.h"
 #include "main/themes/ThemeFiles.h"
+#include "main/update/Updater.h"
 #include "main/wallpapers/DesktopPictures.h"
 #include "main/wallpapers/WallpaperCache.h"
 #include "main/widgets/EditMode.h"
@@ -37,6 +40,7 @@ void showAlert(const ThemeFiles::Alert& alert) {
 }  // namespace
 
 AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
+    SettingsAlerts::install();  // before anything can write a setting
     connect(&imports_, &ImportQueue::alert, this, [this](const ThemeFiles::Alert& alert) {
         alerts_.push_back(alert);
         // Shown from the event loop, never from inside the import or the hand-over that found it.
@@ -47,6 +51,7 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
     OverlapWatcher::install();
     EditBackdrops::install();
     AppearanceFollower::install();
+    WidgetSettingsView::install();
     manager.hooks.applyWallpaper = [](Skin skin, const QList<QScreen*>& screens) {
         if (screens.isEmpty()) {
             Wallpaper::apply(skin);
@@ -56,6 +61,17 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
         for (QScreen* s : screens) list.push_back(DesktopScreen::of(s));
         Wallpaper::apply(skin, list);
     };
+    ShellLinks& links = ShellLinks::shared();
+    links.startUpdater = [] { Updater::shared().start(); };
+    links.updaterEnabled = [] { return Updater::shared().isEnabled(); };
+    links.availableUpdate = []() -> std::optional<QString> {
+        // A copy that cannot update itself offers nothing to install.
+        if (const auto release = Updater::shared().available(); release && !Updater::shared().offReason())
+            return release->version;
+        return std::nullopt;
+    };
+    links.installUpdate = [] { Updater::shared().install(); };
+    links.checkForUpdates = [] { Updater::shared().check(); };
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -85,10 +101,15 @@ void AppDelegate::applicationDidFinishLaunching() {
     statusItem_ = std::make_unique<StatusItemController>();
     Automation::shared().start();
     AppearanceFollower::shared().start();
+    // Known in time for a desktop to be saved: the desktop may take seconds to say.
+    Wallpaper::askCurrentPath({});
     if (links.startUpdater) links.startUpdater();
     PhotoFace::setSample(WallpaperCache::image(Skin::polar));
 
-    if (!settings.hasLaunchedBefore()) {
+    // Stored data that cannot be read (a damaged file, a flag or widget list of another type) says
+    // someone launched before: the preset must never be laid over it, nor the flag rewritten.
+    const bool unreadable = settings.launchRecordUnreadable() || manager.storedListUnreadable();
+    if (!settings.hasLaunchedBefore() && !unreadable) {
         settings.setHasLaunchedBefore(true);
         if (manager.controllers().empty()) {
             std::vector<WidgetConfig> current;

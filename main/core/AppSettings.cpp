@@ -141,4 +141,9 @@ void AppSettings::setEditing(bool value) {
 bool AppSettings::hasLaunchedBefore() const { return store().boolValue("hasLaunchedBefore").value_or(false); }
 void AppSettings::setHasLaunchedBefore(bool value) { store().set("hasLaunchedBefore", value); }
 
+bool AppSettings::launchRecordUnreadable() const {
+    const QJsonValue flag = store().value("hasLaunchedBefore");
+    return store().fileUnreadable() || (!flag.isUndefined() && !flag.isBool());
+}
+
 }  // namespace kb

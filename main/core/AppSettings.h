@@ -87,6 +87,9 @@ public:
     // Not cached: reads and writes the key "hasLaunchedBefore" directly. Emits nothing.
     bool hasLaunchedBefore() const;
     void setHasLaunchedBefore(bool value);
+    // "hasLaunchedBefore" is stored but is not a boolean, or the settings file itself could not be
+    // read: someone launched before, though the flag reads false.
+    bool launchRecordUnreadable() const;
 
 signals:
     // After every assignment (also of an unchanged value), with the setting's name ("layer",

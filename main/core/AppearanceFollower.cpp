@@ -5,6 +5,7 @@
 #include "main/widgets/WidgetManager.h"
 #include "platform/SystemAppearance.h"
 
+#include <QPointer>
 #include <QTimer>
 
 namespace kb {
@@ -16,7 +17,11 @@ AppearanceFollower& AppearanceFollower::shared() {
 
 AppearanceFollower::AppearanceFollower(SystemAppearance& source, WidgetManager& manager, QObject* parent)
     : QObject(parent),
-      currentWallpaper(&Wallpaper::currentSkin),
+      askWallpaper([](std::function<void(std::optional<Skin>)> answer) {
+          Wallpaper::askCurrentPath([answer = std::move(answer)](const std::optional<QString>& path) {
+              answer(path ? Wallpaper::skinOfPicture(*path) : std::nullopt);
+          });
+      }),
       applyWallpaper([](Skin skin) { Wallpaper::apply(skin); }),
       source_(source),
       manager_(manager) {}
@@ -57,11 +62,15 @@ void AppearanceFollower::sync() {
         changed = true;
     }
     if (mismatched(settings.defaultSkin(), dark)) settings.setDefaultSkin(*appearancePartner(settings.defaultSkin()));
-    if (currentWallpaper) {
-        if (const std::optional<Skin> shown = currentWallpaper(); shown && mismatched(*shown, dark) && applyWallpaper)
-            applyWallpaper(*appearancePartner(*shown));
-    }
     if (changed) manager_.save();
+    if (askWallpaper) {
+        QPointer<AppearanceFollower> self(this);
+        askWallpaper([self](std::optional<Skin> shown) {
+            // The answer may come late: the setting and the appearance are read again.
+            if (!self || !AppSettings::shared().followAppearance() || !self->applyWallpaper) return;
+            if (shown && mismatched(*shown, self->systemIsDark())) self->applyWallpaper(*appearancePartner(*shown));
+        });
+    }
 }
 
 }  // namespace kb

@@ -23,14 +23,16 @@ public:
     static AppearanceFollower& shared();  // follows SystemAppearance::shared() for WidgetManager::shared()
     AppearanceFollower(SystemAppearance& source, WidgetManager& manager, QObject* parent = nullptr);
 
-    // The skin whose wallpaper the main screen shows, and setting a skin's wallpaper on every
+    // Asks which skin's wallpaper the main screen shows and hands the answer to the callback on
+    // the main thread (the desktop may take seconds to say), and sets a skin's wallpaper on every
     // screen (failures ignored). Tests replace them.
-    std::function<std::optional<Skin>()> currentWallpaper;
+    std::function<void(std::function<void(std::optional<Skin>)>)> askWallpaper;
     std::function<void(Skin)> applyWallpaper;
 
     // Follows the appearance from now on (once) and syncs at once.
     void start();
-    // Applies the rules now; nothing while the setting is off.
+    // Applies the rules now (the wallpaper once the desktop has said what it shows); nothing while
+    // the setting is off.
     void sync();
     bool systemIsDark() const;
 

@@ -277,7 +277,12 @@ Font Font::withWeight(FontWeight w) const {
     return f;
 }
 
-QFont Font::qfont(int pixelSize) const {
+namespace {
+// The family of the variant files scripts/prepare-tabular-fonts.sh writes.
+const QString kTabularSuffix = QStringLiteral(" Tabular");
+}  // namespace
+
+QFont Font::qfont(int pixelSize, bool tabularFigures) const {
     QString target = family;
     const bool condensedAsked = stretch < QFont::Unstretched;
     if (condensedAsked) {
@@ -289,6 +294,9 @@ QFont Font::qfont(int pixelSize) const {
     q.setPixelSize(std::max(1, pixelSize));
     q.setItalic(italic);
     q.setStyleStrategy(QFont::PreferOutline);
+    // Light (vertical-only) hinting lays text out with design advances, so widths never depend on
+    // the hinting the machine's font configuration asks for.
+    q.setHintingPreference(QFont::PreferVerticalHinting);
     const Face* face = hasFaces(target) ? bestFace(target, weight, italic) : nullptr;
     if (!face) {
         // A family this table does not ship: leave the matching to Qt.
@@ -297,7 +305,9 @@ QFont Font::qfont(int pixelSize) const {
         q.setStretch(std::clamp(stretch, 1, 4000));
         return q;
     }
-    q.setFamilies({QString::fromLatin1(face->qtFamily)});
+    QString qtFamily = QString::fromLatin1(face->qtFamily);
+    if (tabularFigures && QFontDatabase::hasFamily(qtFamily + kTabularSuffix)) qtFamily += kTabularSuffix;
+    q.setFamilies({qtFamily});
     // The style name pins the exact file; an upright face asked for italic is slanted by Qt.
     q.setStyleName(QString::fromLatin1(face->style));
     q.setWeight(static_cast<QFont::Weight>(face->qtWeight ? face->qtWeight : face->weight));
@@ -370,6 +380,10 @@ Font avenir(double size, const QString& weightName) {
     return named(QStringLiteral("AvenirNext-") + weightName, atLeastMinimum(size));
 }
 Font sf(double size, FontWeight weight, FontDesign design) { return system(atLeastMinimum(size), weight, design); }
+
+bool isTabular(const QFont& font) {
+    return !font.families().isEmpty() && font.families().constFirst().endsWith(kTabularSuffix);
+}
 
 QStringList knownNames() {
     QStringList names;

@@ -32,7 +32,9 @@ struct Font {
     // upright face asked for italic is slanted by Qt. A stretch below 100 on a family without a
     // condensed cut (Inter, Roboto, Lato) switches to Roboto Condensed; faces drawn condensed
     // stay at their own width; any other family is narrowed or widened by Qt.
-    QFont qfont(int pixelSize) const;
+    // With `tabularFigures`, a face that has its own tabular figures gets the shipped variant
+    // file that draws them (family "<family> Tabular", see Fonts::isTabular).
+    QFont qfont(int pixelSize, bool tabularFigures = false) const;
     bool operator==(const Font&) const = default;
 };
 
@@ -63,6 +65,9 @@ Font sf(double size, FontWeight weight = FontWeight::regular, FontDesign design 
 Font named(const QString& postscriptName, double size);
 // The font a system-font request resolves to at a weight and design.
 Font system(double size, FontWeight weight, FontDesign design);
+
+// Whether `font` is a tabular-figures variant: its figures are already equally wide.
+bool isTabular(const QFont& font);
 
 // Every PostScript name the substitution table knows (for tests and tools).
 QStringList knownNames();

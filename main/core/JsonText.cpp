@@ -5,14 +5,36 @@
 
 namespace kb::JsonText {
 
+namespace {
+void appendEscape(QByteArray& out, char16_t unit) {
+    static const char hex[] = "0123456789abcdef";
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += hex[(unit >> shift) & 15];
+}
+
+void appendUtf8(QByteArray& out, char32_t c) {
+    if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+    }
+    out += char(0x80 | (c & 0x3F));
+}
+}  // namespace
+
 QByteArray string(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
     QByteArray out;
-    out.reserve(utf8.size() + 2);
+    out.reserve(text.size() + 2);
     out += '"';
-    for (const char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = text.at(i).unicode();
+        switch (u) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
         case '\b': out += "\\b"; break;
@@ -21,13 +43,18 @@ QByteArray string(const QString& text) {
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
         default:
-            if (c < 0x20) {
-                static const char hex[] = "0123456789abcdef";
-                out += "\\u00";
-                out += hex[c >> 4];
-                out += hex[c & 15];
+            if (u < 0x20) {
+                appendEscape(out, u);
+            } else if (u < 0x80) {
+                out += char(u);
+            } else if (QChar::isHighSurrogate(u) && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+                appendUtf8(out, QChar::surrogateToUcs4(u, text.at(i + 1).unicode()));
+                ++i;
+            } else if (QChar::isSurrogate(u)) {
+                // UTF-8 has no form for half a pair; the escape reads back as the same code unit.
+                appendEscape(out, u);
             } else {
-                out += ch;
+                appendUtf8(out, u);
             }
         }
     }

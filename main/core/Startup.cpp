@@ -5,6 +5,7 @@
 #include "main/core/WallpaperJob.h"
 #include "main/services/OutsideText.h"
 #include "main/tools/PreviewRenderer.h"
+#include "main/update/Updater.h"
 #include "main/wallpapers/Wallpaper.h"
 #include "platform/RuntimeFolder.h"
 #include "platform/SingleInstance.h"
@@ -52,7 +53,7 @@ const std::vector<Job>& jobs() {
         {{"--render-wallpapers", true}, [](const QString& folder) { return runWallpaperJob(folder, paintedWallpaperPng); }},
         {{"--render-window", true}, [](const QString& folder) { return PreviewRenderer::renderLive(folder); }},
         {{"--render-ui", true}, {}},
-        {{"--check-update", false}, {}},
+        {{"--check-update", false}, [](const QString&) { return runCheckUpdate(); }},
         {{"--export-site", true}, {}},
     };
     return table;

@@ -1,10 +1,10 @@
 #include "main/core/WallpaperJob.h"
 
 #include "main/core/Numeric.h"
+#include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QSaveFile>
 #include <iostream>
 
 namespace kb {
@@ -32,12 +32,9 @@ int runWallpaperJob(const QString& folder, const WallpaperJobOptions& options, c
                 << (why.isEmpty() ? std::string("unknown error") : why.toStdString()) << '\n';
             status = 1;
         } else {
-            // Written beside its final name and renamed, so a failed write never leaves half a file.
-            QSaveFile file(path);
-            const bool written = file.open(QIODevice::WriteOnly) && file.write(*png) == png->size() && file.commit();
-            if (!written) {
-                err << "kestrelboard: could not write " << path.toStdString() << ": " << file.errorString().toStdString()
-                    << '\n';
+            QString whyNot;
+            if (!writeFileAtomically(path, *png, &whyNot)) {
+                err << "kestrelboard: could not write " << path.toStdString() << ": " << whyNot.toStdString() << '\n';
                 status = 1;
             }
         }

@@ -2,6 +2,8 @@
 
 #include "platform/DesktopEntries.h"
 
+#include <QThreadPool>
+
 namespace kb::WidgetActions {
 
 namespace {
@@ -57,7 +59,9 @@ void open(WidgetKind kind, const QString& playingApp, const Launcher& launcher) 
     const QStringList ids = candidates(kind, playingApp);
     if (ids.isEmpty()) return;
     if (launcher) launcher(ids);
-    else DesktopEntries::launchFirst(ids);
+    // Reading the entries and starting a program wait on the disk and the program: not on the
+    // main thread.
+    else QThreadPool::globalInstance()->start([ids] { DesktopEntries::launchFirst(ids); });
 }
 
 }  // namespace kb::WidgetActions

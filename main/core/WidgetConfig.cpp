@@ -194,13 +194,16 @@ std::optional<WidgetConfig> WidgetConfig::fromJson(const QJsonValue& value) {
     return c.normalized();
 }
 
-std::optional<std::vector<WidgetConfig>> WidgetConfig::decodeList(const QByteArray& json) {
+std::optional<std::vector<WidgetConfig>> WidgetConfig::decodeList(const QByteArray& json, bool* complete) {
+    if (complete) *complete = false;
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
     if (err.error != QJsonParseError::NoError || !doc.isArray()) return std::nullopt;
     std::vector<WidgetConfig> out;
-    for (const QJsonValue& element : doc.array())
+    const QJsonArray elements = doc.array();
+    for (const QJsonValue& element : elements)
         if (auto c = fromJson(element)) out.push_back(std::move(*c));
+    if (complete) *complete = out.size() == static_cast<size_t>(elements.size());
     return out;
 }
 

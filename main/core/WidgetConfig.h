@@ -54,8 +54,8 @@ struct WidgetConfig {
     // One record from its JSON form; nullopt when the record is dropped.
     static std::optional<WidgetConfig> fromJson(const QJsonValue& value);
     // The records of every element of a JSON array that decode, in order; nullopt when the bytes
-    // are not JSON or not an array.
-    static std::optional<std::vector<WidgetConfig>> decodeList(const QByteArray& json);
+    // are not JSON or not an array. `complete` (when given) tells whether every element decoded.
+    static std::optional<std::vector<WidgetConfig>> decodeList(const QByteArray& json, bool* complete = nullptr);
 
     // The compact JSON object text, keys in field order, absent options left out; nullopt when the
     // record cannot be written (a non-finite origin). Other out-of-range numbers are written

@@ -2,6 +2,7 @@
 
 #include "main/core/Numeric.h"
 #include "main/core/DateText.h"
+#include "platform/view/TextService.h"
 
 #include <cmath>
 
@@ -79,6 +80,8 @@ double level(const std::optional<WidgetConfig>& config, const QDateTime& target,
 
 namespace {
 
+constexpr double figureMinimumScale = 0.6;
+
 View figureView(const Figure& f, const SkinStyle& style) {
     const QStringList t = figureTexts(f, style);
     Views parts;
@@ -92,12 +95,18 @@ View figureView(const Figure& f, const SkinStyle& style) {
         parts.push_back(text(t[2]).font(style.number(44)).foreground(style.ink).monospacedDigit());
         parts.push_back(text(t[3]).font(style.title(13)).foreground(style.soft));
         break;
-    case Figure::Kind::days:
-        parts.push_back(text(t[0]).font(style.number(50)).foreground(style.ink).monospacedDigit());
-        parts.push_back(text(t[1]).font(style.title(12)).foreground(style.soft));
+    case Figure::Kind::days: {
+        // The count is laid out first and the words shrink with it rather than cut it: three digits
+        // at 50 points fill a narrow face. The words are never narrower than at the smallest scale.
+        const Font words = style.title(12);
+        // A point of slack: the smallest size the text service tries is rounded up to its pixel grid.
+        const double wordsMin = std::ceil(TextService::shared().advance(t[1], words.withSize(words.size * figureMinimumScale))) + 1;
+        parts.push_back(text(t[0]).font(style.number(50)).foreground(style.ink).monospacedDigit().layoutPriority(1));
+        parts.push_back(text(t[1]).font(words).foreground(style.soft).frame({.minWidth = wordsMin, .alignment = Alignment::leading}));
         break;
     }
-    return hstack(VAlign::firstTextBaseline, 6, std::move(parts)).lineLimit(1).minimumScaleFactor(0.6).id("figure");
+    }
+    return hstack(VAlign::firstTextBaseline, 6, std::move(parts)).lineLimit(1).minimumScaleFactor(figureMinimumScale).id("figure");
 }
 
 }  // namespace

@@ -41,10 +41,13 @@ View view(const SkinStyle& style, DialFlavor flavor, FocusTimer& timer) {
         return zstack({
             SharedControls::styledDial(t->progress(date), style, flavor, 5),
             vstack(HAlign::center, 1, {
-                text(Units::clock(left)).font(style.number(22)).foreground(style.ink).monospacedDigit().lineLimit(1).id("time"),
+                text(Units::clock(left)).font(style.number(22)).foreground(style.ink).monospacedDigit().lineLimit(1)
+                    .minimumScaleFactor(0.6).id("time"),
                 text(caption(running, left, t->duration(phase), completed, date)).font(style.body(10.5))
                     .foreground(style.soft).lineLimit(1).id("caption"),
-            }),
+            })
+                // Inside the ring's opening (84 less the 5-point ring each side), clear of the ring.
+                .padding(Edge::horizontal, 7),
         });
     }).frame(84, 84).contentShape(Shape::circle()).onTap([t] { t->toggle(); }).id("dial");
 

@@ -9,9 +9,14 @@
 
 namespace kb::QuoteFace {
 
-// What the face keeps while it lives: how many entries the user has stepped past today's.
+// What the face keeps while it lives: how many entries the user has stepped past today's, and
+// the last step (the entry before it and when it was taken) for the crossfade.
 struct State {
     qint64 offset = 0;
+    qint64 previousOffset = 0;
+    std::optional<QDateTime> steppedAt;
+
+    void step();  // one click: the next entry, crossfaded over 0.25 s
 };
 
 // The font size of a saying by its length in characters: below 45 → 22, below 75 → 19, else 16.

@@ -1,6 +1,9 @@
 #include "main/faces/RemindersFace.h"
 
+#include "main/faces/kit/Motion.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace kb::RemindersFace {
 
@@ -22,14 +25,35 @@ std::optional<QString> shortDue(const ReminderRow& row, const QDateTime& now) {
     return QStringLiteral("Overdue · ") + text.value_or(QString());
 }
 
-View line(const SkinStyle& style, const ReminderRow& row, bool done, const std::optional<QString>& due,
+std::optional<QDateTime> State::noteDone(const QString& id, bool done, const QDateTime& now) {
+    const auto found = rows.find(id);
+    if (found == rows.end()) {
+        rows.insert(id, Row{done, QDateTime()});
+        return std::nullopt;
+    }
+    if (found->done != done) *found = Row{done, now};
+    if (!found->changedAt.isValid()) return std::nullopt;
+    return found->changedAt;
+}
+
+void State::keepOnly(const std::vector<ReminderRow>& listed) {
+    QSet<QString> ids;
+    for (const ReminderRow& r : listed) ids.insert(r.id);
+    rows.removeIf([&](const QHash<QString, Row>::iterator it) { return !ids.contains(it.key()); });
+}
+
+View line(const SkinStyle& style, const ReminderRow& row, double done, const std::optional<QString>& due,
           const QDateTime& now, std::function<void()> complete) {
-    Views circleParts{circle().strokeBorder(done ? style.accent : style.soft, 1.3)};
-    if (done) circleParts.push_back(circle().fill(style.accent).padding(2.5));
+    const double d = std::clamp(std::isfinite(done) ? done : 0.0, 0.0, 1.0);
+    Views circleParts{circle().strokeBorder(Ease::mix(style.soft, style.accent, d), 1.3)};
+    if (d > 0) {
+        View dot = circle().fill(style.accent).padding(2.5);
+        circleParts.push_back(d < 1 ? dot.opacity(d) : dot);
+    }
     View checkbox = zstack(std::move(circleParts)).frame(14, 14).padding(Edge::top, 1)
                         .contentShape(Shape::rect()).onTap(std::move(complete)).id("check");
-    View title = text(row.title).font(style.body(12)).foreground(done ? style.soft : style.ink).lineLimit(1).id("title");
-    if (done) title = title.strikethrough(style.soft);
+    View title = text(row.title).font(style.body(12)).foreground(Ease::mix(style.ink, style.soft, d)).lineLimit(1).id("title");
+    if (d > 0) title = title.strikethrough(withOpacity(style.soft, d));
     Views lines{title};
     if (due)
         lines.push_back(text(*due).font(style.body(10.5)).foreground(row.isOverdue(now) ? style.down : style.soft)
@@ -38,7 +62,8 @@ View line(const SkinStyle& style, const ReminderRow& row, bool done, const std::
 }
 
 View view(const SkinStyle& style, const std::vector<ReminderRow>& reminders, const std::optional<QString>& status,
-          const QSet<QString>& completing, const QDateTime& now, std::function<void(const ReminderRow&)> complete) {
+          const QSet<QString>& completing, const QDateTime& now, std::function<void(const ReminderRow&)> complete,
+          State* state) {
     View count = status ? View()
                         : text(QString::number(reminders.size())).font(style.title(12)).foreground(style.accent)
                               .monospacedDigit().id("count");
@@ -50,8 +75,14 @@ View view(const SkinStyle& style, const std::vector<ReminderRow>& reminders, con
     } else if (!reminders.empty()) {
         for (const ReminderRow& r : visibleReminders(reminders)) {
             std::function<void()> action = complete ? std::function<void()>([complete, r] { complete(r); }) : std::function<void()>([] {});
-            children.push_back(line(style, r, completing.contains(r.id), shortDue(r, now), now, std::move(action))
-                                   .id(QStringLiteral("row:") + r.id));
+            const bool done = completing.contains(r.id);
+            const std::optional<QString> due = shortDue(r, now);
+            // A change of `done` eases out over 0.2 s across the whole row.
+            const std::optional<QDateTime> changedAt = state ? state->noteDone(r.id, done, now) : std::nullopt;
+            children.push_back(Ease{.since = changedAt, .duration = 0.2, .curve = EaseCurve::easeOut,
+                                    .content = [=](double p) {
+                                        return line(style, r, done ? p : 1 - p, due, now, action);
+                                    }}.view().id(QStringLiteral("row:") + r.id));
         }
         children.push_back(spacer(0));
     } else {
@@ -62,13 +93,14 @@ View view(const SkinStyle& style, const std::vector<ReminderRow>& reminders, con
         }).frame(FlexFrame{.maxWidth = infinity}).id("allDone"));
         children.push_back(spacer(0));
     }
+    if (state) state->keepOnly(reminders);
     return SharedControls::sharedPadding(vstack(HAlign::leading, 7, std::move(children)), style);
 }
 
-View view(const SkinStyle& style, RemindersService& service, const QDateTime& now) {
+View view(const SkinStyle& style, RemindersService& service, const QDateTime& now, State* state) {
     RemindersService* s = &service;
     return view(style, service.reminders(), service.status(), service.completing(), now,
-                [s](const ReminderRow& r) { s->complete(r); });
+                [s](const ReminderRow& r) { s->complete(r); }, state);
 }
 
 }  // namespace kb::RemindersFace

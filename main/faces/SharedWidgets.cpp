@@ -35,7 +35,8 @@ View view(WidgetKind kind, Skin skin, const FaceEnvironment& environment, State*
     const QDateTime now = Clock::shared().now();
     switch (kind) {
     case WidgetKind::focus: return FocusFace::view(s, dial(skin), FocusTimer::shared());
-    case WidgetKind::reminders: return RemindersFace::view(s, RemindersService::shared(), now);
+    case WidgetKind::reminders:
+        return RemindersFace::view(s, RemindersService::shared(), now, state ? &state->reminders : nullptr);
     case WidgetKind::countdown: return CountdownFace::view(s, environment.widgetConfig, now);
     case WidgetKind::sky: {
         const auto& snapshot = WeatherService::shared().snapshot();

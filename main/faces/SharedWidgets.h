@@ -4,10 +4,11 @@
 // services. Every other kind gives an empty view.
 //
 // Faces are rebuilt on every redraw. The host keeps one `State` per widget (the quote face's
-// click offset), calls `appeared` when the widget comes on screen and `observe` once, so that a
-// published change of the face's service redraws it.
+// click offset, the reminder rows' ticks), calls `appeared` when the widget comes on screen and
+// `observe` once, so that a published change of the face's service redraws it.
 #include "main/core/FaceEnvironment.h"
 #include "main/faces/QuoteFace.h"
+#include "main/faces/RemindersFace.h"
 #include "main/faces/SharedControls.h"
 
 #include <QMetaObject>
@@ -24,6 +25,7 @@ bool isShared(WidgetKind kind);
 
 struct State {
     std::shared_ptr<QuoteFace::State> quote = std::make_shared<QuoteFace::State>();
+    RemindersFace::State reminders;
 };
 
 // The face of `kind` in `skin`; `state` may be null (a still picture: no clicks that keep state).

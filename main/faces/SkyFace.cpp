@@ -122,7 +122,8 @@ View sunArc(const std::optional<QDateTime>& sunrise, const std::optional<QDateTi
 View label(const SkinStyle& style, const QString& symbolName, const QString& title) {
     return hstack(VAlign::center, 4, {
         symbol(symbolName).font(Fonts::sf(10)).foreground(style.accent),
-        text(title).font(style.body(11)).foreground(style.soft).monospacedDigit().lineLimit(1),
+        // A short figure (a time, a distance, a count): shown whole, the row's spacer gives way.
+        text(title).font(style.body(11)).foreground(style.soft).monospacedDigit().lineLimit(1).fixedSize(),
     });
 }
 

@@ -113,6 +113,9 @@ QString standardized(const QString& path) { return QDir::cleanPath(QFileInfo(pat
 
 Automation::WallpaperActions Automation::WallpaperActions::standard() {
     WallpaperActions a;
+    a.refresh = [](std::function<void()> then) {
+        Wallpaper::askCurrentPath([then = std::move(then)](const std::optional<QString>&) { then(); });
+    };
     a.currentPath = [] { return Wallpaper::currentPath(); };
     a.currentSkin = [] { return Wallpaper::currentSkin(); };
     a.extras = [] { return Wallpaper::extras(); };
@@ -185,6 +188,14 @@ std::vector<Automation::Candidate> Automation::candidates() const {
 }
 
 void Automation::shuffleWallpaper() {
+    if (!actions_.refresh) return shuffleNow();
+    QPointer<Automation> self(this);
+    actions_.refresh([self] {
+        if (self) self->shuffleNow();
+    });
+}
+
+void Automation::shuffleNow() {
     const std::vector<Candidate> all = candidates();
     if (all.empty()) return;
     const qsizetype n = static_cast<qsizetype>(all.size());

@@ -3,6 +3,7 @@
 #include "main/core/Numeric.h"
 
 #include "main/services/StandardCompare.h"
+#include "platform/MainThread.h"
 #include "platform/view/Timeline.h"
 
 #include <QPointer>
@@ -133,13 +134,7 @@ void DevicesService::refresh() {
     Sources sources = sources_;
     (void)QtConcurrent::run([self, sources] {
         std::vector<DeviceRow> rows = scan(sources);
-        if (!self) return;
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, rows = std::move(rows)]() mutable {
-                if (self) self->setDevices(std::move(rows));
-            },
-            Qt::QueuedConnection);
+        deliverOnMainThread(self, [rows = std::move(rows)](DevicesService& me) mutable { me.setDevices(std::move(rows)); });
     });
 }
 

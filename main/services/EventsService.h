@@ -52,7 +52,8 @@ class EventsService : public QObject {
 public:
     static inline const QString kRequestingText = QStringLiteral("Requesting calendar access…");
     static inline const QString kDeniedText = QStringLiteral(
-        "Calendar access is off. Turn it on in System Settings ▸ Privacy & Security ▸ Calendars.");
+        "Calendar access is off. Kestrelboard needs to read the calendar files in ~/.local/share/evolution "
+        "and ~/.local/share/kestrelboard/calendars.");
     static constexpr int kMaxRows = 8;
     static constexpr int kReloadIntervalMs = 60'000;
 

@@ -23,11 +23,13 @@ double NowPlaying::progressAt(const QDateTime& date) const {
     return positionAt(date) / duration;
 }
 
-std::optional<NowPlaying> readNowPlaying(MprisBackend& backend, const QDateTime& now) {
+std::optional<NowPlaying> readNowPlaying(MprisBackend& backend, const Clock& clock) {
     std::optional<NowPlaying> candidate;
     for (const QString& bus : orderMprisPlayers(backend.listPlayers())) {
         const std::optional<MprisReading> r = backend.read(bus);
         if (!r) continue;
+        // The position belongs to the moment the answer came, not to the start of the walk.
+        const QDateTime now = clock.now();
         NowPlaying np;
         np.app = bus == QLatin1String(kSpotifyBusName) ? QStringLiteral("Spotify") : QStringLiteral("Music");
         np.title = r->title;
@@ -90,7 +92,7 @@ void NowPlayingService::poll() {
     QPointer<NowPlayingService> self(this);
     std::shared_ptr<MprisBackend> backend = this->backend();
     (void)QtConcurrent::run([self, backend] {
-        std::optional<NowPlaying> result = readNowPlaying(*backend, Clock::shared().now());
+        std::optional<NowPlaying> result = readNowPlaying(*backend, Clock::shared());
         if (!self) return;
         QMetaObject::invokeMethod(
             self.data(),

@@ -20,6 +20,7 @@
 namespace kb {
 
 class ArtworkFetcher;
+class Clock;
 
 // One reading of a player. Times in seconds; `position` belongs to `sampledAt`.
 struct NowPlaying {
@@ -46,8 +47,9 @@ struct NowPlaying {
 enum class PlayerCommand { playPause, next, previous };
 
 // The player choice over a backend: Spotify first, then the others; a playing reading wins at
-// once, else the first paused one. Runs on any thread.
-std::optional<NowPlaying> readNowPlaying(MprisBackend& backend, const QDateTime& now);
+// once, else the first paused one. Each reading is stamped with the clock's time when its answer
+// came, so a slow player asked before it does not age the position. Runs on any thread.
+std::optional<NowPlaying> readNowPlaying(MprisBackend& backend, const Clock& clock);
 
 class NowPlayingService : public QObject {
     Q_OBJECT

@@ -113,7 +113,10 @@ const std::vector<Quote>& sayings() { return kSayings; }
 qint64 dayOrdinal(const QDateTime& date) {
     const QDate day = date.toLocalTime().date();
     if (!day.isValid()) return 0;
-    return day.toJulianDay() - QDate(1, 1, 1).toJulianDay() + 1;
+    // The era begins on 1 January of year 1 in the Julian calendar (the calendar counts Julian
+    // before its 1582 switch), Julian day 1721424: two days before the proleptic Gregorian one.
+    constexpr qint64 kEraStartJulianDay = 1721424;
+    return day.toJulianDay() - kEraStartJulianDay + 1;
 }
 
 Quote entry(bool useWords, const QDateTime& date, qint64 offset) {

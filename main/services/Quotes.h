@@ -22,7 +22,9 @@ namespace Quotes {
 const std::vector<Quote>& words();
 const std::vector<Quote>& sayings();
 
-// The ordinal of the date's local calendar day since 0001-01-01 (day 1), proleptic Gregorian.
+// The ordinal of the date's local calendar day within the Christian era of the Gregorian calendar
+// as ICU keeps it (Julian before 15 October 1582): 1 January 1 (Julian) is day 1, so a modern date
+// counts two more than the proleptic Gregorian ordinal. Days before the era count on below 1.
 qint64 dayOrdinal(const QDateTime& date);
 
 // The entry for a date: the same all day, changing at local midnight; `offset` steps to the entry

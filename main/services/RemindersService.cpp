@@ -5,6 +5,7 @@
 #include "main/services/StandardCompare.h"
 #include "main/services/SystemColors.h"
 #include "platform/Clock.h"
+#include "platform/MainThread.h"
 #include "platform/calendar/CalendarStore.h"
 
 #include <QHash>
@@ -108,15 +109,10 @@ void RemindersService::reload() {
         }
         sortReminders(rows);
         if (static_cast<int>(rows.size()) > kMaxRows) rows.resize(kMaxRows);
-        if (!self) return;
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, rows = std::move(rows)]() mutable {
-                if (!self) return;
-                self->reminders_ = std::move(rows);
-                emit self->remindersChanged();
-            },
-            Qt::QueuedConnection);
+        deliverOnMainThread(self, [rows = std::move(rows)](RemindersService& me) mutable {
+            me.reminders_ = std::move(rows);
+            emit me.remindersChanged();
+        });
     });
 }
 
@@ -126,12 +122,13 @@ void RemindersService::complete(const ReminderRow& row) {
     completing_.insert(id);
     emit completingChanged();
     QTimer::singleShot(completeDelayMs, this, [this, id] {
-        bool written = true;
-        if (!preview_) {
+        auto result = CalendarStore::CompleteResult::completed;
+        if (!preview_) result = store_->complete(id, Clock::shared().now());
+        if (result == CalendarStore::CompleteResult::advanced) {
+            // A repeating reminder stays, due at its next occurrence.
+            reload();
+        } else if (result != CalendarStore::CompleteResult::failed) {
             // A to-do deleted meanwhile leaves the list too; one that could not be written stays.
-            written = store_->complete(id, Clock::shared().now()) != CalendarStore::CompleteResult::failed;
-        }
-        if (written) {
             reminders_.erase(std::remove_if(reminders_.begin(), reminders_.end(),
                                             [&](const ReminderRow& r) { return r.id == id; }),
                              reminders_.end());

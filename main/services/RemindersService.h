@@ -5,7 +5,7 @@
 // The to-dos are read and sorted on a worker thread (dated ones first by due date, then undated
 // ones by title) and the first twelve are published. Completing a row shows it ticked for 0.7 s,
 // then writes the to-do's file (atomically, only that to-do changed) and removes the row; a write
-// that fails leaves the row in the list.
+// that fails leaves the row in the list. A repeating reminder stays, due at its next occurrence.
 #include <QColor>
 #include <QDateTime>
 #include <QLocale>
@@ -43,7 +43,8 @@ class RemindersService : public QObject {
 public:
     static inline const QString kRequestingText = QStringLiteral("Requesting Reminders access…");
     static inline const QString kDeniedText = QStringLiteral(
-        "Reminders access is off. Turn it on in System Settings ▸ Privacy & Security ▸ Reminders.");
+        "Reminders access is off. Kestrelboard needs to read the task files in ~/.local/share/evolution "
+        "and ~/.local/share/kestrelboard/calendars.");
     static constexpr int kMaxRows = 12;
     static constexpr int kCompleteDelayMs = 700;
 

@@ -3,6 +3,7 @@
 #include "main/core/Numeric.h"
 #include "main/services/LoadReader.h"
 #include "platform/Clock.h"
+#include "platform/MainThread.h"
 #include "platform/proc/MountWatcher.h"
 
 #include <QCoreApplication>
@@ -49,13 +50,7 @@ private:
 // Hands a worker's result to the main thread, to a monitor that may be gone by then.
 template <typename T, typename F> auto handBack(QPointer<SystemMonitor> self, F deliver) {
     return [self, deliver](T value) {
-        if (!QCoreApplication::instance()) return;  // shutting down: nobody to deliver to
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, deliver, value = std::move(value)]() mutable {
-                if (self) deliver(*self, std::move(value));
-            },
-            Qt::QueuedConnection);
+        deliverOnMainThread(self, [deliver, value = std::move(value)](SystemMonitor& m) mutable { deliver(m, std::move(value)); });
     };
 }
 

@@ -292,19 +292,31 @@ WeatherSnapshot snapshotFrom(const ForecastResponse& forecast, const QString& pl
 // ---------------------------------------------------------------------------------------------
 // The service
 
+namespace {
+
+// The city is chosen in the settings file only: no window of ours asks for it yet. The file is
+// read at launch and rewritten by the running application, hence "quit first".
+QString setCityHint() {
+    return QStringLiteral("Set a city: quit Kestrelboard and put \u201CweatherCity\u201D in "
+                          "~/.config/kestrelboard/defaults.json.");
+}
+
+}  // namespace
+
 QString WeatherService::findingLocationText() { return QStringLiteral("Finding your location\u2026"); }
 QString WeatherService::waitingPermissionText() { return QStringLiteral("Waiting for location permission\u2026"); }
 QString WeatherService::locationOffText() {
-    return QStringLiteral("Location access is off. Pick a city from the menu bar: Weather \u25B8 Set City\u2026");
+    return QStringLiteral("Location access is off. ") + setCityHint();
 }
 QString WeatherService::locationFailedText() {
-    return QStringLiteral("Couldn't get your location. Pick a city from the menu bar: Weather \u25B8 Set City\u2026");
+    return QStringLiteral("Couldn't get your location. ") + setCityHint();
 }
 QString WeatherService::lookingUpText(const QString& city) {
     return QStringLiteral("Looking up ") + city + QStringLiteral("\u2026");
 }
 QString WeatherService::notFoundText(const QString& city) {
-    return QStringLiteral("Couldn't find \u201C") + city + QStringLiteral("\u201D. Try another name from the menu bar.");
+    return QStringLiteral("Couldn't find \u201C") + city +
+           QStringLiteral("\u201D. Try another name as \u201CweatherCity\u201D in ~/.config/kestrelboard/defaults.json.");
 }
 QString WeatherService::unavailableText(const QString& description) {
     return QStringLiteral("Weather unavailable: ") + description;

@@ -244,7 +244,7 @@ View Network::body() const {
         return vstack(HAlign::leading, 2, {
                    Label{look, title, index}.body(),
                    hstack(VAlign::firstTextBaseline, 3, {
-                       text(pair.value).font(look.number(30)).monospacedDigit(),
+                       text(pair.value).font(look.number(30)).monospacedDigit().lineLimit(1).minimumScaleFactor(0.6),
                        text(pair.unit).font(look.body(11)).foreground(look.soft),
                    }),
                    spacer(4),

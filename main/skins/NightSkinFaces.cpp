@@ -290,7 +290,8 @@ View Stat::body() const {
                 Ring{look, r.fraction, r.color}.body(),
                 vstack(HAlign::center, 0, {
                     Figure{look, r.value, r.unit, pulse ? 28.0 : 26.0}.body(),
-                    text(r.detail).font(look.body(10.5)).foreground(look.soft).lineLimit(1).minimumScaleFactor(0.85)
+                    // Shrinks further than the other lines so that a terabyte of memory still reads whole.
+                    text(r.detail).font(look.body(10.5)).foreground(look.soft).lineLimit(1).minimumScaleFactor(0.7)
                         .id(QStringLiteral("night.stat.detail")),
                 })
                     .padding(Edge::horizontal, 14),

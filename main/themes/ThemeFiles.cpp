@@ -2,25 +2,19 @@
 
 #include "main/core/ThemeAccent.h"
 #include "main/themes/ThemeStore.h"
+#include "platform/AtomicFile.h"
 #include "platform/BoundedFile.h"
 #include "platform/Clock.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cstring>
 
 namespace kb::ThemeFiles {
 
 ExportResult exportTo(const SavedTheme& theme, const QString& path) {
     const QByteArray bytes = encode(theme, ThemeAccent::hexOverrides());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return {false, file.errorString()};
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return {false, error};
-    }
-    if (!file.commit()) return {false, file.errorString()};
+    QString error;
+    if (!writeFileAtomically(path, bytes, &error)) return {false, error};
     return {true, {}};
 }
 

@@ -2,8 +2,6 @@
 
 #include "platform/UserDefaults.h"
 
-#include <QJsonArray>
-
 namespace kb {
 
 namespace {
@@ -64,12 +62,8 @@ bool ThemeStore::rename(const QUuid& id, const QString& name) {
 void ThemeStore::persist() {
     UserDefaults& d = defaults();
     if (!unread_.isUndefined()) {
-        const QJsonValue before = d.value(unreadableKey);
-        QJsonArray aside = before.isArray() ? before.toArray() : QJsonArray();
-        if (!before.isArray() && !before.isUndefined()) aside.append(before);
-        if (!aside.contains(unread_)) aside.append(unread_);
         // Without the copy on disk the unread data stays where it is; the change lives in memory.
-        if (!d.set(unreadableKey, aside)) return;
+        if (!d.keepAside(unreadableKey, unread_)) return;
         unread_ = QJsonValue(QJsonValue::Undefined);
     }
     d.set(key, QString::fromUtf8(encodeSavedThemes(themes_)));

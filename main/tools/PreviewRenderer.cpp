@@ -13,6 +13,7 @@
 #include "main/wallpapers/Wallpaper.h"
 #include "main/wallpapers/WallpaperCache.h"
 #include "main/widgets/WidgetBody.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/view/PngWriter.h"
 #include "platform/view/ViewHost.h"
@@ -20,7 +21,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTimer>
 #include <iostream>
 #include <memory>
@@ -226,10 +226,9 @@ bool writeImage(const QImage& image, const QString& path, std::ostream& out, std
             << utf8(why.isEmpty() ? QStringLiteral("no picture") : why) << '\n';
         return false;
     }
-    // Written beside its final name and renamed, so a failed write never leaves half a file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {
-        reportUnwritable(path, file.errorString(), err);
+    QString whyNot;
+    if (!writeFileAtomically(path, png, &whyNot)) {
+        reportUnwritable(path, whyNot, err);
         return false;
     }
     out << "wrote " << utf8(name) << '\n';
@@ -316,12 +315,11 @@ int renderLive(const QString& folder, const kb::Environment& env, std::ostream& 
         }
         QString whyNot;
         const QByteArray png = pngData(captured, &whyNot);
-        QSaveFile file(path);
         if (png.isEmpty()) {
             err << "kestrelboard: could not encode " << utf8(name) << ": " << utf8(whyNot) << '\n';
             status = 1;
-        } else if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {
-            reportUnwritable(path, file.errorString(), err);
+        } else if (!writeFileAtomically(path, png, &whyNot)) {
+            reportUnwritable(path, whyNot, err);
             status = 1;
         } else {
             out << "wrote " << utf8(name) << '\n';

@@ -3,7 +3,9 @@
 #include "main/core/Numeric.h"
 #include "main/wallpapers/ImageCache.h"
 #include "main/wallpapers/Wallpaper.h"
+#include "platform/AtomicFile.h"
 #include "platform/Resources.h"
+#include "platform/desktop/AsyncDesktopPicture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,14 +81,19 @@ bool apply(Skin skin, const std::optional<QList<DesktopScreen>>& screens, QStrin
             QList<PictureAssignment> assignments;
             for (const Job& job : jobs)
                 if (job.ready) assignments << PictureAssignment{job.screen, job.path};
-            if (!assignments.isEmpty()) DesktopPicture::shared().set(assignments);
-            if (finished) finished();
+            if (assignments.isEmpty()) {
+                if (finished) finished();
+                return;
+            }
+            AsyncDesktopPicture::shared().set(assignments, [finished](const QStringList&) {
+                if (finished) finished();
+            });
         }, Qt::QueuedConnection);
     });
     return true;
 }
 
-bool applyPicture(const QString& path, QString* error) {
+bool applyPicture(const QString& path, QString* error, PictureDone done) {
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable()) {
         if (error) *error = QStringLiteral("The file %1 doesn't exist or can't be read.").arg(path);
@@ -94,13 +101,16 @@ bool applyPicture(const QString& path, QString* error) {
     }
     QList<PictureAssignment> assignments;
     for (const DesktopScreen& screen : DesktopScreen::all()) assignments << PictureAssignment{screen, info.absoluteFilePath()};
-    if (assignments.isEmpty()) return true;
-    const QStringList errors = DesktopPicture::shared().set(assignments);
-    for (const QString& e : errors)
-        if (!e.isEmpty()) {
-            if (error) *error = e;
-            return false;
-        }
+    if (assignments.isEmpty()) {
+        if (done) done({});
+        return true;
+    }
+    AsyncDesktopPicture::shared().set(assignments, [done](const QStringList& errors) {
+        if (!done) return;
+        for (const QString& e : errors)
+            if (!e.isEmpty()) return done(e);
+        done({});
+    });
     return true;
 }
 
@@ -119,7 +129,7 @@ QStringList extras() {
 
 QString installedPath(const QString& extra) { return folder() + QStringLiteral("/extra-") + QFileInfo(extra).fileName(); }
 
-bool applyExtra(const QString& extra, QString* error) {
+bool applyExtra(const QString& extra, QString* error, PictureDone done) {
     if (!makeFolder(error)) return false;
     const QString installed = installedPath(extra);
     if (!QFileInfo::exists(installed)) {
@@ -130,13 +140,22 @@ bool applyExtra(const QString& extra, QString* error) {
         }
         if (!writeFileAtomically(installed, source.readAll(), error)) return false;
     }
-    return applyPicture(installed, error);
+    return applyPicture(installed, error, std::move(done));
 }
 
 std::optional<QString> currentPath() {
     const QList<DesktopScreen> screens = DesktopScreen::all();
     if (screens.isEmpty()) return std::nullopt;
-    return DesktopPicture::shared().current(screens.front());
+    return AsyncDesktopPicture::shared().known(screens.front());
+}
+
+void askCurrentPath(std::function<void(const std::optional<QString>&)> done) {
+    const QList<DesktopScreen> screens = DesktopScreen::all();
+    if (screens.isEmpty()) {
+        if (done) done(std::nullopt);
+        return;
+    }
+    AsyncDesktopPicture::shared().ask(screens.front(), std::move(done));
 }
 
 std::optional<Skin> skinOfPicture(const QString& path) {

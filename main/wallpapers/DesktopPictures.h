@@ -8,7 +8,8 @@
 //
 // Files are written atomically; a screen whose file could not be painted or written keeps its
 // picture (it is never pointed at a missing or partial file), and an existing file is reused only
-// when it decodes to the expected size. Main thread, except where said.
+// when it decodes to the expected size. The desktop is reached through AsyncDesktopPicture, so
+// nothing here waits for it. Main thread, except where said.
 #include "main/core/Skin.h"
 #include "platform/desktop/DesktopPicture.h"
 
@@ -32,28 +33,35 @@ QSize pixelSize(const DesktopScreen& screen);
 QString fileName(Skin skin, QSize pixels);
 
 // Creates the folder (false with `error` when it cannot), then returns at once: one background
-// job paints and writes each missing file, in screen order, and back on the main thread every
-// screen whose file is there gets it as its picture; errors from that are dropped. Screens:
-// the given list, else every screen (primary first). `finished`, when given, runs on the main
-// thread once the pictures are set.
+// job paints and writes each missing file, in screen order, and then every screen whose file is
+// there gets it as its picture, in the background as well; errors from that are dropped.
+// Screens: the given list, else every screen (primary first). `finished`, when given, runs on the
+// main thread once the desktop has answered.
 bool apply(Skin skin, const std::optional<QList<DesktopScreen>>& screens = std::nullopt, QString* error = nullptr,
            std::function<void()> finished = {});
-// Sets an image file as every screen's picture; false with the first failure's reason (a file
-// that is not there is refused before any screen changes).
-bool applyPicture(const QString& path, QString* error = nullptr);
+// What a picture request hears back from the desktop: the first failure's reason, or empty.
+using PictureDone = std::function<void(const QString& error)>;
+// Sets an image file as every screen's picture. A file that is not there is refused at once
+// (false, with the reason) before any screen changes; otherwise the desktop is asked in the
+// background and `done`, when given, hears how it went, on the main thread.
+bool applyPicture(const QString& path, QString* error = nullptr, PictureDone done = {});
 
 // The extras' paths: files directly in "Wallpapers/Extras" whose lower-cased extension is jpg,
 // jpeg, png or heic, sorted by file name code unit by code unit; empty without the folder.
 QStringList extras();
 QString installedPath(const QString& extra);  // folder() + "/extra-" + the extra's file name
 // Creates the folder, copies the extra to its installed path unless a file is there, then sets
-// the copy as every screen's picture.
-bool applyExtra(const QString& extra, QString* error = nullptr);
+// the copy as every screen's picture as applyPicture does.
+bool applyExtra(const QString& extra, QString* error = nullptr, PictureDone done = {});
 
-// The main screen's picture file, when the desktop tells.
+// The main screen's picture file as last heard from the desktop or last set; never waits, and
+// knows nothing until one of those happened.
 std::optional<QString> currentPath();
-// The skin whose generated file the main screen shows: the file lies in folder() and its name
-// up to the first "-" is a skin's raw value. Installed extras and other pictures give none.
+// Asks the desktop for the main screen's picture file; `done` gets the answer on the main thread.
+void askCurrentPath(std::function<void(const std::optional<QString>&)> done);
+// The skin whose generated file the main screen shows, by currentPath(): the file lies in
+// folder() and its name up to the first "-" is a skin's raw value. Installed extras and other
+// pictures give none.
 std::optional<Skin> currentSkin();
 // The same decision for a given path (pure apart from folder()).
 std::optional<Skin> skinOfPicture(const QString& path);

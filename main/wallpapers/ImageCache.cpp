@@ -1,34 +1,16 @@
 #include "main/wallpapers/ImageCache.h"
 
 #include "main/wallpapers/DesktopPictures.h"
+#include "platform/AtomicFile.h"
 #include "platform/BundleInfo.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QStandardPaths>
 
-namespace kb {
-
-bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error) {
-    QSaveFile file(path);
-    auto fail = [&] {
-        if (error) *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly)) return fail();
-    if (file.write(data) != data.size()) return fail();
-    if (!file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
-namespace ImageDiskCache {
+namespace kb::ImageDiskCache {
 
 QString folder() {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
@@ -68,5 +50,4 @@ bool write(const QImage& image, const QString& path) {
     return writeFileAtomically(path, data);
 }
 
-}  // namespace ImageDiskCache
-}  // namespace kb
+}  // namespace kb::ImageDiskCache

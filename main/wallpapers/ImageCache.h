@@ -10,10 +10,6 @@
 
 namespace kb {
 
-// Writes `data` to `path` through a temporary file renamed into place; false (with `error`) when
-// any step fails, leaving whatever was at `path` before.
-bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr);
-
 namespace ImageDiskCache {
 
 inline constexpr int jpegQuality = 88;

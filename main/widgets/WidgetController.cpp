@@ -10,6 +10,7 @@
 #include "main/widgets/WidgetRootView.h"
 #include "platform/DisplayID.h"
 #include "platform/ScreenCoordinates.h"
+#include "platform/desktop/AsyncDesktopPicture.h"
 #include "platform/x11/WindowLevels.h"
 
 #include <QEasingCurve>
@@ -65,6 +66,8 @@ WidgetController::WidgetController(const WidgetConfig& config, QObject* parent)
             redraw();
     });
     connect(&ThemeAccent::shared(), &ThemeAccent::revisionChanged, this, &WidgetController::redraw);
+    // A frosted pane shows the desktop picture, whose answer comes in the background.
+    connect(&AsyncDesktopPicture::shared(), &AsyncDesktopPicture::changed, this, &WidgetController::redraw);
     connectFace();
 
     applyLayer();

@@ -28,10 +28,13 @@ WidgetManager::~WidgetManager() {
 
 void WidgetManager::load() {
     watchScreens();
-    if (const auto text = UserDefaults::shared().stringValue(QString::fromLatin1(storageKey))) {
-        if (const auto configs = WidgetConfig::decodeList(text->toUtf8()))
+    const QJsonValue stored = UserDefaults::shared().value(QString::fromLatin1(storageKey));
+    bool complete = stored.isUndefined();
+    if (stored.isString()) {
+        if (const auto configs = WidgetConfig::decodeList(stored.toString().toUtf8(), &complete))
             for (const WidgetConfig& c : *configs) open(c);
     }
+    unread_ = complete ? QJsonValue(QJsonValue::Undefined) : stored;
     emit controllersChanged();
     demandChanged();
     if (hooks.refreshScene) hooks.refreshScene();
@@ -197,7 +200,12 @@ void WidgetManager::save() {
         c->rememberDisplay();
         configs.push_back(c->config());
     }
-    UserDefaults::shared().set(QString::fromLatin1(storageKey), QString::fromUtf8(WidgetConfig::encodeList(configs)));
+    UserDefaults& defaults = UserDefaults::shared();
+    // What could not be read is copied aside first; without that copy on disk it stays where it is.
+    if (!unread_.isUndefined() && defaults.keepAside(QString::fromLatin1(unreadableKey), unread_))
+        unread_ = QJsonValue(QJsonValue::Undefined);
+    if (unread_.isUndefined())
+        defaults.set(QString::fromLatin1(storageKey), QString::fromUtf8(WidgetConfig::encodeList(configs)));
     if (hooks.refreshScene) hooks.refreshScene();
 }
 

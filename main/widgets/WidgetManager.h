@@ -12,6 +12,7 @@
 #include "main/widgets/WidgetController.h"
 #include "main/widgets/WidgetPlacement.h"
 
+#include <QJsonValue>
 #include <QList>
 #include <QObject>
 #include <functional>
@@ -28,6 +29,8 @@ class WidgetManager : public QObject {
     Q_OBJECT
 public:
     static constexpr const char* storageKey = "widgets.v2";
+    // Where a stored list that could not be read in full is kept before a change replaces it.
+    static constexpr const char* unreadableKey = "widgets.v2.unreadable";
 
     static WidgetManager& shared();
     explicit WidgetManager(QObject* parent = nullptr);
@@ -50,6 +53,9 @@ public:
     // Reads "widgets.v2" once and opens every widget that decodes; writes nothing back. Also
     // starts following screen changes.
     void load();
+    // The stored list held something that could not be read (another type, not JSON, a record
+    // that does not decode). Its whole stored value is kept aside before the next save replaces it.
+    bool storedListUnreadable() const { return !unread_.isUndefined(); }
     // A new widget of `kind` in `skin` (the default skin when absent), centred on `point` (global,
     // y up) or on the first free spot of the main screen. nullptr when no screen is attached.
     WidgetController* add(WidgetKind kind, std::optional<Skin> skin = std::nullopt,
@@ -92,6 +98,7 @@ private:
     void watchScreens();
 
     std::vector<std::unique_ptr<WidgetController>> controllers_;
+    QJsonValue unread_{QJsonValue::Undefined};
     bool watchingScreens_ = false;
 };
 

@@ -9,11 +9,9 @@
 #include "main/widgets/WidgetController.h"
 #include "main/widgets/WidgetManager.h"
 #include "main/widgets/WidgetPanel.h"
-#include "platform/desktop/DesktopPicture.h"
+#include "platform/desktop/AsyncDesktopPicture.h"
 
 #include <QActionGroup>
-#include <QElapsedTimer>
-#include <QHash>
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
@@ -53,22 +51,6 @@ QString playingApp() {
     return track ? track->app : QString();
 }
 
-// The screen's desktop picture path. Asking the desktop runs a tool or a bus call, too slow for
-// every redraw of a ticking face: the answer is kept per screen for a while.
-std::optional<QString> desktopPicturePath(const DesktopScreen& screen) {
-    struct Known {
-        std::optional<QString> path;
-        QElapsedTimer age;
-    };
-    static QHash<QString, Known> known;
-    auto it = known.find(screen.name);
-    if (it == known.end() || it->age.hasExpired(qint64(pathRefreshSeconds) * 1000)) {
-        Known k{DesktopPicture::shared().current(screen), {}};
-        k.age.start();
-        it = known.insert(screen.name, k);
-    }
-    return it->path;
-}
 }  // namespace
 
 std::optional<GlassSkin::Backdrop> windowBackdrop(const WidgetController& c) {
@@ -77,7 +59,8 @@ std::optional<GlassSkin::Backdrop> windowBackdrop(const WidgetController& c) {
     const WidgetPanel* panel = c.panel();
     if (!screen || !panel) return std::nullopt;
     const DesktopScreen desktop = DesktopScreen::of(screen);
-    const auto path = desktopPicturePath(desktop);
+    // The last answer only: asking the desktop runs a tool or a bus call, far too slow for a redraw.
+    const auto path = AsyncDesktopPicture::shared().keptFresh(desktop, pathRefreshSeconds * 1000);
     if (!path) return std::nullopt;
     // Qt's global coordinates run down from the top-left, as the picture does.
     const QPointF origin = QPointF(panel->geometry().topLeft() - desktop.geometry.topLeft());

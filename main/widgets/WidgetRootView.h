@@ -22,8 +22,9 @@ view::View widgetRootView(WidgetController& controller);
 // What lies beneath the widget's window for a panel that frosts it: the desktop picture of the
 // widget's screen, placed by the window's position on that screen. None when the widget's panel
 // frosts nothing, lies on no screen, or the picture is unknown or unreadable. The screen's picture
-// path is asked of the desktop at most every `pathRefreshSeconds`; the decoded picture is cached
-// by Backdrop::desktop, so a redraw after a move reads no file.
+// path is the desktop's last answer, asked again in the background when older than
+// `pathRefreshSeconds`; the decoded picture is cached by Backdrop::desktop, so a redraw after a
+// move reads no file.
 std::optional<GlassSkin::Backdrop> windowBackdrop(const WidgetController& controller);
 inline constexpr int pathRefreshSeconds = 10;
 

@@ -1,12 +1,12 @@
 #include "platform/calendar/CalendarStore.h"
 
 #include "main/services/OutsideText.h"
+#include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace kb {
@@ -79,6 +79,13 @@ QStringList icsFiles(const QDir& dir) {
     return out;
 }
 
+// A folder with a "displayname" or "color" file is a calendar of its own, even with no events yet.
+bool isNamedFolder(const QString& path) {
+    const QDir dir(path);
+    return QFileInfo(path).isDir() && (QFileInfo::exists(dir.filePath(QStringLiteral("displayname"))) ||
+                                       QFileInfo::exists(dir.filePath(QStringLiteral("color"))));
+}
+
 void addFolder(const QString& folder, std::vector<CalendarInfo>& out) {
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists()) return;
@@ -91,8 +98,7 @@ void addFolder(const QString& folder, std::vector<CalendarInfo>& out) {
         cal.color = parseColor(smallTextFile(d.filePath(QStringLiteral("color"))));
         out.push_back(std::move(cal));
     };
-    if (QFileInfo::exists(dir.filePath(QStringLiteral("displayname"))) ||
-        QFileInfo::exists(dir.filePath(QStringLiteral("color")))) {
+    if (isNamedFolder(dir.absolutePath())) {
         vdir(dir);
         return;
     }
@@ -202,31 +208,43 @@ std::shared_ptr<const ICalendarFile> CalendarStore::parsed(const QString& path) 
 }
 
 void CalendarStore::rescan() {
-    std::vector<CalendarInfo> cals = discoverCalendars(locations_);
+    const std::vector<CalendarInfo> found = discoverCalendars(locations_);
+    std::vector<CalendarInfo> cals;
     {
         QMutexLocker lock(&mutex_);
-        for (CalendarInfo& cal : cals) {
+        for (CalendarInfo cal : found) {
+            // Files that cannot be read, are empty or hold no calendar are left out; a calendar
+            // with none left is not one, unless it is a folder that names itself.
+            QStringList usable;
             for (const QString& path : cal.files) {
                 const auto file = parsed(path);
-                if (!file) continue;
+                if (file && file->isCalendar()) usable << path;
+            }
+            if (usable.isEmpty() && !isNamedFolder(cal.id)) continue;
+            const bool single = cal.files.size() == 1;
+            cal.files = usable;
+            for (const QString& path : cal.files) {
+                const auto file = parsed(path);
                 cal.hasEvents = cal.hasEvents || file->hasEvents();
                 cal.hasTodos = cal.hasTodos || file->hasTodos();
-                if (cal.files.size() == 1) {
+                if (single) {
                     const CalendarHeader h = file->header();
                     if (!h.name.isEmpty()) cal.title = h.name;
                     if (!cal.color && !h.color.isEmpty()) cal.color = parseColor(h.color);
                 }
             }
+            cals.push_back(std::move(cal));
         }
         // Drop cached files that no calendar holds any more.
         QSet<QString> live;
-        for (const auto& cal : cals)
+        for (const auto& cal : found)
             for (const auto& f : cal.files) live.insert(f);
         for (auto it = cache_.begin(); it != cache_.end();) it = live.contains(it->first) ? std::next(it) : cache_.erase(it);
         calendars_ = cals;
         scanned_ = true;
     }
-    watch(cals);
+    // Left-out files stay watched: once written properly they are calendars.
+    watch(found);
 }
 
 void CalendarStore::watch(const std::vector<CalendarInfo>& cals) {
@@ -317,29 +335,24 @@ CalendarStore::CompleteResult CalendarStore::complete(const QString& todoId, con
         const QByteArray original = in.read(kMaxCalendarBytes + 1);
         in.close();
         if (original.size() > kMaxCalendarBytes) return CompleteResult::failed;
-        const std::optional<QByteArray> edited = markTodoCompleted(original, uid, when);
+        bool advanced = false;
+        const std::optional<QByteArray> edited = markTodoCompleted(original, uid, when, &advanced);
         if (!edited) {
             const ICalendarFile file(original);
             const auto todos = file.openTodos();
             const bool stillOpen = std::any_of(todos.begin(), todos.end(), [&](const CalendarTodo& t) { return t.uid == uid; });
             return stillOpen ? CompleteResult::failed : CompleteResult::gone;
         }
-        const QFileDevice::Permissions perms = QFileInfo(path).permissions();
-        QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly)) return CompleteResult::failed;
-        out.setPermissions(perms);
-        if (out.write(*edited) != edited->size()) {
-            out.cancelWriting();
-            return CompleteResult::failed;
-        }
+        AtomicFile out(path);
+        if (!out.open(QFileInfo(path).permissions()) || !out.write(*edited)) return CompleteResult::failed;
         QFile check(path);
         if (!check.open(QIODevice::ReadOnly) || check.read(kMaxCalendarBytes + 1) != original) {
-            out.cancelWriting();
+            out.cancel();
             continue;
         }
         if (!out.commit()) return CompleteResult::failed;
         cache_.erase(path);
-        return CompleteResult::completed;
+        return advanced ? CompleteResult::advanced : CompleteResult::completed;
     }
     return CompleteResult::failed;
 }

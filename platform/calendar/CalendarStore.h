@@ -3,10 +3,11 @@
 //   - Evolution's local stores: $XDG_DATA_HOME/evolution/calendar/<source>/calendar.ics and
 //     .../tasks/<source>/tasks.ics, titled and coloured from $XDG_CONFIG_HOME/evolution/sources;
 //   - our own folder, $XDG_DATA_HOME/kestrelboard/calendars;
-//   - folders the user adds.
-// In our folder and the user's, every *.ics file is one calendar, and every sub-folder of .ics
+//   - folders handed to setUserFolders() (the application hands none so far).
+// In our folder and those, every *.ics file is one calendar, and every sub-folder of .ics
 // files (a vdir, as vdirsyncer and khal keep them, with optional "displayname" and "color" files)
 // is one calendar; a folder that itself has a "displayname" or "color" file is one vdir.
+// A file that cannot be read, is empty or holds no VCALENDAR is no calendar and no part of one.
 //
 // A calendar's identifier is the absolute path of its file or folder. Files are parsed once and
 // cached by modification time and size; the folders and files are watched, and `changed()` comes
@@ -36,7 +37,7 @@ struct CalendarInfo {
     std::optional<QColor> color;
     bool hasEvents = false;
     bool hasTodos = false;
-    QStringList files;  // the .ics files, in name order
+    QStringList files;  // the .ics files that hold a calendar, in name order
 
     bool operator==(const CalendarInfo&) const = default;
 };
@@ -85,10 +86,11 @@ public:
     // Every open to-do of every calendar (any thread).
     std::vector<StoredTodo> openTodos() const;
 
-    enum class CompleteResult { completed, gone, failed };
+    enum class CompleteResult { completed, advanced, gone, failed };
     // Marks the to-do completed and writes its file atomically; every other byte of the file stays.
-    // gone: the to-do is no longer in the file (or no longer open); failed: the file could not be
-    // written, so it is still open.
+    // advanced: a repeating to-do moved on to its next occurrence and stays open (see
+    // markTodoCompleted); gone: the to-do is no longer in the file (or no longer open); failed: the
+    // file could not be written, so it is still open.
     virtual CompleteResult complete(const QString& todoId, const QDateTime& when);
 
 signals:

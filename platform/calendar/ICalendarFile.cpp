@@ -168,6 +168,24 @@ icaltimetype skipTarget(const icaltimetype& dtstart, const QDateTime& from, cons
 // Keys that identify an instance of a series: its start as an absolute second.
 qint64 instanceKey(const QDateTime& t) { return t.toSecsSinceEpoch(); }
 
+// The instances a series leaves out (EXDATE): by their start, and whole days for date values.
+struct Exclusions {
+    QSet<qint64> starts;
+    QSet<QDate> days;
+    bool contains(const QDateTime& start) const { return starts.contains(instanceKey(start)) || days.contains(start.date()); }
+};
+
+Exclusions exclusionsOf(icalcomponent* c) {
+    Exclusions out;
+    for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY); p;
+         p = icalcomponent_get_next_property(c, ICAL_EXDATE_PROPERTY)) {
+        const icaltimetype t = withZone(c, p, icalproperty_get_exdate(p));
+        if (t.is_date) out.days.insert(QDate(t.year, t.month, t.day));
+        out.starts.insert(instanceKey(toDateTime(t)));
+    }
+    return out;
+}
+
 }  // namespace
 
 struct ICalendarFile::Impl {
@@ -208,6 +226,8 @@ ICalendarFile::ICalendarFile(const QByteArray& bytes) : d_(std::make_unique<Impl
 ICalendarFile::~ICalendarFile() = default;
 
 bool ICalendarFile::isValid() const { return d_->root != nullptr; }
+
+bool ICalendarFile::isCalendar() const { return !d_->calendars.empty() || !d_->components.empty(); }
 
 CalendarHeader ICalendarFile::header() const {
     CalendarHeader h;
@@ -318,20 +338,13 @@ std::vector<CalendarEvent> ICalendarFile::events(const QDateTime& from, const QD
         starts.push_back(first);  // DTSTART is always the first instance
         if (!recurring) starts = {first};
 
-        QSet<qint64> excluded;
-        QSet<QDate> excludedDates;
-        for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY); p;
-             p = icalcomponent_get_next_property(c, ICAL_EXDATE_PROPERTY)) {
-            const icaltimetype t = withZone(c, p, icalproperty_get_exdate(p));
-            if (t.is_date) excludedDates.insert(QDate(t.year, t.month, t.day));
-            excluded.insert(instanceKey(toDateTime(t)));
-        }
+        const Exclusions excluded = exclusionsOf(c);
         std::sort(starts.begin(), starts.end());
         starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
         const auto seriesOverrides = overrides.value(uid);
         for (const QDateTime& s : starts) {
             const qint64 key = instanceKey(s);
-            if (excluded.contains(key) || excludedDates.contains(s.date())) continue;
+            if (excluded.contains(s)) continue;
             if (seriesOverrides.count(key)) continue;  // the overriding component stands in for it
             const CalendarEvent e = occurrence(cleanUid, title, s, span, index);
             if (overlaps(e, from, to)) out.push_back(e);
@@ -426,9 +439,158 @@ QMap<QByteArray, int> componentCounts(const QByteArray& text) {
     return counts;
 }
 
+// Where a repeating to-do goes when one occurrence is ticked off: its start and due moved to the
+// next occurrence after the current one (the same step for both, in wall-clock time), and the
+// rule's COUNT lowered by the occurrences passed. Evolution does the same, and every client that
+// shows a to-do once, at its due date, then shows the next occurrence; overriding instances
+// would be missed by those.
+struct NextOccurrence {
+    std::optional<QByteArray> dtstart;  // new property values, in the form of the old ones
+    std::optional<QByteArray> due;
+    std::optional<int> count;           // the rule's new COUNT, when it has one
+    QDateTime dueAt;                    // the new due (or start) as an instant, to check the edit
+};
+
+// An icaltimetype's fields as a wall-clock reading (zone ignored), for stepping by days and seconds.
+QDateTime wallTime(const icaltimetype& t) {
+    return QDateTime(QDate(t.year, t.month, t.day), t.is_date ? QTime(0, 0) : QTime(t.hour, t.minute, t.second), Qt::UTC);
+}
+
+icaltimetype withWallTime(icaltimetype t, const QDateTime& wall) {
+    t.year = wall.date().year();
+    t.month = wall.date().month();
+    t.day = wall.date().day();
+    if (!t.is_date) {
+        t.hour = wall.time().hour();
+        t.minute = wall.time().minute();
+        t.second = wall.time().second();
+    }
+    return t;
+}
+
+QByteArray valueText(const icaltimetype& t) {
+    const QDateTime w = wallTime(t);
+    if (t.is_date) return w.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+    return w.toString(QStringLiteral("yyyyMMdd'T'HHmmss")).toLatin1() + (icaltime_is_utc(t) ? "Z" : "");
+}
+
+std::optional<NextOccurrence> nextOccurrence(icalcomponent* todo) {
+    const icaltimetype start = propertyTime(todo, ICAL_DTSTART_PROPERTY);
+    const icaltimetype due = propertyTime(todo, ICAL_DUE_PROPERTY);
+    // The series runs from DTSTART; a to-do with only a due date repeats from that.
+    const icaltimetype anchor = icaltime_is_null_time(start) ? due : start;
+    if (icaltime_is_null_time(anchor)) return std::nullopt;
+    const QDateTime anchorAt = toDateTime(anchor);
+    if (!anchorAt.isValid()) return std::nullopt;
+
+    const Exclusions excluded = exclusionsOf(todo);
+
+    std::optional<icaltimetype> next;
+    std::optional<QDateTime> nextAt;
+    auto consider = [&](icaltimetype t) {
+        const QDateTime q = toDateTime(t);
+        if (!q.isValid() || q <= anchorAt || excluded.contains(q) || (nextAt && q >= *nextAt)) return;
+        next = t;
+        nextAt = q;
+    };
+    icalproperty* rruleProperty = icalcomponent_get_first_property(todo, ICAL_RRULE_PROPERTY);
+    for (icalproperty* p = rruleProperty; p; p = icalcomponent_get_next_property(todo, ICAL_RRULE_PROPERTY)) {
+        icalrecur_iterator* it = icalrecur_iterator_new(icalproperty_get_rrule(p), anchor);
+        if (!it) continue;
+        for (int n = 0; n < kMaxIterations; ++n) {
+            icaltimetype t = icalrecur_iterator_next(it);
+            if (icaltime_is_null_time(t)) break;
+            t.zone = anchor.zone;
+            t.is_date = anchor.is_date;
+            const QDateTime q = toDateTime(t);
+            if (!q.isValid() || (nextAt && q >= *nextAt)) break;
+            if (q > anchorAt && !excluded.contains(q)) {
+                consider(t);
+                break;
+            }
+        }
+        icalrecur_iterator_free(it);
+    }
+    for (icalproperty* p = icalcomponent_get_first_property(todo, ICAL_RDATE_PROPERTY); p;
+         p = icalcomponent_get_next_property(todo, ICAL_RDATE_PROPERTY)) {
+        const icaldatetimeperiodtype rd = icalproperty_get_rdate(p);
+        icaltimetype t = withZone(todo, p, !icaltime_is_null_time(rd.time) ? rd.time : rd.period.start);
+        // Stated in the series' own frame, so that the step below is a plain wall-clock step.
+        if (!icaltime_is_null_time(t) && anchor.zone != t.zone && !anchor.is_date && !t.is_date) {
+            t = icaltime_from_timet_with_zone(static_cast<time_t>(toDateTime(t).toSecsSinceEpoch()), 0,
+                                              const_cast<icaltimezone*>(anchor.zone));
+        }
+        t.is_date = anchor.is_date;
+        consider(t);
+    }
+    if (!next) return std::nullopt;
+
+    // One step in the series' wall-clock time, applied to the start and the due alike.
+    const qint64 step = wallTime(anchor).secsTo(wallTime(*next));
+    auto moved = [&](const icaltimetype& t) {
+        const QDateTime w = t.is_date ? wallTime(t).addDays(step / 86400) : wallTime(t).addSecs(step);
+        return withWallTime(t, w);
+    };
+    NextOccurrence out;
+    if (!icaltime_is_null_time(start)) out.dtstart = valueText(moved(start));
+    if (!icaltime_is_null_time(due)) out.due = valueText(moved(due));
+    out.dueAt = toDateTime(moved(icaltime_is_null_time(due) ? anchor : due));
+
+    // COUNT counts the rule's instances from DTSTART, excluded ones too.
+    if (rruleProperty) {
+        const icalrecurrencetype rule = icalproperty_get_rrule(rruleProperty);
+        if (rule.count > 0) {
+            int passed = 0;
+            if (icalrecur_iterator* it = icalrecur_iterator_new(rule, anchor)) {
+                for (int n = 0; n < kMaxIterations; ++n) {
+                    icaltimetype t = icalrecur_iterator_next(it);
+                    if (icaltime_is_null_time(t)) break;
+                    t.zone = anchor.zone;
+                    t.is_date = anchor.is_date;
+                    if (toDateTime(t) >= *nextAt) break;
+                    ++passed;
+                }
+                icalrecur_iterator_free(it);
+            }
+            out.count = std::max(1, rule.count - std::max(1, passed));
+        }
+    }
+    return out;
+}
+
+// The master VTODO of `uid` in a parsed text.
+icalcomponent* findTodo(icalcomponent* root, const QString& uid) {
+    if (!root) return nullptr;
+    auto matches = [&](icalcomponent* c) {
+        return icalcomponent_isa(c) == ICAL_VTODO_COMPONENT && !hasProperty(c, ICAL_RECURRENCEID_PROPERTY) &&
+               text(icalcomponent_get_uid(c)) == uid;
+    };
+    if (matches(root)) return root;
+    for (icalcomponent* cal = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT); cal;
+         cal = icalcomponent_get_next_component(root, ICAL_ANY_COMPONENT)) {
+        if (matches(cal)) return cal;
+        for (icalcomponent* c = icalcomponent_get_first_component(cal, ICAL_VTODO_COMPONENT); c;
+             c = icalcomponent_get_next_component(cal, ICAL_VTODO_COMPONENT)) {
+            if (matches(c)) return c;
+        }
+    }
+    return nullptr;
+}
+
+// The RRULE value with its COUNT part set to `count`.
+QByteArray withCount(const QByteArray& rule, int count) {
+    QList<QByteArray> parts = rule.split(';');
+    for (QByteArray& part : parts) {
+        if (part.trimmed().toUpper().startsWith("COUNT=")) part = "COUNT=" + QByteArray::number(count);
+    }
+    return parts.join(';');
+}
+
 }  // namespace
 
-std::optional<QByteArray> markTodoCompleted(const QByteArray& text, const QString& uid, const QDateTime& when) {
+std::optional<QByteArray> markTodoCompleted(const QByteArray& text, const QString& uid, const QDateTime& when,
+                                            bool* advanced) {
+    if (advanced) *advanced = false;
     if (uid.isEmpty()) return std::nullopt;
     const std::vector<ContentLine> lines = contentLines(text);
     const QByteArray stamp = when.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1();
@@ -476,12 +638,30 @@ std::optional<QByteArray> markTodoCompleted(const QByteArray& text, const QStrin
         // The new lines keep the file's own line ending.
         const QByteArray& first = text.mid(lines[begin].begin, lines[begin].end - lines[begin].begin);
         const QByteArray eol = first.endsWith("\r\n") ? "\r\n" : "\n";
-        const std::pair<QByteArray, QByteArray> wanted[] = {
-            {"STATUS", "STATUS:COMPLETED"},
-            {"COMPLETED", "COMPLETED:" + stamp},
-            {"PERCENT-COMPLETE", "PERCENT-COMPLETE:100"},
-            {"LAST-MODIFIED", "LAST-MODIFIED:" + stamp},
-        };
+        // A repeating to-do moves on to its next occurrence; one without a next one is done.
+        std::optional<NextOccurrence> next;
+        if (std::any_of(own.begin(), own.end(), [&](size_t j) { return lines[j].name == "RRULE" || lines[j].name == "RDATE"; })) {
+            const ComponentPtr root(icalparser_parse_string(text.constData()));
+            if (icalcomponent* todo = findTodo(root.get(), uid)) next = nextOccurrence(todo);
+        }
+        std::vector<std::pair<QByteArray, QByteArray>> wanted;  // property -> whole line
+        std::map<QByteArray, QByteArray> values;                 // property -> new value, parameters kept
+        if (next) {
+            if (next->dtstart) values["DTSTART"] = *next->dtstart;
+            if (next->due) values["DUE"] = *next->due;
+            for (size_t j : own) {
+                if (next->count && lines[j].name == "RRULE" && !values.count("RRULE"))
+                    values["RRULE"] = withCount(lines[j].value, *next->count);
+            }
+            wanted = {{"LAST-MODIFIED", "LAST-MODIFIED:" + stamp}};
+        } else {
+            wanted = {
+                {"STATUS", "STATUS:COMPLETED"},
+                {"COMPLETED", "COMPLETED:" + stamp},
+                {"PERCENT-COMPLETE", "PERCENT-COMPLETE:100"},
+                {"LAST-MODIFIED", "LAST-MODIFIED:" + stamp},
+            };
+        }
         std::map<size_t, QByteArray> replace;  // line index -> new text (empty: drop)
         QByteArray appended;
         for (const auto& [name, line] : wanted) {
@@ -492,6 +672,14 @@ std::optional<QByteArray> markTodoCompleted(const QByteArray& text, const QStrin
                 placed = true;
             }
             if (!placed) appended += line + eol;
+        }
+        for (const auto& [name, value] : values) {
+            for (size_t j : own) {
+                if (lines[j].name != name || replace.count(j)) continue;
+                const ContentLine& l = lines[j];
+                replace[j] = l.unfolded.left(l.unfolded.size() - l.value.size()) + value + eol;
+                break;
+            }
         }
         QByteArray out;
         out.reserve(text.size() + appended.size());
@@ -512,17 +700,26 @@ std::optional<QByteArray> markTodoCompleted(const QByteArray& text, const QStrin
         // A last line without a terminator gets none added before it: keep the file's shape.
         out += text.mid(pos);
 
-        // The edit must leave every component in place and the to-do closed.
+        // The edit must leave every component in place, and the to-do closed, or open at its next
+        // occurrence.
         if (componentCounts(out) != componentCounts(text)) return std::nullopt;
         const ICalendarFile before(text), after(out);
         if (!after.isValid()) return std::nullopt;
-        const auto isOpen = [&](const ICalendarFile& f) {
-            const auto todos = f.openTodos();
-            return std::any_of(todos.begin(), todos.end(), [&](const CalendarTodo& t) { return t.uid == uid; });
+        const auto open = [&](const ICalendarFile& f) -> std::optional<CalendarTodo> {
+            for (const CalendarTodo& t : f.openTodos())
+                if (t.uid == uid) return t;
+            return std::nullopt;
         };
-        if (!isOpen(before) || isOpen(after) || after.openTodos().size() + 1 != before.openTodos().size()) {
+        const auto was = open(before), now = open(after);
+        if (!was) return std::nullopt;
+        const size_t stillOpen = after.openTodos().size() + (next ? 0 : 1);
+        if (stillOpen != before.openTodos().size()) return std::nullopt;
+        if (next) {
+            if (!now || (next->due && now->due != next->dueAt)) return std::nullopt;
+        } else if (now) {
             return std::nullopt;
         }
+        if (advanced) *advanced = next.has_value();
         return out;
     }
     return std::nullopt;

@@ -54,6 +54,8 @@ public:
     ICalendarFile& operator=(const ICalendarFile&) = delete;
 
     bool isValid() const;
+    // Holds a VCALENDAR (or a lone VEVENT or VTODO): not empty, not some other kind of file.
+    bool isCalendar() const;
     CalendarHeader header() const;
     bool hasEvents() const;
     bool hasTodos() const;
@@ -69,8 +71,11 @@ private:
 
 // The text with the VTODO of `uid` (not an overriding instance) marked completed at `when`
 // (STATUS, COMPLETED, PERCENT-COMPLETE and LAST-MODIFIED set in place or added); every other line
-// untouched. nullopt when no such to-do is in the text or the edited text would not parse the same.
+// untouched. A repeating to-do (RRULE, RDATE) with an occurrence after the current one stays open
+// and moves on instead: DTSTART and DUE step to that occurrence, a COUNT in the rule drops by the
+// occurrences passed, LAST-MODIFIED is set, and `advanced` says so. nullopt when no such to-do is
+// in the text or the edited text would not parse as intended.
 std::optional<QByteArray> markTodoCompleted(const QByteArray& text, const QString& uid,
-                                            const QDateTime& when);
+                                            const QDateTime& when, bool* advanced = nullptr);
 
 }  // namespace kb

@@ -2,6 +2,7 @@
 
 #include "main/core/Numeric.h"
 #include "platform/DisplayID.h"
+#include "platform/desktop/AsyncDesktopPicture.h"
 #include "platform/desktop/DesktopRunner.h"
 #include "platform/desktop/GnomeDesktopPicture.h"
 #include "platform/desktop/KdeDesktopPicture.h"
@@ -57,14 +58,18 @@ QList<DesktopScreen> DesktopScreen::all() {
 
 DesktopPicture& DesktopPicture::shared() {
     if (installed) return *installed;
-    static const std::unique_ptr<DesktopPicture> picked = [] {
+    // Kept until the process ends: the worker may still be using it at exit.
+    static DesktopPicture* const picked = [] {
         DesktopRunner& runner = DesktopRunner::system();
-        return makeBackend(chooseBackend(sessionFacts(runner)), runner);
+        return makeBackend(chooseBackend(sessionFacts(runner)), runner).release();
     }();
     return *picked;
 }
 
-void DesktopPicture::setShared(DesktopPicture* backend) { installed = backend; }
+void DesktopPicture::setShared(DesktopPicture* backend) {
+    AsyncDesktopPicture::shared().settle();
+    installed = backend;
+}
 
 QString rawValue(DesktopBackend backend) {
     switch (backend) {

@@ -8,7 +8,8 @@
 //     ESETROOT_PMAP_ID, the convention pseudo-transparent programs and other setters follow;
 //   the XDG desktop portal (org.freedesktop.portal.Wallpaper) where nothing else fits.
 // A file path always travels as data: one program argument, a JSON string literal in a script, a
-// file descriptor. Main thread only.
+// file descriptor. The backends wait for the desktop's answers: only AsyncDesktopPicture's worker
+// thread calls them, one call at a time.
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -52,9 +53,14 @@ public:
     // The picture file the screen shows, when the desktop tells.
     virtual std::optional<QString> current(const DesktopScreen& screen) = 0;
 
+    // Every screen, the primary first, as the main thread saw them when the current call was
+    // queued: off the main thread Qt's screens must not be read. Empty: read them (main thread).
+    QList<DesktopScreen> screens;
+
     // The backend picked for this session on first use, unless one was installed.
     static DesktopPicture& shared();
-    // Installs a backend (tests); the caller keeps ownership. nullptr returns to the picked one.
+    // Installs a backend (tests) once the queued calls are done; the caller keeps ownership.
+    // nullptr returns to the picked one.
     static void setShared(DesktopPicture* backend);
 };
 

@@ -157,7 +157,7 @@ QStringList RootPixmapDesktopPicture::set(const QList<PictureAssignment>& assign
     QStringList named;
     for (const PictureAssignment& a : assignments) named << recordKey(a.screen);
     if (ours)
-        for (const DesktopScreen& s : DesktopScreen::all())
+        for (const DesktopScreen& s : screens.isEmpty() ? DesktopScreen::all() : screens)
             if (!named.contains(recordKey(s)) && record.screens.contains(recordKey(s)))
                 all << PictureAssignment{s, record.screens.value(recordKey(s)).toString()};
 
@@ -205,10 +205,10 @@ QStringList RootPixmapDesktopPicture::set(const QList<PictureAssignment>& assign
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atoms.rootPmap, XCB_ATOM_PIXMAP, 32, 1, &pixmap);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atoms.esetroot, XCB_ATOM_PIXMAP, 32, 1, &pixmap);
 
-    QJsonObject screens;
+    QJsonObject recorded;
     for (qsizetype i = 0; i < all.size(); ++i)
-        if (i >= assignments.size() || errors[i].isEmpty()) screens.insert(recordKey(all[i].screen), all[i].path);
-    const QByteArray json = QJsonDocument(QJsonObject{{QStringLiteral("pixmap"), double(pixmap)}, {QStringLiteral("screens"), screens}})
+        if (i >= assignments.size() || errors[i].isEmpty()) recorded.insert(recordKey(all[i].screen), all[i].path);
+    const QByteArray json = QJsonDocument(QJsonObject{{QStringLiteral("pixmap"), double(pixmap)}, {QStringLiteral("screens"), recorded}})
                                 .toJson(QJsonDocument::Compact);
     if (atoms.record != XCB_NONE && atoms.utf8 != XCB_NONE)
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atoms.record, atoms.utf8, 8, uint32_t(json.size()), json.constData());

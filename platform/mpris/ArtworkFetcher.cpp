@@ -1,5 +1,7 @@
 #include "platform/mpris/ArtworkFetcher.h"
 
+#include "platform/MainThread.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +10,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QtConcurrent>
 
@@ -45,13 +48,7 @@ void NetworkArtworkFetcher::decodeLater(QByteArray bytes, Done done) {
     QPointer<NetworkArtworkFetcher> self(this);
     (void)QtConcurrent::run([self, bytes = std::move(bytes), done = std::move(done)]() mutable {
         QImage image = decode(bytes);
-        if (!self) return;
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, image = std::move(image), done = std::move(done)]() {
-                if (self) done(image);
-            },
-            Qt::QueuedConnection);
+        deliverOnMainThread(self, [image = std::move(image), done = std::move(done)](NetworkArtworkFetcher&) { done(image); });
     });
 }
 
@@ -68,13 +65,9 @@ void NetworkArtworkFetcher::fetch(const QString& text, Done done) {
         QPointer<NetworkArtworkFetcher> self(this);
         (void)QtConcurrent::run([self, path, cap, done = std::move(done)]() mutable {
             QByteArray bytes = readLocalArtwork(path, cap);
-            if (!self) return;
-            QMetaObject::invokeMethod(
-                self.data(),
-                [self, bytes = std::move(bytes), done = std::move(done)]() mutable {
-                    if (self) self->decodeLater(std::move(bytes), std::move(done));
-                },
-                Qt::QueuedConnection);
+            deliverOnMainThread(self, [bytes = std::move(bytes), done = std::move(done)](NetworkArtworkFetcher& me) mutable {
+                me.decodeLater(std::move(bytes), std::move(done));
+            });
         });
         return;
     }
@@ -90,29 +83,43 @@ void NetworkArtworkFetcher::fetch(const QString& text, Done done) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = network_->get(request);
-    auto tooBig = std::make_shared<bool>(false);
+    // Taken in as it arrives, and the network thread reads on only as fast: no more than the cap
+    // is ever held, even while the main thread is busy elsewhere.
+    reply->setReadBufferSize(64 * 1024);
+    struct Download {
+        QByteArray body;
+        bool refused = false;  // too big or too slow
+    };
+    auto state = std::make_shared<Download>();
     const qint64 cap = maxBytes_;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [reply, tooBig, cap](qint64 received, qint64 total) {
-                         if (received > cap || total > cap) {
-                             *tooBig = true;
-                             reply->abort();
-                         }
-                     });
-    QObject::connect(reply, &QNetworkReply::finished, this,
-                     [this, reply, tooBig, cap, done = std::move(done)]() mutable {
-                         reply->deleteLater();
-                         if (*tooBig || reply->error() != QNetworkReply::NoError) {
-                             done({});
-                             return;
-                         }
-                         QByteArray bytes = reply->read(cap + 1);
-                         if (bytes.size() > cap) {
-                             done({});
-                             return;
-                         }
-                         decodeLater(std::move(bytes), std::move(done));
-                     });
+    auto refuse = [reply, state] {
+        state->refused = true;
+        state->body.clear();
+        reply->abort();
+    };
+    // The transfer timeout only ends a silent download; one that trickles ends here.
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply, refuse);
+    deadline->start(timeoutMs_);
+    auto take = [reply, state, cap, refuse] {
+        if (state->refused) return;
+        state->body += reply->read(cap + 1 - state->body.size());
+        if (state->body.size() > cap) refuse();
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [state, cap, refuse](qint64, qint64 total) {
+        if (total > cap && !state->refused) refuse();  // declared too big: not a byte more
+    });
+    QObject::connect(reply, &QNetworkReply::finished, this, [this, reply, state, take, done = std::move(done)]() mutable {
+        reply->deleteLater();
+        if (!state->refused && reply->error() == QNetworkReply::NoError) take();
+        if (state->refused || reply->error() != QNetworkReply::NoError) {
+            done({});
+            return;
+        }
+        decodeLater(std::move(state->body), std::move(done));
+    });
 }
 
 }  // namespace kb

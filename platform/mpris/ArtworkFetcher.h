@@ -1,7 +1,8 @@
 #pragma once
 // Fetches a track's cover from the address a player reports. Only file:, http: and https: are
-// followed; a local path must be a regular file; every body is capped at kArtworkMaxBytes and a
-// download gives up after its timeout. The bytes are decoded off the main thread by QImageReader
+// followed; a local path must be a regular file; every body is capped at kArtworkMaxBytes (a
+// download is dropped as soon as it passes the cap) and a download gives up when its timeout has
+// passed, however steadily bytes still arrive. The bytes are decoded off the main thread by QImageReader
 // (its allocation limit stays on). No cookies are sent or kept.
 #include <QImage>
 #include <QObject>
@@ -27,6 +28,7 @@ public:
 class NetworkArtworkFetcher : public ArtworkFetcher {
     Q_OBJECT
 public:
+    // `timeoutMs`: the whole download's time, and the longest silence within it.
     explicit NetworkArtworkFetcher(QObject* parent = nullptr, int timeoutMs = 10000,
                                    qint64 maxBytes = kArtworkMaxBytes);
     void fetch(const QString& url, Done done) override;

@@ -24,8 +24,12 @@ void NetworkHttpClient::get(const QUrl& url, QObject* context, Callback done) {
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
     QNetworkReply* reply = manager_->get(request);
+    // The network thread reads on only as fast as the body is taken here, so a flood is never
+    // held in memory beyond the cap, even while the main thread is busy elsewhere.
+    reply->setReadBufferSize(kReadBufferBytes);
 
     struct State {
+        QByteArray body;
         QString failure;  // set when we ended the request ourselves
         bool guarded = false;
         QPointer<QObject> context;
@@ -45,14 +49,18 @@ void NetworkHttpClient::get(const QUrl& url, QObject* context, Callback done) {
     deadline->start(timeoutMs_);
 
     const qint64 cap = maxBodyBytes_;
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, state, cap](qint64 received, qint64) {
-        if (received > cap && state->failure.isEmpty()) {
+    auto take = [reply, state, cap] {
+        if (!state->failure.isEmpty()) return;
+        state->body += reply->read(cap + 1 - state->body.size());
+        if (state->body.size() > cap) {
             state->failure = tooLargeText();
+            state->body.clear();
             reply->abort();
         }
-    });
+    };
+    connect(reply, &QNetworkReply::readyRead, reply, take);
 
-    connect(reply, &QNetworkReply::finished, this, [reply, state] {
+    connect(reply, &QNetworkReply::finished, this, [reply, state, take] {
         reply->deleteLater();
         HttpResult result;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -62,7 +70,12 @@ void NetworkHttpClient::get(const QUrl& url, QObject* context, Callback done) {
             // Any HTTP answer counts, error statuses included: the caller decides from the body.
             result.answered = true;
             result.status = status.toInt();
-            result.body = reply->readAll();
+            take();
+            result.body = std::move(state->body);
+            if (!state->failure.isEmpty()) {
+                result = HttpResult();
+                result.error = state->failure;
+            }
         } else {
             result.error = reply->errorString();
         }

@@ -35,6 +35,8 @@ class NetworkHttpClient : public QObject, public HttpClient {
 public:
     static constexpr int kDefaultTimeoutMs = 60000;
     static constexpr qint64 kDefaultMaxBodyBytes = 8 * 1024 * 1024;
+    // What the network thread may hold before the body is taken in.
+    static constexpr qint64 kReadBufferBytes = 64 * 1024;
 
     explicit NetworkHttpClient(int timeoutMs = kDefaultTimeoutMs, qint64 maxBodyBytes = kDefaultMaxBodyBytes,
                                QObject* parent = nullptr);

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 namespace kb {
 
@@ -42,7 +43,8 @@ void ProcessSoundPlayer::play(const QString& name) {
     if (file.isEmpty()) return;
     const Command cmd = command(file);
     if (cmd.program.isEmpty()) return;
-    QProcess::startDetached(cmd.program, cmd.arguments);
+    // Starting a program waits for it to be under way: not on the main thread.
+    QThreadPool::globalInstance()->start([cmd] { QProcess::startDetached(cmd.program, cmd.arguments); });
 }
 
 }  // namespace kb

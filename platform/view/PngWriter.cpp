@@ -1,6 +1,7 @@
 #include "platform/view/PngWriter.h"
 
-#include <QSaveFile>
+#include "platform/AtomicFile.h"
+
 #include <QtConcurrent>
 #include <libdeflate.h>
 #include <zlib.h>
@@ -170,12 +171,7 @@ QByteArray encodeOpaquePng(const QImage& source) {
 bool writePng(const QImage& image, const QString& path, QString* error) {
     const QByteArray bytes = encodePng(image, error);
     if (bytes.isEmpty()) return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error) *error = f.errorString();
-        return false;
-    }
-    return true;
+    return writeFileAtomically(path, bytes, error);
 }
 
 }  // namespace kb::view

@@ -36,20 +36,36 @@ struct ScaledFont {
     QFont font;
     QFontMetricsF metrics;
     double tracking;      // points
-    double digitCell = 0; // points, widest digit
+    double digitCell = 0; // points
     bool mono;
+    double inkLeft[10] = {}, inkWidth[10] = {};  // of each digit, at fontResolution
 
+    // Monospaced digits: the font's own tabular figures (a variant file) where it has them, digits
+    // already equally wide as they are, and otherwise equal cells holding each digit's ink centred.
+    // A cell is as wide as the widest ink plus the spacing the font gives its zero, never wider
+    // than the widest digit: a digit with a wide advance but a narrow drawing (Quicksand's 4)
+    // does not spread every figure apart.
     ScaledFont(const Font& f, int scaledPx, double trackingPoints, bool monospaced)
-        : font(f.qfont(scaledPx)), metrics(font), tracking(trackingPoints), mono(monospaced) {
+        : font(f.qfont(scaledPx, monospaced)), metrics(font), tracking(trackingPoints),
+          mono(monospaced && !Fonts::isTabular(font)) {
+        if (mono) {
+            double widest = 0, narrowest = infinity, widestInk = 0;
+            for (char16_t d = u'0'; d <= u'9'; ++d) {
+                const double w = metrics.horizontalAdvance(QChar(d)) / k;
+                const QRectF ink = metrics.boundingRect(QChar(d));
+                inkLeft[d - u'0'] = ink.left();
+                inkWidth[d - u'0'] = ink.width();
+                widest = std::max(widest, w);
+                narrowest = std::min(narrowest, w);
+                widestInk = std::max(widestInk, ink.width() / k);
+            }
+            const double zeroSpacing = std::max(0.0, metrics.horizontalAdvance(QChar(u'0')) / k - inkWidth[0] / k);
+            digitCell = std::min(widest, widestInk + zeroSpacing);
+            mono = widest - narrowest > eps;
+        }
         if (tracking != 0) {
             font.setLetterSpacing(QFont::AbsoluteSpacing, tracking * k);
             metrics = QFontMetricsF(font);
-        }
-        if (mono) {
-            QFont plain = font;
-            plain.setLetterSpacing(QFont::AbsoluteSpacing, 0);
-            QFontMetricsF pm(plain);
-            for (char16_t d = u'0'; d <= u'9'; ++d) digitCell = std::max(digitCell, pm.horizontalAdvance(QChar(d)) / k);
         }
     }
     double ascent() const { return metrics.ascent() / k; }
@@ -386,8 +402,8 @@ void drawRuns(QPainter& p, const ScaledFont& f, const QString& line, QPointF ori
             while (j < line.size() && (line[j].isDigit() && line[j].unicode() < 128) == digits) ++j;
             if (digits) {
                 for (qsizetype c = i; c < j; ++c) {
-                    const double adv = f.metrics.horizontalAdvance(line[c]) - track;
-                    piece(x + (cell - adv) / 2, QString(line[c]));
+                    const int d = line[c].unicode() - u'0';
+                    piece(x + (cell - f.inkWidth[d]) / 2 - f.inkLeft[d], QString(line[c]));
                     x += cell + track;
                 }
             } else {

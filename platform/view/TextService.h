@@ -15,7 +15,9 @@
 //   to the minimum scale factor, to the largest size (in steps of 1/8 pixel) that fits; only then
 //   is the last allowed line cut at the tail with "…";
 // - tracking is added between characters, not after the last one;
-// - monospaced digits are laid out in cells as wide as the widest digit of the font;
+// - monospaced digits are the font's own tabular figures (a shipped variant file) where it has
+//   them; a font without them lays its digits out in equal cells, each digit's drawing centred
+//   (a cell is the widest digit drawing plus the zero's spacing, at most the widest digit);
 // - an empty text is 0 × 0.
 // Thread-safe: layouts are cached in one bounded cache shared by all threads; Qt font objects are
 // kept per thread.

@@ -250,7 +250,8 @@ TEST(Fonts, RegisterFolderTakesTtfAndOtfInAnyCaseOnly) {
 
 TEST(Fonts, RegisterBundledMakesTheFacesAvailable) {
     Fonts::registerBundled();
-    const QStringList families = QFontDatabase::families();
+    QSet<QString> families;
+    for (const QString& family : QFontDatabase::families()) families.insert(withoutFoundry(family));
     for (const char* family : {"Inter", "Lato", "Jost", "Noto Serif CJK JP", "Bebas Neue", "OSP-DIN"})
         EXPECT_TRUE(families.contains(QString::fromLatin1(family))) << family;
 }
@@ -267,5 +268,29 @@ TEST(Fonts, JapaneseFacesHoldEveryCharacterTheFacesDraw) {
         ASSERT_TRUE(face.familyName().contains(QLatin1String("CJK JP"))) << name;
         for (const char32_t c : text.toUcs4())
             EXPECT_TRUE(face.supportsCharacter(c)) << name << " lacks U+" << std::hex << static_cast<unsigned>(c);
+    }
+}
+
+// What Qt draws for a face is the shipped file itself, even where the system holds fonts of the same
+// family and style (the font configuration tests/fixtures/impostor-fonts stands for such a system).
+TEST(Fonts, ShippedFilesWinOverSystemFacesOfTheSameName) {
+    Fonts::registerBundled();
+    struct Case { Font font; const char* file; } cases[] = {
+        {Fonts::sf(40, FontWeight::bold), "Inter-Bold.otf"},
+        {Fonts::sf(40, FontWeight::bold, FontDesign::serif), "NotoSerif-Bold.ttf"},
+        {Fonts::avenir(40, QStringLiteral("Regular")), "Lato-Regular.ttf"},
+    };
+    const QString text = QStringLiteral("FULL MOON 0123456789 wide");
+    for (const auto& c : cases) {
+        const QFont q = c.font.qfont(40);
+        const QRawFont file(QDir(fontsFolder()).filePath(QString::fromLatin1(c.file)), 40, q.hintingPreference());
+        ASSERT_TRUE(file.isValid()) << c.file;
+        const QFontMetricsF drawn(q);
+        for (const QChar ch : text) {
+            const QList<quint32> glyph = file.glyphIndexesForString(QString(ch));
+            ASSERT_EQ(glyph.size(), 1);
+            EXPECT_NEAR(drawn.horizontalAdvance(ch), file.advancesForGlyphIndexes(glyph).first().x(), 1e-3)
+                << c.file << " '" << QString(ch).toStdString() << "'";
+        }
     }
 }

@@ -32,3 +32,28 @@ TEST(JsonText, StringsEscapeOnlyWhatJsonNeeds) {
     const QString tricky = QString::fromUtf8("x\"\\\u0001 \U0001F600");
     EXPECT_EQ(QJsonDocument::fromJson("[" + JsonText::string(tricky) + "]").array()[0].toString(), tricky);
 }
+
+TEST(JsonText, LoneSurrogatesAndEveryUtf8LengthReadBackUnchanged) {
+    auto units = [](std::initializer_list<char16_t> list) {
+        QString s;
+        for (char16_t u : list) s.append(QChar(u));
+        return s;
+    };
+    struct Case { QString in; QByteArray out; } cases[] = {
+        {units({'a', 0xD800, 'b'}), R"("a\ud800b")"},
+        {units({0xDC00}), R"("\udc00")"},
+        {units({'x', 0xDBFF}), R"("x\udbff")"},                            // high half at the very end
+        {units({0xDC00, 0xD800}), R"("\udc00\ud800")"},                   // halves in the wrong order
+        {units({0xD83D, 0xDE00}), QByteArray("\"\xF0\x9F\x98\x80\"")},     // a whole pair stays UTF-8
+        {units({0xD800, 0xD83D, 0xDE00}), QByteArray("\"\\ud800\xF0\x9F\x98\x80\"")},
+        {units({0x7F, 0x80, 0x7FF, 0x800, 0xFFFF}), QByteArray("\"\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\"")},
+    };
+    for (const auto& c : cases) {
+        const QByteArray text = JsonText::string(c.in);
+        EXPECT_EQ(text, c.out);
+        QJsonParseError err{};
+        const QJsonDocument doc = QJsonDocument::fromJson("[" + text + "]", &err);
+        ASSERT_EQ(err.error, QJsonParseError::NoError) << text.constData();
+        EXPECT_EQ(doc.array()[0].toString(), c.in) << text.constData();
+    }
+}

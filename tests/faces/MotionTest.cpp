@@ -147,3 +147,68 @@ TEST(RadarSweep, AngleTurnsOncePerPeriodAndRestsAtThreeOClock) {
     EXPECT_GT(qAlpha(img.pixel(34, 15)), 20);    // the wedge just above the line, bright end
     EXPECT_EQ(qAlpha(img.pixel(34, 26)), 0);     // nothing below the line
 }
+
+TEST(Ease, CurvesAndLimits) {
+    struct Case {
+        EaseCurve curve;
+        double elapsed, duration, expected;
+    };
+    const Case cases[] = {
+        {EaseCurve::easeInOut, 0, 0.25, 0},          {EaseCurve::easeInOut, 0.0625, 0.25, 0.12916},
+        {EaseCurve::easeInOut, 0.125, 0.25, 0.5},    {EaseCurve::easeInOut, 0.25, 0.25, 1},
+        {EaseCurve::easeOut, 0.05, 0.2, 0.37814},    {EaseCurve::easeOut, 0.1, 0.2, 0.68464},
+        {EaseCurve::easeOut, 0.2, 0.2, 1},
+        {EaseCurve::easeOut, -1, 0.2, 0},            {EaseCurve::easeOut, 5, 0.2, 1},     // before and after
+        {EaseCurve::easeOut, 0.1, 0, 1},             {EaseCurve::easeOut, 0.1, kNaN, 1},  // no usable duration
+        {EaseCurve::easeOut, kNaN, 0.2, 1},          {EaseCurve::easeInOut, kInf, 0.2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.curve) << " at " << c.elapsed << " of " << c.duration);
+        EXPECT_NEAR(Ease::progress(c.curve, c.elapsed, c.duration), c.expected, 1e-4);
+    }
+    // Ease-in-out is symmetric; both only ever move forward.
+    double last = 0;
+    for (int i = 0; i <= 100; ++i) {
+        const double x = i / 100.0;
+        EXPECT_NEAR(Ease::progress(EaseCurve::easeInOut, x, 1) + Ease::progress(EaseCurve::easeInOut, 1 - x, 1), 1, 1e-6);
+        const double p = Ease::progress(EaseCurve::easeOut, x, 1);
+        EXPECT_GE(p, last);
+        last = p;
+    }
+    const QColor half = Ease::mix(QColor(0, 0, 0, 0), QColor(255, 255, 255, 255), 0.5);
+    EXPECT_NEAR(half.redF(), 0.5, 0.01);
+    EXPECT_NEAR(half.alphaF(), 0.5, 0.01);
+    EXPECT_EQ(Ease::mix(Qt::red, Qt::blue, kNaN), QColor(Qt::blue));
+}
+
+TEST(Ease, RunsForItsDurationThenRests) {
+    const QDateTime since = reference(1000);
+    auto ease = [&](std::optional<QDateTime> at) { return Ease{.since = at, .duration = 0.2, .curve = EaseCurve::easeOut}; };
+    // During the change: the eased progress, and a next frame within 1/60 s.
+    const Drawn during = run(ease(since), since.addMSecs(100));
+    ASSERT_EQ(during.times.size(), 1u);
+    EXPECT_NEAR(during.times[0], Ease::progress(EaseCurve::easeOut, 0.1, 0.2), 1e-9);
+    ASSERT_TRUE(during.next);
+    EXPECT_GT(*during.next, since.addMSecs(100));
+    EXPECT_LE(*during.next, since.addMSecs(117));
+    // The last frame lands on the end.
+    EXPECT_EQ(run(ease(since), since.addMSecs(195)).next, since.addMSecs(200));
+    struct Case {
+        const char* name;
+        std::optional<QDateTime> since;
+        QDateTime now;
+        bool motion;
+    };
+    const Case atRest[] = {
+        {"over", since, since.addMSecs(200), true},
+        {"no change", std::nullopt, since, true},
+        {"motion off", since, since.addMSecs(100), false},
+        {"clock before the change", since, since.addSecs(-5), true},
+    };
+    for (const Case& c : atRest) {
+        SCOPED_TRACE(c.name);
+        const Drawn d = run(ease(c.since), c.now, c.motion);
+        EXPECT_EQ(d.times, std::vector<double>{1});
+        EXPECT_FALSE(d.next);
+    }
+}

@@ -83,3 +83,37 @@ TEST(QuoteFace, QuoteModeShowsTheMark) {
     EXPECT_TRUE(shown) << l.dumpText().toStdString();
     EXPECT_GT(l.frame("saying")->left(), 22 + 10 - 1e-6);
 }
+
+// A click crossfades from the entry it leaves to the next one over 0.25 s, then rests on the new.
+TEST(QuoteFace, ClickCrossfadesToTheNextEntry) {
+    kb::test::ScopedTimeZone tz("UTC");
+    const QDateTime day(QDate(2025, 12, 11), QTime(9, 30), Qt::LocalTime);
+    kb::test::ScopedClock clock(day);
+    const SkinStyle s = style(Skin::paper);
+    auto state = std::make_shared<QuoteFace::State>();
+    // The first words of each saying (a saying may wrap).
+    const QString before = QuoteFace::entry(false, day, 0).text.left(12), after = QuoteFace::entry(false, day, 1).text.left(12);
+    const Layout l = layout(QuoteFace::view(s, std::nullopt, state), QSizeF(350, 170), kb::test::at(day));
+    (*l.tapAt(QPointF(175, 85)))();
+
+    const Layout during = layout(QuoteFace::view(s, std::nullopt, state), QSizeF(350, 170), kb::test::at(day.addMSecs(125)));
+    EXPECT_TRUE(during.dumpText().contains(before));
+    EXPECT_TRUE(during.dumpText().contains(after));
+    ASSERT_TRUE(during.nextUpdate());
+    EXPECT_LE(*during.nextUpdate(), day.addMSecs(250));
+    // Halfway, both are half there.
+    const QImage mid = renderImage(QuoteFace::view(s, std::nullopt, state), QSizeF(350, 170), 1, kb::test::at(day.addMSecs(125)));
+    const QImage old = renderImage(QuoteFace::view(s, std::nullopt, nullptr), QSizeF(350, 170), 1, kb::test::at(day));
+    const QImage rested = renderImage(QuoteFace::view(s, std::nullopt, state), QSizeF(350, 170), 1, kb::test::at(day.addMSecs(250)));
+    EXPECT_NE(mid, old);
+    EXPECT_NE(mid, rested);
+
+    const Layout done = layout(QuoteFace::view(s, std::nullopt, state), QSizeF(350, 170), kb::test::at(day.addMSecs(250)));
+    EXPECT_FALSE(done.dumpText().contains(before));
+    EXPECT_TRUE(done.dumpText().contains(after));
+    EXPECT_EQ(done.nextUpdate(), day.addSecs(60));  // only the minute timeline is left
+    // With motion off the click shows the new entry at once.
+    LayoutOptions still = kb::test::at(day.addMSecs(125));
+    still.environment.motionActive = false;
+    EXPECT_FALSE(layout(QuoteFace::view(s, std::nullopt, state), QSizeF(350, 170), still).dumpText().contains(before));
+}

@@ -2,6 +2,7 @@
 #include "platform/calendar/CalendarStore.h"
 #include "platform/view/Layout.h"
 #include "../services/ServiceTestSupport.h"
+#include "FaceTestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -119,4 +120,47 @@ TEST(RemindersFace, FailedCompletionKeepsTheRow) {
     ASSERT_TRUE(kb::test::waitUntil([&] { return service.completing().isEmpty(); }));
     EXPECT_EQ(titles(service.reminders()), QStringList{"Beta"});
     EXPECT_TRUE(layout(RemindersFace::view(s, service, now), QSizeF(170, 170)).dumpText().contains("'1'"));
+}
+
+// A tick eases over 0.2 s: the circle fills and the title fades to its struck-through look; the
+// face remembers each row's tick only while the row is listed. Still pictures draw at rest.
+TEST(RemindersFace, TickEasesOutOverTheWholeRow) {
+    kb::test::ScopedTimeZone tz("UTC");
+    const QDateTime t0 = local(2026, 3, 18, 10, 0);
+    kb::test::ScopedClock clock(t0);
+    const SkinStyle s = style(Skin::paper);
+    const std::vector<ReminderRow> rows{row("A"), row("B")};
+    RemindersFace::State state;
+    // The alpha at the centre of row A's circle: 0 open, 255 ticked.
+    auto dotAt = [&](const QSet<QString>& completing, const QDateTime& now, RemindersFace::State* st) {
+        clock.clock().set(now);
+        const View face = RemindersFace::view(s, rows, std::nullopt, completing, now, nullptr, st);
+        const Layout l = layout(face, QSizeF(170, 170), kb::test::at(now));
+        const QImage img = renderImage(face, QSizeF(170, 170), 1, kb::test::at(now));
+        const QRectF check = *l.frame("row:A");
+        return std::pair{qAlpha(img.pixel((check.topLeft() + QPointF(7, 8)).toPoint())), l.nextUpdate()};
+    };
+    EXPECT_EQ(dotAt({}, t0, &state).first, 0);  // first seen open: at rest
+    const auto started = dotAt({"A"}, t0, &state);
+    EXPECT_EQ(started.first, 0);                // the tick starts now
+    ASSERT_TRUE(started.second);
+    const int mid = dotAt({"A"}, t0.addMSecs(100), &state).first;
+    EXPECT_GT(mid, 100);
+    EXPECT_LT(mid, 240);
+    const auto rested = dotAt({"A"}, t0.addMSecs(200), &state);
+    EXPECT_EQ(rested.first, 255);
+    EXPECT_FALSE(rested.second);
+    // A write that failed: the tick eases back.
+    dotAt({}, t0.addSecs(1), &state);
+    const int back = dotAt({}, t0.addSecs(1).addMSecs(100), &state).first;
+    EXPECT_GT(back, 10);
+    EXPECT_LT(back, 150);
+    EXPECT_EQ(dotAt({}, t0.addSecs(2), &state).first, 0);
+    // Without a state, and for a row first seen ticked, nothing moves.
+    EXPECT_EQ(dotAt({"A"}, t0.addSecs(3), nullptr).first, 255);
+    RemindersFace::State fresh;
+    EXPECT_EQ(dotAt({"A"}, t0.addSecs(3), &fresh).first, 255);
+    // Rows that leave the list are forgotten.
+    RemindersFace::view(s, {row("B")}, std::nullopt, {}, t0, nullptr, &state);
+    EXPECT_FALSE(state.rows.contains("A"));
 }

@@ -1,12 +1,18 @@
 #include "platform/UserDefaults.h"
+#include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/stat.h>
 
 using kb::UserDefaults;
+namespace test = kb::test;
 
 TEST(UserDefaults, TypedReadsRejectOtherTypes) {
     QTemporaryDir dir;
@@ -48,18 +54,100 @@ TEST(UserDefaults, WritesAtomicallyWithOwnerOnlyMode) {
 TEST(UserDefaults, UnreadableFileIsKeptAsideNotLost) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/d.json";
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("{not json");
-    f.close();
+    // Every damaged file is kept under its own name, however many launches meet one.
+    const QList<QByteArray> damaged = {"{not json", "", "[\"an array\"]"};
+    QStringList copies;
+    for (const QByteArray& bytes : damaged) {
+        test::writeBytes(path, bytes);
+        UserDefaults d(path);
+        QStringList told;
+        QObject::connect(&d, &UserDefaults::unreadableKeptAside, [&](const QString& copy) { told << copy; });
+        EXPECT_TRUE(d.fileUnreadable());
+        EXPECT_FALSE(d.contains("anything"));
+        EXPECT_EQ(test::fileBytes(path), bytes);  // reading never rewrites
+        EXPECT_TRUE(d.set("k", "v"));
+        EXPECT_TRUE(d.set("k2", "v2"));
+        ASSERT_EQ(told.size(), 1);  // once, at the first change
+        EXPECT_EQ(test::fileBytes(told.front()), bytes);
+        EXPECT_TRUE(QFileInfo(told.front()).fileName().startsWith("d.json.unreadable-"));
+        EXPECT_EQ(UserDefaults(path).stringValue("k2"), QString("v2"));
+        copies << told.front();
+    }
+    EXPECT_EQ(QSet<QString>(copies.begin(), copies.end()).size(), damaged.size());
+    for (int i = 0; i < damaged.size(); ++i) EXPECT_EQ(test::fileBytes(copies[i]), damaged[i]);
+}
+
+TEST(UserDefaults, FullDiskKeepsTheFileAndSaysWhy) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/d.json";
+    const QByteArray before = R"({"hasLaunchedBefore":true,"widgets.v2":"[{\"kind\":\"clock\"}]"})";
+    test::writeBytes(path, before);
     UserDefaults d(path);
-    EXPECT_FALSE(d.contains("anything"));
-    QFile same(path);
-    ASSERT_TRUE(same.open(QIODevice::ReadOnly));
-    EXPECT_EQ(same.readAll(), QByteArray("{not json"));  // reading never rewrites
-    same.close();
-    EXPECT_TRUE(d.set("k", "v"));
-    QFile aside(path + ".unreadable");
-    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
-    EXPECT_EQ(aside.readAll(), QByteArray("{not json"));
+    QStringList reasons;
+    QObject::connect(&d, &UserDefaults::writeFailed, [&](const QString& why) { reasons << why; });
+    {
+        test::FileSizeLimit full(16);
+        EXPECT_FALSE(d.set("widgets.v2", "[]"));
+        EXPECT_FALSE(d.remove("hasLaunchedBefore"));
+    }
+    EXPECT_EQ(reasons.size(), 2);
+    EXPECT_FALSE(reasons.value(0).isEmpty());
+    EXPECT_EQ(test::fileBytes(path), before);
+    EXPECT_EQ(test::entries(dir.path()), QStringList{"d.json"});
+    EXPECT_EQ(d.stringValue("widgets.v2"), QString("[]"));  // the change holds for this run
+    // With room again, the same value set again is written: nothing is left unsaved.
+    EXPECT_TRUE(d.set("widgets.v2", "[]"));
+    UserDefaults again(path);
+    EXPECT_EQ(again.stringValue("widgets.v2"), QString("[]"));
+    EXPECT_FALSE(again.contains("hasLaunchedBefore"));
+}
+
+TEST(UserDefaults, DamagedFileThatCannotBeCopiedIsNeverReplaced) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/d.json";
+    // On a nearly full disk: the copy is a link that needs no room, and the file too big to write
+    // again stays where it is as well. A directory in the file's place can be neither linked nor read.
+    const QByteArray damaged = "[" + QByteArray(200 * 1024, 'x');  // 200 saved desktops, cut off
+    test::writeBytes(path, damaged);
+    {
+        UserDefaults d(path);
+        test::FileSizeLimit full(1024);
+        d.set("k", QString(4096, 'v'));
+    }
+    QStringList all = test::entries(dir.path());
+    ASSERT_EQ(all.size(), 2) << all.join(' ').toStdString();
+    EXPECT_EQ(test::fileBytes(path), damaged);
+    EXPECT_EQ(test::fileBytes(dir.path() + '/' + all.last()), damaged);
+
+    const QString folderPath = dir.path() + "/f.json";
+    QDir(dir.path()).mkdir("f.json");
+    QDir(folderPath).mkdir("inside");
+    UserDefaults d(folderPath);
+    QStringList reasons;
+    QObject::connect(&d, &UserDefaults::writeFailed, [&](const QString& why) { reasons << why; });
+    EXPECT_TRUE(d.fileUnreadable());
+    EXPECT_FALSE(d.set("k", "v"));
+    ASSERT_EQ(reasons.size(), 1);
+    EXPECT_TRUE(reasons.front().contains("kept aside")) << reasons.front().toStdString();
+    EXPECT_TRUE(QFileInfo(folderPath + "/inside").isDir());
+}
+
+TEST(UserDefaults, HoldsOnlyCurrentValues) {
+    // A widget drag rewrites the whole widget list; an import rewrites the saved-desktop list.
+    QTemporaryDir dir;
+    UserDefaults d(dir.path() + "/d.json");
+    auto heldBytes = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return static_cast<long long>(m.uordblks + m.hblkhd);
+    };
+    QString text(100 * 1024, QChar(0x6771));
+    d.set("widgets.v2", text);
+    const long long start = heldBytes();
+    for (int i = 0; i < 200; ++i) {
+        text[0] = QChar(0x4e00 + i);
+        d.set("widgets.v2", text);
+    }
+    // 200 values of 200 KB each would be 40 MB; only the last one (and one encoding) may stay.
+    EXPECT_LT(heldBytes() - start, 4 * 1024 * 1024);
+    EXPECT_EQ(UserDefaults(dir.path() + "/d.json").stringValue("widgets.v2"), text);
 }

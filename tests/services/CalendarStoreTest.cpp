@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <libical/ical.h>
 #include <sys/stat.h>
 
 using namespace kb;
@@ -81,6 +82,47 @@ TEST(CalendarStore, FindsEvolutionOwnAndUserCalendars) {
     EXPECT_TRUE(none.calendars().empty());
 }
 
+TEST(CalendarStore, FilesWithoutACalendarAreNotCalendars) {
+    QTemporaryDir root;
+    const QString r = root.path();
+    const QByteArray calendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n";  // a new one, no events yet
+    struct Case {
+        QString path;
+        QByteArray bytes;
+        bool listed;
+    };
+    const std::vector<Case> cases = {
+        {"/own/empty.ics", "", false},
+        {"/own/blank.ics", "\n  \r\n", false},
+        {"/own/text.ics", "just some notes\n", false},
+        {"/own/picture.ics", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), false},
+        {"/own/card.ics", "BEGIN:VCARD\r\nFN:Ann\r\nEND:VCARD\r\n", false},
+        {"/own/cut.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEV", false},
+        {"/own/new.ics", calendar, true},
+        {"/own/home.ics", fixtureBytes("home.ics"), true},
+        {"/evolution/calendar/broken/calendar.ics", "", false},
+        {"/own/sub/empty.ics", "", false},                   // a sub-folder of nothing but an empty file
+        {"/own/mixed/a.ics", "", false},                     // a sub-folder with one good file of two
+        {"/own/mixed/b.ics", fixtureBytes("work.ics"), true},
+        {"/user/named/empty.ics", "", false},                // a folder that names itself stays
+    };
+    for (const Case& c : cases) write(r + c.path, c.bytes);
+    write(r + "/user/named/displayname", "Named");
+    CalendarStore store(CalendarStore::Locations{r + "/evolution", r + "/sources", r + "/own", {r + "/user/named"}});
+    QStringList ids, files;
+    for (const CalendarInfo& cal : store.calendars()) {
+        ids << cal.id;
+        files << cal.files;
+    }
+    EXPECT_EQ(ids, (QStringList{r + "/own/home.ics", r + "/own/new.ics", r + "/own/mixed", r + "/user/named"}));
+    for (const Case& c : cases) EXPECT_EQ(files.contains(r + c.path), c.listed) << c.path.toStdString();
+
+    // Written properly later, the empty file becomes a calendar.
+    write(r + "/own/empty.ics", calendar);
+    store.rescan();
+    EXPECT_EQ(store.calendars().size(), 5u);
+}
+
 TEST(CalendarStore, CompletingWritesAtomicallyAndKeepsTheRest) {
     kb::test::ScopedTimeZone tz("UTC");
     QTemporaryDir root;
@@ -110,6 +152,67 @@ TEST(CalendarStore, CompletingWritesAtomicallyAndKeepsTheRest) {
     EXPECT_EQ(store.complete(root.path() + "/elsewhere.ics#todo-2", when), CalendarStore::CompleteResult::gone);
     EXPECT_EQ(store.complete("garbage", when), CalendarStore::CompleteResult::gone);
     EXPECT_EQ(read(path), after);
+}
+
+// What any libical reader (Evolution among them) sees of a to-do series: its occurrences.
+std::vector<QDateTime> occurrences(const QByteArray& text, const char* uid) {
+    std::vector<QDateTime> out;
+    icalcomponent* root = icalparser_parse_string(text.constData());
+    for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VTODO_COMPONENT); c;
+         c = icalcomponent_get_next_component(root, ICAL_VTODO_COMPONENT)) {
+        if (QByteArray(icalcomponent_get_uid(c)) != uid) continue;
+        const icaltimetype from = icaltime_from_string("20260101T000000Z");
+        const icaltimetype to = icaltime_from_string("20270101T000000Z");
+        icalcomponent_foreach_recurrence(c, from, to, [](icalcomponent*, struct icaltime_span* span, void* data) {
+            static_cast<std::vector<QDateTime>*>(data)->push_back(QDateTime::fromSecsSinceEpoch(span->start, Qt::UTC));
+        }, &out);
+    }
+    icalcomponent_free(root);
+    return out;
+}
+
+TEST(CalendarStore, TickingARepeatingTodoKeepsTheSeriesGoing) {
+    kb::test::ScopedTimeZone tz("Europe/Berlin");
+    QTemporaryDir root;
+    const QString path = root.path() + "/own/chores.ics";
+    const QByteArray original =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Someone//Else//EN\r\n"
+        "BEGIN:VTODO\r\nUID:bins\r\nSUMMARY:Bins out\r\nDTSTAMP:20260301T080000Z\r\n"
+        "DTSTART;TZID=Europe/Berlin:20260316T190000\r\nDUE;TZID=Europe/Berlin:20260316T200000\r\n"
+        "RRULE:FREQ=WEEKLY;COUNT=4\r\nX-OTHER-APP;X-PARAM=1:kept as it is\r\nEND:VTODO\r\n"
+        "BEGIN:VTODO\r\nUID:once\r\nSUMMARY:Call Ann\r\nDUE;VALUE=DATE:20260318\r\nEND:VTODO\r\n"
+        "END:VCALENDAR\r\n";
+    write(path, original);
+    CalendarStore store(CalendarStore::Locations{{}, {}, root.path() + "/own", {}});
+    const QDateTime when = QDateTime::fromString("2026-03-17T09:00:00Z", Qt::ISODate);
+    const QDateTime nextWeek(QDate(2026, 3, 23), QTime(20, 0), Qt::LocalTime);
+
+    EXPECT_EQ(store.complete(path + "#bins", when), CalendarStore::CompleteResult::advanced);
+    const QByteArray after = read(path);
+    // Still open, due a week later; the series has three occurrences left, from the next one.
+    std::optional<CalendarTodo> bins;
+    for (const StoredTodo& t : store.openTodos())
+        if (t.todo.uid == "bins") bins = t.todo;
+    ASSERT_TRUE(bins);
+    EXPECT_EQ(bins->due, nextWeek);
+    EXPECT_EQ(occurrences(after, "bins"),
+              (std::vector<QDateTime>{QDateTime(QDate(2026, 3, 23), QTime(18, 0), Qt::UTC),
+                                      QDateTime(QDate(2026, 3, 30), QTime(17, 0), Qt::UTC),
+                                      QDateTime(QDate(2026, 4, 6), QTime(17, 0), Qt::UTC)}));
+    // Only the series' dates, its count and its LAST-MODIFIED changed.
+    QByteArray expected = original;
+    expected.replace("20260316T190000", "20260323T190000").replace("20260316T200000", "20260323T200000");
+    expected.replace("COUNT=4", "COUNT=3");
+    expected.replace("kept as it is\r\nEND:VTODO", "kept as it is\r\nLAST-MODIFIED:20260317T090000Z\r\nEND:VTODO");
+    EXPECT_EQ(after, expected);
+
+    // Three more ticks run the series out; the last one completes it.
+    EXPECT_EQ(store.complete(path + "#bins", when), CalendarStore::CompleteResult::advanced);
+    EXPECT_EQ(store.complete(path + "#bins", when), CalendarStore::CompleteResult::advanced);
+    EXPECT_EQ(store.complete(path + "#bins", when), CalendarStore::CompleteResult::completed);
+    ASSERT_EQ(store.openTodos().size(), 1u);
+    EXPECT_EQ(store.openTodos()[0].todo.uid, "once");
+    EXPECT_TRUE(occurrences(read(path), "bins").size() == 1u);  // the last one, now completed
 }
 
 TEST(CalendarStore, ReportsChangesOnDisk) {

@@ -2,6 +2,7 @@
 #include "tests/services/LoopbackHttpServer.h"
 
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -42,4 +43,30 @@ TEST(HttpClient, AnswersCapsAndDroppedCallers) {
     EXPECT_EQ(slow->error, NetworkHttpClient::timedOutText());
     QTest::qWait(50);
     EXPECT_FALSE(called);
+}
+
+// A body without end is refused as soon as it passes the cap, even while the main thread is busy
+// and cannot look at it, and one that never finishes ends at the deadline however steadily it
+// trickles.
+TEST(HttpClient, EndlessBodiesEndAtTheCapOrTheDeadline) {
+    const qint64 cap = 1 << 20;
+    NetworkHttpClient http(1500, cap);
+    QObject context;
+    {
+        kb::test::FloodServer flood;
+        std::optional<HttpResult> result;
+        http.get(flood.url(), &context, [&](const HttpResult& r) { result = r; });
+        QThread::msleep(1000);  // a busy main thread
+        ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
+        EXPECT_EQ(result->error, NetworkHttpClient::tooLargeText());
+        // The cap, and what the sockets between hold.
+        EXPECT_LT(flood.sent(), cap + (32 << 20));
+    }
+
+    kb::test::LoopbackHttpServer server;
+    server.route("/trickle", {200, {}, false, 100});
+    std::optional<HttpResult> trickle;
+    http.get(server.base().resolved(QUrl("/trickle")), &context, [&](const HttpResult& r) { trickle = r; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trickle.has_value(); }, 10000));
+    EXPECT_EQ(trickle->error, NetworkHttpClient::timedOutText());
 }

@@ -152,6 +152,51 @@ TEST(ICalendarFile, CompletingATodoRewritesOnlyThatTodo) {
                        "END:VTODO\nEND:VCALENDAR");
 }
 
+// Ticking a repeating to-do moves it on to its next occurrence; the last one completes it.
+TEST(ICalendarFile, CompletingARepeatingTodoMovesItToTheNextOccurrence) {
+    kb::test::ScopedTimeZone tz("UTC");
+    const QDateTime when = utc("2026-03-18T10:00:00Z");
+    struct Case {
+        const char* name;
+        QByteArray lines;     // the VTODO's own lines
+        QByteArray expected;  // the same lines after the tick; empty: completed instead
+    };
+    const std::vector<Case> cases = {
+        {"weekly in a zone, across the change to summer time",
+         "DTSTART;TZID=Europe/Berlin:20260323T090000\nDUE;TZID=Europe/Berlin:20260323T170000\nRRULE:FREQ=WEEKLY\n",
+         "DTSTART;TZID=Europe/Berlin:20260330T090000\nDUE;TZID=Europe/Berlin:20260330T170000\nRRULE:FREQ=WEEKLY\n"},
+        {"daily dates, the next day excluded, a count",
+         "DTSTART;VALUE=DATE:20260318\nDUE;VALUE=DATE:20260319\nRRULE:FREQ=DAILY;COUNT=5\nEXDATE;VALUE=DATE:20260319\n",
+         "DTSTART;VALUE=DATE:20260320\nDUE;VALUE=DATE:20260321\nRRULE:FREQ=DAILY;COUNT=3\nEXDATE;VALUE=DATE:20260319\n"},
+        {"monthly on the 31st, from the due alone",
+         "DUE:20260131T100000Z\nRRULE:FREQ=MONTHLY\n",
+         "DUE:20260331T100000Z\nRRULE:FREQ=MONTHLY\n"},
+        {"one extra date", "DTSTART:20260318T090000Z\nRDATE:20260401T090000Z\n",
+         "DTSTART:20260401T090000Z\nRDATE:20260401T090000Z\n"},
+        {"the last of a count", "DTSTART:20260318T090000Z\nRRULE:FREQ=DAILY;COUNT=1\n", ""},
+        {"past its end", "DUE;VALUE=DATE:20260318\nRRULE:FREQ=WEEKLY;UNTIL=20260320\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto file = [&](const QByteArray& todo, const QByteArray& tail) {
+            return "BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VTODO\nUID:r\nSUMMARY:Bins out\n" + todo + tail +
+                   "END:VTODO\nEND:VCALENDAR\n";
+        };
+        const QByteArray original = file(c.lines, {});
+        bool advanced = true;
+        const auto edited = markTodoCompleted(original, "r", when, &advanced);
+        ASSERT_TRUE(edited);
+        EXPECT_EQ(advanced, !c.expected.isEmpty());
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(*edited, file(c.expected, "LAST-MODIFIED:20260318T100000Z\n"));
+            EXPECT_EQ(ICalendarFile(*edited).openTodos().size(), 1u);
+        } else {
+            EXPECT_TRUE(ICalendarFile(*edited).openTodos().empty());
+            EXPECT_TRUE(edited->contains("STATUS:COMPLETED\n"));
+        }
+    }
+}
+
 // Starting a long series near the window must give exactly what walking it from its first
 // instance gives.
 TEST(ICalendarFile, SkippingAheadInLongSeriesLosesNothing) {

@@ -61,7 +61,11 @@ public:
     explicit FakePlayerAdaptor(QObject* parent) : QDBusAbstractAdaptor(parent) {}
     QString playbackStatus() const { return status; }
     QVariantMap metadata() const { return meta; }
-    qlonglong position() const { return 42'000'000; }
+    // A fixed 42 s, or, for a playing track, the time since `playingSinceMs` as a player counts it.
+    qlonglong position() const {
+        return playingSinceMs ? (QDateTime::currentMSecsSinceEpoch() - *playingSinceMs) * 1000 : 42'000'000;
+    }
+    std::optional<qint64> playingSinceMs;
     QString status = "Paused";
     QVariantMap meta;
     int nexts = 0, toggles = 0, previous = 0;
@@ -145,6 +149,68 @@ TEST(MprisClient, HungPlayerCostsOnlyItsTimeout) {
     hung.waitForFinished();
     conn.unregisterService("org.mpris.MediaPlayer2.zzz");
     QDBusConnection::disconnectFromBus("fake-music");
+}
+
+// A player that owns its name on the bus but answers every GetAll only after `delay` seconds
+// (longer than the caller's timeout: never), paused.
+const char* const kSlowPlayer = R"(
+import sys, time, dbus, dbus.service, dbus.mainloop.glib
+from gi.repository import GLib
+dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
+bus = dbus.SessionBus()
+name = dbus.service.BusName(sys.argv[1], bus)
+class Player(dbus.service.Object):
+    @dbus.service.method('org.freedesktop.DBus.Properties', in_signature='s', out_signature='a{sv}')
+    def GetAll(self, interface):
+        time.sleep(float(sys.argv[2]))
+        return {'PlaybackStatus': 'Paused', 'Position': dbus.Int64(0),
+                'Metadata': dbus.Dictionary({'xesam:title': 'Slow'}, signature='sv')}
+Player(bus, '/org/mpris/MediaPlayer2')
+print('ready', flush=True)
+GLib.MainLoop().run()
+)";
+
+TEST(MprisClient, SlowPlayerAskedFirstDoesNotAgeThePlayingOne) {
+    ASSERT_TRUE(sessionBusUp());
+    struct Case {
+        const char* name;
+        double delay;   // seconds the slow player takes to answer
+        int timeoutMs;  // how long the backend waits for any answer
+    };
+    const Case cases[] = {{"answers late", 1.2, 3000}, {"never answers", 30, 1200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Asked first: names are asked in order, and "aaa" sorts before "zzz".
+        const QString slowName = "org.mpris.MediaPlayer2.aaaslow";
+        const QString realName = "org.mpris.MediaPlayer2.zzzplaying";
+        QProcess slow;
+        slow.start("/usr/bin/python3", {"-c", kSlowPlayer, slowName, QString::number(c.delay)});
+        ASSERT_TRUE(slow.waitForStarted());
+        ASSERT_TRUE(waitUntil([&] { return slow.readAllStandardOutput().contains("ready"); }, 20000));
+
+        QDBusConnection conn = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "real-player");
+        QObject root;
+        auto* player = new FakePlayerAdaptor(&root);
+        player->status = "Playing";
+        player->meta = {{"xesam:title", "Playing Now"}, {"mpris:length", qlonglong(600'000'000)}};
+        player->playingSinceMs = QDateTime::currentMSecsSinceEpoch() - 10'000;
+        ASSERT_TRUE(conn.registerObject("/org/mpris/MediaPlayer2", &root, QDBusConnection::ExportAdaptors));
+        ASSERT_TRUE(conn.registerService(realName));
+
+        NowPlayingService service(std::make_shared<OwnPlayers>(QStringList{slowName, realName}, c.timeoutMs));
+        service.poll();
+        ASSERT_TRUE(waitUntil([&] { return service.track().has_value(); }, 40000));
+        ASSERT_EQ(service.track()->title, "Playing Now");
+        // What the face shows now against where the player really is now.
+        const QDateTime now = QDateTime::currentDateTime();
+        const double truth = (now.toMSecsSinceEpoch() - *player->playingSinceMs) / 1000.0;
+        EXPECT_NEAR(service.track()->positionAt(now), truth, 0.3);
+
+        slow.kill();
+        slow.waitForFinished();
+        conn.unregisterService(realName);
+        QDBusConnection::disconnectFromBus("real-player");
+    }
 }
 
 namespace {

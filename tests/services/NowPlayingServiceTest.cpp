@@ -1,4 +1,5 @@
 #include "main/services/NowPlayingService.h"
+#include "platform/Clock.h"
 #include "platform/mpris/ArtworkFetcher.h"
 #include "platform/mpris/MprisClient.h"
 #include "ServiceTestSupport.h"
@@ -120,11 +121,12 @@ TEST(NowPlayingChoice, PlayerTable) {
          {"org.mpris.MediaPlayer2.playerctld"}},
     };
     const QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+    const FixedClock clock(now);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeBackend backend;
         for (auto& [bus, r] : c.players) backend.set(bus, r);
-        const auto got = readNowPlaying(backend, now);
+        const auto got = readNowPlaying(backend, clock);
         ASSERT_EQ(got.has_value(), c.expectedTitle.has_value());
         if (got) {
             EXPECT_EQ(got->title, *c.expectedTitle);

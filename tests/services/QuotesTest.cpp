@@ -1,6 +1,8 @@
 #include "main/services/Quotes.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <unicode/gregocal.h>
 
 using kb::Quote;
 namespace Quotes = kb::Quotes;
@@ -47,15 +49,16 @@ TEST(Quotes, EntryForFixedDates) {
         QString expectedSource;  // the word, or the start of the saying
     };
     const Case cases[] = {
-        {local(2025, 3, 7), 0, true, "Gloaming"},            // ordinal 739317 -> row 3
-        {local(2025, 3, 7), 0, false, "The happiness of your life"},
-        {local(2024, 2, 29), 0, true, "Solitude"},           // row 15
-        {local(2024, 2, 29), 0, false, "Our life is frittered away"},
-        {local(2026, 12, 12), 0, true, "Psithurism"},        // row 38
-        {local(2026, 12, 12), 0, false, "A smooth sea never made"},  // row 54
-        {local(2026, 12, 12), 5, false, "Luck is what happens"},     // row 1
-        {local(1, 1, 1), -100, true, "Dilly-dally"},        // day + offset < 0 still in range: row 19
-        {local(1, 1, 1), -100, false, "Nothing great was ever achieved"},
+        {local(2025, 3, 7), 0, true, "Serendipity"},         // day 739319 of the era -> row 1
+        {local(2025, 3, 7), 0, false, "Forever is composed of nows"},
+        {local(2024, 2, 29), 0, true, "Euphony"},            // row 13
+        {local(2024, 2, 29), 0, false, "Very little is needed"},
+        {local(2026, 12, 12), 0, true, "Emollient"},         // row 36
+        {local(2026, 12, 12), 0, false, "Slow and steady wins"},      // row 44
+        {local(2026, 12, 12), 5, false, "The mind is everything"},    // row 47
+        {local(1582, 10, 15), 0, false, "Go confidently"},   // the first Gregorian day: row 14
+        {local(1, 1, 1), -100, true, "Ebullient"},           // day + offset < 0 still in range: row 17
+        {local(1, 1, 1), -100, false, "Nature does not hurry"},
     };
     for (const Case& c : cases) {
         const Quote q = Quotes::entry(c.words, c.date, c.offset);
@@ -63,6 +66,31 @@ TEST(Quotes, EntryForFixedDates) {
         EXPECT_TRUE(got.startsWith(c.expectedSource))
             << c.date.toString(Qt::ISODate).toStdString() << " offset " << c.offset << ": " << got.toStdString();
     }
+}
+
+// ICU's own Gregorian calendar: the day of the era is the Julian day less the era's first day.
+qint64 icuDayOfEra(const QDate& day) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::GregorianCalendar cal(icu::TimeZone::getGMT()->clone(), icu::Locale::getRoot(), status);
+    cal.clear();
+    cal.set(UCAL_ERA, icu::GregorianCalendar::AD);
+    cal.set(1, UCAL_JANUARY, 1);
+    const qint64 eraStart = cal.get(UCAL_JULIAN_DAY, status);
+    cal.setTime(static_cast<UDate>(QDateTime(day, QTime(12, 0), Qt::UTC).toMSecsSinceEpoch()), status);
+    const qint64 julianDay = cal.get(UCAL_JULIAN_DAY, status);
+    EXPECT_TRUE(U_SUCCESS(status));
+    return julianDay - eraStart + 1;
+}
+
+TEST(Quotes, DayOfTheEraAsTheCalendarCountsIt) {
+    // Across the switch from the Julian calendar, at the era's start, today and far ahead.
+    const QDate days[] = {QDate(1, 1, 1),     QDate(1, 1, 3),      QDate(1000, 6, 1), QDate(1582, 10, 14),
+                          QDate(1582, 10, 15), QDate(1600, 3, 1),  QDate(2026, 12, 12), QDate(9999, 12, 31)};
+    for (const QDate& d : days) {
+        EXPECT_EQ(Quotes::dayOrdinal(QDateTime(d, QTime(12, 0), Qt::LocalTime)), icuDayOfEra(d))
+            << d.toString(Qt::ISODate).toStdString();
+    }
+    EXPECT_EQ(Quotes::dayOrdinal(local(1, 1, 3)), 5);  // 1 January 1 (Julian) is day 1
 }
 
 TEST(Quotes, DayStepsAndOffsets) {

@@ -157,6 +157,29 @@ TEST(RemindersService, CompletingTicksOnceThenRemovesOrKeepsOnFailure) {
     EXPECT_EQ(titles(service.reminders()), QStringList{"Two"});
 }
 
+TEST(RemindersService, TickedRepeatingReminderShowsItsNextOccurrence) {
+    kb::test::ScopedTimeZone tz("UTC");
+    QTemporaryDir dir;
+    QFile f(dir.path() + "/list.ics");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VTODO\nUID:plants\nSUMMARY:Water the plants\n"
+            "DUE;VALUE=DATE:20260318\nRRULE:FREQ=DAILY;INTERVAL=3\nEND:VTODO\nEND:VCALENDAR\n");
+    f.close();
+    CalendarStore store(CalendarStore::Locations{{}, {}, dir.path(), {}});
+    RemindersService service(&store);
+    service.completeDelayMs = 20;
+    service.start();
+    ASSERT_TRUE(waitUntil([&] { return service.reminders().size() == 1u; }));
+    const ReminderRow row = service.reminders()[0];
+    service.complete(row);
+    ASSERT_TRUE(waitUntil([&] {
+        return service.completing().isEmpty() && service.reminders().size() == 1u &&
+               service.reminders()[0].due != row.due;
+    }));
+    EXPECT_EQ(service.reminders()[0].id, row.id);
+    EXPECT_EQ(service.reminders()[0].due, QDateTime(QDate(2026, 3, 21), QTime(0, 0)));
+}
+
 TEST(RemindersService, SampleModeNeverTouchesTheStore) {
     kb::test::ScopedTimeZone tz("UTC");
     kb::test::ScopedClock clock(utc("2026-03-18T10:00:00Z"));

@@ -89,12 +89,15 @@ TEST(WeatherService, StatusTexts) {
     EXPECT_EQ(WeatherService::findingLocationText(), QString::fromUtf8("Finding your location…"));
     EXPECT_EQ(WeatherService::waitingPermissionText(), QString::fromUtf8("Waiting for location permission…"));
     EXPECT_EQ(WeatherService::locationOffText(),
-              QString::fromUtf8("Location access is off. Pick a city from the menu bar: Weather ▸ Set City…"));
+              QString::fromUtf8("Location access is off. Set a city: quit Kestrelboard and put “weatherCity” in "
+                                "~/.config/kestrelboard/defaults.json."));
     EXPECT_EQ(WeatherService::locationFailedText(),
-              QString::fromUtf8("Couldn't get your location. Pick a city from the menu bar: Weather ▸ Set City…"));
+              QString::fromUtf8("Couldn't get your location. Set a city: quit Kestrelboard and put “weatherCity” in "
+                                "~/.config/kestrelboard/defaults.json."));
     EXPECT_EQ(WeatherService::lookingUpText("Köln"), QString::fromUtf8("Looking up Köln…"));
     EXPECT_EQ(WeatherService::notFoundText("Atlantis"),
-              QString::fromUtf8("Couldn't find “Atlantis”. Try another name from the menu bar."));
+              QString::fromUtf8("Couldn't find “Atlantis”. Try another name as “weatherCity” in "
+                                "~/.config/kestrelboard/defaults.json."));
     EXPECT_EQ(WeatherService::unavailableText("Boom."), "Weather unavailable: Boom.");
 }
 
@@ -165,7 +168,7 @@ TEST(WeatherService, FailuresBeforeAndAfterAForecast) {
     rig.service.refresh(false);
     rig.http->answer(5, readFixture("geocoding-miss.json"));
     EXPECT_FALSE(rig.service.snapshot());
-    EXPECT_EQ(rig.service.status(), QString::fromUtf8("Couldn't find “Atlantis”. Try another name from the menu bar."));
+    EXPECT_EQ(rig.service.status(), WeatherService::notFoundText("Atlantis"));
 }
 
 TEST(WeatherService, UnitChangeRepeatsOnlyTheForecast) {

@@ -3,10 +3,12 @@
 #include "main/core/AppSettings.h"
 #include "main/widgets/StatusMenu.h"
 #include "main/widgets/WidgetManager.h"
+#include "platform/UserDefaults.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -78,6 +80,47 @@ TEST(AppDelegate, FirstLaunchLaysOutThePresetOnceAndShowsTheWelcome) {
         EXPECT_EQ(launch.calls, (QStringList{"welcome", "show themes"}));
     }
     manager.removeAll();
+}
+
+TEST(AppDelegate, StoredDataThatCannotBeReadIsNoFirstLaunchAndIsNeverOverwritten) {
+    const QByteArray list = R"([{\"id\":\"5B0C1D2E-3F40-4152-8364-758697A8B9CA\",\"kind\":\"clock\",\"origin\":[10,10],)"
+                            R"(\"scale\":\"small\",\"skin\":\"paper\"}])";
+    // What the first change must keep aside: the stored list (beside the key) or the whole file.
+    struct Case { const char* name; QByteArray file; bool listKept; bool fileKept; } cases[] = {
+        {"widget list of another type", R"({"widgets.v2":[{"kind":"clock"}],"savedThemes.v1":"[]"})", true, false},
+        {"widget list that is not JSON", R"({"widgets.v2":"[{\"kind\":","hasLaunchedBefore":false})", true, false},
+        {"launch flag of another type", R"({"hasLaunchedBefore":"yes","widgets.v2":")" + list + R"("})", false, false},
+        {"damaged file", "{\"widgets.v2\":\"" + list + "\",\"savedThemes.v1\":\"[...", false, true},
+        {"empty file", "", false, true},
+    };
+    WidgetManager& manager = WidgetManager::shared();
+    for (const auto& c : cases) {
+        test::ScopedDefaults defaults;
+        const QString file = defaults.dir() + "/defaults.json";
+        test::writeBytes(file, c.file);
+        defaults.store().reload();
+        AppSettings::shared().reload();
+        Launch launch;
+        AppDelegate delegate;
+        delegate.applicationDidFinishLaunching();
+        EXPECT_TRUE(launch.calls.isEmpty()) << c.name;
+        EXPECT_EQ(test::fileBytes(file), c.file) << c.name;
+        EXPECT_EQ(test::entries(defaults.dir()), QStringList{"defaults.json"}) << c.name;
+        // The user's own change replaces the list, keeping what could not be read beside it.
+        manager.add(WidgetKind::memory);
+        const UserDefaults again(file);
+        EXPECT_TRUE(again.stringValue(WidgetManager::storageKey)->contains("memory")) << c.name;
+        EXPECT_EQ(again.value(WidgetManager::unreadableKey).toArray().size(), c.listKept ? 1 : 0) << c.name;
+        const QStringList kept = test::entries(defaults.dir()).filter("defaults.json.unreadable-");
+        ASSERT_EQ(kept.size(), c.fileKept ? 1 : 0) << c.name;
+        if (c.fileKept) {
+            EXPECT_EQ(test::fileBytes(defaults.dir() + '/' + kept.front()), c.file) << c.name;
+        }
+        if (c.file.contains("\"yes\"")) {
+            EXPECT_EQ(again.value("hasLaunchedBefore").toString(), "yes");
+        }
+        manager.removeAll();
+    }
 }
 
 TEST(AppDelegate, EveryArgumentButOptionsIsAFileToOpen) {

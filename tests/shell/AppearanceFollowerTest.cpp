@@ -90,7 +90,7 @@ TEST_F(Follower, SwitchingThePortalSchemeSwapsThePartnerSkins) {
     AppearanceFollower follower(appearance, manager);
     std::optional<Skin> wallpaper = Skin::lumen;
     std::vector<Skin> wallpapersSet;
-    follower.currentWallpaper = [&] { return wallpaper; };
+    follower.askWallpaper = [&](auto answer) { answer(wallpaper); };
     follower.applyWallpaper = [&](Skin s) {
         wallpapersSet.push_back(s);
         wallpaper = s;
@@ -135,7 +135,7 @@ TEST_F(Follower, DefaultSkinAloneSavesNothingAndOtherPicturesStay) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return appearance.isDark(); }, 3000));
     AppearanceFollower follower(appearance, manager);
     bool wallpaperSet = false;
-    follower.currentWallpaper = [] { return std::nullopt; };  // a picture of the user's own
+    follower.askWallpaper = [](auto answer) { answer(std::nullopt); };  // a picture of the user's own
     follower.applyWallpaper = [&](Skin) { wallpaperSet = true; };
     AppSettings::shared().setDefaultSkin(Skin::field);
     AppSettings::shared().setFollowAppearance(true);
@@ -150,3 +150,28 @@ TEST_F(Follower, DefaultSkinAloneSavesNothingAndOtherPicturesStay) {
 }
 
 #include "AppearanceFollowerTest.moc"
+
+// The desktop may take seconds to say which wallpaper it shows: the answer is weighed by the
+// setting and the appearance as they are when it comes.
+TEST_F(Follower, ALateWallpaperAnswerFollowsTheStateItComesTo) {
+    WidgetManager manager;
+    portal.colorScheme = 1;
+    SystemAppearance appearance(QDBusConnection::sessionBus(), service);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return appearance.isDark(); }, 3000));
+    AppearanceFollower follower(appearance, manager);
+    std::vector<std::function<void(std::optional<Skin>)>> asked;
+    follower.askWallpaper = [&](auto answer) { asked.push_back(std::move(answer)); };
+    std::vector<Skin> set;
+    follower.applyWallpaper = [&](Skin s) { set.push_back(s); };
+    AppSettings::shared().setFollowAppearance(true);
+
+    follower.sync();
+    follower.sync();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(set.empty());  // nothing before the answer
+    asked[0](Skin::paper);
+    EXPECT_EQ(set, std::vector<Skin>{Skin::mono});
+    AppSettings::shared().setFollowAppearance(false);
+    asked[1](Skin::lumen);  // the setting went off meanwhile
+    EXPECT_EQ(set, std::vector<Skin>{Skin::mono});
+}

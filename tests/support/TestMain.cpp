@@ -2,6 +2,7 @@
 // writes the user's own settings, caches or data. A layout problem the view kit reports fails the
 // running test, unless the test expects it (test::ExpectViewKitWarnings).
 #include "tests/support/TestSupport.h"
+#include "main/core/Fonts.h"
 
 #include <QApplication>
 #include <QTest>
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     // Listing tests (ctest's discovery) needs no GUI.
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
     QApplication app(argc, argv);
+    // Faces draw with the shipped fonts, as the application does, whatever the machine has.
+    kb::Fonts::registerBundled();
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         // A window manager that has just started can leave the first window it sees unexposed;
         // wait until one window of ours shows before the tests map theirs.

@@ -1,7 +1,14 @@
 #include "tests/support/TestSupport.h"
 
+#include "main/wallpapers/DesktopPictures.h"
+
+#include <QDir>
+#include <QFile>
 #include <QMutex>
+#include <QTest>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace kb::test {
 
@@ -12,6 +19,69 @@ ScopedDefaults::ScopedDefaults() : store_(std::make_unique<UserDefaults>(dir_.pa
 }
 
 ScopedDefaults::~ScopedDefaults() { UserDefaults::setShared(nullptr); }
+
+std::optional<QString> askDesktopPicture() {
+    std::optional<std::optional<QString>> answer;
+    Wallpaper::askCurrentPath([&](const std::optional<QString>& path) { answer = path; });
+    (void)QTest::qWaitFor([&] { return answer.has_value(); }, 10000);
+    return answer.value_or(std::nullopt);
+}
+
+bool waitForPicture(const std::function<bool(QString*, std::function<void(const QString&)>)>& request, QString* error) {
+    auto answer = std::make_shared<std::optional<QString>>();
+    if (!request(error, [answer](const QString& e) { *answer = e; })) return false;
+    if (!QTest::qWaitFor([&] { return answer->has_value(); }, 10000)) {
+        if (error) *error = QStringLiteral("no answer from the desktop");
+        return false;
+    }
+    if (error) *error = **answer;
+    return (*answer)->isEmpty();
+}
+
+FileSizeLimit::FileSizeLimit(long bytes) {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    saved_ = limit.rlim_cur;
+    savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(saved_);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, savedHandler_);
+}
+
+std::optional<QByteArray> fileBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    return f.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+}
+
+QProcessEnvironment launchEnvironment(const QString& home, const QString& busAddress) {
+    QDir(home).mkpath("runtime");
+    QFile::setPermissions(home + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
+    env.insert("XDG_CONFIG_HOME", home + "/config");
+    env.insert("XDG_DATA_HOME", home + "/data");
+    env.insert("XDG_CACHE_HOME", home + "/cache");
+    env.insert("XDG_RUNTIME_DIR", home + "/runtime");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    return env;
+}
+
+QStringList entries(const QString& dir) {
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
 
 namespace {
 QMutex g_expectLock;

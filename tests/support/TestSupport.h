@@ -2,10 +2,13 @@
 // Shared helpers for tests: a scratch directory per test, a private defaults store, fixtures.
 #include "platform/UserDefaults.h"
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace kb::test {
 
@@ -24,6 +27,40 @@ private:
     QTemporaryDir dir_;
     std::unique_ptr<UserDefaults> store_;
 };
+
+// Asks the desktop for the main screen's picture and waits for the answer (none after 10 s).
+std::optional<QString> askDesktopPicture();
+// Runs a picture request (Wallpaper::applyPicture, applyExtra) and waits for the desktop's
+// answer: true when every screen took the picture, else false with the reason in `error`, also
+// when the request was refused before the desktop was asked.
+bool waitForPicture(const std::function<bool(QString* error, std::function<void(const QString&)> done)>& request,
+                    QString* error = nullptr);
+
+// A full disk for the scope, for this process only: no file may grow beyond `bytes`
+// (RLIMIT_FSIZE), so writes past it fail with EFBIG instead of raising SIGXFSZ. Works without
+// privileges on any file system, unlike filling a real one.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long long saved_ = 0;
+    void (*savedHandler_)(int) = nullptr;
+};
+
+// The bytes of a file, or nullopt when it cannot be read.
+std::optional<QByteArray> fileBytes(const QString& path);
+// Writes `bytes` to `path` directly (fixtures for the code under test).
+void writeBytes(const QString& path, const QByteArray& bytes);
+// The names in `dir` apart from "." and "..", sorted.
+QStringList entries(const QString& dir);
+
+// The environment of an application launched by a test: its config, data, cache and runtime
+// folders under `home` (the runtime folder made, mode 0700), the given session bus, the X server.
+QProcessEnvironment launchEnvironment(const QString& home, const QString& busAddress);
 
 // Installs the test programs' message handler: a warning of the view kit (a mistake in a face's
 // code) fails the running test, or is collected by the innermost ExpectViewKitWarnings; every

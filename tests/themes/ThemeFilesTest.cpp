@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -97,6 +98,17 @@ TEST_F(ThemeFilesTest, ExportWritesSortedKeysAccentsOfUsedSkinsAndNoPhotoFolders
     EXPECT_FALSE(failed.error.isEmpty());
     EXPECT_FALSE(ThemeFiles::exportTo(theme, defaults.dir()).ok);  // a directory
     EXPECT_EQ(readAll(file), earlier);
+
+    // On a full disk (the file fits Qt's write buffer, so only the flush fails): no empty file.
+    {
+        test::FileSizeLimit full(16);
+        const auto onFullDisk = ThemeFiles::exportTo(theme, file);
+        EXPECT_FALSE(onFullDisk.ok);
+        EXPECT_FALSE(onFullDisk.error.isEmpty());
+        EXPECT_FALSE(ThemeFiles::exportTo(theme, path("fresh.kestrelboard")).ok);
+    }
+    EXPECT_EQ(readAll(file), earlier);
+    EXPECT_FALSE(QFileInfo::exists(path("fresh.kestrelboard")));
 }
 
 // Export, import, normalise the desktop's id and date, export again: the same bytes.

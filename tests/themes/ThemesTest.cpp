@@ -7,6 +7,7 @@
 #include "main/themes/ThemeStore.h"
 #include "main/wallpapers/DesktopPictures.h"
 #include "main/widgets/WidgetManager.h"
+#include "platform/desktop/AsyncDesktopPicture.h"
 #include "platform/desktop/DesktopPicture.h"
 #include "tests/support/TestSupport.h"
 
@@ -92,16 +93,20 @@ TEST_F(ThemesTest, PresetReplacesTheWidgetsAndBecomesTheDefaultSkin) {
 TEST_F(ThemesTest, PresetWithWallpaperSetsTheSkinsPictureOnTheScreen) {
     WidgetManager manager;
     ASSERT_TRUE(Themes::applyPreset(Skin::mono, true, nullptr, manager));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.calls > 0; }, 60000));
+    // Known once the desktop has answered the set.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Wallpaper::currentSkin() == Skin::mono; }, 60000));
     ASSERT_EQ(desktop.shown.size(), 1);
     const QString path = desktop.shown.first();
     EXPECT_EQ(path, Wallpaper::folder() + "/mono-r16-800x800.png");
-    EXPECT_EQ(Wallpaper::currentSkin(), Skin::mono);
 }
 
 TEST_F(ThemesTest, SnapshotAndApplyRoundTripThroughTheManager) {
     AppSettings::shared().setDefaultSkin(Skin::lumen);
     desktop.shown[DesktopScreen::of(QGuiApplication::primaryScreen()).name] = Wallpaper::folder() + "/field-r16-800x800.png";
+    // Saving reads the last answer, as the application has it from its first question at launch.
+    bool asked = false;
+    Wallpaper::askCurrentPath([&](const std::optional<QString>&) { asked = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked; }, 10000));
     WidgetManager manager;
     manager.add(WidgetKind::cpu, Skin::field, QPointF(200, 600));
     manager.add(WidgetKind::clock, Skin::fieldDark, QPointF(500, 200));
@@ -139,10 +144,11 @@ TEST_F(ThemesTest, SnapshotAndApplyRoundTripThroughTheManager) {
     EXPECT_EQ(storedCount(), 3);
 
     // With the wallpaper: the saved desktop's wallpaper skin goes on the screen.
+    AsyncDesktopPicture::shared().settle();  // forgets the answers
     desktop.shown.clear();
     ASSERT_TRUE(Themes::applySaved(saved, true, nullptr, manager));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.shown.isEmpty(); }, 60000));
-    EXPECT_EQ(Wallpaper::currentSkin(), Skin::field);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Wallpaper::currentSkin() == Skin::field; }, 60000));
+    EXPECT_EQ(desktop.shown.size(), 1);
     EXPECT_EQ(configs(manager).size(), 3u);  // replaced, not added
 }
 

@@ -304,8 +304,11 @@ TEST(RenderModes, ProgramWritesSheetsWithoutConnecting) {
         QFile t(trace);
         ASSERT_TRUE(t.open(QIODevice::ReadOnly));
         // glibc's user lookups may ask the local name-service cache; nothing else may be reached.
-        for (const QByteArray& call : t.readAll().split('\n'))
-            if (!call.trimmed().isEmpty()) EXPECT_TRUE(call.contains("/nscd/socket")) << call.toStdString();
+        for (const QByteArray& call : t.readAll().split('\n')) {
+            if (!call.trimmed().isEmpty()) {
+                EXPECT_TRUE(call.contains("/nscd/socket")) << call.toStdString();
+            }
+        }
     }
     const QString sheet = QDir(out).filePath("glass.png");
     EXPECT_EQ(QImage(sheet).size(), QSize(1580, 2660));

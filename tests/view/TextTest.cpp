@@ -186,3 +186,23 @@ TEST(Text, WrapsTextWithoutSpaces) {
         EXPECT_LE(frameOf(l, "t").width(), 60);
     }
 }
+
+TEST(Text, TabularDigitsComeFromTheFontWhereItHasThem) {
+    struct Case { const char* what; kb::Font font; bool ownFigures; } cases[] = {
+        {"Inter Bold (tnum)", kb::Fonts::sf(40, kb::FontWeight::bold), true},
+        {"Jost Medium (tnum)", kb::Fonts::named("Futura-Medium", 40), true},
+        {"Quicksand Bold (no tnum)", kb::Fonts::sf(40, kb::FontWeight::bold, kb::FontDesign::rounded), false},
+        {"Bebas Neue (no tnum)", kb::Fonts::bebas(40, true), false},
+    };
+    for (const auto& c : cases) {
+        const double ones = idealWidth("1111", c.font, 0, true), eights = idealWidth("8888", c.font, 0, true);
+        EXPECT_NEAR(ones, idealWidth("4444", c.font, 0, true), 1e-9) << c.what;
+        EXPECT_NEAR(ones, eights, 1e-9) << c.what;
+        // The font's own figures are its variant file, drawn as one run; cells are drawn digit by digit.
+        const QFont q = c.font.qfont(320, true);
+        EXPECT_EQ(kb::Fonts::isTabular(q), c.ownFigures) << c.what;
+    }
+    // Quicksand's 4 is far wider than it draws: its cells follow the drawings, not that advance.
+    const kb::Font rounded = kb::Fonts::sf(40, kb::FontWeight::bold, kb::FontDesign::rounded);
+    EXPECT_LT(idealWidth("4444", rounded, 0, true), 4 * idealWidth("4", rounded) - 4 * 0.05 * 40);
+}

@@ -3,6 +3,8 @@
 // extras and the user's own pictures; which skin the main screen shows.
 #include "main/wallpapers/DesktopPictures.h"
 #include "main/wallpapers/Wallpaper.h"
+#include "platform/desktop/AsyncDesktopPicture.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,10 @@
 #include <QImage>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QSemaphore>
 #include <QTest>
+
+#include <atomic>
 
 namespace kb {
 namespace {
@@ -48,6 +53,13 @@ bool applyAndWait(Skin skin, const std::optional<QList<DesktopScreen>>& screens,
     bool done = false;
     if (!Wallpaper::apply(skin, screens, error, [&] { done = true; })) return false;
     return QTest::qWaitFor([&] { return done; }, 60000);
+}
+
+bool extraAndWait(const QString& extra, QString* error) {
+    return test::waitForPicture([&](QString* e, Wallpaper::PictureDone done) { return Wallpaper::applyExtra(extra, e, done); }, error);
+}
+bool pictureAndWait(const QString& path, QString* error) {
+    return test::waitForPicture([&](QString* e, Wallpaper::PictureDone done) { return Wallpaper::applyPicture(path, e, done); }, error);
 }
 
 void writePng(const QString& path, QSize size, QColor color) {
@@ -172,6 +184,8 @@ TEST(DesktopPictureTest, TheSkinOfAPictureIsReadFromGeneratedNamesInTheFolderOnl
     EXPECT_EQ(Wallpaper::currentSkin(), std::nullopt);  // no picture known
     const QString main = DesktopScreen::all().front().name;
     desktop.shown[main] = dir + "/kyoto-r16-800x600.png";
+    EXPECT_EQ(Wallpaper::currentPath(), std::nullopt);  // not asked yet: reading never asks
+    EXPECT_EQ(test::askDesktopPicture(), dir + "/kyoto-r16-800x600.png");
     EXPECT_EQ(Wallpaper::currentPath(), dir + "/kyoto-r16-800x600.png");
     EXPECT_EQ(Wallpaper::currentSkin(), Skin::kyoto);
 }
@@ -192,7 +206,7 @@ TEST(DesktopPictureTest, ExtrasAreListedSortedCopiedOnceAndApplied) {
 
     FakeDesktop desktop;
     QString error;
-    ASSERT_TRUE(Wallpaper::applyExtra(extrasDir + "/b.png", &error)) << error.toStdString();
+    ASSERT_TRUE(extraAndWait(extrasDir + "/b.png", &error)) << error.toStdString();
     const QString installed = Wallpaper::folder() + "/extra-b.png";
     EXPECT_EQ(QImage(installed).pixelColor(1, 1), QColor(Qt::blue));
     ASSERT_FALSE(desktop.sets.empty());
@@ -200,11 +214,12 @@ TEST(DesktopPictureTest, ExtrasAreListedSortedCopiedOnceAndApplied) {
     EXPECT_EQ(Wallpaper::currentSkin(), std::nullopt);  // an installed extra names no skin
     // The copy is never replaced.
     writePng(extrasDir + "/b.png", {4, 4}, Qt::green);
-    ASSERT_TRUE(Wallpaper::applyExtra(extrasDir + "/b.png", &error));
+    ASSERT_TRUE(extraAndWait(extrasDir + "/b.png", &error));
     EXPECT_EQ(QImage(installed).pixelColor(1, 1), QColor(Qt::blue));
     // A missing extra fails and sets nothing.
     const auto before = desktop.sets.size();
-    EXPECT_FALSE(Wallpaper::applyExtra(extrasDir + "/gone.png", &error));
+    EXPECT_FALSE(Wallpaper::applyExtra(extrasDir + "/gone.png", &error, [](const QString&) { ADD_FAILURE(); }));
+    QTest::qWait(50);
     EXPECT_EQ(desktop.sets.size(), before);
 
     qputenv("KESTRELBOARD_RESOURCES", resources.filePath("nothing").toLocal8Bit());
@@ -218,18 +233,65 @@ TEST(DesktopPictureTest, AUsersPictureGoesOnEveryScreenAndAFailureIsReported) {
     const QString mine = dir.filePath(QString::fromUtf8("my 'own' ü.png"));
     writePng(mine, {8, 8}, Qt::yellow);
     QString error;
-    EXPECT_FALSE(Wallpaper::applyPicture(dir.filePath("missing.png"), &error));
+    EXPECT_FALSE(Wallpaper::applyPicture(dir.filePath("missing.png"), &error, [](const QString&) { ADD_FAILURE(); }));
     EXPECT_FALSE(error.isEmpty());
+    QTest::qWait(50);
     EXPECT_EQ(desktop.calls, 0);
 
-    ASSERT_TRUE(Wallpaper::applyPicture(mine, &error));
+    ASSERT_TRUE(pictureAndWait(mine, &error));
     ASSERT_EQ(desktop.sets.size(), size_t(DesktopScreen::all().size()));
     for (const auto& set : desktop.sets) EXPECT_EQ(set.second, mine);
-    EXPECT_EQ(Wallpaper::currentPath(), mine);
+    EXPECT_EQ(Wallpaper::currentPath(), mine);  // known from the set, without asking
 
     desktop.refuse = "refused by the desktop";
-    EXPECT_FALSE(Wallpaper::applyPicture(mine, &error));
+    EXPECT_FALSE(pictureAndWait(mine, &error));
     EXPECT_EQ(error, "refused by the desktop");
+}
+
+// The desktop answers when the test opens the gate.
+class GatedDesktop final : public DesktopPicture {
+public:
+    GatedDesktop() { DesktopPicture::setShared(this); }
+    ~GatedDesktop() override {
+        gate.release(100);
+        DesktopPicture::setShared(nullptr);
+    }
+    QString name() const override { return "gated"; }
+    QStringList set(const QList<PictureAssignment>& assignments) override { return QStringList(assignments.size()); }
+    std::optional<QString> current(const DesktopScreen&) override {
+        ++asked;
+        gate.acquire();
+        return "/pictures/a.png";
+    }
+    QSemaphore gate;
+    std::atomic<int> asked{0};
+};
+
+TEST(AsyncDesktopPictureTest, AScreenBeingAskedIsAskedOnceAndEveryoneHearsTheAnswer) {
+    GatedDesktop desktop;
+    AsyncDesktopPicture& pictures = AsyncDesktopPicture::shared();
+    const DesktopScreen main = DesktopScreen::all().front();
+    std::vector<std::optional<QString>> heard;
+    pictures.ask(main, [&](const std::optional<QString>& p) { heard.push_back(p); });
+    pictures.ask(main, [&](const std::optional<QString>& p) { heard.push_back(p); });
+    EXPECT_EQ(pictures.keptFresh(main, 0), std::nullopt);  // still being asked: no third question
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.asked == 1; }, 5000));
+    QTest::qWait(50);
+    EXPECT_TRUE(heard.empty());
+    desktop.gate.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() == 2; }, 5000));
+    EXPECT_EQ(heard[1], "/pictures/a.png");
+    EXPECT_EQ(pictures.known(main), "/pictures/a.png");
+    EXPECT_EQ(desktop.asked, 1);
+
+    // Forgetting drops answers still on their way.
+    pictures.ask(main, [&](const std::optional<QString>& p) { heard.push_back(p); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.asked == 2; }, 5000));
+    desktop.gate.release();
+    pictures.settle();
+    QTest::qWait(50);
+    EXPECT_EQ(heard.size(), 2u);
+    EXPECT_EQ(pictures.known(main), std::nullopt);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace kb;
@@ -115,6 +116,10 @@ TEST(WidgetFrost, LiveWindowFrostsItsScreensPictureAndFollowsMoves) {
     const QSizeF body = c->config().size();
     const QSizeF panel = WidgetGeometry::panelSize(body);
     const QPointF probe(30 + body.width() / 2, 32 + body.height() - 8);  // the body sits at (30, 32)
+
+    // The first redraw asks the desktop in the background and frosts nothing until it answers.
+    EXPECT_FALSE(windowBackdrop(*c));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windowBackdrop(*c).has_value(); }, 10000));
 
     c->panel()->move(g.topLeft() + QPoint(10, 10));
     auto b = windowBackdrop(*c);

@@ -4,6 +4,7 @@
 #include "main/wallpapers/DesktopPictures.h"
 #include "platform/desktop/RootPixmapDesktopPicture.h"
 #include "platform/x11/X11.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,7 @@ TEST(RootPixmapTest, ASkinsWallpaperBecomesTheRootPixmapAndTheNextOneFreesIt) {
         EXPECT_EQ(pixel(first, p.x(), p.y()), painted.pixel(p) & 0xffffff) << p.x() << "," << p.y();
     EXPECT_EQ(Wallpaper::currentPath(), file);
     EXPECT_EQ(Wallpaper::currentSkin(), Skin::glass);
+    EXPECT_EQ(test::askDesktopPicture(), file);  // the root tells the same
 
     ASSERT_TRUE(applyAndWait(Skin::classic));
     const xcb_pixmap_t second = rootPixmap("_XROOTPMAP_ID");
@@ -113,7 +115,8 @@ TEST(RootPixmapTest, AUsersPictureFillsTheScreenAndIsRecognisedByItsPath) {
     QPainter(&picture).fillRect(QRect(picture.width() / 2, 0, picture.width(), picture.height()), Qt::blue);
     ASSERT_TRUE(picture.save(mine));
     QString error;
-    ASSERT_TRUE(Wallpaper::applyPicture(mine, &error)) << error.toStdString();
+    ASSERT_TRUE(test::waitForPicture([&](QString* e, auto done) { return Wallpaper::applyPicture(mine, e, done); }, &error))
+        << error.toStdString();
     const xcb_pixmap_t pixmap = rootPixmap("_XROOTPMAP_ID");
     EXPECT_EQ(pixel(pixmap, size.width() / 2 - 4, size.height() / 2), 0xff0000u);
     EXPECT_EQ(pixel(pixmap, size.width() / 2 + 4, size.height() / 2), 0x0000ffu);
@@ -126,6 +129,7 @@ TEST(RootPixmapTest, AUsersPictureFillsTheScreenAndIsRecognisedByItsPath) {
     const uint32_t none = 0;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, x11::rootWindow(), atom("_XROOTPMAP_ID"), XCB_ATOM_PIXMAP, 32, 1, &none);
     xcb_flush(c);
+    EXPECT_EQ(test::askDesktopPicture(), std::nullopt);
     EXPECT_EQ(Wallpaper::currentPath(), std::nullopt);
 
     EXPECT_FALSE(Wallpaper::applyPicture(dir.filePath("missing.png"), &error));

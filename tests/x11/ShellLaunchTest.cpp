@@ -5,6 +5,7 @@
 // cleanly.
 #include "tests/services/PrivateBus.h"
 #include "tests/x11/FakeTrays.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -72,15 +73,7 @@ TEST(ShellLaunch, TrayMenuFirstLaunchSecondLaunchAndSigterm) {
     ASSERT_TRUE(watcher.publish(bus));
 
     QTemporaryDir home;
-    QDir(home.path()).mkpath("runtime");
-    QFile::setPermissions(home.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DBUS_SESSION_BUS_ADDRESS", address);
-    env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-    env.insert("XDG_DATA_HOME", home.path() + "/data");
-    env.insert("XDG_CACHE_HOME", home.path() + "/cache");
-    env.insert("XDG_RUNTIME_DIR", home.path() + "/runtime");
-    env.insert("QT_QPA_PLATFORM", "xcb");
+    const QProcessEnvironment env = kb::test::launchEnvironment(home.path(), address);
 
     QProcess app;
     app.setProcessEnvironment(env);

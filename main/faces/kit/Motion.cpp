@@ -86,6 +86,53 @@ View BurstMotion::view() const {
                     [c](const QDateTime& d) { return drawAt(c, seconds(d)); });
 }
 
+double Ease::progress(EaseCurve curve, double elapsed, double duration) {
+    if (!(duration > 0) || !std::isfinite(duration) || !(elapsed < duration)) return 1;
+    if (!(elapsed > 0)) return 0;
+    const double x = elapsed / duration;
+    // x(s) and y(s) of the Bézier from (0, 0) to (1, 1); solve x(s) = x by bisection (monotonic).
+    const double x1 = curve == EaseCurve::easeInOut ? 0.42 : 0, x2 = 0.58;
+    const auto bezier = [](double a, double b, double s) {
+        const double r = 1 - s;
+        return 3 * r * r * s * a + 3 * r * s * s * b + s * s * s;
+    };
+    double lo = 0, hi = 1;
+    for (int i = 0; i < 40; ++i) {
+        const double mid = (lo + hi) / 2;
+        (bezier(x1, x2, mid) < x ? lo : hi) = mid;
+    }
+    return std::clamp(bezier(0, 1, (lo + hi) / 2), 0.0, 1.0);
+}
+
+QColor Ease::mix(const QColor& from, const QColor& to, double t) {
+    const double k = std::isfinite(t) ? std::clamp(t, 0.0, 1.0) : 1.0;
+    if (k <= 0) return from;
+    if (k >= 1) return to;
+    const auto lerp = [k](float a, float b) { return static_cast<float>(a + (b - a) * k); };
+    return QColor::fromRgbF(lerp(from.redF(), to.redF()), lerp(from.greenF(), to.greenF()),
+                            lerp(from.blueF(), to.blueF()), lerp(from.alphaF(), to.alphaF()));
+}
+
+View Ease::view() const {
+    const auto c = content;
+    const auto draw = [c](double p) { return c ? c(p) : View(); };
+    if (!since || !since->isValid() || !(duration > 0) || !std::isfinite(duration)) return draw(1);
+    const QDateTime start = *since;
+    const QDateTime end = start.addMSecs(static_cast<qint64>(std::ceil(duration * 1000.0)));
+    const qint64 frameMs = static_cast<qint64>(std::ceil(1000.0 / fps));
+    const EaseCurve k = curve;
+    const double d = duration;
+    return timeline(Schedule::custom([start, end, frameMs](const QDateTime& now) {
+                        if (now < start || now >= end) return QDateTime();
+                        return std::min(now.addMSecs(frameMs), end);
+                    }).ambient(),
+                    [draw, start, k, d](const QDateTime& date) {
+                        // The still frame (motion off) comes dated long before any change: at rest.
+                        if (date < start) return draw(1);
+                        return draw(progress(k, start.msecsTo(date) / 1000.0, d));
+                    });
+}
+
 namespace Wave {
 
 double wobble(double t, double seed) {

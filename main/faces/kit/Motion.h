@@ -8,8 +8,14 @@
 // Both drivers are gated by the environment's `motionActive` and the desktop's reduce-motion
 // preference (kb::view::reduceMotion()): when either stops motion the content is drawn once at
 // t = 0 exactly and nothing is scheduled.
+//
+// `Ease` animates one change the user made (a click): for a short while after it, its content is
+// redrawn with the eased progress of the change; before and after, and wherever motion is off,
+// it is drawn at rest.
 #include "platform/view/View.h"
 
+#include <QColor>
+#include <QDateTime>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -56,6 +62,28 @@ struct BurstMotion {
 
     static constexpr double seedOffset = 1.37;  // seconds the bursts move earlier per unit of seed
     BurstSchedule schedule() const;
+    view::View view() const;
+    operator view::View() const { return view(); }
+};
+
+enum class EaseCurve { easeInOut, easeOut };
+
+// A change made at `since` (the shared clock's time) eases in over `duration` seconds: `content`
+// is handed the progress, 0 at `since` and 1 from the end on, redrawn at up to `fps` frames a
+// second meanwhile. Without `since`, with motion off, or for a date before `since`, the content is
+// drawn at rest, with progress 1.
+struct Ease {
+    std::optional<QDateTime> since;
+    double duration = 0.25;
+    EaseCurve curve = EaseCurve::easeInOut;
+    std::function<view::View(double progress)> content{};
+
+    static constexpr double fps = 60;
+    // The eased progress `elapsed` seconds into the change: the cubic Bézier curves (0.42, 0,
+    // 0.58, 1) and (0, 0, 0.58, 1); 1 from `duration` on and for a duration that is not positive.
+    static double progress(EaseCurve curve, double elapsed, double duration);
+    // The colour `t` of the way from `from` to `to`, component by component (t clamped to 0…1).
+    static QColor mix(const QColor& from, const QColor& to, double t);
     view::View view() const;
     operator view::View() const { return view(); }
 };

@@ -1,0 +1,66 @@
+#pragma once
+// The cards of the Settings tab: a group (a capitalised heading over a card of rows) and a row (a
+// title with an optional subtitle on the left, one control on the right, a hairline under it).
+// Both are containers of real widgets, so the controls in them keep focus and keyboard.
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace kb {
+
+class SettingsGroup : public QWidget {
+    Q_OBJECT
+public:
+    explicit SettingsGroup(const QString& title, QWidget* parent = nullptr);
+    // Adds a row (or any widget) at the bottom of the card.
+    void addRow(QWidget* row);
+    QWidget* card() const { return card_; }
+
+private:
+    QWidget* card_;
+    QVBoxLayout* rows_;
+};
+
+class SettingsRow : public QWidget {
+    Q_OBJECT
+public:
+    // `trailing` becomes the row's child. Pass `divider` false for the last row of a group.
+    SettingsRow(const QString& title, std::optional<QString> subtitle, QWidget* trailing, bool divider = true,
+                QWidget* parent = nullptr);
+    QWidget* trailing() const { return trailing_; }
+    QWidget* titleBlock() const { return titleBlock_; }
+    bool hasDivider() const { return divider_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QWidget* trailing_;
+    QWidget* titleBlock_;
+    bool divider_;
+};
+
+// The vertical scroll container of the main window's tabs: a scroll area without scroll bars
+// (wheel and keys still scroll), or, in a snapshot, the bare content laid out in the frame given.
+class MaybeScroll : public QWidget {
+    Q_OBJECT
+public:
+    explicit MaybeScroll(QWidget* content, QWidget* parent = nullptr);
+    QWidget* content() const { return content_; }
+    // The scroll area in use; nullptr while the content stands bare.
+    QScrollArea* scrollArea() const { return scroll_; }
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    void sync();
+    QWidget* content_;
+    QScrollArea* scroll_ = nullptr;
+    QVBoxLayout* layout_;
+};
+
+}  // namespace kb

@@ -1,0 +1,119 @@
+#include "platform/AtomicFile.h"
+
+#include "platform/Clock.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace kb {
+
+namespace {
+QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+}  // namespace
+
+AtomicFile::AtomicFile(const QString& path) : file_(path) {}
+
+AtomicFile::~AtomicFile() {
+    if (file_.isOpen()) cancel();
+}
+
+bool AtomicFile::fail(const QString& why) {
+    if (!failed_) error_ = why.isEmpty() ? QStringLiteral("unknown error") : why;
+    failed_ = true;
+    if (file_.isOpen()) {
+        file_.cancelWriting();
+        file_.commit();  // with the write cancelled this only removes the temporary file
+    }
+    return false;
+}
+
+bool AtomicFile::open(std::optional<QFileDevice::Permissions> permissions) {
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(file_.errorString());
+    if (permissions && !file_.setPermissions(*permissions)) return fail(file_.errorString());
+    return true;
+}
+
+bool AtomicFile::write(const QByteArray& data) {
+    if (failed_) return false;
+    if (!file_.isOpen()) return fail(QStringLiteral("the file is not open"));
+    // Straight to the descriptor: a short write then says why (Qt reports "Unknown error").
+    const char* next = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(file_.handle(), next, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return fail(n < 0 ? systemError(errno) : QStringLiteral("nothing could be written"));
+        next += n;
+        left -= n;
+    }
+    return true;
+}
+
+bool AtomicFile::commit() {
+    if (failed_) return false;
+    if (!file_.isOpen()) return fail(QStringLiteral("the file is not open"));
+    if (!file_.flush() || file_.error() != QFileDevice::NoError) return fail(file_.errorString());
+    // File systems that delay allocation (or a network file system) report a full disk only here.
+    if (::fsync(file_.handle()) != 0 && errno != EINVAL && errno != EROFS) return fail(systemError(errno));
+    if (!file_.commit()) {
+        failed_ = true;
+        error_ = file_.errorString();
+        return false;
+    }
+    return true;
+}
+
+void AtomicFile::cancel() {
+    if (!file_.isOpen()) return;
+    file_.cancelWriting();
+    file_.commit();
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error,
+                         std::optional<QFileDevice::Permissions> permissions) {
+    AtomicFile file(path);
+    if (file.open(permissions) && file.write(data) && file.commit()) return true;
+    if (error) *error = file.errorString();
+    return false;
+}
+
+std::optional<QString> keepCopyAside(const QString& path, const QString& label, QString* error) {
+    const QString stem = path + '.' + label + '-' + Clock::shared().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QByteArray source = QFile::encodeName(path);
+    std::optional<QByteArray> bytes;  // read once, only where no link can be made
+    for (int n = 1; n < 1000; ++n) {
+        const QString target = n == 1 ? stem : stem + '-' + QString::number(n);
+        const QByteArray native = QFile::encodeName(target);
+        if (::link(source.constData(), native.constData()) == 0) return target;
+        const int linkError = errno;
+        if (linkError == EEXIST) continue;
+        if (linkError == ENOENT && !QFileInfo::exists(path)) {
+            if (error) *error = systemError(linkError);
+            return std::nullopt;
+        }
+        // No hard links here (another file system kind, a protected link): copy the bytes instead.
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) continue;
+        if (!bytes) {
+            QFile in(path);
+            if (!in.open(QIODevice::ReadOnly)) {
+                if (error) *error = in.errorString();
+                return std::nullopt;
+            }
+            bytes = in.readAll();
+            if (in.error() != QFileDevice::NoError) {
+                if (error) *error = in.errorString();
+                return std::nullopt;
+            }
+        }
+        if (!writeFileAtomically(target, *bytes, error, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return std::nullopt;
+        return target;
+    }
+    if (error) *error = QStringLiteral("too many earlier copies");
+    return std::nullopt;
+}
+
+}  // namespace kb

@@ -1,0 +1,52 @@
+#pragma once
+// Every file the application writes goes through here, whole or not at all: the bytes go straight
+// to a temporary file beside the target, which is synced with every error checked, and only then
+// renamed over the target. A full disk, a quota or a file-size limit therefore leaves the earlier
+// file exactly as it was, and the caller hears why. (QSaveFile alone is not enough: a buffered
+// write that fails only at the flush inside commit() still replaces the target.)
+#include <QByteArray>
+#include <QFileDevice>
+#include <QSaveFile>
+#include <QString>
+#include <optional>
+
+namespace kb {
+
+class AtomicFile {
+public:
+    explicit AtomicFile(const QString& path);
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+    ~AtomicFile();  // an uncommitted file is discarded
+
+    // Creates the temporary file; `permissions` apply to the new file (otherwise those of the file
+    // it replaces, or the usual ones for a new file).
+    bool open(std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+    bool write(const QByteArray& data);
+    // Flushes and syncs the temporary file, then renames it over the target. False (with the
+    // reason in errorString()) when any step failed; the target is then untouched.
+    bool commit();
+    // Drops what was written; the target is untouched.
+    void cancel();
+    QString errorString() const { return error_; }
+
+private:
+    bool fail(const QString& why);
+
+    QSaveFile file_;
+    QString error_;
+    bool failed_ = false;
+};
+
+// The whole of `data` to `path` through an AtomicFile; false (with `error`) when any step failed,
+// leaving whatever was at `path` before.
+bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr,
+                         std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+
+// Keeps the file at `path` under a new name beside it, "<name>.<label>-<yyyyMMdd-HHmmss>" (with
+// "-2", "-3" … when that is taken), never replacing any file. A hard link where the file system
+// allows one (it needs no room for the data), else a copy written whole. The new path, or nullopt
+// with `error` when no copy could be made.
+std::optional<QString> keepCopyAside(const QString& path, const QString& label, QString* error = nullptr);
+
+}  // namespace kb

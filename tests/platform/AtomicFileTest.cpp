@@ -1,0 +1,91 @@
+// Writing whole or not at all: on a full disk (a file-size limit, and a real full tmpfs where this
+// process may mount one) the earlier file stays byte for byte, the caller hears why, and no
+// temporary file is left behind. Copies kept aside never replace anything.
+#include "platform/AtomicFile.h"
+#include "platform/Clock.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+
+using namespace kb;
+
+namespace {
+const QByteArray kEarlier = "{\"widgets.v2\":\"[...]\",\"savedThemes.v1\":\"[...200 desktops...]\"}";
+}
+
+TEST(AtomicFile, FullDiskKeepsTheEarlierFileWhole) {
+    // 100 bytes stay in Qt's write buffer and fail only at the flush; 1 MB fails at the write.
+    for (const qsizetype size : {qsizetype(100), qsizetype(1 << 20)}) {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/defaults.json";
+        test::writeBytes(path, kEarlier);
+        QString error;
+        bool written = true;
+        {
+            test::FileSizeLimit full(16);
+            written = writeFileAtomically(path, QByteArray(size, 'x'), &error);
+        }
+        EXPECT_FALSE(written) << size;
+        EXPECT_FALSE(error.isEmpty()) << size;
+        EXPECT_EQ(test::fileBytes(path), kEarlier) << size;
+        EXPECT_EQ(test::entries(dir.path()), QStringList{"defaults.json"}) << size;  // no temporary left
+
+        // The class shows the same at commit, and a later write with room succeeds.
+        {
+            test::FileSizeLimit full(16);
+            AtomicFile file(path);
+            ASSERT_TRUE(file.open());
+            file.write(QByteArray(size, 'y'));
+            EXPECT_FALSE(file.commit());
+            EXPECT_FALSE(file.errorString().isEmpty());
+        }
+        EXPECT_EQ(test::fileBytes(path), kEarlier) << size;
+        EXPECT_TRUE(writeFileAtomically(path, "new"));
+        EXPECT_EQ(test::fileBytes(path), QByteArray("new"));
+    }
+}
+
+TEST(AtomicFile, FullTmpfsKeepsTheEarlierFileWhole) {
+    QTemporaryDir dir;
+    if (::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno) << "); the file-size limit covers it";
+    const QString path = dir.path() + "/defaults.json";
+    test::writeBytes(path, kEarlier);
+    test::writeBytes(dir.path() + "/filler", QByteArray(64 * 1024, 'f'));  // as much as fits
+    QString error;
+    EXPECT_FALSE(writeFileAtomically(path, QByteArray(200, 'x'), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(test::fileBytes(path), kEarlier);
+    EXPECT_EQ(test::entries(dir.path()), (QStringList{"defaults.json", "filler"}));
+    ::umount(QFile::encodeName(dir.path()).constData());
+}
+
+TEST(AtomicFile, CopiesAsideGetNewNamesAndNeverReplaceAFile) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/defaults.json";
+    FixedClock clock(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+    Clock::setShared(&clock);
+    test::writeBytes(path, "first damage");
+    const auto first = keepCopyAside(path, "unreadable");
+    QFile::remove(path);  // replaced, as every writer here does it, in the same second
+    test::writeBytes(path, "second damage");
+    const auto second = keepCopyAside(path, "unreadable");
+    clock.advance(1);
+    const auto third = keepCopyAside(path, "unreadable");
+    Clock::setShared(nullptr);
+    EXPECT_EQ(first, path + ".unreadable-20260304-050607");
+    EXPECT_EQ(second, path + ".unreadable-20260304-050607-2");
+    EXPECT_EQ(third, path + ".unreadable-20260304-050608");
+    EXPECT_EQ(test::fileBytes(*first), QByteArray("first damage"));
+    EXPECT_EQ(test::fileBytes(*second), QByteArray("second damage"));
+    EXPECT_EQ(test::fileBytes(path), QByteArray("second damage"));
+
+    QString error;
+    EXPECT_FALSE(keepCopyAside(dir.path() + "/missing", "unreadable", &error));
+    EXPECT_FALSE(error.isEmpty());
+}

@@ -1,0 +1,169 @@
+// The per-widget panel on the private X server: opened from a clock widget's context menu with
+// the real pointer, its skin chip and size picker change the widget window and the stored list,
+// it closes on Escape and on a click elsewhere, and it stays on the screen beside a widget at the
+// screen's edge. Set KB_RENDER_DIR to keep a screenshot of the open panel.
+#include "main/core/AppSettings.h"
+#include "main/settings/AppPalette.h"
+#include "main/settings/Controls.h"
+#include "main/settings/SkinChip.h"
+#include "main/settings/WidgetSettingsView.h"
+#include "main/widgets/WidgetController.h"
+#include "main/widgets/WidgetManager.h"
+#include "main/widgets/WidgetPanel.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace kb;
+
+namespace {
+
+void xdotool(const QStringList& args) { QProcess::execute("xdotool", args); }
+void clickAt(QPoint p, int button = 1) {
+    xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())});
+    QTest::qWait(50);
+    xdotool({"click", QString::number(button)});
+}
+
+WidgetSettingsView* openPanel() { return qobject_cast<WidgetSettingsView*>(QApplication::activePopupWidget()); }
+
+struct SettingsPanelX11 : ::testing::Test {
+    test::ScopedDefaults defaults;
+    WidgetManager manager;
+    SettingsPanelX11() {
+        AppSettings::shared().reload();
+        AppSettings::shared().setClickToOpen(false);
+        manager.hooks.makeSettingsView = &WidgetSettingsView::forController;
+    }
+    QString stored() { return defaults.store().stringValue("widgets.v2").value_or(QString()); }
+    static bool shown(WidgetController* c) { return c && QTest::qWaitForWindowExposed(c->panel()); }
+};
+
+}  // namespace
+
+TEST_F(SettingsPanelX11, OpensFromTheContextMenuAndChangesTheWidget) {
+    WidgetController* c = manager.add(WidgetKind::clock, Skin::glass, QPointF(500, 600));
+    ASSERT_TRUE(shown(c));
+    QTest::qWait(200);
+    const QRectF body = WidgetGeometry::bodyRectInPanel(c->config().size());
+    const QPoint inside = c->panel()->mapToGlobal(body.center().toPoint());
+
+    // The context menu runs its own loop: pick "Widget Settings…" from inside it.
+    bool picked = false;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || picked || !menu->isVisible()) return;
+        for (QAction* a : menu->actions())
+            if (a->text() == QStringLiteral("Widget Settings\u2026")) {
+                picked = true;
+                clickAt(menu->mapToGlobal(menu->actionGeometry(a).center()));
+            }
+    });
+    poll.start();
+    clickAt(inside, 3);
+    ASSERT_TRUE(QTest::qWaitFor([] { return openPanel() != nullptr; }, 5000));
+    poll.stop();
+    WidgetSettingsView* panel = openPanel();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    // Beside the widget's right edge, within the screen.
+    EXPECT_GE(panel->x(), inside.x());
+    EXPECT_TRUE(panel->screen()->availableGeometry().contains(panel->frameGeometry()));
+    EXPECT_EQ(panel->sections().mid(3, 2), (QStringList{"worldClock", "accent"}));
+
+    // A skin chip, clicked with the pointer.
+    SkinChip* cockpit = nullptr;
+    for (auto* chip : panel->findChildren<SkinChip*>())
+        if (chip->skin() == Skin::cockpit && chip->isVisible()) cockpit = chip;
+    ASSERT_TRUE(cockpit);
+    const QSize before = c->panel()->size();
+    clickAt(cockpit->mapToGlobal(cockpit->rect().center()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->config().skin == Skin::cockpit; }, 3000));
+    EXPECT_TRUE(stored().contains(QStringLiteral("\"cockpit\"")));
+    EXPECT_EQ(openPanel(), panel);  // the panel stays open and shows the new skin's accent
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->findChild<QWidget*>("accent") != nullptr; }));
+
+    // The size picker: 150% makes the widget window larger, its top-left corner kept.
+    const QPoint topLeft = c->panel()->geometry().topLeft();
+    auto* size = panel->findChild<QWidget*>("size")->findChild<PillPicker*>();
+    ASSERT_TRUE(size);
+    const int n = static_cast<int>(size->labels().size());
+    const double segment = (size->width() - 4 - 2.0 * (n - 1)) / n;
+    clickAt(size->mapToGlobal(QPoint(int(2 + 3 * (segment + 2) + segment / 2), size->height() / 2)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->config().scale == WidgetScale::huge; }, 3000));
+    EXPECT_TRUE(stored().contains(QStringLiteral("\"huge\"")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c->panel()->width() > before.width(); }, 3000))
+        << before.width() << " → " << c->panel()->width();
+    EXPECT_EQ(c->panel()->geometry().topLeft(), topLeft);
+
+    // What the screen shows: the panel in the interface's window colour.
+    QTest::qWait(300);
+    const QRect frame = panel->frameGeometry();
+    const QImage shot = panel->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+    const QColor corner = shot.pixelColor(4, shot.height() / 2);
+    EXPECT_NEAR(corner.red(), AppPalette::window().red(), 3);
+    EXPECT_NEAR(corner.green(), AppPalette::window().green(), 3);
+    if (qEnvironmentVariableIsSet("KB_RENDER_DIR")) shot.save(qEnvironmentVariable("KB_RENDER_DIR") + "/settings-panel-x11.png");
+
+    // Escape closes it.
+    xdotool({"key", "Escape"});
+    EXPECT_TRUE(QTest::qWaitFor([] { return openPanel() == nullptr; }, 3000));
+
+    // So does a click elsewhere.
+    c->showSettings();
+    ASSERT_TRUE(QTest::qWaitFor([] { return openPanel() != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(openPanel()));
+    clickAt(QPoint(40, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return openPanel() == nullptr; }, 3000));
+}
+
+TEST_F(SettingsPanelX11, StaysOnTheScreenBesideAWidgetAtItsEdge) {
+    // Near the bottom-right corner of the 1920 × 1080 screen (y up).
+    WidgetController* c = manager.add(WidgetKind::countdown, Skin::glass, QPointF(1830, 90));
+    ASSERT_TRUE(shown(c));
+    c->showSettings();
+    ASSERT_TRUE(QTest::qWaitFor([] { return openPanel() != nullptr; }, 3000));
+    WidgetSettingsView* panel = openPanel();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    const QRect available = panel->screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(panel->frameGeometry()))
+        << panel->frameGeometry().x() << "," << panel->frameGeometry().y() << " " << panel->frameGeometry().width() << "x"
+        << panel->frameGeometry().height();
+    // It stands on the widget's left, since the right has no room.
+    EXPECT_LT(panel->frameGeometry().right(), c->panel()->geometry().right());
+    panel->close();
+}
+
+TEST_F(SettingsPanelX11, AFolderChosenInAModalDialogReachesThePhotoWidget) {
+    WidgetController* c = manager.add(WidgetKind::photo, Skin::glass, QPointF(400, 700));
+    ASSERT_TRUE(shown(c));
+    c->showSettings();
+    ASSERT_TRUE(QTest::qWaitFor([] { return openPanel() != nullptr; }, 3000));
+    WidgetSettingsView* panel = openPanel();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    // A modal window of its own, as the folder dialog is; it answers by itself.
+    panel->chooseFolder = [] {
+        QDialog dialog;
+        dialog.resize(300, 200);
+        QTimer::singleShot(300, &dialog, &QDialog::accept);
+        dialog.exec();
+        return std::optional<QString>(QStringLiteral("/home/someone/Pictures/Trips"));
+    };
+    Button* choose = nullptr;
+    for (auto* b : panel->findChildren<Button*>())
+        if (b->accessibleName() == QStringLiteral("Choose\u2026")) choose = b;
+    ASSERT_TRUE(choose);
+    clickAt(choose->mapToGlobal(choose->rect().center()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c->config().photoFolder == QStringLiteral("/home/someone/Pictures/Trips"); }, 5000));
+    EXPECT_TRUE(stored().contains(QStringLiteral("/home/someone/Pictures/Trips")));
+    if (openPanel()) openPanel()->close();
+}
