@@ -1,7 +1,7 @@
 // What a desktop picture and a thumbnail cost apart from painting: composing the root picture
 // from a screen's PNG file (the plain X11 path), and a thumbnail painted afresh against one read
 // back from the disk cache. Run: DesktopPictureBench [--benchmark_filter=thumbnail]
-#include "main/core/Fonts.h"
+#include "bench/support/BenchMain.h"
 #include "main/wallpapers/ImageCache.h"
 #include "platform/view/PngWriter.h"
 #include "main/wallpapers/Wallpaper.h"
@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 namespace {
@@ -48,17 +47,10 @@ void thumbnailFromDisk(benchmark::State& state) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    kb::Fonts::registerBundled();
-    QTemporaryDir dir;
+const kb::bench::Setup setup([] {
+    static QTemporaryDir dir;
     scratch = &dir;
     benchmark::RegisterBenchmark("composeRoot/2880x1800", composeRoot)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("thumbnail/painted", thumbnailPainted)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("thumbnail/fromDisk", thumbnailFromDisk)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+});

@@ -1,14 +1,13 @@
 // What one desktop preview costs on the main thread: the glass and mono presets' miniature
 // desktops rendered at the cards' 720 × 450 with sample data, and a preview read back from the
 // disk cache instead. Run: DesktopPreviewBench [--benchmark_filter=render]
-#include "main/core/Fonts.h"
+#include "bench/support/BenchMain.h"
 #include "main/themes/DesktopCanvas.h"
 #include "main/themes/PreviewServices.h"
 #include "main/wallpapers/ImageCache.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 namespace {
@@ -41,15 +40,8 @@ void fromDisk(benchmark::State& state) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    kb::Fonts::registerBundled();
+const kb::bench::Setup setup([] {
     benchmark::RegisterBenchmark("render/glass", render, kb::Skin::glass)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("render/mono", render, kb::Skin::mono)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("fromDisk/glass", fromDisk)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+});

@@ -2,7 +2,6 @@
 // on their pane, flat (previews) and frosted from a 5K desktop picture (a live widget: the
 // blurred crop is found in the cache), and the first frost of a pane (cache cleared: what a
 // widget pays once after it moves). Target: well under the 2 ms a face may take per frame.
-#include "main/core/Fonts.h"
 #include "main/services/NowPlayingService.h"
 #include "main/skins/GlassSkin.h"
 #include "main/skins/GlassSkinFaces.h"
@@ -11,7 +10,6 @@
 #include "platform/view/Effects.h"
 #include "platform/view/Layout.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <cstring>
 
@@ -84,13 +82,3 @@ void BM_GlassFirstFrost(benchmark::State& state) {
 BENCHMARK(BM_GlassFirstFrost)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    Fonts::registerBundled();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,7 +3,6 @@
 // chart), each built, laid out and painted at scale 2 on its panel, as a widget does. The frost
 // panel (polar) redraws its rim 8 times a second. Target: well under the 2 ms a face may take per
 // frame.
-#include "main/core/Fonts.h"
 #include "main/services/NowPlayingService.h"
 #include "main/services/SystemMonitor.h"
 #include "main/skins/MinimalLook.h"
@@ -12,7 +11,6 @@
 #include "platform/Clock.h"
 #include "platform/view/Layout.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <cstring>
 
@@ -63,13 +61,3 @@ void BM_MinimalCpu(benchmark::State& state) { frames(state, Skin(state.range(0))
 BENCHMARK(BM_MinimalCpu)->Arg(int(Skin::polar))->Arg(int(Skin::fieldDark))->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    Fonts::registerBundled();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

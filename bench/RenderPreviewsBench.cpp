@@ -2,10 +2,8 @@
 // whole run as the command line does it (target: under 20 s), and each skin's sheet on its own.
 #include <benchmark/benchmark.h>
 
-#include "main/core/Fonts.h"
 #include "main/tools/PreviewRenderer.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <sstream>
 
@@ -42,14 +40,3 @@ void BM_RenderPreviewSheet(benchmark::State& state) {
 BENCHMARK(BM_RenderPreviewSheet)->DenseRange(0, 29)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    Fonts::registerBundled();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,7 +1,6 @@
 // One frame of the shared faces that redraw most: the running focus timer (every second) and the
 // moon and sun face (every minute, two shadows), built, laid out and painted at scale 2 inside
 // their tile chrome, as a widget does. Target: well under the 2 ms a face may take per frame.
-#include "main/core/Fonts.h"
 #include "main/core/SkinStyle.h"
 #include "main/faces/FocusFace.h"
 #include "main/faces/SkyFace.h"
@@ -11,7 +10,6 @@
 #include "platform/Clock.h"
 #include "platform/view/Layout.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <cstring>
 
@@ -60,13 +58,3 @@ void BM_SkyFace(benchmark::State& state) {
 BENCHMARK(BM_SkyFace)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    Fonts::registerBundled();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,7 +1,6 @@
 // Cost of drawing one symbol: the first draw parses the picture, later draws reuse it.
 #include "platform/view/Symbols.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -25,11 +24,3 @@ BENCHMARK(BM_DrawCloudSunFill)->Arg(12)->Arg(24)->Arg(96);
 BENCHMARK(BM_DrawGlobe)->Arg(12)->Arg(24)->Arg(96);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -9,8 +9,9 @@
 #include "main/services/ProcessReader.h"
 #include "main/services/SystemMonitor.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
 #include <unistd.h>
 
 using namespace kb;
@@ -61,11 +62,3 @@ static void BM_DiskRead(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(DiskReader::read());
 }
 BENCHMARK(BM_DiskRead)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

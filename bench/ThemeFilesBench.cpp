@@ -1,11 +1,11 @@
 // Cost of reading theme files, good and hostile (each hostile file must be refused quickly), of the
 // stored saved-desktop list, and of laying out every preset.
+#include "bench/support/BenchMain.h"
 #include "main/themes/Presets.h"
 #include "main/themes/SavedTheme.h"
 #include "main/themes/ThemeFileFormat.h"
 #include "platform/BoundedFile.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -98,12 +98,8 @@ BENCHMARK(BM_AllPresetFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
+const kb::bench::Setup setup([] {
+    static QTemporaryDir dir;
     g_dir = &dir;
     prepare();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+});

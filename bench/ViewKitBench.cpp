@@ -4,7 +4,6 @@
 #include "platform/view/Layout.h"
 #include "platform/view/TextService.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <cstring>
 
@@ -104,12 +103,3 @@ void BM_ShadowUncached(benchmark::State& state) {
 BENCHMARK(BM_ShadowUncached)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,13 +1,11 @@
 // Painting and PNG encoding of every skin's wallpaper, measured apart, at 2880 x 1800 and
 // 5120 x 2880. Run: WallpaperBench [--benchmark_filter=paint/glass]
-#include "main/core/Fonts.h"
+#include "bench/support/BenchMain.h"
 #include "main/core/Skin.h"
 #include "platform/view/PngWriter.h"
 #include "main/wallpapers/Wallpaper.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QGuiApplication>
 
 namespace {
 
@@ -31,10 +29,7 @@ void encode(benchmark::State& state, kb::Skin skin, QSizeF size) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    kb::Fonts::registerBundled();
+const kb::bench::Setup setup([] {
     for (const QSizeF size : {QSizeF(2880, 1800), QSizeF(5120, 2880)}) {
         const std::string suffix = "/" + std::to_string(static_cast<int>(size.width())) + "x" + std::to_string(static_cast<int>(size.height()));
         for (const kb::Skin skin : kb::allSkins) {
@@ -43,8 +38,4 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(("encode/" + raw + suffix).c_str(), encode, skin, size)->Unit(benchmark::kMillisecond)->UseRealTime();
         }
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+});

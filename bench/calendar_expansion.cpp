@@ -51,5 +51,3 @@ void BM_ExpandEightDays(benchmark::State& state) {
 BENCHMARK(BM_ExpandEightDays)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

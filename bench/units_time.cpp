@@ -15,5 +15,3 @@ static void BM_UnitsSize(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(kb::Units::size(bytes++));
 }
 BENCHMARK(BM_UnitsSize);
-
-BENCHMARK_MAIN();

@@ -21,4 +21,12 @@ template <typename T, typename F> void deliverOnMainThread(QPointer<T> object, F
         Qt::QueuedConnection);
 }
 
+// A completion callback for a worker: called with a value on any thread, it hands
+// `deliver(*object, value)` to the main thread as deliverOnMainThread does.
+template <typename V, typename T, typename F> auto handBack(QPointer<T> object, F deliver) {
+    return [object, deliver = std::move(deliver)](V value) {
+        deliverOnMainThread(object, [deliver, value = std::move(value)](T& alive) mutable { deliver(alive, std::move(value)); });
+    };
+}
+
 }  // namespace kb

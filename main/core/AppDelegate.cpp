@@ -12,10 +12,10 @@
 #include "main/update/Updater.h"
 #include "main/wallpapers/DesktopPictures.h"
 #include "main/wallpapers/WallpaperCache.h"
-#include "main/widgets/EditMode.h"
+#include "main/widgets/EditBackdrops.h"
 #include "main/widgets/OverlapWatcher.h"
 #include "main/widgets/ScreenModel.h"
-#include "main/widgets/StatusMenu.h"
+#include "main/widgets/StatusItemController.h"
 #include "main/widgets/WidgetManager.h"
 #include "platform/view/Timeline.h"
 

@@ -144,6 +144,14 @@ QString hoursMinutes(int minutes) {
     return m < 0 ? QLatin1Char('-') + text : text;
 }
 
+QString degrees(double temperature) {
+    return QString::number(saturatingRound<long long>(temperature)) + QChar(0x00B0);
+}
+
+QString degrees(double temperature, const QLocale& locale) {
+    return locale.toString(saturatingRound<long long>(temperature)) + QChar(0x00B0);
+}
+
 QString ordinal(int number) {
     // C++ keeps the sign of the remainder, so negative numbers fall through to "th".
     const int lastTwo = number % 100;

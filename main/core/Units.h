@@ -2,9 +2,9 @@
 // Short texts for readings on the faces: percentages, byte counts and rates in decimal units
 // (1 KB = 1000 bytes), memory in gibibytes, clock times, durations and English ordinal suffixes.
 //
-// Numbers always use the decimal point and no digit grouping, whatever the locale. Only `time`
-// looks at the user's settings (time zone, and the locale's 12- or 24-hour clock). Every function
-// is pure otherwise and may run on any thread.
+// Numbers always use the decimal point and no digit grouping, whatever the locale, unless a
+// function takes a locale. Only `time` looks at the user's settings (time zone, and the locale's
+// 12- or 24-hour clock). Every function is pure otherwise and may run on any thread.
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -57,6 +57,11 @@ QString uptime(double seconds);
 // Hours and minutes of a count of minutes: 125 is "2:05"; a negative count gets a leading minus
 // ("-2:05").
 QString hoursMinutes(int minutes);
+// A temperature as the weather faces show it: rounded half away from zero to a whole number,
+// followed by a bare degree sign (U+00B0) and no unit letter: -0.5 is "-1°", 21.5 is "22°".
+QString degrees(double temperature);
+// As `degrees`, the number written in `locale`'s digits and signs.
+QString degrees(double temperature, const QLocale& locale);
 // The English ordinal suffix only: "st", "nd", "rd" or "th" (11, 12, 13 and negative numbers "th").
 QString ordinal(int number);
 

@@ -1,6 +1,6 @@
 #include "main/faces/PhotoFace.h"
 
-#include "main/services/Automation.h"
+#include "main/services/PhotoRotator.h"
 
 #include <QMutex>
 

@@ -1,5 +1,6 @@
 #include "main/services/CPUReader.h"
 
+#include "main/services/ServicesLog.h"
 #include "platform/proc/SysRoot.h"
 #include "platform/proc/TextFields.h"
 
@@ -39,7 +40,7 @@ double delta(std::uint64_t now, std::uint64_t before) {
 CPUReading CPUReader::read() {
     const auto text = sysroot::readFile(sysroot::path(root_, QStringLiteral("/proc/stat")));
     if (!text) {
-        sysroot::warnOnce(QStringLiteral("Processor load unavailable: cannot read /proc/stat under ") + root_);
+        logOnce(lcReaders(), QtWarningMsg, QStringLiteral("Processor load unavailable: cannot read /proc/stat under ") + root_);
         return update(std::nullopt);
     }
     return update(parseProcStat(std::string_view(text->constData(), static_cast<std::size_t>(text->size()))));

@@ -1,5 +1,6 @@
 #include "main/services/DiskReader.h"
 
+#include "main/services/ServicesLog.h"
 #include "platform/proc/SysRoot.h"
 #include "platform/proc/TextFields.h"
 
@@ -160,7 +161,7 @@ std::optional<VolumeCapacity> DiskReader::statReal(const MountEntry& e) {
 std::vector<DiskInfo> DiskReader::read(const QString& root, const StatFunction& stat) {
     const auto text = sysroot::readFile(sysroot::path(root, QStringLiteral("/proc/self/mountinfo")), 4 << 20);
     if (!text) {
-        sysroot::warnOnce(QStringLiteral("Volumes unavailable: cannot read /proc/self/mountinfo under ") + root);
+        logOnce(lcReaders(), QtWarningMsg, QStringLiteral("Volumes unavailable: cannot read /proc/self/mountinfo under ") + root);
         return {};
     }
     const auto mounts = volumeMounts(parseMountinfo(std::string_view(text->constData(), static_cast<std::size_t>(text->size()))));

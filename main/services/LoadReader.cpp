@@ -1,5 +1,6 @@
 #include "main/services/LoadReader.h"
 
+#include "main/services/ServicesLog.h"
 #include "platform/proc/SysRoot.h"
 #include "platform/proc/TextFields.h"
 
@@ -21,7 +22,7 @@ std::optional<std::array<double, 3>> LoadReader::parse(std::string_view loadavg)
 std::optional<std::array<double, 3>> LoadReader::read(const QString& root) {
     const auto text = sysroot::readFile(sysroot::path(root, QStringLiteral("/proc/loadavg")), 4096);
     if (!text) {
-        sysroot::warnOnce(QStringLiteral("Load averages unavailable: cannot read /proc/loadavg under ") + root);
+        logOnce(lcReaders(), QtWarningMsg, QStringLiteral("Load averages unavailable: cannot read /proc/loadavg under ") + root);
         return std::nullopt;
     }
     return parse(std::string_view(text->constData(), static_cast<std::size_t>(text->size())));

@@ -1,5 +1,6 @@
 #include "main/services/MemoryReader.h"
 
+#include "main/services/ServicesLog.h"
 #include "platform/proc/SysRoot.h"
 #include "platform/proc/TextFields.h"
 
@@ -48,7 +49,7 @@ MemoryInfo MemoryReader::parse(std::string_view meminfo, std::uint64_t physicalT
 MemoryInfo MemoryReader::read(const QString& root) {
     const auto text = sysroot::readFile(sysroot::path(root, QStringLiteral("/proc/meminfo")));
     if (!text) {
-        sysroot::warnOnce(QStringLiteral("Memory figures unavailable: cannot read /proc/meminfo under ") + root);
+        logOnce(lcReaders(), QtWarningMsg, QStringLiteral("Memory figures unavailable: cannot read /proc/meminfo under ") + root);
         return MemoryInfo{physicalMemory(), 0, 0, 0, 0};
     }
     return parse(std::string_view(text->constData(), static_cast<std::size_t>(text->size())), physicalMemory());

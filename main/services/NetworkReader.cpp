@@ -1,5 +1,6 @@
 #include "main/services/NetworkReader.h"
 
+#include "main/services/ServicesLog.h"
 #include "platform/proc/SysRoot.h"
 #include "platform/proc/TextFields.h"
 
@@ -38,7 +39,7 @@ NetworkTotals NetworkReader::parse(std::string_view netDev) {
 NetworkTotals NetworkReader::totals(const QString& root) {
     const auto text = sysroot::readFile(sysroot::path(root, QStringLiteral("/proc/net/dev")));
     if (!text) {
-        sysroot::warnOnce(QStringLiteral("Network counters unavailable: cannot read /proc/net/dev under ") + root);
+        logOnce(lcReaders(), QtWarningMsg, QStringLiteral("Network counters unavailable: cannot read /proc/net/dev under ") + root);
         return {};
     }
     return parse(std::string_view(text->constData(), static_cast<std::size_t>(text->size())));

@@ -1,6 +1,7 @@
 #include "main/services/NowPlayingService.h"
 
 #include "platform/Clock.h"
+#include "platform/MainThread.h"
 #include "platform/mpris/ArtworkFetcher.h"
 #include "platform/view/Timeline.h"
 
@@ -92,16 +93,10 @@ void NowPlayingService::poll() {
     QPointer<NowPlayingService> self(this);
     std::shared_ptr<MprisBackend> backend = this->backend();
     (void)QtConcurrent::run([self, backend] {
-        std::optional<NowPlaying> result = readNowPlaying(*backend, Clock::shared());
-        if (!self) return;
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, result = std::move(result)]() mutable {
-                if (!self) return;
-                self->setTrack(std::move(result));
-                self->pollInFlight_ = false;
-            },
-            Qt::QueuedConnection);
+        deliverOnMainThread(self, [result = readNowPlaying(*backend, Clock::shared())](NowPlayingService& s) mutable {
+            s.setTrack(std::move(result));
+            s.pollInFlight_ = false;
+        });
     });
 }
 
@@ -115,13 +110,7 @@ void NowPlayingService::send(PlayerCommand command) {
     std::shared_ptr<MprisBackend> backend = this->backend();
     (void)QtConcurrent::run([self, backend, bus, mc] {
         backend->send(bus, mc);  // the result is not needed: the next poll shows what happened
-        if (!self) return;
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self] {
-                if (self) QTimer::singleShot(kRepollDelayMs, self.data(), &NowPlayingService::poll);
-            },
-            Qt::QueuedConnection);
+        deliverOnMainThread(self, [](NowPlayingService& s) { QTimer::singleShot(kRepollDelayMs, &s, &NowPlayingService::poll); });
     });
 }
 

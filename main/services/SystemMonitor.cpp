@@ -47,13 +47,6 @@ private:
     QThreadPool diskPool_;
 };
 
-// Hands a worker's result to the main thread, to a monitor that may be gone by then.
-template <typename T, typename F> auto handBack(QPointer<SystemMonitor> self, F deliver) {
-    return [self, deliver](T value) {
-        deliverOnMainThread(self, [deliver, value = std::move(value)](SystemMonitor& m) mutable { deliver(m, std::move(value)); });
-    };
-}
-
 }  // namespace
 
 std::unique_ptr<SystemMonitor::Sources> SystemMonitor::procSources(const QString& root) {

@@ -3,6 +3,7 @@
 #include "main/core/AppSettings.h"
 
 #include "main/core/Numeric.h"
+#include "main/services/ServicesLog.h"
 #include "platform/Clock.h"
 #include "platform/location/GeoClueLocationProvider.h"
 #include "platform/location/TimeZonePlaceNamer.h"
@@ -375,6 +376,7 @@ void WeatherService::setSnapshot(std::optional<WeatherSnapshot> snapshot) {
 }
 
 void WeatherService::failed(const QString& description) {
+    logOnce(lcWeather(), QtInfoMsg, QStringLiteral("Weather request failed: ") + description);
     // With a forecast on screen a failure changes nothing; the next refresh tries again.
     if (!snapshot_) setStatus(unavailableText(description));
 }
@@ -448,6 +450,7 @@ void WeatherService::onLocated(const std::vector<GeoCoordinate>& locations) {
 void WeatherService::onLocationFailed() {
     if (awaitingFix_ != generation_) return;
     awaitingFix_.reset();
+    logOnce(lcWeather(), QtInfoMsg, QStringLiteral("No location fix for the weather"));
     if (!snapshot_) setStatus(locationFailedText());
 }
 

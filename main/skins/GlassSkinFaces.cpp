@@ -24,11 +24,6 @@ using namespace view;
 
 namespace {
 
-std::vector<double> lastValues(const std::vector<double>& values, size_t n) {
-    if (values.size() <= n) return values;
-    return {values.end() - static_cast<std::ptrdiff_t>(n), values.end()};
-}
-
 Font systemFont(double size, FontWeight weight = FontWeight::regular) {
     return Fonts::system(size, weight, FontDesign::standard);
 }
@@ -202,10 +197,6 @@ View Events::body() const {
 
 // MARK: Weather
 
-QString Weather::degrees(double temperature) {
-    return QLocale().toString(saturatingRound<long long>(temperature)) + QChar(0x00B0);
-}
-
 View Weather::body() const {
     const auto& snapshot = weather->snapshot();
     const FlexFrame whole{.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading};
@@ -221,7 +212,7 @@ View Weather::body() const {
         text(WeatherCode::description(s.code)).font(sf(12, FontWeight::semibold)).id(QStringLiteral("glass.weather.label")),
     };
     if (!s.days.empty())
-        right.push_back(text(QStringLiteral("H:") + degrees(s.days[0].high) + QStringLiteral(" L:") + degrees(s.days[0].low))
+        right.push_back(text(QStringLiteral("H:") + Units::degrees(s.days[0].high, QLocale()) + QStringLiteral(" L:") + Units::degrees(s.days[0].low, QLocale()))
                             .font(sf(12, FontWeight::semibold))
                             .id(QStringLiteral("glass.weather.range")));
     Views days;
@@ -231,7 +222,7 @@ View Weather::body() const {
                            text(locale.dayName(day.date.date().dayOfWeek(), QLocale::ShortFormat)).font(sf(11, FontWeight::medium))
                                .foreground(soft),
                            weatherSymbol(WeatherCode::symbol(day.code, true), 15).frame(std::nullopt, 18),
-                           text(degrees(day.high)).font(sf(12, FontWeight::semibold)),
+                           text(Units::degrees(day.high, QLocale())).font(sf(12, FontWeight::semibold)),
                        })
                            .frame({.maxWidth = infinity})
                            .id(QStringLiteral("glass.weather.day")));
@@ -243,7 +234,7 @@ View Weather::body() const {
                            text(s.place).font(sf(14, FontWeight::semibold)).lineLimit(1).id(QStringLiteral("glass.weather.place")),
                            symbol(QStringLiteral("location.fill")).font(systemFont(9)),
                        }),
-                       text(degrees(s.temperature)).font(sf(42, FontWeight::light)).id(QStringLiteral("glass.weather.temperature")),
+                       text(Units::degrees(s.temperature, QLocale())).font(sf(42, FontWeight::light)).id(QStringLiteral("glass.weather.temperature")),
                    }),
                    spacer(),
                    vstack(HAlign::trailing, 2, std::move(right)),
@@ -377,17 +368,9 @@ View Disk::body() const {
 
 // MARK: Network
 
-double Network::ceiling(const std::vector<double>& down, const std::vector<double>& up) {
-    double peak = 0;
-    for (const auto* list : {&down, &up})
-        for (double v : *list)
-            if (std::isfinite(v)) peak = std::max(peak, v);
-    return peak > 50'000 ? peak : 50'000;
-}
-
 View Network::body() const {
     const SystemMonitor& m = *monitor;
-    const double top = ceiling(m.downHistory(), m.upHistory());
+    const double top = networkCeiling(m.downHistory(), m.upHistory());
     auto column = [top](const QString& symbolName, const QString& title, const Units::Pair& rate,
                         const std::vector<double>& history, const QColor& tint) {
         return vstack(HAlign::leading, 2, {

@@ -57,8 +57,6 @@ struct Events {
 // Place, temperature, condition, today's range and up to six days ahead.
 struct Weather {
     WeatherService* weather = nullptr;
-    // Rounded half away from zero, localised, with a degree sign.
-    static QString degrees(double temperature);
     view::View body() const;
 };
 
@@ -88,8 +86,6 @@ struct Disk {
 
 struct Network {
     const SystemMonitor* monitor = nullptr;
-    // The one top both charts share: the larger peak, never below 50,000 bytes per second.
-    static double ceiling(const std::vector<double>& down, const std::vector<double>& up);
     view::View body() const;
 };
 

@@ -2,9 +2,9 @@
 
 #include "main/faces/PhotoFace.h"
 #include "main/faces/SharedWidgets.h"
-#include "main/services/Automation.h"
 #include "main/services/EventsService.h"
 #include "main/services/NowPlayingService.h"
+#include "main/services/PhotoRotator.h"
 #include "main/services/SystemMonitor.h"
 #include "main/services/WeatherService.h"
 #include "main/skins/MinimalSkinFaces.h"

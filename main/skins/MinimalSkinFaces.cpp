@@ -31,12 +31,6 @@ using namespace view;
 
 namespace {
 
-// The last `n` values (all of them when there are fewer).
-std::vector<double> lastValues(const std::vector<double>& values, size_t n) {
-    if (values.size() <= n) return values;
-    return {values.end() - static_cast<std::ptrdiff_t>(n), values.end()};
-}
-
 // A history chart of `height` points spanning the offered width: a smoothed 1.4-point line over
 // a gradient area from `fillOpacity` to clear.
 View historyChart(const std::vector<double>& history, std::optional<double> ceiling, const QColor& tint,
@@ -224,21 +218,9 @@ View Stat::body() const {
 
 // MARK: Network
 
-double Network::scale(const std::vector<double>& down, const std::vector<double>& up) {
-    double peak = 0;
-    bool any = false;
-    for (const auto* list : {&down, &up})
-        for (double v : *list)
-            if (std::isfinite(v)) {
-                peak = any ? std::max(peak, v) : v;
-                any = true;
-            }
-    return any && peak > 50'000 ? peak : 50'000;
-}
-
 View Network::body() const {
     const SystemMonitor& m = *monitor;
-    const double top = scale(m.downHistory(), m.upHistory());
+    const double top = networkCeiling(m.downHistory(), m.upHistory());
     auto column = [this, top](const QString& title, const Units::Pair& pair, const std::vector<double>& history,
                               const QColor& tint, std::optional<int> index) {
         return vstack(HAlign::leading, 2, {
@@ -291,10 +273,6 @@ View Processes::body() const {
 
 // MARK: Weather
 
-QString Weather::degrees(double temperature) {
-    return QString::number(saturatingRound<long long>(temperature)) + QStringLiteral("°");
-}
-
 QString Weather::symbolName(int code, bool isDay) {
     return WeatherCode::symbol(code, isDay).remove(QStringLiteral(".fill"));
 }
@@ -317,7 +295,7 @@ View Weather::body() const {
         if (look.uppercaseLabels) name = name.toUpper();
         days.push_back(vstack(HAlign::leading, 2, {
                            text(name).font(look.label(10.5)).foreground(look.soft),
-                           text(degrees(day.high)).font(look.body(13)),
+                           text(Units::degrees(day.high)).font(look.body(13)),
                        })
                            .frame({.maxWidth = infinity, .alignment = Alignment::leading})
                            .id(QStringLiteral("minimal.weather.day")));
@@ -325,7 +303,7 @@ View Weather::body() const {
     return vstack(HAlign::leading, 2, {
                Label{look, s.place, 10}.body(),
                hstack(VAlign::firstTextBaseline, 12, {
-                   text(degrees(s.temperature)).font(look.number(58)).id(QStringLiteral("minimal.weather.temperature")),
+                   text(Units::degrees(s.temperature)).font(look.number(58)).id(QStringLiteral("minimal.weather.temperature")),
                    vstack(HAlign::leading, 2, {
                        symbol(symbolName(s.code, s.isDay)).font(Fonts::sf(18, FontWeight::light)).foreground(look.accent)
                            .id(QStringLiteral("minimal.weather.symbol")),

@@ -79,9 +79,6 @@ struct Network {
     MinimalLook look;
     const SystemMonitor* monitor = nullptr;
 
-    // The common top of both charts in bytes per second: the larger peak of the two histories,
-    // but never below 50,000.
-    static double scale(const std::vector<double>& down, const std::vector<double>& up);
     view::View body() const;
 };
 
@@ -101,8 +98,6 @@ struct Weather {
     MinimalLook look;
     WeatherService* weather = nullptr;
 
-    // A temperature as shown: rounded half away from zero, with a bare degree sign.
-    static QString degrees(double temperature);
     // The outline symbol for a weather code.
     static QString symbolName(int code, bool isDay);
     view::View body() const;

@@ -11,7 +11,7 @@
 #include "main/services/NowPlayingService.h"
 #include "main/services/SystemMonitor.h"
 #include "main/services/WeatherService.h"
-#include "main/skins/NightSkinParts.h"
+#include "main/skins/NightSkinPieces.h"
 #include "platform/Clock.h"
 
 #include <QLocale>
@@ -32,12 +32,6 @@ QString caps(const NightLook& look, const QString& s) { return look.uppercaseLab
 
 QString dated(const QDate& date, const char* skeleton) {
     return DateText::format(date, QString::fromLatin1(skeleton));
-}
-
-
-std::vector<double> lastValues(const std::vector<double>& values, size_t n) {
-    if (values.size() <= n) return values;
-    return {values.end() - static_cast<std::ptrdiff_t>(n), values.end()};
 }
 
 Stops closedStops(std::vector<QColor> colors) {
@@ -333,17 +327,9 @@ View Stat::body() const {
 
 // MARK: Network
 
-double Network::scale(const std::vector<double>& down, const std::vector<double>& up) {
-    double peak = 50'000;
-    for (const auto* list : {&down, &up})
-        for (double v : *list)
-            if (std::isfinite(v)) peak = std::max(peak, v);
-    return peak;
-}
-
 View Network::body() const {
     const SystemMonitor& m = *monitor;
-    const double top = scale(m.downHistory(), m.upHistory());
+    const double top = networkCeiling(m.downHistory(), m.upHistory());
     const NightLook l = look;
     auto chart = [l, top](const std::vector<double>& history, const QColor& c) -> View {
         const std::vector<double> shown = lastValues(history, 30);
@@ -415,10 +401,6 @@ View Processes::body() const {
 
 // MARK: Weather
 
-QString Weather::degrees(double temperature) {
-    return QString::number(saturatingRound<long long>(temperature)) + QStringLiteral("°");
-}
-
 View Weather::body() const {
     const auto& snapshot = weather->snapshot();
     if (!snapshot) {
@@ -432,7 +414,7 @@ View Weather::body() const {
         const WeatherDay& day = s.days[i];
         days.push_back(vstack(HAlign::leading, 2, {
                            text(caps(look, dated(day.date.date(), "EEE"))).font(look.label(10.5)).foreground(look.soft),
-                           text(degrees(day.high)).font(look.body(13)),
+                           text(Units::degrees(day.high)).font(look.body(13)),
                        })
                            .frame({.maxWidth = infinity, .alignment = Alignment::leading})
                            .id(QStringLiteral("night.weather.day")));
@@ -440,7 +422,7 @@ View Weather::body() const {
     return vstack(HAlign::leading, 2, {
                Label{look, s.place}.body(),
                hstack(VAlign::center, 14, {
-                   text(degrees(s.temperature)).font(look.number(60)).id(QStringLiteral("night.weather.temperature")),
+                   text(Units::degrees(s.temperature)).font(look.number(60)).id(QStringLiteral("night.weather.temperature")),
                    vstack(HAlign::leading, 3, {
                        symbol(WeatherCode::symbol(s.code, s.isDay)).font(Fonts::sf(22, FontWeight::light))
                            .foreground(look.accent)

@@ -76,8 +76,6 @@ struct Network {
     NightLook look;
     const SystemMonitor* monitor = nullptr;
 
-    // The larger peak of both full histories, at least 50,000 bytes per second.
-    static double scale(const std::vector<double>& down, const std::vector<double>& up);
     view::View body() const;
 };
 
@@ -95,8 +93,6 @@ struct Weather {
     NightLook look;
     WeatherService* weather = nullptr;
 
-    // Rounded half away from zero, with a bare degree sign.
-    static QString degrees(double temperature);
     view::View body() const;
 };
 

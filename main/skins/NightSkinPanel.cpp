@@ -2,7 +2,7 @@
 
 #include "main/core/Color.h"
 #include "main/skins/NightSkinDispatch.h"
-#include "main/skins/NightSkinParts.h"
+#include "main/skins/NightSkinPieces.h"
 
 namespace kb::NightSkin {
 

@@ -41,11 +41,7 @@ void paint(Canvas& canvas, Skin skin) {
         drawFilling(canvas, *shipped, size);
         return;
     }
-    if (skin == Skin::paper) {
-        paper(canvas, size, rng);
-        return;
-    }
-    drawMore(skin, canvas, size, rng);
+    if (const Painter painter = painterFor(skin)) painter(skin, canvas, size, rng);
 }
 
 void draw(QPainter& painter, Skin skin, const QRectF& target) {
@@ -92,45 +88,66 @@ QByteArray png(Skin skin, QSizeF pixels, QString* error) {
     return data;
 }
 
-void drawMore(Skin skin, Canvas& canvas, QSizeF size, SeededRandom& rng) {
-    switch (skin) {
-    case Skin::neon: neon(canvas, size, rng); break;
-    case Skin::bauhaus: bauhaus(canvas, size, rng); break;
-    case Skin::grove: grove(canvas, size, rng); break;
-    case Skin::aero: aero(canvas, size, rng); break;
-    case Skin::classic: classic(canvas, size); break;
-    case Skin::overdrive: overdriveDetailed(canvas, size, rng); break;
-    case Skin::hifi: hifi(canvas, size, rng); break;
-    case Skin::groove: groove(canvas, size, rng); break;
-    case Skin::chalk: chalk(canvas, size, rng); break;
-    case Skin::quest: quest(canvas, size, rng); break;
-    case Skin::glass: glass(canvas, size, rng); break;
-    default: drawNew(skin, canvas, size, rng); break;
-    }
-}
+namespace {
 
-void drawNew(Skin skin, Canvas& canvas, QSizeF size, SeededRandom& rng) {
-    switch (skin) {
-    case Skin::cockpit: cockpit(canvas, size, rng); break;
-    case Skin::apollo: apollo(canvas, size, rng); break;
-    case Skin::abyss: abyss(canvas, size, rng); break;
-    case Skin::atlas: atlas(canvas, size, rng); break;
-    case Skin::kyoto: kyoto(canvas, size, rng); break;
-    case Skin::cork: cork(canvas, size, rng); break;
-    case Skin::polar: polar(canvas, size, rng); break;
-    case Skin::mono:
-    case Skin::slate:
-    case Skin::lumen:
-    case Skin::field:
-    case Skin::fieldDark: minimal(skin, canvas, size, rng); break;
-    case Skin::obsidian:
-    case Skin::midnight:
-    case Skin::pulse:
-    case Skin::prism:
-    case Skin::carbon:
-    case Skin::velvet: night(skin, canvas, size); break;
-    default: break;  // painted by the other group, or by the pipeline itself (paper)
-    }
+struct PainterEntry {
+    Skin skin;
+    Painter paint;
+};
+
+// A painter drawn for one skin only.
+template <void (*paint)(Canvas&, QSizeF, SeededRandom&)>
+void single(Skin, Canvas& c, QSizeF size, SeededRandom& rng) { paint(c, size, rng); }
+// The night painter keeps a generator of its own.
+void nightLook(Skin skin, Canvas& c, QSizeF size, SeededRandom&) { night(skin, c, size); }
+
+// One row per skin, in the order of allSkins (checked below), so a skin finds its row by index.
+constexpr PainterEntry painters[] = {
+    {Skin::paper, single<paper>},
+    {Skin::neon, single<neon>},
+    {Skin::bauhaus, single<bauhaus>},
+    {Skin::grove, single<grove>},
+    {Skin::aero, single<aero>},
+    {Skin::classic, [](Skin, Canvas& c, QSizeF s, SeededRandom&) { classic(c, s); }},
+    {Skin::overdrive, single<overdriveDetailed>},
+    {Skin::hifi, single<hifi>},
+    {Skin::groove, single<groove>},
+    {Skin::chalk, single<chalk>},
+    {Skin::quest, single<quest>},
+    {Skin::glass, single<glass>},
+    {Skin::cockpit, single<cockpit>},
+    {Skin::apollo, single<apollo>},
+    {Skin::abyss, single<abyss>},
+    {Skin::atlas, single<atlas>},
+    {Skin::kyoto, single<kyoto>},
+    {Skin::cork, single<cork>},
+    {Skin::polar, single<polar>},
+    {Skin::mono, minimal},
+    {Skin::slate, minimal},
+    {Skin::lumen, minimal},
+    {Skin::field, minimal},
+    {Skin::fieldDark, minimal},
+    {Skin::obsidian, nightLook},
+    {Skin::midnight, nightLook},
+    {Skin::pulse, nightLook},
+    {Skin::prism, nightLook},
+    {Skin::carbon, nightLook},
+    {Skin::velvet, nightLook},
+};
+
+constexpr bool inSkinOrder() {
+    if (std::size(painters) != allSkins.size()) return false;
+    for (size_t i = 0; i < allSkins.size(); ++i)
+        if (painters[i].skin != allSkins[i]) return false;
+    return true;
+}
+static_assert(inSkinOrder(), "one painter per skin, in the order of allSkins");
+
+}  // namespace
+
+Painter painterFor(Skin skin) {
+    const auto i = static_cast<size_t>(skin);
+    return i < std::size(painters) ? painters[i].paint : nullptr;
 }
 
 }  // namespace kb::Wallpaper

@@ -38,8 +38,9 @@ QImage render(Skin skin, QSizeF pixels, QString* error = nullptr);
 // PNG data of render(); empty on failure with `error` set.
 QByteArray png(Skin skin, QSizeF pixels, QString* error = nullptr);
 
-// The painter groups: drawMore paints neon ... glass and passes every other skin to drawNew.
-void drawMore(Skin skin, Canvas& canvas, QSizeF size, SeededRandom& rng);
-void drawNew(Skin skin, Canvas& canvas, QSizeF size, SeededRandom& rng);
+// What draws a skin's wallpaper where no photo ships for it.
+using Painter = void (*)(Skin skin, Canvas& canvas, QSizeF size, SeededRandom& rng);
+// The skin's painter, from one table with a row per skin; null only for a value outside the enum.
+Painter painterFor(Skin skin);
 
 }  // namespace kb::Wallpaper

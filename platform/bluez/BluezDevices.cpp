@@ -1,6 +1,7 @@
 #include "platform/bluez/BluezDevices.h"
 
 #include "main/services/OutsideText.h"
+#include "platform/PlatformLog.h"
 #include "platform/mpris/MprisClient.h"
 
 #include <QDBusArgument>
@@ -66,12 +67,17 @@ BluezReader::BluezReader(std::optional<QDBusConnection> connection, int timeoutM
 
 std::vector<BluetoothDevice> BluezReader::read() const {
     const QDBusConnection conn = connection_ ? *connection_ : QDBusConnection::systemBus();
-    if (!conn.isConnected()) return {};
+    if (!conn.isConnected()) {
+        logOnce(lcDBus(), QtInfoMsg, QStringLiteral("Bluetooth devices unavailable: no system bus"));
+        return {};
+    }
     auto msg = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/"),
                                               QStringLiteral("org.freedesktop.DBus.ObjectManager"),
                                               QStringLiteral("GetManagedObjects"));
     const QDBusMessage reply = conn.call(msg, QDBus::Block, timeoutMs_);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("a{oa{sa{sv}}}")) {
+        logOnce(lcDBus(), QtInfoMsg, QStringLiteral("Bluetooth devices unavailable: BlueZ does not answer (") +
+                                         (reply.errorName().isEmpty() ? reply.signature() : reply.errorName()) + u')');
         return {};
     }
     BluezObjects objects;

@@ -2,6 +2,7 @@
 
 #include "main/services/OutsideText.h"
 #include "platform/AtomicFile.h"
+#include "platform/PlatformLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -193,6 +194,8 @@ std::shared_ptr<const ICalendarFile> CalendarStore::parsed(const QString& path) 
     // Called with mutex_ held.
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > kMaxCalendarBytes) {
+        if (info.isFile())
+            logOnce(lcFiles(), QtWarningMsg, QStringLiteral("Calendar left out: larger than %1 bytes: %2").arg(kMaxCalendarBytes).arg(path));
         cache_.erase(path);
         return nullptr;
     }
@@ -201,7 +204,10 @@ std::shared_ptr<const ICalendarFile> CalendarStore::parsed(const QString& path) 
         return found->second.file;
     }
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return nullptr;
+    if (!f.open(QIODevice::ReadOnly)) {
+        logOnce(lcFiles(), QtWarningMsg, QStringLiteral("Calendar left out: cannot open ") + path + QStringLiteral(" (") + f.errorString() + u')');
+        return nullptr;
+    }
     auto file = std::make_shared<const ICalendarFile>(f.read(kMaxCalendarBytes));
     cache_[path] = {info.lastModified(), info.size(), file};
     return file;

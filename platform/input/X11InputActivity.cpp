@@ -1,6 +1,7 @@
 #include "platform/input/X11InputActivity.h"
 
-#include <QDebug>
+#include "platform/PlatformLog.h"
+
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QWindow>
@@ -22,7 +23,7 @@ template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 std::unique_ptr<InputActivity> InputActivity::create() {
     if (auto x11 = X11InputActivity::connect()) return x11;
-    qWarning("Activity tracking unavailable: no X server with XInput 2");
+    qCWarning(lcX11, "Activity tracking unavailable: no X server with XInput 2");
     return std::make_unique<NullInputActivity>();
 }
 
@@ -47,15 +48,19 @@ std::unique_ptr<X11InputActivity> X11InputActivity::connect(const char* display)
     const auto* xi = xcb_get_extension_data(c, &xcb_input_id);
     const auto* ss = xcb_get_extension_data(c, &xcb_screensaver_id);
     if (!xi || !xi->present) {
+        qCWarning(lcX11, "The X server has no XInput extension");
         xcb_disconnect(c);
         return nullptr;
     }
     const auto versionCookie = xcb_input_xi_query_version(c, 2, 2);
     Reply<xcb_input_xi_query_version_reply_t> version(xcb_input_xi_query_version_reply(c, versionCookie, nullptr));
     if (!version || version->major_version < 2) {
+        qCWarning(lcX11, "The X server's XInput is older than version 2");
         xcb_disconnect(c);
         return nullptr;
     }
+    // Without it there is no idle time, so the activity widget credits no active hours.
+    if (!ss || !ss->present) qCWarning(lcX11, "Active hours unavailable: the X server has no MIT-SCREEN-SAVER extension");
     return std::unique_ptr<X11InputActivity>(new X11InputActivity(c, root, xi->major_opcode, ss && ss->present));
 }
 

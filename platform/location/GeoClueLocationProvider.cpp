@@ -1,6 +1,7 @@
 #include "platform/location/GeoClueLocationProvider.h"
 
 #include "platform/BundleInfo.h"
+#include "platform/PlatformLog.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -49,7 +50,10 @@ GeoClueLocationProvider::~GeoClueLocationProvider() { stopClient(); }
 
 std::shared_ptr<LocationProvider> GeoClueLocationProvider::create() {
     QDBusConnection bus = QDBusConnection::systemBus();
-    if (!bus.isConnected()) return std::make_shared<NullLocationProvider>();
+    if (!bus.isConnected()) {
+        qCInfo(lcDBus, "Location unavailable: no system bus");
+        return std::make_shared<NullLocationProvider>();
+    }
     return std::make_shared<GeoClueLocationProvider>(bus, BundleInfo::main().identifier, Timeouts{});
 }
 
@@ -70,8 +74,11 @@ void GeoClueLocationProvider::requestAuthorization() {
         QDBusMessage::createMethodCall(kService, kManagerPath, kManagerInterface, "GetClient");
     call(bus_, this, getClient, timeouts_.callMs, [this](const QDBusMessage& reply) {
         // No GeoClue on this computer (or it does not answer): location is not available at all.
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+            logOnce(lcDBus(), QtInfoMsg, QStringLiteral("Location unavailable: GeoClue does not answer (") +
+                                             reply.errorName() + u')');
             return settle(Authorization::Restricted);
+        }
         clientPath_ = qvariant_cast<QDBusObjectPath>(reply.arguments().constFirst()).path();
         if (clientPath_.isEmpty()) return settle(Authorization::Restricted);
         bus_.connect(kService, clientPath_, kClientInterface, "LocationUpdated", this,

@@ -2,6 +2,7 @@
 
 #include "main/core/Numeric.h"
 #include "main/services/OutsideText.h"
+#include "platform/PlatformLog.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
@@ -143,13 +144,20 @@ DBusMprisBackend::DBusMprisBackend(QDBusConnection connection, int timeoutMs)
     : connection_(std::move(connection)), timeoutMs_(timeoutMs) {}
 
 QStringList DBusMprisBackend::listPlayers() {
-    if (!connection_.isConnected()) return {};
+    if (!connection_.isConnected()) {
+        logOnce(lcDBus(), QtInfoMsg, QStringLiteral("Players unavailable: no session bus"));
+        return {};
+    }
     auto msg = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
                                               QStringLiteral("/org/freedesktop/DBus"),
                                               QStringLiteral("org.freedesktop.DBus"),
                                               QStringLiteral("ListNames"));
     const QDBusMessage reply = connection_.call(msg, QDBus::Block, timeoutMs_);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        logOnce(lcDBus(), QtInfoMsg, QStringLiteral("Players unavailable: the session bus does not list its names (") +
+                                         reply.errorName() + u')');
+        return {};
+    }
     QStringList names;
     for (const QString& n : reply.arguments().first().toStringList()) {
         if (n.startsWith(QLatin1String(kMprisPrefix))) names << n;

@@ -1,5 +1,7 @@
 #include "platform/notify/Notifier.h"
 
+#include "platform/PlatformLog.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QStringList>
@@ -12,7 +14,10 @@ DBusNotifier::DBusNotifier(QDBusConnection bus, QString appName, int timeoutMs)
 
 std::shared_ptr<Notifier> DBusNotifier::create() {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) return std::make_shared<NullNotifier>();
+    if (!bus.isConnected()) {
+        qCInfo(lcDBus, "Desktop notifications unavailable: no session bus");
+        return std::make_shared<NullNotifier>();
+    }
     return std::make_shared<DBusNotifier>(bus, QStringLiteral("Kestrelboard"));
 }
 

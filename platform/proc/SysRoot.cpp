@@ -1,9 +1,6 @@
 #include "platform/proc/SysRoot.h"
 
-#include <QDebug>
 #include <QDir>
-#include <QSet>
-#include <mutex>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -52,15 +49,6 @@ std::optional<QByteArray> readLine(const QString& path) {
     const qsizetype nl = data->indexOf('\n');
     if (nl >= 0) data->truncate(nl);
     return data;
-}
-
-void warnOnce(const QString& what) {
-    static std::mutex mutex;
-    static QSet<QString> said;
-    std::lock_guard lock(mutex);
-    if (said.contains(what)) return;
-    said.insert(what);
-    qWarning().noquote() << what;
 }
 
 QStringList entries(const QString& dir) {

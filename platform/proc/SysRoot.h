@@ -19,9 +19,6 @@ std::optional<QByteArray> readFile(const QString& path, qsizetype maxBytes = 1 <
 // missing or unreadable.
 std::optional<QByteArray> readLine(const QString& path);
 
-// Logs "what" once per process (a source that cannot be read is reported once, then stays quiet).
-void warnOnce(const QString& what);
-
 // The names in a directory, sorted by code point, without "." and ".."; empty when unreadable.
 QStringList entries(const QString& dir);
 

@@ -6,6 +6,7 @@
 #include "platform/view/Node.h"
 #include "platform/view/Symbols.h"
 #include "platform/view/TextService.h"
+#include "platform/view/ViewLog.h"
 
 #include <QHash>
 #include <typeinfo>
@@ -1238,7 +1239,7 @@ View editCopy(const View& v, F&& edit) {
     if (!n) {
         // A shape or image modifier on another kind of view (e.g. after .frame): a mistake in the
         // face's code; the view is left as it was.
-        if (!v.isEmpty()) qWarning("view kit: modifier needs a %s view directly, got %s", typeid(N).name(), v.node()->kind());
+        if (!v.isEmpty()) qCWarning(lcView, "view kit: modifier needs a %s view directly, got %s", typeid(N).name(), v.node()->kind());
         return v;
     }
     auto copy = std::make_shared<N>(*n);

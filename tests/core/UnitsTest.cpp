@@ -142,6 +142,21 @@ TEST(Units, ClockUptimeAndHoursMinutes) {
     for (const auto& c : minutesCases) EXPECT_EQ(Units::hoursMinutes(c.minutes), QLatin1String(c.text)) << c.minutes;
 }
 
+TEST(Units, DegreesRoundHalfAwayFromZero) {
+    struct Case { double t; const char* text; } cases[] = {
+        {63.5, "64°"}, {-0.5, "-1°"}, {0.5, "1°"}, {71.4, "71°"}, {-0.4, "0°"}, {21.5, "22°"}, {-3.5, "-4°"},
+        {12.49, "12°"}, {notANumber, "0°"},
+    };
+    const QLocale arabic(QLocale::Arabic, QLocale::Egypt);
+    for (const auto& c : cases) {
+        EXPECT_EQ(Units::degrees(c.t), QString::fromUtf8(c.text)) << c.t;
+        EXPECT_EQ(Units::degrees(c.t, QLocale::c()), QString::fromUtf8(c.text)) << c.t;
+    }
+    // Localised: the locale's own digits, the degree sign unchanged.
+    EXPECT_EQ(Units::degrees(22.2, arabic), arabic.toString(22) + QChar(0x00B0));
+    EXPECT_NE(Units::degrees(22.2, arabic), Units::degrees(22.2));
+}
+
 TEST(Units, Ordinal) {
     struct Case { int number; const char* suffix; } cases[] = {
         {1, "st"}, {2, "nd"}, {3, "rd"}, {4, "th"}, {11, "th"}, {12, "th"}, {13, "th"}, {21, "st"}, {22, "nd"},

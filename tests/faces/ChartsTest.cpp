@@ -1,6 +1,7 @@
 // Line and bar charts and the curve builder: scaling, insets, capacity, and hostile samples.
 #include "main/faces/kit/Charts.h"
 #include "platform/view/Layout.h"
+#include "tests/support/LayoutSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,7 @@ using namespace kb::view;
 
 namespace {
 
-LayoutOptions exact() {
-    LayoutOptions o;
-    o.pixelScale = 0;  // no rounding: compare with the arithmetic
-    return o;
-}
+using kb::test::exact;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -37,6 +34,23 @@ int opaquePixels(const QImage& img) {
 }
 
 }  // namespace
+
+TEST(Charts, LastValuesAndTheNetworkCeiling) {
+    EXPECT_EQ(lastValues({1, 2, 3, 4}, 2), (std::vector<double>{3, 4}));
+    EXPECT_EQ(lastValues({1, 2}, 30), (std::vector<double>{1, 2}));
+    EXPECT_TRUE(lastValues({1, 2}, 0).empty());
+    struct Case { std::vector<double> down, up; double ceiling; } cases[] = {
+        {{0, 40'000}, {10'000}, 50'000},
+        {{1, 2}, {3'000'000}, 3'000'000},
+        {{}, {}, 50'000},
+        {{60'000}, {}, 60'000},
+        {{10, 20}, {60'000}, 60'000},
+        {{40'000}, {40'000}, 50'000},
+        {{2.4e6, 1}, {0.6e6}, 2.4e6},
+        {{std::numeric_limits<double>::quiet_NaN(), 70'000}, {std::numeric_limits<double>::infinity()}, 70'000},
+    };
+    for (const auto& c : cases) EXPECT_EQ(networkCeiling(c.down, c.up), c.ceiling);
+}
 
 TEST(LineChart, PointsFollowTheRangeAndTheInset) {
     const QSizeF frame(100, 50);

@@ -1,7 +1,7 @@
 #include "main/faces/CityTag.h"
 #include "platform/view/Layout.h"
 
-#include "FaceTestSupport.h"
+#include "tests/support/LayoutSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "platform/view/Layout.h"
 #include "../services/ServiceTestSupport.h"
 
-#include "FaceTestSupport.h"
+#include "tests/support/LayoutSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #include "main/faces/DevicesFace.h"
 #include "platform/view/Layout.h"
 
-#include "FaceTestSupport.h"
+#include "tests/support/LayoutSupport.h"
+#include "tests/support/RowTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,7 @@ BatteryInfo macBattery() {
     return b;
 }
 
-QStringList names(const std::vector<DeviceRow>& rows) {
-    QStringList out;
-    for (const auto& r : rows) out << r.name;
-    return out;
-}
+QStringList names(const std::vector<DeviceRow>& rows) { return kb::test::texts(rows, &DeviceRow::name); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "main/faces/kit/Screws.h"
 #include "main/faces/kit/SevenSegment.h"
 #include "platform/view/Layout.h"
+#include "tests/support/LayoutSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,8 @@ using namespace kb::view;
 
 namespace {
 
-LayoutOptions exact() {
-    LayoutOptions o;
-    o.pixelScale = 0;  // no rounding: compare with the arithmetic
-    return o;
-}
+using kb::test::exact;
+
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 }  // namespace

@@ -2,6 +2,7 @@
 // seven equal columns; the minute timeline.
 #include "main/faces/kit/MonthGrid.h"
 #include "platform/view/Layout.h"
+#include "tests/support/LayoutSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,7 @@ using namespace kb::view;
 
 namespace {
 
-LayoutOptions exact() {
-    LayoutOptions o;
-    o.pixelScale = 0;  // no rounding: compare with the arithmetic
-    return o;
-}
+using kb::test::exact;
 
 const QTimeZone utc = QTimeZone::utc();
 const QLocale english(QLocale::English, QLocale::UnitedStates);

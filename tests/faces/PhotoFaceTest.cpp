@@ -1,9 +1,9 @@
 #include "main/faces/PhotoFace.h"
-#include "main/services/Automation.h"
+#include "main/services/PhotoRotator.h"
 #include "platform/view/Layout.h"
 
 #include <QTemporaryDir>
-#include "FaceTestSupport.h"
+#include "tests/support/LayoutSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,8 @@
 #include "platform/calendar/CalendarStore.h"
 #include "platform/view/Layout.h"
 #include "../services/ServiceTestSupport.h"
-#include "FaceTestSupport.h"
+#include "tests/support/LayoutSupport.h"
+#include "tests/support/RowTexts.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,11 +20,7 @@ ReminderRow row(const QString& title, std::optional<QDateTime> due = std::nullop
     return ReminderRow{.id = title, .title = title, .due = due, .hasTime = hasTime, .color = QColor()};
 }
 
-QStringList titles(const std::vector<ReminderRow>& rows) {
-    QStringList out;
-    for (const auto& r : rows) out << r.title;
-    return out;
-}
+QStringList titles(const std::vector<ReminderRow>& rows) { return kb::test::texts(rows, &ReminderRow::title); }
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 
 #include <QPainter>
 #include <cmath>
-#include "FaceTestSupport.h"
+#include "tests/support/LayoutSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "../services/ServiceTestSupport.h"
 #include "../support/TestSupport.h"
 
-#include "FaceTestSupport.h"
+#include "tests/support/LayoutSupport.h"
 
 #include <gtest/gtest.h>
 

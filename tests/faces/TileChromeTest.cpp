@@ -4,7 +4,7 @@
 #include "main/skins/NeonPalette.h"
 #include "platform/view/Layout.h"
 
-#include "FaceTestSupport.h"
+#include "tests/support/LayoutSupport.h"
 
 #include <gtest/gtest.h>
 

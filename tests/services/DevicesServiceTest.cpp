@@ -2,6 +2,7 @@
 #include "platform/bluez/BluezDevices.h"
 #include "platform/bluez/PeripheralBatteries.h"
 #include "ServiceTestSupport.h"
+#include "tests/support/RowTexts.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDBusMessage>
@@ -26,11 +27,7 @@ BluetoothDevice bt(QString name, std::optional<QString> type, std::optional<doub
     d.caseLevel = cs;
     return d;
 }
-QStringList names(const std::vector<DeviceRow>& rows) {
-    QStringList out;
-    for (const auto& r : rows) out << r.name;
-    return out;
-}
+QStringList names(const std::vector<DeviceRow>& rows) { return kb::test::texts(rows, &DeviceRow::name); }
 }  // namespace
 
 TEST(DeviceKind, KeywordsInOrder) {

@@ -2,6 +2,7 @@
 #include "main/core/AppSettings.h"
 #include "platform/calendar/CalendarStore.h"
 #include "ServiceTestSupport.h"
+#include "tests/support/RowTexts.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -70,11 +71,7 @@ public:
     }
 };
 
-QStringList titles(const std::vector<EventRow>& rows) {
-    QStringList out;
-    for (const auto& r : rows) out << r.title;
-    return out;
-}
+QStringList titles(const std::vector<EventRow>& rows) { return kb::test::texts(rows, &EventRow::title); }
 
 }  // namespace
 

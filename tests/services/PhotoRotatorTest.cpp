@@ -1,4 +1,4 @@
-#include "main/services/Automation.h"
+#include "main/services/PhotoRotator.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "main/services/RemindersService.h"
 #include "platform/calendar/CalendarStore.h"
 #include "ServiceTestSupport.h"
+#include "tests/support/RowTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,11 +44,7 @@ QString writeTodos(const QTemporaryDir& dir, const QList<std::pair<QByteArray, Q
     return path;
 }
 
-QStringList titles(const std::vector<ReminderRow>& rows) {
-    QStringList out;
-    for (const auto& r : rows) out << r.title;
-    return out;
-}
+QStringList titles(const std::vector<ReminderRow>& rows) { return kb::test::texts(rows, &ReminderRow::title); }
 
 }  // namespace
 

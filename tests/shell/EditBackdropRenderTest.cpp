@@ -1,6 +1,6 @@
 // The backdrop's picture: dim, grid from the left and bottom edges, and the hint near the bottom.
 #include "main/core/Fonts.h"
-#include "main/widgets/EditMode.h"
+#include "main/widgets/EditBackdrops.h"
 
 #include <QImage>
 #include <QPainter>

@@ -2,6 +2,7 @@
 // their parts (grid columns, rings, bars, rows).
 #include "main/core/Color.h"
 #include "main/core/ThemeAccent.h"
+#include "tests/support/LayoutSupport.h"
 #include "tests/support/TestSupport.h"
 #include "main/services/EventsService.h"
 #include "main/services/NowPlayingService.h"
@@ -24,24 +25,9 @@ namespace {
 
 using Services = test::SampleServices;
 
-Layout placed(const View& v, QSizeF size, std::optional<QDateTime> now = std::nullopt) {
-    LayoutOptions o;
-    o.pixelScale = 0;
-    o.now = now;
-    return layout(v.frame(size.width(), size.height()), size, o);
-}
-
-std::vector<DumpEntry> entries(const Layout& l, const QString& id) {
-    std::vector<DumpEntry> out;
-    for (const DumpEntry& e : l.dump())
-        if (e.identifier == id) out.push_back(e);
-    return out;
-}
-
-QString textOf(const Layout& l, const QString& id) {
-    const auto found = entries(l, id);
-    return found.empty() ? QString() : found.front().text;
-}
+using kb::test::entries;
+using kb::test::placed;
+using kb::test::textOf;
 
 const QSizeF small(170, 170), medium(350, 170);
 
@@ -75,15 +61,6 @@ TEST(GlassEvents, StatusEmptyAndAtMostTwoRows) {
     const auto rows = entries(l, "glass.events.row");
     EXPECT_NEAR(bars[0].rect.height(), rows[0].rect.height(), 0.01);
     EXPECT_EQ(bars[0].rect.width(), 3);
-}
-
-TEST(GlassWeather, DegreesRoundHalfAwayFromZero) {
-    struct Case { double t; QString text; } cases[] = {
-        {-0.4, "0°"}, {21.5, "22°"}, {-3.5, "-4°"}, {12.49, "12°"},
-    };
-    QLocale::setDefault(QLocale::c());
-    for (const auto& c : cases) EXPECT_EQ(GlassSkin::Weather::degrees(c.t), c.text) << c.t;
-    QLocale::setDefault(QLocale::system());
 }
 
 TEST(GlassWeather, SixForecastColumnsOfEqualWidth) {
@@ -143,10 +120,6 @@ TEST(GlassSystemFaces, RingsBarsAndTexts) {
 }
 
 TEST(GlassNetwork, SharedCeiling) {
-    EXPECT_EQ(GlassSkin::Network::ceiling({}, {}), 50000);
-    EXPECT_EQ(GlassSkin::Network::ceiling({40000}, {40000}), 50000);
-    EXPECT_EQ(GlassSkin::Network::ceiling({2.4e6, 1}, {0.6e6}), 2.4e6);
-    EXPECT_EQ(GlassSkin::Network::ceiling({NAN}, {60000}), 60000);
     Services s;
     const Layout l = placed(GlassSkin::Network{&s.monitor}.body(), medium);
     const auto charts = entries(l, "glass.network.chart");

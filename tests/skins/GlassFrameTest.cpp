@@ -6,6 +6,7 @@
 #include "main/skins/GlassSkinFaces.h"
 #include "main/skins/SkinFaces.h"
 #include "platform/view/Layout.h"
+#include "tests/support/LayoutSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QTemporaryDir>
@@ -16,11 +17,7 @@ using namespace kb::view;
 
 namespace {
 
-Layout placed(const View& v, QSizeF size) {
-    LayoutOptions o;
-    o.pixelScale = 0;
-    return layout(v.frame(size.width(), size.height()), size, o);
-}
+using kb::test::placed;
 
 std::vector<QRectF> frames(const Layout& l, const QString& id) {
     std::vector<QRectF> out;

@@ -13,6 +13,7 @@
 #include "platform/view/Layout.h"
 
 #include "platform/mpris/MprisClient.h"
+#include "tests/support/LayoutSupport.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -72,23 +73,10 @@ struct FacesTest : ::testing::Test {
     }
 };
 
-Layout laid(const View& v, QSizeF size) {
-    LayoutOptions o;
-    o.pixelScale = 0;
-    return layout(v.frame(size.width(), size.height()), size, o);
-}
+using kb::test::entries;
+using kb::test::placed;
 
-std::vector<DumpEntry> withId(const Layout& l, const QString& id) {
-    std::vector<DumpEntry> out;
-    for (const DumpEntry& e : l.dump())
-        if (e.identifier == id) out.push_back(e);
-    return out;
-}
-
-QString shownText(const Layout& l, const QString& id) {
-    const auto all = withId(l, id);
-    return all.empty() ? QStringLiteral("<none>") : all.front().text;
-}
+QString shownText(const Layout& l, const QString& id) { return kb::test::textOf(l, id, QStringLiteral("<none>")); }
 
 // The first text drawn inside the view with this identifier.
 QString textInside(const Layout& l, const QString& id, int nth = 0) {
@@ -170,7 +158,7 @@ TEST_F(FacesTest, StatPaddingCaptionsAndFigureCutOff) {
     };
     for (const auto& c : cases) {
         const MinimalLook look = MinimalLook::original(c.skin);
-        const Layout l = laid(Stat{look, WidgetKind::memory, &monitor}.body(), small);
+        const Layout l = placed(Stat{look, WidgetKind::memory, &monitor}.body(), small);
         const std::string name = rawValue(c.skin).toStdString();
         EXPECT_EQ(shownText(l, "minimal.label.caption"), c.memoryCaption) << name;
         EXPECT_EQ(shownText(l, "minimal.label.number"), look.numbered ? "04" : "<none>") << name;
@@ -191,17 +179,10 @@ TEST_F(FacesTest, StatPaddingCaptionsAndFigureCutOff) {
     SystemMonitor big{std::unique_ptr<SystemMonitor::Sources>(src)};
     big.tick();
     QCoreApplication::processEvents();
-    const Layout l = laid(Stat{MinimalLook::original(Skin::mono), WidgetKind::disk, &big}.body(), small);
+    const Layout l = placed(Stat{MinimalLook::original(Skin::mono), WidgetKind::disk, &big}.body(), small);
     EXPECT_EQ(shownText(l, "minimal.stat.figure"), "8888889");
     EXPECT_LE(l.frame("minimal.stat.figure")->right(), 170 - 18);
     EXPECT_FALSE(shownText(l, "minimal.stat.detail").contains('\n'));
-}
-
-TEST(MinimalNetwork, CommonScale) {
-    EXPECT_EQ(Network::scale({0, 40'000}, {10'000}), 50'000);
-    EXPECT_EQ(Network::scale({1, 2}, {3'000'000}), 3'000'000);
-    EXPECT_EQ(Network::scale({}, {}), 50'000);
-    EXPECT_EQ(Network::scale({60'000}, {}), 60'000);
 }
 
 TEST_F(FacesTest, NetworkColumnsShareTheWidth) {
@@ -209,7 +190,7 @@ TEST_F(FacesTest, NetworkColumnsShareTheWidth) {
     monitor.loadPreviewData();
     for (Skin skin : kSkins) {
         const MinimalLook look = MinimalLook::original(skin);
-        const Layout l = laid(Network{look, &monitor}.body(), medium);
+        const Layout l = placed(Network{look, &monitor}.body(), medium);
         const QRectF down = *l.frame("minimal.network.download"), up = *l.frame("minimal.network.upload");
         const std::string name = rawValue(skin).toStdString();
         EXPECT_NEAR(down.width(), up.width(), 1e-9) << name;
@@ -228,9 +209,9 @@ TEST_F(FacesTest, ProcessesRowsAndShares) {
         for (int i = 0; i < count; ++i) m.src->rows.push_back({i, QStringLiteral("process %1").arg(i), 10.0 - i, 1});
         const SystemMonitor& monitor = m.sample();
         const MinimalLook look = MinimalLook::original(Skin::field);
-        const Layout l = laid(Processes{look, &monitor}.body(), small);
-        const auto rows = withId(l, "minimal.processes.row");
-        const auto separators = withId(l, "minimal.processes.separator");
+        const Layout l = placed(Processes{look, &monitor}.body(), small);
+        const auto rows = entries(l, "minimal.processes.row");
+        const auto separators = entries(l, "minimal.processes.separator");
         ASSERT_EQ(rows.size(), size_t(std::min(count, 5))) << count;
         EXPECT_EQ(separators.size(), rows.empty() ? 0 : rows.size() - 1) << count;
         for (size_t i = 0; i < rows.size(); ++i) {
@@ -251,34 +232,31 @@ TEST_F(FacesTest, ProcessesRowsAndShares) {
     Monitor m;
     m.src->rows = {{1, QStringLiteral("A very long process name that cannot fit"), 5, 1}};
     const SystemMonitor& monitor = m.sample();
-    const Layout l = laid(Processes{MinimalLook::original(Skin::polar), &monitor}.body(), small);
+    const Layout l = placed(Processes{MinimalLook::original(Skin::polar), &monitor}.body(), small);
     EXPECT_TRUE(textInside(l, "minimal.processes.row").endsWith(QStringLiteral("…")));
 }
 
 TEST_F(FacesTest, WeatherSampleStatusAndDays) {
-    EXPECT_EQ(Weather::degrees(63.5), "64°");
-    EXPECT_EQ(Weather::degrees(-0.5), "-1°");
-    EXPECT_EQ(Weather::degrees(71.4), "71°");
     EXPECT_EQ(Weather::symbolName(0, true), "sun.max");
     EXPECT_EQ(Weather::symbolName(0, false), "moon.stars");
     EXPECT_EQ(Weather::symbolName(2, true), "cloud.sun");
 
     WeatherService service(nullptr, nullptr, nullptr);
     const MinimalLook slate = MinimalLook::original(Skin::slate);
-    const Layout waiting = laid(Weather{slate, &service}.body(), medium);
+    const Layout waiting = placed(Weather{slate, &service}.body(), medium);
     EXPECT_EQ(shownText(waiting, "minimal.weather.status"), "Finding your location…");
     EXPECT_EQ(waiting.frame("minimal.weather.status")->topLeft(), QPointF(20, 20));
 
     service.loadPreviewData();
     for (Skin skin : kSkins) {
         const MinimalLook look = MinimalLook::original(skin);
-        const Layout l = laid(Weather{look, &service}.body(), medium);
+        const Layout l = placed(Weather{look, &service}.body(), medium);
         const std::string name = rawValue(skin).toStdString();
         EXPECT_EQ(shownText(l, "minimal.label.caption"), look.caption("New York")) << name;
         EXPECT_EQ(shownText(l, "minimal.weather.temperature"), "64°") << name;
         EXPECT_EQ(shownText(l, "minimal.weather.symbol"), "sun.max") << name;
         EXPECT_EQ(shownText(l, "minimal.weather.word"), look.caption("Clear")) << name;
-        const auto days = withId(l, "minimal.weather.day");
+        const auto days = entries(l, "minimal.weather.day");
         ASSERT_EQ(days.size(), 5u) << name;  // days 2 to 6 of seven
         const double width = 350 - 2 * (look.inset + 2);
         for (const auto& d : days) EXPECT_NEAR(d.rect.width(), width / 5, 1e-9) << name;
@@ -287,7 +265,7 @@ TEST_F(FacesTest, WeatherSampleStatusAndDays) {
         EXPECT_NEAR(days.back().rect.bottom(), 170 - (look.inset - 2), 0.5) << name;
     }
     // Tomorrow is the first column: the sample starts on Friday 11 December 2026.
-    const Layout l = laid(Weather{MinimalLook::original(Skin::polar), &service}.body(), medium);
+    const Layout l = placed(Weather{MinimalLook::original(Skin::polar), &service}.body(), medium);
     EXPECT_EQ(textInside(l, "minimal.weather.day", 0), "SAT");
     EXPECT_EQ(textInside(l, "minimal.weather.day", 4), "WED");
 }
@@ -295,14 +273,14 @@ TEST_F(FacesTest, WeatherSampleStatusAndDays) {
 TEST_F(FacesTest, EventsThreeRowsOrTheStatus) {
     EventsService service(nullptr);
     const MinimalLook field = MinimalLook::original(Skin::field);
-    const Layout waiting = laid(Events{field, &service}.body(), small);
+    const Layout waiting = placed(Events{field, &service}.body(), small);
     EXPECT_EQ(shownText(waiting, "minimal.events.status").replace('\n', ' '), "Requesting calendar access…");
     EXPECT_EQ(shownText(waiting, "minimal.label.number"), "11");
     EXPECT_EQ(shownText(waiting, "minimal.label.caption"), "UP NEXT");
 
     service.loadPreviewData();  // five events, the first at 22:05
-    const Layout l = laid(Events{field, &service}.body(), small);
-    const auto rows = withId(l, "minimal.events.row");
+    const Layout l = placed(Events{field, &service}.body(), small);
+    const auto rows = entries(l, "minimal.events.row");
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(textInside(l, "minimal.events.row", 0), "Meeting with Anna");
     const auto entries = l.dump();
@@ -322,7 +300,7 @@ TEST_F(FacesTest, EventsThreeRowsOrTheStatus) {
 TEST_F(FacesTest, PlayerIdleAndPlaying) {
     NowPlayingService idle;
     const MinimalLook mono = MinimalLook::original(Skin::mono);
-    const Layout l0 = laid(Player{mono, &idle}.content(clock.now()), medium);
+    const Layout l0 = placed(Player{mono, &idle}.content(clock.now()), medium);
     EXPECT_EQ(shownText(l0, "minimal.player.title"), "Nothing playing");
     EXPECT_EQ(shownText(l0, "minimal.player.artist"), "Music or Spotify");
     EXPECT_EQ(shownText(l0, "minimal.player.elapsed"), "0:00");
@@ -331,12 +309,12 @@ TEST_F(FacesTest, PlayerIdleAndPlaying) {
 
     NowPlayingService playing;
     playing.loadPreviewData();  // 94 s of 214, playing, sampled now
-    const Layout l1 = laid(Player{mono, &playing}.content(clock.now()), medium);
+    const Layout l1 = placed(Player{mono, &playing}.content(clock.now()), medium);
     EXPECT_EQ(shownText(l1, "minimal.player.elapsed"), "1:34");
     EXPECT_TRUE(l1.frame("minimal.player.pause.fill").has_value());
     const QRectF bar = *l1.frame("minimal.hairline");
     EXPECT_NEAR(l1.frame("minimal.hairline.fill")->width(), bar.width() * 94 / 214, 1e-9);
-    EXPECT_EQ(shownText(Layout(laid(Player{mono, &playing}.content(clock.now().addSecs(10)), medium)), "minimal.player.elapsed"),
+    EXPECT_EQ(shownText(Layout(placed(Player{mono, &playing}.content(clock.now().addSecs(10)), medium)), "minimal.player.elapsed"),
               "1:44");
 
     // Cover: 104 × 104 at the leading padding; controls 20 × 20.
@@ -355,7 +333,7 @@ TEST_F(FacesTest, ClockTextsSizesAndPadding) {
     const QDateTime at(QDate(2026, 12, 11), QTime(21, 5, 7));
     for (Skin skin : kSkins) {
         const MinimalLook look = MinimalLook::original(skin);
-        const Layout l = laid(MinimalSkin::Clock{look}.content(at), medium);
+        const Layout l = placed(MinimalSkin::Clock{look}.content(at), medium);
         const std::string name = rawValue(skin).toStdString();
         EXPECT_EQ(shownText(l, "minimal.clock.seconds"), "07") << name;
         EXPECT_EQ(shownText(l, "minimal.label.caption"), look.caption("Friday")) << name;
@@ -369,27 +347,27 @@ TEST_F(FacesTest, ClockTextsSizesAndPadding) {
         EXPECT_NEAR(l.frame("minimal.hairline.fill")->width(), bar.width() * 7 / 60, 1e-9) << name;
     }
     // 12-hour clock: no day period; 24-hour clock in German.
-    EXPECT_EQ(shownText(laid(MinimalSkin::Clock{MinimalLook::original(Skin::polar)}.content(at), medium), "minimal.clock.time"), "9:05");
-    EXPECT_EQ(shownText(laid(MinimalSkin::Clock{MinimalLook::original(Skin::polar)}.content(QDateTime(QDate(2026, 12, 11), QTime(0, 30))), medium),
+    EXPECT_EQ(shownText(placed(MinimalSkin::Clock{MinimalLook::original(Skin::polar)}.content(at), medium), "minimal.clock.time"), "9:05");
+    EXPECT_EQ(shownText(placed(MinimalSkin::Clock{MinimalLook::original(Skin::polar)}.content(QDateTime(QDate(2026, 12, 11), QTime(0, 30))), medium),
                         "minimal.clock.time"),
               "12:30");
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(shownText(laid(MinimalSkin::Clock{MinimalLook::original(Skin::polar)}.content(at), medium), "minimal.clock.time"), "21:05");
+    EXPECT_EQ(shownText(placed(MinimalSkin::Clock{MinimalLook::original(Skin::polar)}.content(at), medium), "minimal.clock.time"), "21:05");
 
     // Second 0: the hairline's 3-point minimum and "00".
-    const Layout zero = laid(MinimalSkin::Clock{MinimalLook::original(Skin::slate)}.content(QDateTime(QDate(2026, 12, 11), QTime(21, 5, 0))), medium);
+    const Layout zero = placed(MinimalSkin::Clock{MinimalLook::original(Skin::slate)}.content(QDateTime(QDate(2026, 12, 11), QTime(21, 5, 0))), medium);
     EXPECT_EQ(shownText(zero, "minimal.clock.seconds"), "00");
     EXPECT_EQ(zero.frame("minimal.hairline.fill")->width(), 3);
 
     // mono's time is 84 points, the others' 72: same fonts, heights in that ratio.
     MinimalLook mono = MinimalLook::original(Skin::mono), notMono = mono;
     notMono.skin = Skin::polar;
-    const double big = laid(MinimalSkin::Clock{mono}.content(at), QSizeF(600, 400)).frame("minimal.clock.time")->height();
-    const double normal = laid(MinimalSkin::Clock{notMono}.content(at), QSizeF(600, 400)).frame("minimal.clock.time")->height();
+    const double big = placed(MinimalSkin::Clock{mono}.content(at), QSizeF(600, 400)).frame("minimal.clock.time")->height();
+    const double normal = placed(MinimalSkin::Clock{notMono}.content(at), QSizeF(600, 400)).frame("minimal.clock.time")->height();
     EXPECT_NEAR(big / normal, 84.0 / 72.0, 0.03);
 
     // A tile too narrow: the time shrinks (not below 60 %) and stays on one line.
-    const Layout narrow = laid(MinimalSkin::Clock{mono}.content(at), QSizeF(230, 170));
+    const Layout narrow = placed(MinimalSkin::Clock{mono}.content(at), QSizeF(230, 170));
     EXPECT_EQ(shownText(narrow, "minimal.clock.time"), "21:05");
     EXPECT_LE(narrow.frame("minimal.clock.time")->width(), 230 - 2 * 22 + 1e-9);
 
@@ -408,9 +386,9 @@ TEST_F(FacesTest, CalendarGridColumnsRowsAndToday) {
         const MonthModel month(QDateTime(c.day, QTime(9, 0)), MonthCalendar::gregorian(english, c.firstWeekday));
         for (Skin skin : kSkins) {
             const MinimalLook look = MinimalLook::original(skin);
-            const Layout l = laid(CalendarView{look}.content(month), small);
+            const Layout l = placed(CalendarView{look}.content(month), small);
             const std::string name = rawValue(skin).toStdString() + " " + c.day.toString(Qt::ISODate).toStdString();
-            const auto cells = withId(l, "minimal.calendar.cell");
+            const auto cells = entries(l, "minimal.calendar.cell");
             ASSERT_EQ(cells.size(), size_t(7 * c.weeks)) << name;
             const QRectF grid = *l.frame("minimal.calendar.grid");
             EXPECT_NEAR(grid.left(), look.inset - 4, 1e-9) << name;
@@ -427,7 +405,7 @@ TEST_F(FacesTest, CalendarGridColumnsRowsAndToday) {
             for (int i = 0; i < c.leading; ++i) EXPECT_EQ(textInside(l, "minimal.calendar.cell", i), "") << name;
             EXPECT_EQ(textInside(l, "minimal.calendar.cell", c.leading), "1") << name;
             // One disc, on today's cell, 20 × 20.
-            const auto today = withId(l, "minimal.calendar.today");
+            const auto today = entries(l, "minimal.calendar.today");
             ASSERT_EQ(today.size(), 1u) << name;
             EXPECT_EQ(today[0].rect.size(), QSizeF(20, 20));
             const QRectF todayCell = cells[size_t(c.leading + c.day.day() - 1)].rect;
@@ -439,7 +417,7 @@ TEST_F(FacesTest, CalendarGridColumnsRowsAndToday) {
             EXPECT_EQ(shownText(l, "minimal.label.number"), look.numbered ? "02" : "<none>") << name;
         }
         // Weekday initials: the first character of each header.
-        const Layout l = laid(CalendarView{MinimalLook::original(Skin::polar)}.content(month), small);
+        const Layout l = placed(CalendarView{MinimalLook::original(Skin::polar)}.content(month), small);
         QString initials;
         for (const DumpEntry& e : l.dump())
             if (e.kind == "Text" && e.text.size() == 1 && e.text[0].isLetter()) initials += e.text;
@@ -457,8 +435,8 @@ TEST_F(FacesTest, CalendarTodayNumberColour) {
         MinimalLook look = MinimalLook::original(c.skin);
         look.accent = QColor(0, 160, 0);  // a changed accent recolours the disc
         const View face = CalendarView{look}.content(month).frame(170, 170);
-        const Layout l = laid(face, small);
-        const QRectF cell = withId(l, "minimal.calendar.today")[0].rect;
+        const Layout l = placed(face, small);
+        const QRectF cell = entries(l, "minimal.calendar.today")[0].rect;
         const QImage img = renderImage(face, small, 4);
         // The disc's rim is the accent; somewhere inside, the number's ink is white or black.
         EXPECT_EQ(img.pixelColor(int(cell.center().x() * 4), int((cell.top() + 1) * 4)).rgb(), QColor(0, 160, 0).rgb());
@@ -524,7 +502,7 @@ TEST_F(FacesTest, TransportButtonsSendTheirCommands) {
     auto backend = std::make_shared<RecordingBackend>();
     NowPlayingService player(backend);
     player.loadPreviewData();
-    const Layout l = laid(Player{MinimalLook::original(Skin::slate), &player}.content(clock.now()), medium);
+    const Layout l = placed(Player{MinimalLook::original(Skin::slate), &player}.content(clock.now()), medium);
     for (const char* id : {"minimal.player.backward.fill", "minimal.player.pause.fill", "minimal.player.forward.fill"}) {
         const auto* tap = l.tapAt(l.frame(id)->center());
         ASSERT_NE(tap, nullptr) << id;

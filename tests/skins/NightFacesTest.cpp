@@ -122,8 +122,6 @@ TEST(NightStat, RingsOrBarsAndReadings) {
 }
 
 TEST(NightNetworkAndProcesses, ScaleChartsAndRowCounts) {
-    EXPECT_EQ(Network::scale({}, {}), 50'000);
-    EXPECT_EQ(Network::scale({10, 20}, {60'000}), 60'000);
     Services s;
     for (Skin skin : kNight) {
         const Layout net = s.face(skin, WidgetKind::network);
@@ -140,8 +138,6 @@ TEST(NightNetworkAndProcesses, ScaleChartsAndRowCounts) {
 }
 
 TEST(NightWeatherEventsPlayer, Measures) {
-    EXPECT_EQ(Weather::degrees(-0.5), "-1°");
-    EXPECT_EQ(Weather::degrees(0.5), "1°");
     Services s;
     for (Skin skin : kNight) {
         const NightLook look = NightLook::original(skin);

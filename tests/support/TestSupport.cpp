@@ -88,14 +88,16 @@ QMutex g_expectLock;
 ExpectViewKitWarnings* g_expect = nullptr;
 QtMessageHandler g_qtHandler = nullptr;  // the one before ours, to print with
 
-// The view kit's warnings start so (platform/view).
-bool fromViewKit(QtMsgType type, const QString& message) {
-    return type == QtWarningMsg && message.startsWith(QLatin1String("view kit:"));
+// The view kit warns in its logging category, and its texts start so (platform/view).
+bool fromViewKit(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtWarningMsg) return false;
+    const bool category = context.category && QByteArray(context.category).startsWith("kb.view");
+    return category || message.startsWith(QLatin1String("view kit:"));
 }
 }  // namespace
 
 void viewKitMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (fromViewKit(type, message)) {
+    if (fromViewKit(type, context, message)) {
         QMutexLocker lock(&g_expectLock);
         if (g_expect) g_expect->warnings_.append(message);
         else ADD_FAILURE() << "view kit warning: " << message.toStdString();

@@ -9,6 +9,7 @@
 #include "main/widgets/WidgetManager.h"
 #include "platform/desktop/AsyncDesktopPicture.h"
 #include "platform/desktop/DesktopPicture.h"
+#include "tests/support/FakeDesktopPicture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -23,27 +24,7 @@ using namespace kb;
 
 namespace {
 
-class FakeDesktop final : public DesktopPicture {
-public:
-    FakeDesktop() { DesktopPicture::setShared(this); }
-    ~FakeDesktop() override { DesktopPicture::setShared(nullptr); }
-    QString name() const override { return "fake"; }
-    QStringList set(const QList<PictureAssignment>& assignments) override {
-        QStringList errors;
-        for (const PictureAssignment& a : assignments) {
-            shown[a.screen.name] = a.path;
-            errors << QString();
-        }
-        ++calls;
-        return errors;
-    }
-    std::optional<QString> current(const DesktopScreen& screen) override {
-        if (!shown.contains(screen.name)) return std::nullopt;
-        return shown.value(screen.name);
-    }
-    QMap<QString, QString> shown;
-    int calls = 0;
-};
+using FakeDesktop = test::FakeDesktopPicture;
 
 struct ThemesTest : ::testing::Test {
     test::ScopedDefaults defaults;

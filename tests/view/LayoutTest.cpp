@@ -1,6 +1,7 @@
 // Layout against SwiftUI's known results: stacks handing out space from the least flexible child,
 // spacers, flexible frames, padding, overlays, fixedSize, pixel rounding and the measurement memo.
 #include "platform/view/Layout.h"
+#include "tests/support/LayoutSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +10,8 @@ using namespace kb::view;
 
 namespace {
 
-LayoutOptions exact() {
-    LayoutOptions o;
-    o.pixelScale = 0;
-    return o;
-}
-
-QRectF frameOf(const Layout& l, const QString& id) {
-    auto r = l.frame(id);
-    EXPECT_TRUE(r.has_value()) << "no view " << id.toStdString() << "\n" << l.dumpText().toStdString();
-    return r.value_or(QRectF());
-}
+using kb::test::exact;
+using kb::test::frameOf;
 
 struct Expect {
     const char* id;

@@ -3,6 +3,7 @@
 // relational, so they hold for whichever family the font makers resolve to.
 #include "platform/view/Layout.h"
 #include "platform/view/TextService.h"
+#include "tests/support/LayoutSupport.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -13,23 +14,9 @@ namespace {
 
 kb::Font font(double size) { return kb::Fonts::system(size, kb::FontWeight::regular, kb::FontDesign::standard); }
 
-LayoutOptions exact() {
-    LayoutOptions o;
-    o.pixelScale = 0;
-    return o;
-}
-
-QRectF frameOf(const Layout& l, const QString& id) {
-    auto r = l.frame(id);
-    EXPECT_TRUE(r) << id.toStdString() << "\n" << l.dumpText().toStdString();
-    return r.value_or(QRectF());
-}
-
-QString textOf(const Layout& l, const QString& id) {
-    for (const auto& e : l.dump())
-        if (e.identifier == id) return e.text;
-    return {};
-}
+using kb::test::exact;
+using kb::test::frameOf;
+using kb::test::textOf;
 
 double idealWidth(const QString& s, kb::Font f, double tracking = 0, bool mono = false) {
     TextStyle st;

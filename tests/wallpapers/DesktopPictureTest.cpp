@@ -4,6 +4,7 @@
 #include "main/wallpapers/DesktopPictures.h"
 #include "main/wallpapers/Wallpaper.h"
 #include "platform/desktop/AsyncDesktopPicture.h"
+#include "tests/support/FakeDesktopPicture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,31 +22,7 @@
 namespace kb {
 namespace {
 
-// Records what it is asked to set and answers `current` from that.
-class FakeDesktop final : public DesktopPicture {
-public:
-    FakeDesktop() { DesktopPicture::setShared(this); }
-    ~FakeDesktop() override { DesktopPicture::setShared(nullptr); }
-    QString name() const override { return "fake"; }
-    QStringList set(const QList<PictureAssignment>& assignments) override {
-        QStringList errors;
-        for (const PictureAssignment& a : assignments) {
-            sets.push_back({a.screen.name, a.path});
-            errors << refuse;
-            if (refuse.isEmpty()) shown[a.screen.name] = a.path;
-        }
-        ++calls;
-        return errors;
-    }
-    std::optional<QString> current(const DesktopScreen& screen) override {
-        if (!shown.contains(screen.name)) return std::nullopt;
-        return shown.value(screen.name);
-    }
-    std::vector<std::pair<QString, QString>> sets;  // screen name, path
-    QMap<QString, QString> shown;
-    QString refuse;  // the error every set answers with, when not empty
-    int calls = 0;
-};
+using FakeDesktop = test::FakeDesktopPicture;
 
 DesktopScreen screen(const QString& name, int w, int h, double scale = 1) { return {name, QRect(0, 0, w, h), scale}; }
 

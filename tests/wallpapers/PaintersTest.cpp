@@ -24,8 +24,7 @@ std::pair<QImage, uint64_t> paintRaw(Skin skin, QSizeF size) {
     {
         QPainter painter(&image);
         Canvas canvas(painter, size, Canvas::flipFor(image.height()), &image);
-        if (skin == Skin::paper) Wallpaper::paper(canvas, size, rng);
-        else Wallpaper::drawMore(skin, canvas, size, rng);
+        Wallpaper::painterFor(skin)(skin, canvas, size, rng);
     }
     return {image, rng.draws};
 }

@@ -9,9 +9,9 @@
 #include "main/widgets/WidgetBody.h"
 #include "main/widgets/WidgetGeometry.h"
 #include "platform/view/Layout.h"
-#include "tests/faces/FaceTestSupport.h"
 #include "tests/skins/SampleServices.h"
 #include "tests/support/FaceStates.h"
+#include "tests/support/LayoutSupport.h"
 
 #include <QImage>
 #include <QPainter>

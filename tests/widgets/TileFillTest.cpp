@@ -9,8 +9,8 @@
 #include "main/tools/PreviewRenderer.h"
 #include "main/widgets/WidgetBody.h"
 #include "platform/view/Layout.h"
-#include "tests/faces/FaceTestSupport.h"
 #include "tests/support/FaceStates.h"
+#include "tests/support/LayoutSupport.h"
 #include "tests/skins/SampleServices.h"
 
 #include <gtest/gtest.h>

@@ -9,6 +9,7 @@
 #include "main/widgets/WidgetRootView.h"
 #include "platform/desktop/DesktopPicture.h"
 #include "platform/view/Layout.h"
+#include "tests/support/KeptPictures.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -22,10 +23,7 @@
 using namespace kb;
 
 namespace {
-void keep(const QImage& image, const QString& name) {
-    const QString dir = qEnvironmentVariable("KB_RENDER_DIR");
-    if (!dir.isEmpty()) image.save(QDir(dir).filePath(name));
-}
+using kb::test::keep;
 QColor at(const QImage& image, QPointF points) {
     const double s = image.devicePixelRatio();
     return image.pixelColor(int(points.x() * s), int(points.y() * s));

@@ -6,6 +6,7 @@
 #include "main/widgets/WidgetManager.h"
 #include "main/widgets/WidgetRootView.h"
 #include "platform/view/Layout.h"
+#include "tests/support/KeptPictures.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -15,10 +16,7 @@
 using namespace kb;
 
 namespace {
-void keep(const QImage& image, const QString& name) {
-    const QString dir = qEnvironmentVariable("KB_RENDER_DIR");
-    if (!dir.isEmpty()) image.save(QDir(dir).filePath(name));
-}
+using kb::test::keep;
 int alphaAt(const QImage& image, QPointF points) {
     const double s = image.devicePixelRatio();
     return qAlpha(image.pixel(int(points.x() * s), int(points.y() * s)));

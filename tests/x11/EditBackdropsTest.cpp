@@ -2,7 +2,7 @@
 // every way out (Escape, a click on an empty place, Done) ends edit mode; a click on the hint
 // outside Done does not.
 #include "main/core/AppSettings.h"
-#include "main/widgets/EditMode.h"
+#include "main/widgets/EditBackdrops.h"
 #include "main/widgets/WidgetController.h"
 #include "main/widgets/WidgetManager.h"
 #include "main/widgets/WidgetPanel.h"

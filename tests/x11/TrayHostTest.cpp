@@ -2,10 +2,11 @@
 // item waits for one and says once that there is none, and the application, launched without a
 // tray, tells the user on standard error and through a notification server, then docks when a
 // tray starts. Also the start-up lines for a misspelt flag or a missing display.
-#include "main/widgets/StatusMenu.h"
+#include "main/widgets/StatusItemController.h"
 #include "platform/TrayHostWatch.h"
 #include "platform/notify/Notifier.h"
 #include "tests/services/PrivateBus.h"
+#include "tests/support/TestSupport.h"
 #include "tests/x11/FakeTrays.h"
 
 #include <QCoreApplication>
@@ -30,20 +31,6 @@ struct RecordingNotifier : Notifier {
     QStringList posted;
     void post(const QString& title, const QString& body) override { posted << title + " | " + body; }
 };
-
-// The application's environment: folders of its own under `home`, the bus at `address`.
-QProcessEnvironment appEnvironment(const QString& home, const QString& address) {
-    QDir(home).mkpath("runtime");
-    QFile::setPermissions(home + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DBUS_SESSION_BUS_ADDRESS", address);
-    env.insert("XDG_CONFIG_HOME", home + "/config");
-    env.insert("XDG_DATA_HOME", home + "/data");
-    env.insert("XDG_CACHE_HOME", home + "/cache");
-    env.insert("XDG_RUNTIME_DIR", home + "/runtime");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    return env;
-}
 
 int linesWith(const QString& text, const QString& part) {
     int n = 0;
@@ -136,7 +123,7 @@ TEST(ShellWithoutTray, SaysSoOnceAndDocksWhenATrayStarts) {
         };
 
         QProcess app;
-        app.setProcessEnvironment(appEnvironment(home.path(), bus.address()));
+        app.setProcessEnvironment(test::launchEnvironment(home.path(), bus.address()));
         app.start(appBinary(), {});
         ASSERT_TRUE(app.waitForStarted());
         QString err;

@@ -10,6 +10,7 @@
 #include "main/widgets/WidgetController.h"
 #include "main/widgets/WidgetManager.h"
 #include "main/widgets/WidgetPanel.h"
+#include "tests/support/KeptPictures.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
@@ -112,7 +113,7 @@ TEST_F(SettingsPanelX11, OpensFromTheContextMenuAndChangesTheWidget) {
     const QColor corner = shot.pixelColor(4, shot.height() / 2);
     EXPECT_NEAR(corner.red(), AppPalette::window().red(), 3);
     EXPECT_NEAR(corner.green(), AppPalette::window().green(), 3);
-    if (qEnvironmentVariableIsSet("KB_RENDER_DIR")) shot.save(qEnvironmentVariable("KB_RENDER_DIR") + "/settings-panel-x11.png");
+    kb::test::keep(shot, "settings-panel-x11.png");
 
     // Escape closes it.
     xdotool({"key", "Escape"});

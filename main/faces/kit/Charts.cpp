@@ -20,6 +20,19 @@ std::optional<double> finiteOr(const std::optional<double>& v) {
 
 }  // namespace
 
+std::vector<double> lastValues(const std::vector<double>& values, size_t n) {
+    if (values.size() <= n) return values;
+    return {values.end() - static_cast<std::ptrdiff_t>(n), values.end()};
+}
+
+double networkCeiling(const std::vector<double>& down, const std::vector<double>& up) {
+    double peak = 50'000;
+    for (const auto* list : {&down, &up})
+        for (double v : *list)
+            if (std::isfinite(v)) peak = std::max(peak, v);
+    return peak;
+}
+
 namespace Curves {
 
 QPainterPath polyline(const std::vector<QPointF>& points) {

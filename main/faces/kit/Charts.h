@@ -22,6 +22,12 @@ QPainterPath polyline(const std::vector<QPointF>& points);
 QPainterPath smooth(const std::vector<QPointF>& points);
 }  // namespace Curves
 
+// The newest `n` samples, oldest first (all of them when there are fewer).
+std::vector<double> lastValues(const std::vector<double>& values, size_t n);
+// The top the download and upload charts share, in bytes per second: the larger finite peak of
+// the two histories, never below 50,000 (a quiet link draws low instead of filling the chart).
+double networkCeiling(const std::vector<double>& down, const std::vector<double>& up);
+
 // A sampled history as a line, optionally smoothed, glowing, with end dots and an area under it.
 struct LineChart {
     std::vector<double> values{};           // oldest first

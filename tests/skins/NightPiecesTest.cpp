@@ -1,10 +1,11 @@
-// The night parts and panels, measured from layout dumps and pixels.
+// The night pieces and panels, measured from layout dumps and pixels.
 #include "main/core/Color.h"
 #include "main/faces/TileChrome.h"
 #include "main/skins/NightLook.h"
 #include "main/skins/NightSkinPanel.h"
-#include "main/skins/NightSkinParts.h"
+#include "main/skins/NightSkinPieces.h"
 #include "platform/view/Layout.h"
+#include "tests/support/LayoutSupport.h"
 
 #include <QImage>
 #include <cmath>
@@ -16,11 +17,8 @@ using namespace kb::NightSkin;
 
 namespace {
 
-Layout exact(const View& v, QSizeF size) {
-    LayoutOptions o;
-    o.pixelScale = 0;
-    return layout(v.frame(size.width(), size.height(), Alignment::topLeading), size, o);
-}
+// Pieces are drawn at their own size from the tile's corner.
+Layout exact(const View& v, QSizeF size) { return kb::test::placed(v, size, std::nullopt, Alignment::topLeading); }
 
 NightLook look(Skin skin) { return NightLook::original(skin); }
 

@@ -4,6 +4,7 @@
 #include "main/skins/MinimalSkinLabel.h"
 #include "main/skins/MinimalSkinPanel.h"
 #include "platform/view/Layout.h"
+#include "tests/support/LayoutSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +14,10 @@ using namespace kb::MinimalSkin;
 
 namespace {
 
-Layout exact(const View& v, QSizeF size) {
-    LayoutOptions o;
-    o.pixelScale = 0;
-    return layout(v.frame(size.width(), size.height(), Alignment::topLeading), size, o);
-}
+// Pieces are drawn at their own size from the tile's corner.
+Layout exact(const View& v, QSizeF size) { return kb::test::placed(v, size, std::nullopt, Alignment::topLeading); }
 
-QString shownText(const Layout& l, const QString& id) {
-    for (const DumpEntry& e : l.dump())
-        if (e.identifier == id) return e.text;
-    return QStringLiteral("<none>");
-}
+QString shownText(const Layout& l, const QString& id) { return kb::test::textOf(l, id, QStringLiteral("<none>")); }
 
 }  // namespace
 

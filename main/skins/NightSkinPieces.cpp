@@ -1,4 +1,4 @@
-#include "main/skins/NightSkinParts.h"
+#include "main/skins/NightSkinPieces.h"
 
 #include "main/core/Color.h"
 #include "main/core/Numeric.h"

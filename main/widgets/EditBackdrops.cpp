@@ -1,4 +1,4 @@
-#include "main/widgets/EditMode.h"
+#include "main/widgets/EditBackdrops.h"
 
 #include "main/core/Fonts.h"
 #include "main/widgets/WidgetManager.h"
