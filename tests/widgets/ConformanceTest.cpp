@@ -15,8 +15,8 @@
 
 #include <QImage>
 #include <QPainter>
-#include <string_view>
 #include <cmath>
+#include <string_view>
 #include <gtest/gtest.h>
 
 using namespace kb;
@@ -54,7 +54,7 @@ Picture picture(const WidgetConfig& config, const FaceEnvironment& env) {
     return out;
 }
 
-// Opaque-enough pixels inside `r` (device pixels), and those outside `r`.
+// Pixels not fully transparent inside `r` (device pixels), and those outside it.
 struct Coverage {
     int inside = 0, outside = 0;
 };
