@@ -187,7 +187,7 @@ void SingleInstance::accept() {
             socket->abort();
             socket->deleteLater();
         });
-        deadline->start(kMessageTimeoutMs);
+        deadline->start(messageTimeoutMs);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { serve(socket); });
     }
 }

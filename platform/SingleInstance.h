@@ -59,6 +59,8 @@ public:
     using Reply = std::function<void(const std::vector<RefusedFile>& refused)>;
     using FilesHandler = std::function<void(const QList<QByteArray>& files, Reply reply)>;
     void setFilesHandler(FilesHandler handler) { handler_ = std::move(handler); }
+    // The owner's wait for a message begun to be complete (tests shorten it).
+    int messageTimeoutMs = kMessageTimeoutMs;
 
     // The messages (pure). A request that is not one, or names a path that is not absolute, reads
     // as nothing; so does an answer, which then may carry the owner's error text.

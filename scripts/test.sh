@@ -8,4 +8,6 @@ build="${KB_BUILD_DIR:-$root/build}"
 cd "$build"
 # In CI the decoders of outside and stored data are fuzzed briefly (about a minute in all).
 if [ -n "${CI:-}" ]; then "$root/scripts/fuzz.sh" 20; fi
+# In CI the unit tests also run once built with the address and undefined-behaviour sanitizers.
+if [ -n "${CI:-}" ]; then "$root/scripts/sanitize.sh"; fi
 exec "$root/scripts/test-session.sh" ctest --output-on-failure --parallel "$(nproc)" "$@"

@@ -121,7 +121,7 @@ void RemindersService::complete(const ReminderRow& row) {
     if (completing_.contains(id)) return;  // a second click during the delay
     completing_.insert(id);
     emit completingChanged();
-    QTimer::singleShot(kCompleteDelayMs, this, [this, id] {
+    QTimer::singleShot(completeDelayMs, this, [this, id] {
         auto result = CalendarStore::CompleteResult::completed;
         if (!preview_) result = store_->complete(id, Clock::shared().now());
         if (result == CalendarStore::CompleteResult::advanced) {

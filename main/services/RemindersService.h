@@ -51,6 +51,9 @@ public:
     static RemindersService& shared();
     explicit RemindersService(CalendarStore* store, QObject* parent = nullptr);
 
+    // The pause between a click and the tick (tests shorten it).
+    int completeDelayMs = kCompleteDelayMs;
+
     const std::vector<ReminderRow>& reminders() const { return reminders_; }
     const std::optional<QString>& status() const { return status_; }
     const QSet<QString>& completing() const { return completing_; }

@@ -266,7 +266,7 @@ int run(const QString& folder, const kb::Environment& env, std::ostream& out, st
 
 QColor liveBackground() { return QColor::fromRgbF(0.2f, 0.5f, 0.5f); }
 
-int renderLive(const QString& folder, const kb::Environment& env, std::ostream& out, std::ostream& err) {
+int renderLive(const QString& folder, const kb::Environment& env, std::ostream& out, std::ostream& err, int settleMs) {
     RunClock clock(env, err);
     std::string warnings;
     const Skin skin = skinVariable(env, "using abyss", &warnings).value_or(Skin::abyss);
@@ -303,7 +303,7 @@ int renderLive(const QString& folder, const kb::Environment& env, std::ostream& 
         host.setGeometry(-5000, -5000, qRound(window.width()), qRound(window.height()));
         host.show();
         QEventLoop loop;
-        QTimer::singleShot(liveSettleMs, &loop, &QEventLoop::quit);
+        QTimer::singleShot(settleMs, &loop, &QEventLoop::quit);
         loop.exec();
 
         const QImage captured = host.grab().toImage();

@@ -83,16 +83,17 @@ QByteArray pngData(const QImage& image, QString* error = nullptr);
 
 // "--render-previews": one sheet per skin (or the one SKIN names), "<raw value>.png".
 int run(const QString& folder, const Environment& env, std::ostream& out, std::ostream& err);
+// How long the window capture lets the event loop run per widget.
+inline constexpr int liveSettleMs = 600;
 // "--render-window": each kind of KINDS in the skin SKIN (else abyss) hosted in an off-screen
-// window, captured after the event loop has run for a moment, "live-<skin>-<kind>.png".
-int renderLive(const QString& folder, const Environment& env, std::ostream& out, std::ostream& err);
+// window, captured after the event loop has run for `settleMs`, "live-<skin>-<kind>.png".
+int renderLive(const QString& folder, const Environment& env, std::ostream& out, std::ostream& err,
+               int settleMs = liveSettleMs);
 
 // The modes as the command line runs them: process environment, standard output and error.
 int run(const QString& folder);
 int renderLive(const QString& folder);
 
-// How long the window capture lets the event loop run per widget.
-inline constexpr int liveSettleMs = 600;
 // The margin and background colour around a captured widget.
 inline constexpr double liveMargin = 30;
 QColor liveBackground();

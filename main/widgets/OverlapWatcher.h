@@ -30,6 +30,8 @@ public:
     // One pass over the window list and the widgets.
     void check();
     bool isRunning() const { return timer_.isActive(); }
+    // The time between checks, kIntervalMs unless changed (tests shorten it).
+    void setInterval(int ms) { timer_.setInterval(ms); }
 
     // Connects the widget manager's hook to the shared watcher.
     static void install();

@@ -93,6 +93,7 @@ TEST(RemindersFace, FailedCompletionKeepsTheRow) {
     f.close();
     Store store(CalendarStore::Locations{{}, {}, dir.path(), {}});
     RemindersService service(&store);
+    service.completeDelayMs = 20;
     service.start();
     ASSERT_TRUE(kb::test::waitUntil([&] { return service.reminders().size() == 2u; }));
 

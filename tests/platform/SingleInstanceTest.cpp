@@ -138,6 +138,7 @@ TEST(SingleInstance, TheLockPassesWhenItsOwnerEnds) {
 TEST(SingleInstance, HalfSentAndOversizedMessagesAreDropped) {
     const QString name = uniqueName("partial");
     SingleInstance owner(name);
+    owner.messageTimeoutMs = 1000;
     ASSERT_EQ(owner.launch({}).outcome, SingleInstance::Outcome::owner);
     const QString socketPath = QFile::decodeName(kb::RuntimeFolder::resolve().path) + '/' + name + ".socket";
 
@@ -146,7 +147,7 @@ TEST(SingleInstance, HalfSentAndOversizedMessagesAreDropped) {
     ASSERT_TRUE(half.waitForConnected(2000));
     half.write("{\"files\":[\"/t/a");
     half.flush();
-    EXPECT_FALSE(QTest::qWaitFor([&] { return half.state() != QLocalSocket::ConnectedState; }, SingleInstance::kMessageTimeoutMs - 1000));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return half.state() != QLocalSocket::ConnectedState; }, owner.messageTimeoutMs - 500));
     EXPECT_TRUE(QTest::qWaitFor([&] { return half.state() != QLocalSocket::ConnectedState; }, 3000));
 
     QLocalSocket huge;

@@ -108,6 +108,7 @@ TEST(RemindersService, FifteenOpenRemindersGiveTwelveRows) {
                                          });
     CalendarStore store(CalendarStore::Locations{{}, {}, dir.path(), {}});
     RemindersService service(&store);
+    service.completeDelayMs = 20;
     EXPECT_EQ(service.status(), RemindersService::kRequestingText);
     service.start();
     ASSERT_TRUE(waitUntil([&] { return !service.reminders().empty(); }));
@@ -127,6 +128,7 @@ TEST(RemindersService, CompletingTicksOnceThenRemovesOrKeepsOnFailure) {
     writeTodos(dir, {{"One", ""}, {"Two", ""}, {"Three", ""}});
     RecordingStore store(CalendarStore::Locations{{}, {}, dir.path(), {}});
     RemindersService service(&store);
+    service.completeDelayMs = 20;
     service.start();
     ASSERT_TRUE(waitUntil([&] { return service.reminders().size() == 3u; }));
     const ReminderRow one = service.reminders()[0];
@@ -162,6 +164,7 @@ TEST(RemindersService, TickedRepeatingReminderShowsItsNextOccurrence) {
     f.close();
     CalendarStore store(CalendarStore::Locations{{}, {}, dir.path(), {}});
     RemindersService service(&store);
+    service.completeDelayMs = 20;
     service.start();
     ASSERT_TRUE(waitUntil([&] { return service.reminders().size() == 1u; }));
     const ReminderRow row = service.reminders()[0];
@@ -181,6 +184,7 @@ TEST(RemindersService, SampleModeNeverTouchesTheStore) {
     writeTodos(dir, {{"Real", ""}});
     RecordingStore store(CalendarStore::Locations{{}, {}, dir.path(), {}});
     RemindersService service(&store);
+    service.completeDelayMs = 20;
     service.loadPreviewData();
     EXPECT_FALSE(service.status());
     ASSERT_EQ(service.reminders().size(), 4u);

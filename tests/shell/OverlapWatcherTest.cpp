@@ -16,6 +16,7 @@ TEST(OverlapWatcher, RunsOnlyWhileSomethingFloatsAndFadesWhatIsCovered) {
     AppSettings::shared().reload();
     WidgetManager manager;
     OverlapWatcher watcher(manager);
+    watcher.setInterval(50);
     manager.hooks.updateOverlap = [&] { watcher.update(); };
     WidgetController* a = manager.add(WidgetKind::cpu, Skin::glass, QPointF(400, 400));
     WidgetController* b = manager.add(WidgetKind::memory, Skin::glass, QPointF(900, 400));
@@ -43,7 +44,7 @@ TEST(OverlapWatcher, RunsOnlyWhileSomethingFloatsAndFadesWhatIsCovered) {
     windows.clear();
     {
         view::PauseGate::Hold menu;
-        QTest::qWait(OverlapWatcher::kIntervalMs * 2);
+        QTest::qWait(100);  // two intervals
         EXPECT_EQ(a->alpha(), 0.0);
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return a->alpha() == 1.0; }, 3000));

@@ -1,5 +1,7 @@
 // Test entry: one QApplication per test process, and private XDG folders so no test ever reads or
-// writes the user's own settings, caches or data.
+// writes the user's own settings, caches or data. A layout problem the view kit reports fails the
+// running test, unless the test expects it (test::ExpectViewKitWarnings).
+#include "tests/support/TestSupport.h"
 #include "main/core/Fonts.h"
 
 #include <QApplication>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+    kb::test::failOnViewKitWarnings();
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
     qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toLocal8Bit());

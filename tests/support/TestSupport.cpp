@@ -2,10 +2,12 @@
 
 #include "main/wallpapers/DesktopPictures.h"
 
-#include <QTest>
 #include <QDir>
 #include <QFile>
+#include <QMutex>
+#include <QTest>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 namespace kb::test {
@@ -79,6 +81,46 @@ QProcessEnvironment launchEnvironment(const QString& home, const QString& busAdd
 
 QStringList entries(const QString& dir) {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+namespace {
+QMutex g_expectLock;
+ExpectViewKitWarnings* g_expect = nullptr;
+QtMessageHandler g_qtHandler = nullptr;  // the one before ours, to print with
+
+// The view kit warns in its logging category, and its texts start so (platform/view).
+bool fromViewKit(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtWarningMsg) return false;
+    const bool category = context.category && QByteArray(context.category).startsWith("kb.view");
+    return category || message.startsWith(QLatin1String("view kit:"));
+}
+}  // namespace
+
+void viewKitMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (fromViewKit(type, context, message)) {
+        QMutexLocker lock(&g_expectLock);
+        if (g_expect) g_expect->warnings_.append(message);
+        else ADD_FAILURE() << "view kit warning: " << message.toStdString();
+    }
+    if (g_qtHandler) g_qtHandler(type, context, message);
+}
+
+void failOnViewKitWarnings() { g_qtHandler = qInstallMessageHandler(viewKitMessageHandler); }
+
+ExpectViewKitWarnings::ExpectViewKitWarnings() {
+    QMutexLocker lock(&g_expectLock);
+    outer_ = g_expect;
+    g_expect = this;
+}
+
+ExpectViewKitWarnings::~ExpectViewKitWarnings() {
+    QMutexLocker lock(&g_expectLock);
+    g_expect = outer_;
+}
+
+QStringList ExpectViewKitWarnings::warnings() const {
+    QMutexLocker lock(&g_expectLock);
+    return warnings_;
 }
 
 }  // namespace kb::test

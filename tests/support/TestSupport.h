@@ -4,9 +4,9 @@
 
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
-#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -61,5 +61,26 @@ QStringList entries(const QString& dir);
 // The environment of an application launched by a test: its config, data, cache and runtime
 // folders under `home` (the runtime folder made, mode 0700), the given session bus, the X server.
 QProcessEnvironment launchEnvironment(const QString& home, const QString& busAddress);
+
+// Installs the test programs' message handler: a warning of the view kit (a mistake in a face's
+// code) fails the running test, or is collected by the innermost ExpectViewKitWarnings; every
+// message is then printed as before.
+void failOnViewKitWarnings();
+void viewKitMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message);
+
+// Collects the view kit's warnings for the scope instead of failing the test on them.
+class ExpectViewKitWarnings {
+public:
+    ExpectViewKitWarnings();
+    ~ExpectViewKitWarnings();
+    ExpectViewKitWarnings(const ExpectViewKitWarnings&) = delete;
+    ExpectViewKitWarnings& operator=(const ExpectViewKitWarnings&) = delete;
+    QStringList warnings() const;
+
+private:
+    friend void viewKitMessageHandler(QtMsgType, const QMessageLogContext&, const QString&);
+    QStringList warnings_;
+    ExpectViewKitWarnings* outer_;
+};
 
 }  // namespace kb::test

@@ -259,7 +259,7 @@ TEST(LiveCapture, WindowsWithTheirMargin) {
     QTemporaryDir dir;
     std::ostringstream out, err;
     const Environment env = envOf({{"SKIN", "polar"}, {"KINDS", "cpu,,nope,clock,cpu"}, {"KB_RENDER_TIME", fixedTime}});
-    ASSERT_EQ(renderLive(dir.path(), env, out, err), 0) << err.str();
+    ASSERT_EQ(renderLive(dir.path(), env, out, err, 20), 0) << err.str();
     EXPECT_EQ(out.str(), "wrote live-polar-cpu.png\nwrote live-polar-clock.png\nwrote live-polar-cpu.png\n");
     EXPECT_EQ(err.str(), "kestrelboard: KINDS: \"nope\" names no widget kind; capturing the others\n");
     const QImage cpu(QDir(dir.path()).filePath("live-polar-cpu.png"));
@@ -273,7 +273,7 @@ TEST(LiveCapture, WindowsWithTheirMargin) {
         EXPECT_EQ(clock.pixelColor(p).rgb(), liveBackground().rgb());
 
     std::ostringstream none, noneErr;
-    EXPECT_EQ(renderLive(dir.path(), envOf({{"KINDS", "nothing"}}), none, noneErr), 0);
+    EXPECT_EQ(renderLive(dir.path(), envOf({{"KINDS", "nothing"}}), none, noneErr, 20), 0);
     EXPECT_EQ(none.str(), "");
 }
 

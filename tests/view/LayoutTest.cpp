@@ -2,6 +2,7 @@
 // spacers, flexible frames, padding, overlays, fixedSize, pixel rounding and the measurement memo.
 #include "platform/view/Layout.h"
 #include "tests/support/LayoutSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,16 @@ TEST(Layout, UnspecifiedProposalsGiveIdealSizes) {
 TEST(Layout, EmptyViewsTakeNoSlot) {
     const Layout l = layout(hstack(10, {box("a").frame(10, 10), View(), box("b").frame(10, 10)}).id("S"), QSizeF(100, 10), exact());
     EXPECT_EQ(frameOf(l, "S").width(), 30);
+}
+
+TEST(Layout, MisplacedShapeModifierWarnsAndLeavesTheView) {
+    // A fill after .frame reaches a frame, not the shape: a mistake in a face that every test
+    // program turns into a failure unless expected, as here.
+    kb::test::ExpectViewKitWarnings expected;
+    const View v = rectangle().frame(10, 10).fill(Paint(QColor(Qt::red))).id("R");
+    ASSERT_EQ(expected.warnings().size(), 1);
+    EXPECT_TRUE(expected.warnings().front().contains("modifier needs")) << expected.warnings().front().toStdString();
+    EXPECT_EQ(frameOf(layout(v, QSizeF(50, 50), exact()), "R"), QRectF(20, 20, 10, 10));
 }
 
 TEST(Layout, RoundsEdgesToThePixelGridOnce) {

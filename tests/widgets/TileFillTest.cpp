@@ -9,6 +9,7 @@
 #include "main/tools/PreviewRenderer.h"
 #include "main/widgets/WidgetBody.h"
 #include "platform/view/Layout.h"
+#include "tests/support/FaceStates.h"
 #include "tests/support/LayoutSupport.h"
 #include "tests/skins/SampleServices.h"
 
@@ -38,22 +39,6 @@ Recipe recipe(Skin drawn) {
     default: ADD_FAILURE() << "no panel for " << rawValue(drawn).toStdString(); return {};
     }
 }
-
-// The services with nothing to show: no readings, no forecast, no events, no player.
-struct EmptyServices {
-    SystemMonitor monitor{SystemMonitor::procSources()};
-    WeatherService weather{nullptr, nullptr, nullptr};
-    EventsService events{nullptr};
-    NowPlayingService player;
-    FaceEnvironment env = [this] {
-        FaceEnvironment e;
-        e.monitor = &monitor;
-        e.weather = &weather;
-        e.events = &events;
-        e.nowPlaying = &player;
-        return e;
-    }();
-};
 
 struct Tile {
     QRectF tile, panel;
@@ -109,7 +94,7 @@ void expectFilled(const Tile& t, QRectF tile, const Recipe& r, WidgetKind kind, 
 
 TEST(TileFill, PanelFillsTheTileAndHoldsTheFace) {
     test::SampleServices sample;
-    EmptyServices empty;
+    test::EmptyServices empty;
     const std::pair<const char*, const FaceEnvironment*> states[] = {{"sample", &sample.env}, {"empty", &empty.env}};
     for (const auto& [state, env] : states)
         for (Skin skin : allSkins)

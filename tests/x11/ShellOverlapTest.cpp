@@ -42,6 +42,7 @@ TEST_F(ShellOverlap, FloatingWidgetFadesUnderAnXtermAndReturnsWhenItMovesAway) {
     if (QStandardPaths::findExecutable("xterm").isEmpty()) GTEST_SKIP() << "xterm is not installed";
     WidgetManager manager;
     OverlapWatcher watcher(manager);
+    watcher.setInterval(100);
     manager.hooks.updateOverlap = [&] { watcher.update(); };
 
     WidgetController* still = manager.add(WidgetKind::memory, Skin::glass, QPointF(300, 300));

@@ -1,0 +1,94 @@
+#pragma once
+// The service states every face is drawn in by the tests over all skins and kinds, beside the
+// sample data of tests/skins/SampleServices.h: nothing to show yet, and the extremes.
+#include "main/core/FaceEnvironment.h"
+#include "main/core/WidgetConfig.h"
+#include "main/services/EventsService.h"
+#include "main/services/NowPlayingService.h"
+#include "main/services/SystemMonitor.h"
+#include "main/services/WeatherService.h"
+#include "platform/Clock.h"
+
+#include <QCoreApplication>
+
+namespace kb::test {
+
+// The services with nothing to show: no readings, no forecast, no events, no player.
+struct EmptyServices {
+    SystemMonitor monitor{SystemMonitor::procSources()};
+    WeatherService weather{nullptr, nullptr, nullptr};
+    EventsService events{nullptr};
+    NowPlayingService player;
+    FaceEnvironment env = [this] {
+        FaceEnvironment e;
+        e.monitor = &monitor;
+        e.weather = &weather;
+        e.events = &events;
+        e.nowPlaying = &player;
+        return e;
+    }();
+};
+
+// Readings at their extremes: every processor and the memory and the disk full, a load of
+// hundreds, rates of terabytes a second, names far too long for any row, no battery.
+struct ExtremeSources : SystemMonitor::Sources {
+    NetworkTotals network;
+    CPUReading readCPU() override { return {1.0, std::vector<double>(128, 1.0)}; }
+    std::optional<std::array<double, 3>> readLoad() override { return std::array<double, 3>{999.99, 512, 256}; }
+    MemoryInfo readMemory() override {
+        const std::uint64_t tib = 1ULL << 40;
+        return {tib, tib, tib / 2, tib / 4, tib / 4};
+    }
+    std::optional<BatteryInfo> readBattery() override { return std::nullopt; }
+    double uptime() override { return 400.0 * 86400; }
+    NetworkTotals readNetwork() override { return network; }
+    void readDisks(std::function<void(std::vector<DiskInfo>)> done) override {
+        done({{QStringLiteral("An External Volume With A Name Far Longer Than Any Row Can Hold"),
+               QStringLiteral("/"), std::int64_t(1) << 53, 0, true}});
+    }
+    void topProcesses(int n, std::function<void(std::vector<ProcessRow>)> done) override {
+        std::vector<ProcessRow> rows;
+        for (int i = 0; i < n; ++i)
+            rows.push_back({i + 1, QStringLiteral("a-process-with-a-name-far-too-long-for-its-row-%1").arg(i), 12800, 100});
+        done(rows);
+    }
+};
+
+// The extremes on every service: the readings above after a second of traffic at terabytes a
+// second, the sample forecast, no events, no player.
+struct ExtremeServices {
+    FixedClock clock{QDateTime(QDate(2026, 12, 11), QTime(21, 5, 7))};
+    ExtremeSources* sources = new ExtremeSources;
+    SystemMonitor monitor{std::unique_ptr<SystemMonitor::Sources>(sources), &clock};
+    WeatherService weather{nullptr, nullptr, nullptr};
+    EventsService events{nullptr};
+    NowPlayingService player;
+    FaceEnvironment env;
+
+    ExtremeServices() {
+        monitor.setWantsProcesses(true);
+        monitor.tick();
+        clock.advance(1);
+        sources->network = {5'000'000'000'000ULL, 4'000'000'000'000ULL};
+        monitor.tick();
+        QCoreApplication::processEvents();
+        weather.loadPreviewData();
+        env.monitor = &monitor;
+        env.weather = &weather;
+        env.events = &events;
+        env.nowPlaying = &player;
+    }
+};
+
+// A widget record at its extremes: a long city and countdown title, a far time zone, a countdown
+// decades away.
+inline WidgetConfig extremeConfig(WidgetConfig config) {
+    config.city = QStringLiteral("Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch");
+    config.timeZone = QStringLiteral("Pacific/Kiritimati");
+    config.countdownTitle = QStringLiteral("The long-awaited opening night of the new concert hall downtown");
+    config.countdownDate = QDateTime(QDate(2099, 12, 31), QTime(23, 59), Qt::UTC);
+    config.countdownStart = QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
+    return config;
+}
+
+}  // namespace kb::test
