@@ -1,18 +1,18 @@
 #include "main/faces/TileChrome.h"
 
-#include "main/skins/MinimalLook.h"
-#include "main/skins/MinimalSkinPanel.h"
+#include "main/skins/minimal/MinimalLook.h"
+#include "main/skins/minimal/MinimalChrome.h"
 
 #include "main/core/Color.h"
 #include "main/core/SkinStyle.h"
-#include "main/skins/BauhausPalette.h"
-#include "main/skins/ChalkPalette.h"
-#include "main/skins/CorkPalette.h"
-#include "main/skins/GlassSkin.h"
-#include "main/skins/NeonPalette.h"
-#include "main/skins/NightLook.h"
-#include "main/skins/NightSkinPanel.h"
-#include "main/skins/OverdrivePalette.h"
+#include "main/skins/bauhaus/BauhausPalette.h"
+#include "main/skins/chalk/ChalkPalette.h"
+#include "main/skins/cork/CorkPalette.h"
+#include "main/skins/glass/GlassChrome.h"
+#include "main/skins/neon/NeonPalette.h"
+#include "main/skins/night/NightLook.h"
+#include "main/skins/night/NightChrome.h"
+#include "main/skins/overdrive/OverdrivePalette.h"
 
 #include <QPainterPath>
 

@@ -4,7 +4,7 @@
 // and draws the chalk frame over the chalk tiles of boxed kinds. It adds no padding, frame or
 // clipping to the face itself: callers frame the face to its tile first, so the panel fills the tile.
 #include "main/core/Skin.h"
-#include "main/skins/GlassBackdrop.h"
+#include "main/skins/glass/GlassBackdrop.h"
 #include "platform/view/View.h"
 
 #include <optional>

@@ -1,10 +1,10 @@
 #include "main/skins/SkinFaces.h"
 
-#include "main/skins/GlassSkin.h"
-#include "main/skins/MinimalLook.h"
-#include "main/skins/MinimalSkin.h"
-#include "main/skins/NightLook.h"
-#include "main/skins/NightSkinDispatch.h"
+#include "main/skins/glass/GlassChrome.h"
+#include "main/skins/minimal/MinimalLook.h"
+#include "main/skins/minimal/MinimalSkins.h"
+#include "main/skins/night/NightLook.h"
+#include "main/skins/night/NightSkins.h"
 
 namespace kb::SkinFaces {
 

@@ -3,8 +3,8 @@
 #include "main/services/NowPlayingService.h"
 #include "main/services/SystemMonitor.h"
 #include "main/services/WeatherService.h"
-#include "main/skins/NightSkinDispatch.h"
-#include "main/skins/NightSkinFaces.h"
+#include "main/skins/night/NightSkins.h"
+#include "main/skins/night/NightFaces.h"
 #include "platform/Clock.h"
 #include "platform/view/Layout.h"
 
