@@ -6,6 +6,7 @@
 #include "main/services/NowPlayingService.h"
 #include "main/skins/glass/GlassChrome.h"
 #include "main/skins/glass/GlassFaces.h"
+#include "main/skins/glass/GlassPieces.h"
 #include "main/wallpapers/Wallpaper.h"
 #include "platform/Clock.h"
 #include "platform/view/Effects.h"

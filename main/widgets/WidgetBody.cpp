@@ -26,11 +26,7 @@ View backdrop(const WidgetConfig& config) {
 }
 }  // namespace
 
-// Skins whose faces are not built yet are drawn in the minimal look of the same brightness.
-Skin drawnSkin(const WidgetConfig& config) {
-    if (SkinFaces::hasFace(config.skin, config.kind)) return config.skin;
-    return isLight(config.skin) ? Skin::lumen : Skin::slate;
-}
+Skin drawnSkin(const WidgetConfig& config) { return SkinFaces::drawnSkin(config.skin, config.kind); }
 
 View widgetFace(const WidgetConfig& config, const FaceEnvironment& environment, SkinFaces::State* state,
                 const std::optional<GlassSkin::Backdrop>& under) {

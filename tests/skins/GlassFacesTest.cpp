@@ -9,6 +9,7 @@
 #include "main/services/WeatherService.h"
 #include "main/skins/glass/GlassChrome.h"
 #include "main/skins/glass/GlassFaces.h"
+#include "main/skins/glass/GlassPieces.h"
 #include "platform/Clock.h"
 #include "main/faces/kit/Charts.h"
 #include "platform/view/Layout.h"

@@ -4,6 +4,7 @@
 #include "main/core/ThemeAccent.h"
 #include "main/skins/glass/GlassChrome.h"
 #include "main/skins/glass/GlassFaces.h"
+#include "main/skins/glass/GlassPieces.h"
 #include "main/skins/SkinFaces.h"
 #include "platform/view/Layout.h"
 #include "tests/support/TestSupport.h"

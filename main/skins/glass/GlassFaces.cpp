@@ -10,7 +10,7 @@
 #include "main/services/NowPlayingService.h"
 #include "main/services/SystemMonitor.h"
 #include "main/services/WeatherService.h"
-#include "main/skins/glass/GlassChrome.h"
+#include "main/skins/glass/GlassPieces.h"
 
 #include <QLocale>
 #include <algorithm>

@@ -1,30 +1,21 @@
 #include "main/skins/night/NightSkins.h"
 
+#include "main/faces/FaceServices.h"
 #include "main/services/EventsService.h"
 #include "main/services/NowPlayingService.h"
 #include "main/services/SystemMonitor.h"
 #include "main/services/WeatherService.h"
-#include "main/skins/minimal/MinimalSkins.h"
 #include "main/skins/night/NightFaces.h"
 
 namespace kb::NightSkin {
+
+using FaceServices::resolve;
 
 const std::set<WidgetKind>& circular() {
     static const std::set<WidgetKind> kinds{WidgetKind::cpu, WidgetKind::memory, WidgetKind::disk,
                                             WidgetKind::battery, WidgetKind::downloads};
     return kinds;
 }
-
-namespace {
-
-template <typename Service>
-Service* resolve(Service* given) {
-    return given ? given : &Service::shared();
-}
-
-}  // namespace
-
-bool serves(WidgetKind) { return true; }
 
 view::View dress(WidgetKind kind, const NightLook& look, const view::View& face) {
     using view::Edge;
@@ -38,29 +29,31 @@ view::View dress(WidgetKind kind, const NightLook& look, const view::View& face)
         .foreground(look.ink);
 }
 
-view::View view(WidgetKind kind, const NightLook& look, const FaceEnvironment& env, SharedWidgets::State* shared,
-                PhotoFace* photo) {
-    view::View face;
+view::View face(WidgetKind kind, const NightLook& look, const FaceEnvironment& env) {
     switch (kind) {
-    case WidgetKind::photo:
-        face = photo ? photo->view(look.style(), env, photoInset) : PhotoFace::still(look.style(), env, photoInset);
-        break;
-    case WidgetKind::clock: face = Clock{look, env.widgetConfig}.body(); break;
-    case WidgetKind::calendar: face = CalendarView{look}.body(); break;
+    case WidgetKind::clock: return Clock{look, env.widgetConfig}.body();
+    case WidgetKind::calendar: return CalendarView{look}.body();
     case WidgetKind::cpu:
     case WidgetKind::memory:
     case WidgetKind::disk:
     case WidgetKind::battery:
-    case WidgetKind::downloads: face = Stat{look, kind, resolve(env.monitor)}.body(); break;
-    case WidgetKind::network: face = Network{look, resolve(env.monitor)}.body(); break;
-    case WidgetKind::processes: face = Processes{look, resolve(env.monitor)}.body(); break;
-    case WidgetKind::weather: face = Weather{look, resolve(env.weather)}.body(); break;
-    case WidgetKind::events: face = Events{look, resolve(env.events)}.body(); break;
-    case WidgetKind::nowPlaying: face = Player{look, resolve(env.nowPlaying), env.widgetConfig}.body(); break;
-    default: face = SharedWidgets::view(kind, look.skin, env, shared); break;
+    case WidgetKind::downloads: return Stat{look, kind, resolve(env.monitor)}.body();
+    case WidgetKind::network: return Network{look, resolve(env.monitor)}.body();
+    case WidgetKind::processes: return Processes{look, resolve(env.monitor)}.body();
+    case WidgetKind::weather: return Weather{look, resolve(env.weather)}.body();
+    case WidgetKind::events: return Events{look, resolve(env.events)}.body();
+    case WidgetKind::nowPlaying: return Player{look, resolve(env.nowPlaying), env.widgetConfig}.body();
+    default: return {};
     }
-    if (face.isEmpty()) return face;
-    return dress(kind, look, face);
+}
+
+SkinDefinition definition(Skin skin) {
+    return {
+        .skin = skin,
+        .face = [](Skin s, WidgetKind kind, const FaceEnvironment& env) { return face(kind, NightLook::of(s), env); },
+        .dress = [](Skin s, WidgetKind kind, const view::View& v) { return dress(kind, NightLook::of(s), v); },
+        .photoInset = [](Skin) { return photoInset; },
+    };
 }
 
 }  // namespace kb::NightSkin

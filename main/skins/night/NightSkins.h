@@ -1,29 +1,22 @@
 #pragma once
-// The night family's dispatch (obsidian, midnight, pulse, prism, carbon, velvet): the face of a
-// widget kind for a night look, with the paddings the family puts around every face. The skins'
-// own kinds (clock to now playing) get the family's faces; the photo face and the shared kinds
-// are the skin-neutral faces in the night look's style.
+// The night family's definition (obsidian, midnight, pulse, prism, carbon, velvet): its own faces
+// (clock to now playing) for a night look, and the paddings the family puts around every face.
 #include "main/core/FaceEnvironment.h"
 #include "main/core/WidgetKinds.h"
-#include "main/faces/PhotoFace.h"
-#include "main/faces/SharedWidgets.h"
 #include "main/skins/night/NightLook.h"
+#include "main/skins/SkinRegistry.h"
 #include "platform/view/View.h"
 
-#include <QMetaObject>
-#include <functional>
 #include <set>
-#include <vector>
-
-class QObject;
 
 namespace kb::NightSkin {
 
 // The kinds of the night stat face: rings in obsidian, pulse and velvet, bars in the others.
 const std::set<WidgetKind>& circular();
 
-bool serves(WidgetKind kind);
-
+// The family's own face of `kind`, or an empty view for the kinds it leaves to the shared faces.
+// Services come from `env`, or are the shared instances.
+view::View face(WidgetKind kind, const NightLook& look, const FaceEnvironment& env);
 
 // The face with the family's paddings and default foreground: pulse insets every face but its
 // round gauges by 6 points left and right and 4 top and bottom; midnight lifts every face but the
@@ -33,9 +26,7 @@ view::View dress(WidgetKind kind, const NightLook& look, const view::View& face)
 // The photo face's inset in the night family.
 inline constexpr double photoInset = 10;
 
-// The face of `kind`, dressed. Services come from `env`, or are the shared instances; `shared` and
-// `photo` are what a live widget keeps between redraws (none for still pictures).
-view::View view(WidgetKind kind, const NightLook& look, const FaceEnvironment& env,
-                SharedWidgets::State* shared = nullptr, PhotoFace* photo = nullptr);
+// The definition of a skin of the family.
+SkinDefinition definition(Skin skin);
 
 }  // namespace kb::NightSkin
