@@ -1,5 +1,6 @@
 #include "main/faces/TileChrome.h"
 
+#include "main/skins/SkinRegistry.h"
 #include "main/skins/minimal/MinimalLook.h"
 #include "main/skins/minimal/MinimalChrome.h"
 

@@ -1,6 +1,5 @@
 #include "main/skins/SkinFaces.h"
 
-#include "main/core/SkinStyle.h"
 #include "main/faces/FaceServices.h"
 #include "main/skins/SkinRegistry.h"
 
@@ -18,11 +17,11 @@ view::View face(Skin skin, WidgetKind kind, const FaceEnvironment& env, State* s
     if (!d.built()) return {};
     view::View v;
     if (kind == WidgetKind::photo) {
-        const SkinStyle s = style(skin);
+        const SkinStyle s = d.style(skin);
         const double inset = d.photoInset(skin);
         v = state && state->photo ? state->photo->view(s, env, inset) : PhotoFace::still(s, env, inset);
     } else if (SharedWidgets::isShared(kind)) {
-        v = SharedWidgets::view(kind, skin, env, state ? &state->shared : nullptr);
+        v = SharedWidgets::view(kind, d.style(skin), d.dial, env, state ? &state->shared : nullptr);
     } else {
         v = d.face(skin, kind, env);
     }

@@ -4,10 +4,19 @@
 // the stand-in look (see SkinFaces).
 #include "main/core/FaceEnvironment.h"
 #include "main/core/Skin.h"
+#include "main/core/SkinStyle.h"
+#include "main/core/ThemeAccent.h"
 #include "main/core/WidgetKinds.h"
+#include "main/faces/SharedControls.h"
 #include "platform/view/View.h"
 
+#include <QColor>
+#include <vector>
+
 namespace kb {
+
+// The named swatches the accent picker offers after "Original".
+enum class SwatchSet { light, dark, instrument, neon, overdrive, hifi };
 
 struct SkinDefinition {
     Skin skin;
@@ -18,10 +27,28 @@ struct SkinDefinition {
     view::View (*dress)(Skin skin, WidgetKind kind, const view::View& face) = nullptr;
     // The inset the photo face is given.
     double (*photoInset)(Skin skin) = nullptr;
+    // The look the skin-neutral faces (shared kinds, photo, city tag) take, built afresh on every
+    // call so that its accent follows the override of the moment.
+    SkinStyle (*style)(Skin skin) = nullptr;
+    // Whether the accent picker is offered: not for skins whose styles use fixed accents.
+    bool acceptsAccent = true;
+    // The skin's own accent, shown when no override is set.
+    QColor (*originalAccent)(Skin skin) = nullptr;
+    SwatchSet swatches = SwatchSet::dark;
+    // How the shared faces' progress dials show progress.
+    DialFlavor dial = DialFlavor::ring;
 
     bool built() const { return face != nullptr; }
 };
 
 const SkinDefinition& definition(Skin skin);
+
+// The definition's answers, for callers that need one fact.
+SkinStyle style(Skin skin);
+DialFlavor dial(Skin skin);
+bool supportsAccent(Skin skin);
+QColor originalAccent(Skin skin);
+// The picker's swatches: "Original" first, then the skin's named swatches.
+std::vector<AccentChoice> accentChoices(Skin skin);
 
 }  // namespace kb

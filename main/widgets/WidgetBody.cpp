@@ -1,5 +1,6 @@
 #include "main/widgets/WidgetBody.h"
 
+#include "main/skins/SkinRegistry.h"
 #include "main/core/SkinStyle.h"
 #include "main/faces/TileChrome.h"
 #include "main/skins/SkinFaces.h"

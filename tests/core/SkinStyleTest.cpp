@@ -1,5 +1,6 @@
 #include "main/core/SkinStyle.h"
 
+#include "main/skins/SkinRegistry.h"
 #include "main/core/ThemeAccent.h"
 #include "main/skins/minimal/MinimalLook.h"
 #include "main/skins/night/NightLook.h"

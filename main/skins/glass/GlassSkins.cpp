@@ -38,6 +38,19 @@ SkinDefinition definition() {
         .face = [](Skin, WidgetKind kind, const FaceEnvironment& env) { return face(kind, env); },
         .dress = [](Skin, WidgetKind, const view::View& v) { return dress(v); },
         .photoInset = [](Skin) { return photoInset; },
+        .style = [](Skin) -> SkinStyle {
+            return {
+                .title = [](double s) { return sf(s + 1, FontWeight::semibold); },
+                .body = [](double s) { return sf(s, FontWeight::regular); },
+                .number = [](double s) { return sf(s + 1, FontWeight::semibold); },
+                .ink = ink, .soft = soft, .faint = faint,
+                .accent = blue(), .up = green, .down = red,
+                .uppercase = false, .inset = inset, .corner = corner - 3,
+            };
+        },
+        .originalAccent = [](Skin) { return QColor(blueDefault); },
+        .swatches = SwatchSet::dark,
+        .dial = DialFlavor::ring,
     };
 }
 

@@ -39,6 +39,12 @@ SkinDefinition definition(Skin skin) {
         .face = [](Skin s, WidgetKind kind, const FaceEnvironment& env) { return face(kind, MinimalLook::of(s), env); },
         .dress = [](Skin s, WidgetKind, const view::View& v) { return dress(MinimalLook::of(s), v); },
         .photoInset = [](Skin s) { return photoInset(MinimalLook::of(s)); },
+        .style = [](Skin s) { return MinimalLook::of(s).style(); },
+        .originalAccent = [](Skin s) { return MinimalLook::original(s).accent; },
+        .swatches = isLight(skin) ? SwatchSet::light : SwatchSet::dark,
+        .dial = skin == Skin::field || skin == Skin::fieldDark ? DialFlavor::segments
+                : skin == Skin::mono                           ? DialFlavor::ticks
+                                                               : DialFlavor::ring,
     };
 }
 

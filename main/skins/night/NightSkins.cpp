@@ -53,6 +53,10 @@ SkinDefinition definition(Skin skin) {
         .face = [](Skin s, WidgetKind kind, const FaceEnvironment& env) { return face(kind, NightLook::of(s), env); },
         .dress = [](Skin s, WidgetKind kind, const view::View& v) { return dress(kind, NightLook::of(s), v); },
         .photoInset = [](Skin) { return photoInset; },
+        .style = [](Skin s) { return NightLook::of(s).style(); },
+        .originalAccent = [](Skin s) { return NightLook::original(s).accent; },
+        .swatches = SwatchSet::dark,
+        .dial = skin == Skin::carbon ? DialFlavor::segments : DialFlavor::ring,
     };
 }
 
