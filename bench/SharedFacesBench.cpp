@@ -6,7 +6,7 @@
 #include "main/core/SkinStyle.h"
 #include "main/faces/FocusFace.h"
 #include "main/faces/SkyFace.h"
-#include "main/faces/TileChrome.h"
+#include "main/skins/SkinChrome.h"
 #include "main/services/FocusTimer.h"
 #include "main/services/WeatherService.h"
 #include "platform/Clock.h"

@@ -19,7 +19,7 @@
 #include "main/faces/RemindersFace.h"
 #include "main/faces/SharedWidgets.h"
 #include "main/faces/SkyFace.h"
-#include "main/faces/TileChrome.h"
+#include "main/skins/SkinChrome.h"
 #include "main/services/ActivityTracker.h"
 #include "main/services/DevicesService.h"
 #include "main/services/FocusTimer.h"

@@ -18,8 +18,10 @@
 #include "main/skins/overdrive/OverdrivePalette.h"
 #include "main/skins/paper/PaperPalette.h"
 #include "main/skins/quest/QuestPalette.h"
+#include "main/skins/bauhaus/BauhausChrome.h"
 #include "main/skins/glass/GlassSkins.h"
 #include "main/skins/minimal/MinimalSkins.h"
+#include "main/skins/neon/NeonChrome.h"
 #include "main/skins/night/NightSkins.h"
 
 #include <QtGlobal>
@@ -33,6 +35,8 @@ namespace {
 FontMaker plus(Font (*maker)(double), double extra = 0) {
     return [maker, extra](double size) { return maker(size + extra); };
 }
+
+using TileChrome::Panel;
 
 const QColor kPrintGreen = srgb(0.15, 0.5, 0.25);
 
@@ -56,6 +60,7 @@ const SkinDefinition* table() {
             .originalAccent = [](Skin) { return QColor(PaperSkin::redDefault); },
             .swatches = SwatchSet::light,
             .dial = DialFlavor::ring,
+            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::clear}; },
         },
         SkinDefinition{
             .skin = Skin::neon,
@@ -70,6 +75,12 @@ const SkinDefinition* table() {
             .originalAccent = [](Skin) { return QColor(NeonSkin::pinkDefault); },
             .swatches = SwatchSet::neon,
             .dial = DialFlavor::ring,
+            .tile = [](std::optional<WidgetKind> kind) {
+                return TileChrome::Choice{.panel = kind == WidgetKind::clock ? Panel::clear : Panel::neonCard};
+            },
+            .chrome = [](Skin, std::optional<WidgetKind> kind, bool, const std::optional<GlassSkin::Backdrop>&) {
+                return NeonSkin::card(kind);
+            },
         },
         SkinDefinition{
             .skin = Skin::bauhaus,
@@ -84,6 +95,12 @@ const SkinDefinition* table() {
             .originalAccent = [](Skin) { return QColor(BauhausSkin::redDefault); },
             .swatches = SwatchSet::light,
             .dial = DialFlavor::ring,
+            .tile = [](std::optional<WidgetKind> kind) {
+                return TileChrome::Choice{.panel = Panel::bauhausCard, .bauhausCircle = kind != WidgetKind::clock};
+            },
+            .chrome = [](Skin, std::optional<WidgetKind> kind, bool, const std::optional<GlassSkin::Backdrop>&) {
+                return BauhausSkin::card(kind);
+            },
         },
         SkinDefinition{
             .skin = Skin::grove,
@@ -99,6 +116,7 @@ const SkinDefinition* table() {
             .originalAccent = [](Skin) { return QColor(GroveSkin::goldDefault); },
             .swatches = SwatchSet::dark,
             .dial = DialFlavor::ring,
+            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::grovePane}; },
         },
         SkinDefinition{
             .skin = Skin::aero,
@@ -116,6 +134,7 @@ const SkinDefinition* table() {
             .originalAccent = [](Skin s) { return style(s).accent; },
             .swatches = SwatchSet::dark,
             .dial = DialFlavor::ring,
+            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::aeroGlass}; },
         },
         SkinDefinition{
             .skin = Skin::classic,
@@ -131,6 +150,7 @@ const SkinDefinition* table() {
             .originalAccent = [](Skin s) { return style(s).accent; },
             .swatches = SwatchSet::light,
             .dial = DialFlavor::segments,
+            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::classicWindow}; },
         },
         SkinDefinition{
             .skin = Skin::overdrive,
@@ -145,6 +165,9 @@ const SkinDefinition* table() {
             .originalAccent = [](Skin) { return QColor(OverdriveSkin::yellowDefault); },
             .swatches = SwatchSet::overdrive,
             .dial = DialFlavor::segments,
+            .tile = [](std::optional<WidgetKind> kind) {
+                return TileChrome::Choice{.panel = Panel::overdrivePanel, .hot = kind && OverdriveSkin::hot(*kind)};
+            },
         },
         SkinDefinition{
             .skin = Skin::hifi,
@@ -159,6 +182,7 @@ const SkinDefinition* table() {
             .originalAccent = [](Skin) { return QColor(HiFiSkin::nixieDefault); },
             .swatches = SwatchSet::hifi,
             .dial = DialFlavor::ticks,
+            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::hifiFaceplate}; },
         },
         SkinDefinition{
             .skin = Skin::groove,
@@ -173,6 +197,7 @@ const SkinDefinition* table() {
             .originalAccent = [](Skin) { return QColor(GrooveSkin::mustardDefault); },
             .swatches = SwatchSet::dark,
             .dial = DialFlavor::ring,
+            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::grooveTile}; },
         },
         SkinDefinition{
             .skin = Skin::chalk,
@@ -187,6 +212,11 @@ const SkinDefinition* table() {
             .originalAccent = [](Skin) { return QColor(ChalkSkin::yellowDefault); },
             .swatches = SwatchSet::dark,
             .dial = DialFlavor::ring,
+            .tile = [](std::optional<WidgetKind> kind) {
+                TileChrome::Choice c{.panel = Panel::clear};
+                if (kind && ChalkSkin::boxed(*kind)) c.chalkSeed = int(rawValue(*kind).size());
+                return c;
+            },
         },
         SkinDefinition{
             .skin = Skin::quest,
@@ -201,6 +231,7 @@ const SkinDefinition* table() {
             .originalAccent = [](Skin) { return QColor(QuestSkin::goldDefault); },
             .swatches = SwatchSet::dark,
             .dial = DialFlavor::segments,
+            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::questDialog}; },
         },
         GlassSkin::definition(),
         SkinDefinition{
@@ -216,6 +247,7 @@ const SkinDefinition* table() {
             .originalAccent = [](Skin) { return QColor(CockpitSkin::amberDefault); },
             .swatches = SwatchSet::instrument,
             .dial = DialFlavor::ticks,
+            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::cockpitBezel}; },
         },
         SkinDefinition{
             .skin = Skin::apollo,
@@ -230,6 +262,7 @@ const SkinDefinition* table() {
             .originalAccent = [](Skin) { return QColor(ApolloSkin::elDefault); },
             .swatches = SwatchSet::instrument,
             .dial = DialFlavor::segments,
+            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::apolloPanel}; },
         },
         SkinDefinition{
             .skin = Skin::abyss,
@@ -244,6 +277,7 @@ const SkinDefinition* table() {
             .originalAccent = [](Skin) { return QColor(AbyssSkin::sonarDefault); },
             .swatches = SwatchSet::dark,
             .dial = DialFlavor::ticks,
+            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::abyssHull}; },
         },
         SkinDefinition{
             .skin = Skin::atlas,
@@ -258,6 +292,7 @@ const SkinDefinition* table() {
             .originalAccent = [](Skin) { return QColor(AtlasSkin::routeDefault); },
             .swatches = SwatchSet::light,
             .dial = DialFlavor::ticks,
+            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::atlasLegend}; },
         },
         SkinDefinition{
             .skin = Skin::kyoto,
@@ -274,6 +309,7 @@ const SkinDefinition* table() {
             .originalAccent = [](Skin) { return QColor(KyotoSkin::vermilionDefault); },
             .swatches = SwatchSet::light,
             .dial = DialFlavor::ring,
+            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::kyotoScroll}; },
         },
         SkinDefinition{
             .skin = Skin::cork,
@@ -288,6 +324,9 @@ const SkinDefinition* table() {
             .originalAccent = [](Skin) { return QColor(CorkSkin::redDefault); },
             .swatches = SwatchSet::light,
             .dial = DialFlavor::ring,
+            .tile = [](std::optional<WidgetKind> kind) {
+                return TileChrome::Choice{.panel = Panel::corkPaper, .rotation = CorkSkin::tilt(kind)};
+            },
         },
         MinimalSkin::definition(Skin::polar),
         MinimalSkin::definition(Skin::mono),

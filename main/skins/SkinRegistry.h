@@ -8,9 +8,12 @@
 #include "main/core/ThemeAccent.h"
 #include "main/core/WidgetKinds.h"
 #include "main/faces/SharedControls.h"
+#include "main/faces/TileChrome.h"
+#include "main/skins/glass/GlassBackdrop.h"
 #include "platform/view/View.h"
 
 #include <QColor>
+#include <optional>
 #include <vector>
 
 namespace kb {
@@ -37,6 +40,11 @@ struct SkinDefinition {
     SwatchSet swatches = SwatchSet::dark;
     // How the shared faces' progress dials show progress.
     DialFlavor dial = DialFlavor::ring;
+    // Which panel a tile of the kind gets, turned how, framed how.
+    TileChrome::Choice (*tile)(std::optional<WidgetKind> kind) = nullptr;
+    // The skin's own panel behind a face (see TileChrome::chrome); null for the stand-in panel.
+    view::View (*chrome)(Skin skin, std::optional<WidgetKind> kind, bool isPicture,
+                         const std::optional<GlassSkin::Backdrop>& backdrop) = nullptr;
 
     bool built() const { return face != nullptr; }
 };

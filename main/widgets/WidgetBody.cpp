@@ -2,7 +2,7 @@
 
 #include "main/skins/SkinRegistry.h"
 #include "main/core/SkinStyle.h"
-#include "main/faces/TileChrome.h"
+#include "main/skins/SkinChrome.h"
 #include "main/skins/SkinFaces.h"
 
 namespace kb {

@@ -1,6 +1,6 @@
 #include "main/faces/SharedWidgets.h"
 #include "main/skins/SkinRegistry.h"
-#include "main/faces/TileChrome.h"
+#include "main/skins/SkinChrome.h"
 #include "main/services/ActivityTracker.h"
 #include "main/services/DevicesService.h"
 #include "main/services/FocusTimer.h"

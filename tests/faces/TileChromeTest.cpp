@@ -1,4 +1,4 @@
-#include "main/faces/TileChrome.h"
+#include "main/skins/SkinChrome.h"
 #include "main/skins/bauhaus/BauhausPalette.h"
 #include "main/skins/cork/CorkPalette.h"
 #include "main/skins/neon/NeonPalette.h"

@@ -1,6 +1,6 @@
 // The night parts and panels, measured from layout dumps and pixels.
 #include "main/core/Color.h"
-#include "main/faces/TileChrome.h"
+#include "main/skins/SkinChrome.h"
 #include "main/skins/night/NightLook.h"
 #include "main/skins/night/NightChrome.h"
 #include "main/skins/night/NightPieces.h"

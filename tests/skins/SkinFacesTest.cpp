@@ -112,7 +112,9 @@ TEST(SkinRegistry, EveryDefinitionSitsAtItsSkinAndTheBuiltFamiliesHaveFaces) {
         const bool built = family(skin) == SkinFamily::glass || family(skin) == SkinFamily::minimal ||
                            family(skin) == SkinFamily::night;
         EXPECT_EQ(d.built(), built) << rawValue(skin).toStdString();
-        if (d.built()) EXPECT_TRUE(d.dress && d.photoInset) << rawValue(skin).toStdString();
+        if (d.built()) {
+            EXPECT_TRUE(d.dress && d.photoInset) << rawValue(skin).toStdString();
+        }
         EXPECT_EQ(SkinFaces::drawnSkin(skin, WidgetKind::clock), built ? skin : isLight(skin) ? Skin::lumen : Skin::slate);
     }
 }

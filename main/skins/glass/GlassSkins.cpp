@@ -5,6 +5,7 @@
 #include "main/services/NowPlayingService.h"
 #include "main/services/SystemMonitor.h"
 #include "main/services/WeatherService.h"
+#include "main/skins/glass/GlassChrome.h"
 #include "main/skins/glass/GlassFaces.h"
 #include "main/skins/glass/GlassPalette.h"
 
@@ -51,6 +52,10 @@ SkinDefinition definition() {
         .originalAccent = [](Skin) { return QColor(blueDefault); },
         .swatches = SwatchSet::dark,
         .dial = DialFlavor::ring,
+        .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = TileChrome::Panel::glassPane}; },
+        .chrome = [](Skin, std::optional<WidgetKind>, bool isPicture, const std::optional<GlassSkin::Backdrop>& backdrop) {
+            return Pane{isPicture, backdrop}.body();
+        },
     };
 }
 

@@ -5,6 +5,7 @@
 #include "main/services/NowPlayingService.h"
 #include "main/services/SystemMonitor.h"
 #include "main/services/WeatherService.h"
+#include "main/skins/minimal/MinimalChrome.h"
 #include "main/skins/minimal/MinimalFaces.h"
 
 namespace kb::MinimalSkin {
@@ -45,6 +46,10 @@ SkinDefinition definition(Skin skin) {
         .dial = skin == Skin::field || skin == Skin::fieldDark ? DialFlavor::segments
                 : skin == Skin::mono                           ? DialFlavor::ticks
                                                                : DialFlavor::ring,
+        .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = TileChrome::Panel::minimalPanel}; },
+        .chrome = [](Skin s, std::optional<WidgetKind>, bool isPicture, const std::optional<GlassSkin::Backdrop>&) {
+            return Panel{MinimalLook::of(s), isPicture}.body();
+        },
     };
 }
 

@@ -5,6 +5,7 @@
 #include "main/services/NowPlayingService.h"
 #include "main/services/SystemMonitor.h"
 #include "main/services/WeatherService.h"
+#include "main/skins/night/NightChrome.h"
 #include "main/skins/night/NightFaces.h"
 
 namespace kb::NightSkin {
@@ -57,6 +58,10 @@ SkinDefinition definition(Skin skin) {
         .originalAccent = [](Skin s) { return NightLook::original(s).accent; },
         .swatches = SwatchSet::dark,
         .dial = skin == Skin::carbon ? DialFlavor::segments : DialFlavor::ring,
+        .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = TileChrome::Panel::nightPanel}; },
+        .chrome = [](Skin s, std::optional<WidgetKind> kind, bool isPicture, const std::optional<GlassSkin::Backdrop>&) {
+            return Panel{NightLook::of(s), kind, isPicture}.body();
+        },
     };
 }
 
