@@ -1,35 +1,31 @@
 #include "main/skins/minimal/MinimalSkins.h"
 
-#include "main/faces/FaceServices.h"
-#include "main/services/EventsService.h"
-#include "main/services/NowPlayingService.h"
-#include "main/services/SystemMonitor.h"
-#include "main/services/WeatherService.h"
+#include "main/skins/FamilyFaces.h"
 #include "main/skins/minimal/MinimalChrome.h"
 #include "main/skins/minimal/MinimalFaces.h"
 
 namespace kb::MinimalSkin {
 
-using FaceServices::resolve;
-
 double photoInset(const MinimalLook& look) { return look.panel == MinimalLook::Panel::none ? 12 : 0; }
 
+namespace {
+
+// The family's face types, for the shared table of own kinds.
+struct Faces {
+    using Clock = MinimalSkin::Clock;
+    using CalendarView = MinimalSkin::CalendarView;
+    using Stat = MinimalSkin::Stat;
+    using Network = MinimalSkin::Network;
+    using Processes = MinimalSkin::Processes;
+    using Weather = MinimalSkin::Weather;
+    using Events = MinimalSkin::Events;
+    using Player = MinimalSkin::Player;
+};
+
+}  // namespace
+
 view::View face(WidgetKind kind, const MinimalLook& look, const FaceEnvironment& env) {
-    switch (kind) {
-    case WidgetKind::clock: return Clock{look, env.widgetConfig}.body();
-    case WidgetKind::calendar: return CalendarView{look}.body();
-    case WidgetKind::cpu:
-    case WidgetKind::memory:
-    case WidgetKind::disk:
-    case WidgetKind::battery:
-    case WidgetKind::downloads: return Stat{look, kind, resolve(env.monitor)}.body();
-    case WidgetKind::network: return Network{look, resolve(env.monitor)}.body();
-    case WidgetKind::processes: return Processes{look, resolve(env.monitor)}.body();
-    case WidgetKind::weather: return Weather{look, resolve(env.weather)}.body();
-    case WidgetKind::events: return Events{look, resolve(env.events)}.body();
-    case WidgetKind::nowPlaying: return Player{look, resolve(env.nowPlaying), env.widgetConfig}.body();
-    default: return {};
-    }
+    return familyFace<Faces>(kind, look, env);
 }
 
 view::View dress(const MinimalLook& look, const view::View& face) { return view::zstack({face}).foreground(look.ink); }

@@ -1,16 +1,10 @@
 #include "main/skins/night/NightSkins.h"
 
-#include "main/faces/FaceServices.h"
-#include "main/services/EventsService.h"
-#include "main/services/NowPlayingService.h"
-#include "main/services/SystemMonitor.h"
-#include "main/services/WeatherService.h"
+#include "main/skins/FamilyFaces.h"
 #include "main/skins/night/NightChrome.h"
 #include "main/skins/night/NightFaces.h"
 
 namespace kb::NightSkin {
-
-using FaceServices::resolve;
 
 const std::set<WidgetKind>& circular() {
     static const std::set<WidgetKind> kinds{WidgetKind::cpu, WidgetKind::memory, WidgetKind::disk,
@@ -30,22 +24,24 @@ view::View dress(WidgetKind kind, const NightLook& look, const view::View& face)
         .foreground(look.ink);
 }
 
+namespace {
+
+// The family's face types, for the shared table of own kinds.
+struct Faces {
+    using Clock = NightSkin::Clock;
+    using CalendarView = NightSkin::CalendarView;
+    using Stat = NightSkin::Stat;
+    using Network = NightSkin::Network;
+    using Processes = NightSkin::Processes;
+    using Weather = NightSkin::Weather;
+    using Events = NightSkin::Events;
+    using Player = NightSkin::Player;
+};
+
+}  // namespace
+
 view::View face(WidgetKind kind, const NightLook& look, const FaceEnvironment& env) {
-    switch (kind) {
-    case WidgetKind::clock: return Clock{look, env.widgetConfig}.body();
-    case WidgetKind::calendar: return CalendarView{look}.body();
-    case WidgetKind::cpu:
-    case WidgetKind::memory:
-    case WidgetKind::disk:
-    case WidgetKind::battery:
-    case WidgetKind::downloads: return Stat{look, kind, resolve(env.monitor)}.body();
-    case WidgetKind::network: return Network{look, resolve(env.monitor)}.body();
-    case WidgetKind::processes: return Processes{look, resolve(env.monitor)}.body();
-    case WidgetKind::weather: return Weather{look, resolve(env.weather)}.body();
-    case WidgetKind::events: return Events{look, resolve(env.events)}.body();
-    case WidgetKind::nowPlaying: return Player{look, resolve(env.nowPlaying), env.widgetConfig}.body();
-    default: return {};
-    }
+    return familyFace<Faces>(kind, look, env);
 }
 
 SkinDefinition definition(Skin skin) {
