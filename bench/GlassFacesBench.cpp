@@ -3,8 +3,9 @@
 // blurred crop is found in the cache), and the first frost of a pane (cache cleared: what a
 // widget pays once after it moves). Target: well under the 2 ms a face may take per frame.
 #include "main/services/NowPlayingService.h"
-#include "main/skins/GlassSkin.h"
-#include "main/skins/GlassSkinFaces.h"
+#include "main/skins/glass/GlassChrome.h"
+#include "main/skins/glass/GlassFaces.h"
+#include "main/skins/glass/GlassPieces.h"
 #include "main/wallpapers/Wallpaper.h"
 #include "platform/Clock.h"
 #include "platform/view/Effects.h"

@@ -5,8 +5,8 @@
 // frame.
 #include "main/services/NowPlayingService.h"
 #include "main/services/SystemMonitor.h"
-#include "main/skins/MinimalLook.h"
-#include "main/skins/MinimalSkinPanel.h"
+#include "main/skins/minimal/MinimalLook.h"
+#include "main/skins/minimal/MinimalChrome.h"
 #include "main/skins/SkinFaces.h"
 #include "platform/Clock.h"
 #include "platform/view/Layout.h"

@@ -7,6 +7,7 @@
 //   or with --skin NAME[,NAME…] one row per skin named (scale 2 unless given); --only
 //   keeps the columns whose caption starts with PREFIX ("focus", "sky" …).
 #include "main/core/Fonts.h"
+#include "main/skins/SkinRegistry.h"
 #include "main/core/SkinStyle.h"
 #include "main/faces/ActivityFace.h"
 #include "main/faces/CityTag.h"
@@ -18,7 +19,7 @@
 #include "main/faces/RemindersFace.h"
 #include "main/faces/SharedWidgets.h"
 #include "main/faces/SkyFace.h"
-#include "main/faces/TileChrome.h"
+#include "main/skins/SkinChrome.h"
 #include "main/services/ActivityTracker.h"
 #include "main/services/DevicesService.h"
 #include "main/services/FocusTimer.h"
@@ -138,7 +139,7 @@ std::vector<Cell> cells(FocusTimer& fresh, FocusTimer& paused, FocusTimer& runni
         {"photo · empty folder", WidgetKind::photo,
          [=](Skin s) { return PhotoFace().view(style(s), photoEnv(true, emptyFolder)); }},
         {"dispatch · focus", WidgetKind::focus,
-         [](Skin s) { SharedWidgets::State st; return SharedWidgets::view(WidgetKind::focus, s, FaceEnvironment{}, &st); }},
+         [](Skin s) { SharedWidgets::State st; return SharedWidgets::view(WidgetKind::focus, style(s), dial(s), FaceEnvironment{}, &st); }},
         {"city tag", WidgetKind::clock,
          [](Skin s) { return CityTag::over(color(Qt::transparent), style(s), WidgetKind::clock, QString("New York")); }},
     };

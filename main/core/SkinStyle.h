@@ -1,11 +1,10 @@
 #pragma once
 // A skin's look as the skin-neutral faces (the shared kinds, the photo face, the city tag) take
 // it: three font makers, six colours, an upper-case switch and three measures in points.
-// `style(skin)` builds it afresh on every call, so its accent reflects the accent overrides at
-// that moment.
+// Each skin's definition builds it (main/skins/SkinRegistry.h), afresh on every call, so its
+// accent reflects the accent overrides at that moment.
 #include "main/core/Color.h"
 #include "main/core/Fonts.h"
-#include "main/core/Skin.h"
 
 #include <QColor>
 #include <QString>
@@ -30,7 +29,5 @@ struct SkinStyle {
     // The text in capitals (locale-independent) when `uppercase`, else unchanged.
     QString caps(const QString& text) const { return uppercase ? text.toUpper() : text; }
 };
-
-SkinStyle style(Skin skin);
 
 }  // namespace kb

@@ -2,25 +2,6 @@
 
 #include "main/core/Color.h"
 #include "main/core/Numeric.h"
-#include "main/core/SkinStyle.h"
-#include "main/skins/AbyssPalette.h"
-#include "main/skins/ApolloPalette.h"
-#include "main/skins/AtlasPalette.h"
-#include "main/skins/BauhausPalette.h"
-#include "main/skins/ChalkPalette.h"
-#include "main/skins/CockpitPalette.h"
-#include "main/skins/CorkPalette.h"
-#include "main/skins/GlassPalette.h"
-#include "main/skins/GroovePalette.h"
-#include "main/skins/GrovePalette.h"
-#include "main/skins/HiFiPalette.h"
-#include "main/skins/KyotoPalette.h"
-#include "main/skins/MinimalLook.h"
-#include "main/skins/NeonPalette.h"
-#include "main/skins/NightLook.h"
-#include "main/skins/OverdrivePalette.h"
-#include "main/skins/PaperPalette.h"
-#include "main/skins/QuestPalette.h"
 #include "platform/UserDefaults.h"
 
 #include <cmath>
@@ -175,76 +156,6 @@ void ThemeAccent::withPreview(const std::optional<QColor>& color, Skin skin, con
 void ThemeAccent::reload() {
     std::lock_guard guard(g_lock);
     g_overrides.reset();
-}
-
-bool supportsAccent(Skin skin) { return skin != Skin::aero && skin != Skin::classic; }
-
-QColor originalAccent(Skin skin) {
-    switch (skin) {
-    case Skin::paper: return PaperSkin::redDefault;
-    case Skin::neon: return NeonSkin::pinkDefault;
-    case Skin::bauhaus: return BauhausSkin::redDefault;
-    case Skin::grove: return GroveSkin::goldDefault;
-    case Skin::aero:
-    case Skin::classic: return style(skin).accent;
-    case Skin::overdrive: return OverdriveSkin::yellowDefault;
-    case Skin::hifi: return HiFiSkin::nixieDefault;
-    case Skin::groove: return GrooveSkin::mustardDefault;
-    case Skin::chalk: return ChalkSkin::yellowDefault;
-    case Skin::quest: return QuestSkin::goldDefault;
-    case Skin::glass: return GlassSkin::blueDefault;
-    case Skin::cockpit: return CockpitSkin::amberDefault;
-    case Skin::apollo: return ApolloSkin::elDefault;
-    case Skin::abyss: return AbyssSkin::sonarDefault;
-    case Skin::atlas: return AtlasSkin::routeDefault;
-    case Skin::kyoto: return KyotoSkin::vermilionDefault;
-    case Skin::cork: return CorkSkin::redDefault;
-    case Skin::polar:
-    case Skin::mono:
-    case Skin::slate:
-    case Skin::lumen:
-    case Skin::field:
-    case Skin::fieldDark: return MinimalLook::original(skin).accent;
-    case Skin::obsidian:
-    case Skin::midnight:
-    case Skin::pulse:
-    case Skin::prism:
-    case Skin::carbon:
-    case Skin::velvet: return NightLook::original(skin).accent;
-    }
-    return GlassSkin::blueDefault;
-}
-
-std::vector<AccentChoice> accentChoices(Skin skin) {
-    struct Swatch { const char* name; double r, g, b; };
-    static const Swatch instrument[] = {
-        {"Amber", 1.0, 0.7, 0.1}, {"Green", 0.35, 1.0, 0.45}, {"Cyan", 0.3, 0.9, 1.0}, {"White", 0.92, 0.94, 0.96}};
-    static const Swatch neon[] = {
-        {"Cyan", 0.15, 0.9, 1.0}, {"Violet", 0.7, 0.35, 1.0}, {"Lime", 0.6, 1.0, 0.2}, {"Orange", 1.0, 0.5, 0.1}};
-    static const Swatch overdrive[] = {
-        {"Cyan", 0.1, 0.95, 1.0}, {"Magenta", 1.0, 0.16, 0.72}, {"Acid", 0.62, 1.0, 0.1}, {"Signal red", 1.0, 0.26, 0.2}};
-    static const Swatch hifi[] = {
-        {"Ice", 0.45, 0.85, 1.0}, {"Red LED", 1.0, 0.24, 0.18}, {"Green", 0.42, 1.0, 0.5}, {"Violet", 0.75, 0.55, 1.0}};
-    static const Swatch light[] = {{"Crimson", 0.8, 0.15, 0.15}, {"Cobalt", 0.12, 0.35, 0.85}, {"Forest", 0.1, 0.48, 0.3},
-                                   {"Tangerine", 0.95, 0.45, 0.08}, {"Plum", 0.5, 0.22, 0.65}};
-    static const Swatch dark[] = {{"Amber", 1.0, 0.7, 0.2}, {"Coral", 1.0, 0.45, 0.4}, {"Mint", 0.4, 0.95, 0.72},
-                                  {"Sky", 0.38, 0.75, 1.0},  {"Violet", 0.72, 0.56, 1.0}, {"Rose", 1.0, 0.48, 0.74}};
-
-    std::vector<AccentChoice> out{{QStringLiteral("Original"), std::nullopt}};
-    auto add = [&out](const auto& list) {
-        for (const Swatch& s : list) out.push_back({QString::fromLatin1(s.name), srgb(s.r, s.g, s.b)});
-    };
-    switch (skin) {
-    case Skin::cockpit:
-    case Skin::apollo: add(instrument); break;
-    case Skin::neon: add(neon); break;
-    case Skin::overdrive: add(overdrive); break;
-    case Skin::hifi: add(hifi); break;
-    default:
-        if (isLight(skin)) add(light);
-        else add(dark);
-    }
-    return out;
 }
 
 }  // namespace kb

@@ -68,12 +68,4 @@ private:
     int revision_ = 0;
 };
 
-// Per-skin accent facts.
-// Whether the picker is offered: false for aero and classic, whose styles use fixed accents.
-bool supportsAccent(Skin skin);
-// The skin's own accent, shown when no override is set.
-QColor originalAccent(Skin skin);
-// The picker's swatches: "Original" first, then the named swatches for the skin.
-std::vector<AccentChoice> accentChoices(Skin skin);
-
 }  // namespace kb

@@ -2,6 +2,7 @@
 // The small globe-and-city capsule laid over a clock face that follows another city's time. The
 // widget body lays it over the face's lower trailing corner; it keeps 8 points clear of the edges.
 #include "main/core/SkinStyle.h"
+#include "main/core/WidgetKinds.h"
 #include "platform/view/View.h"
 
 namespace kb::CityTag {

@@ -11,18 +11,6 @@ namespace kb {
 
 using namespace view;
 
-DialFlavor dial(Skin skin) {
-    switch (skin) {
-    case Skin::classic: case Skin::overdrive: case Skin::quest: case Skin::apollo:
-    case Skin::field: case Skin::fieldDark: case Skin::carbon:
-        return DialFlavor::segments;
-    case Skin::hifi: case Skin::cockpit: case Skin::abyss: case Skin::atlas: case Skin::mono:
-        return DialFlavor::ticks;
-    default:
-        return DialFlavor::ring;
-    }
-}
-
 namespace SharedControls {
 
 View header(const SkinStyle& style, const QString& title, View trailing) {

@@ -15,8 +15,6 @@ namespace kb {
 // How a dial shows progress.
 enum class DialFlavor { ring, segments, ticks };
 
-// The dial flavour of a skin.
-DialFlavor dial(Skin skin);
 
 namespace SharedControls {
 

@@ -30,11 +30,10 @@ bool isShared(WidgetKind kind) {
     }
 }
 
-View view(WidgetKind kind, Skin skin, const FaceEnvironment& environment, State* state) {
-    const SkinStyle s = style(skin);
+View view(WidgetKind kind, const SkinStyle& s, DialFlavor dial, const FaceEnvironment& environment, State* state) {
     const QDateTime now = Clock::shared().now();
     switch (kind) {
-    case WidgetKind::focus: return FocusFace::view(s, dial(skin), FocusTimer::shared());
+    case WidgetKind::focus: return FocusFace::view(s, dial, FocusTimer::shared());
     case WidgetKind::reminders:
         return RemindersFace::view(s, RemindersService::shared(), now, state ? &state->reminders : nullptr);
     case WidgetKind::countdown: return CountdownFace::view(s, environment.widgetConfig, now);

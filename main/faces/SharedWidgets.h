@@ -29,7 +29,8 @@ struct State {
 };
 
 // The face of `kind` in `skin`; `state` may be null (a still picture: no clicks that keep state).
-view::View view(WidgetKind kind, Skin skin, const FaceEnvironment& environment, State* state = nullptr);
+view::View view(WidgetKind kind, const SkinStyle& style, DialFlavor dial, const FaceEnvironment& environment,
+                State* state = nullptr);
 
 // Starts the services the face reads (each starts only once).
 void appeared(WidgetKind kind);

@@ -1,5 +1,6 @@
 #include "main/settings/AccentPicker.h"
 
+#include "main/skins/SkinRegistry.h"
 #include "main/core/Color.h"
 #include "main/settings/AppPalette.h"
 

@@ -1,5 +1,6 @@
 #include "main/settings/WidgetSettingsView.h"
 
+#include "main/skins/SkinRegistry.h"
 #include "main/core/Color.h"
 #include "main/core/Numeric.h"
 #include "main/faces/CountdownFace.h"

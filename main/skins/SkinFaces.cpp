@@ -1,53 +1,42 @@
 #include "main/skins/SkinFaces.h"
 
-#include "main/skins/GlassSkin.h"
-#include "main/skins/MinimalLook.h"
-#include "main/skins/MinimalSkin.h"
-#include "main/skins/NightLook.h"
-#include "main/skins/NightSkinDispatch.h"
+#include "main/faces/FaceServices.h"
+#include "main/skins/SkinRegistry.h"
 
 namespace kb::SkinFaces {
 
-bool hasFace(Skin skin, WidgetKind kind) {
-    switch (family(skin)) {
-    case SkinFamily::glass:
-    case SkinFamily::minimal: return true;
-    case SkinFamily::night: return NightSkin::serves(kind);
-    default: return false;
-    }
+bool hasFace(Skin skin, WidgetKind) { return definition(skin).built(); }
+
+Skin drawnSkin(Skin skin, WidgetKind kind) {
+    if (hasFace(skin, kind)) return skin;
+    return isLight(skin) ? Skin::lumen : Skin::slate;
 }
 
 view::View face(Skin skin, WidgetKind kind, const FaceEnvironment& env, State* state) {
-    if (!hasFace(skin, kind)) return {};
+    const SkinDefinition& d = definition(skin);
+    if (!d.built()) return {};
     view::View v;
-    switch (family(skin)) {
-    case SkinFamily::minimal:
-        v = MinimalSkin::view(kind, MinimalLook::of(skin), env, state ? &state->shared : nullptr,
-                              state ? state->photo.get() : nullptr);
-        break;
-    case SkinFamily::night:
-        v = NightSkin::view(kind, NightLook::of(skin), env, state ? &state->shared : nullptr,
-                            state ? state->photo.get() : nullptr);
-        break;
-    case SkinFamily::glass:
-        v = GlassSkin::view(kind, env, state ? &state->shared : nullptr, state ? state->photo.get() : nullptr);
-        break;
-    default: break;
+    if (kind == WidgetKind::photo) {
+        const SkinStyle s = d.style(skin);
+        const double inset = d.photoInset(skin);
+        v = state && state->photo ? state->photo->view(s, env, inset) : PhotoFace::still(s, env, inset);
+    } else if (SharedWidgets::isShared(kind)) {
+        v = SharedWidgets::view(kind, d.style(skin), d.dial, env, state ? &state->shared : nullptr);
+    } else {
+        v = d.face(skin, kind, env);
     }
-    return v;
+    if (v.isEmpty()) return v;
+    return d.dress(skin, kind, v);
 }
 
 void appeared(Skin skin, WidgetKind kind, const FaceEnvironment& env) {
-    if (!hasFace(skin, kind)) return;
-    // A kind reads the same services in every family.
-    MinimalSkin::appeared(kind, env);
+    if (hasFace(skin, kind)) FaceServices::appeared(kind, env);
 }
 
 std::vector<QMetaObject::Connection> observe(Skin skin, WidgetKind kind, const FaceEnvironment& env, QObject* context,
                                              std::function<void()> redraw, State* state) {
     if (!hasFace(skin, kind)) return {};
-    // A kind reads the same services in every family.
-    return MinimalSkin::observe(kind, env, context, std::move(redraw), state ? state->photo.get() : nullptr);
+    return FaceServices::observe(kind, env, context, std::move(redraw), state ? state->photo.get() : nullptr);
 }
 
 }  // namespace kb::SkinFaces

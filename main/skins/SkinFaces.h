@@ -1,6 +1,8 @@
 #pragma once
 // The one place that hands out a skin's face for a widget kind: widget windows, main-window tiles
-// and render tools call it. Skins without faces yet answer false to `hasFace` and an empty view.
+// and render tools call it. It asks the skin's definition for the skin's own faces and gives the
+// photo face and the shared kinds in the skin's style. Skins without faces yet answer false to
+// `hasFace` and an empty view; they are drawn in the stand-in look (`drawnSkin`).
 #include "main/core/FaceEnvironment.h"
 #include "main/core/Skin.h"
 #include "main/core/WidgetKinds.h"
@@ -25,6 +27,9 @@ struct State {
 };
 
 bool hasFace(Skin skin, WidgetKind kind);
+// The skin a kind is drawn in: the skin itself, or for a skin whose faces are not built yet the
+// minimal skin of the same brightness (lumen or slate).
+Skin drawnSkin(Skin skin, WidgetKind kind);
 // The face (without the tile chrome), drawn in the skin's current look (accent override applied).
 view::View face(Skin skin, WidgetKind kind, const FaceEnvironment& env, State* state = nullptr);
 

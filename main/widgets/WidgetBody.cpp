@@ -1,7 +1,8 @@
 #include "main/widgets/WidgetBody.h"
 
+#include "main/skins/SkinRegistry.h"
 #include "main/core/SkinStyle.h"
-#include "main/faces/TileChrome.h"
+#include "main/skins/SkinChrome.h"
 #include "main/skins/SkinFaces.h"
 
 namespace kb {
@@ -26,11 +27,7 @@ View backdrop(const WidgetConfig& config) {
 }
 }  // namespace
 
-// Skins whose faces are not built yet are drawn in the minimal look of the same brightness.
-Skin drawnSkin(const WidgetConfig& config) {
-    if (SkinFaces::hasFace(config.skin, config.kind)) return config.skin;
-    return isLight(config.skin) ? Skin::lumen : Skin::slate;
-}
+Skin drawnSkin(const WidgetConfig& config) { return SkinFaces::drawnSkin(config.skin, config.kind); }
 
 View widgetFace(const WidgetConfig& config, const FaceEnvironment& environment, SkinFaces::State* state,
                 const std::optional<GlassSkin::Backdrop>& under) {

@@ -6,7 +6,7 @@
 // `showsSampleContent` themselves.
 #include "main/core/FaceEnvironment.h"
 #include "main/core/WidgetConfig.h"
-#include "main/skins/GlassBackdrop.h"
+#include "main/skins/glass/GlassBackdrop.h"
 #include "main/skins/SkinFaces.h"
 #include "platform/view/View.h"
 

@@ -3,7 +3,7 @@
 #include "main/core/AppSettings.h"
 #include "main/core/Fonts.h"
 #include "main/core/WidgetActions.h"
-#include "main/faces/TileChrome.h"
+#include "main/skins/SkinChrome.h"
 #include "main/services/NowPlayingService.h"
 #include "main/widgets/WidgetBody.h"
 #include "main/widgets/WidgetController.h"

@@ -2,7 +2,7 @@
 // The views inside one widget window: the edit toolbar strip over the widget body, the toolbar's
 // round buttons, and the widget's context menu. Rebuilt on every redraw from the controller and
 // the application settings.
-#include "main/skins/GlassBackdrop.h"
+#include "main/skins/glass/GlassBackdrop.h"
 #include "platform/view/View.h"
 
 #include <QString>

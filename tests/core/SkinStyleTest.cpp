@@ -1,8 +1,9 @@
 #include "main/core/SkinStyle.h"
 
+#include "main/skins/SkinRegistry.h"
 #include "main/core/ThemeAccent.h"
-#include "main/skins/MinimalLook.h"
-#include "main/skins/NightLook.h"
+#include "main/skins/minimal/MinimalLook.h"
+#include "main/skins/night/NightLook.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "main/core/ThemeAccent.h"
 
+#include "main/skins/SkinRegistry.h"
 #include "main/core/SkinStyle.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,4 +1,5 @@
 #include "main/faces/CityTag.h"
+#include "main/skins/SkinRegistry.h"
 #include "platform/view/Layout.h"
 
 #include "tests/support/LayoutSupport.h"

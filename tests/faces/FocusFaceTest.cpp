@@ -1,4 +1,5 @@
 #include "main/faces/FocusFace.h"
+#include "main/skins/SkinRegistry.h"
 #include "main/services/FocusTimer.h"
 #include "platform/view/Layout.h"
 #include "../services/ServiceTestSupport.h"

@@ -1,4 +1,5 @@
 #include "main/faces/PhotoFace.h"
+#include "main/skins/SkinRegistry.h"
 #include "main/services/PhotoRotator.h"
 #include "platform/view/Layout.h"
 

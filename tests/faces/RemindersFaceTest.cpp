@@ -1,4 +1,5 @@
 #include "main/faces/RemindersFace.h"
+#include "main/skins/SkinRegistry.h"
 #include "platform/calendar/CalendarStore.h"
 #include "platform/view/Layout.h"
 #include "../services/ServiceTestSupport.h"

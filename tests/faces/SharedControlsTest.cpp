@@ -1,4 +1,5 @@
 #include "main/faces/SharedControls.h"
+#include "main/skins/SkinRegistry.h"
 #include "platform/view/Layout.h"
 
 #include <QPainter>

@@ -1,5 +1,6 @@
 #include "main/faces/SharedWidgets.h"
-#include "main/faces/TileChrome.h"
+#include "main/skins/SkinRegistry.h"
+#include "main/skins/SkinChrome.h"
 #include "main/services/ActivityTracker.h"
 #include "main/services/DevicesService.h"
 #include "main/services/FocusTimer.h"
@@ -22,7 +23,7 @@ TEST(SharedWidgets, OwnKindsGiveAnEmptyView) {
         const bool shared = SharedWidgets::isShared(k);
         EXPECT_EQ(shared, int(k) >= int(WidgetKind::focus)) << rawValue(k).toStdString();
         if (!shared) {
-            EXPECT_TRUE(SharedWidgets::view(k, Skin::paper, FaceEnvironment{}).isEmpty());
+            EXPECT_TRUE(SharedWidgets::view(k, style(Skin::paper), DialFlavor::ring, FaceEnvironment{}).isEmpty());
         }
     }
 }
@@ -49,7 +50,7 @@ TEST(SharedWidgets, EveryFaceInEverySkinRendersDeterministically) {
             if (!SharedWidgets::isShared(kind)) continue;
             const QSizeF size = kind == WidgetKind::quote ? QSizeF(350, 170) : QSizeF(170, 170);
             SharedWidgets::State state;
-            const View tile = TileChrome::skinTile(SharedWidgets::view(kind, skin, env, &state).frame(size.width(), size.height()), skin, kind);
+            const View tile = TileChrome::skinTile(SharedWidgets::view(kind, style(skin), dial(skin), env, &state).frame(size.width(), size.height()), skin, kind);
             const Layout l = layout(tile, size, options);
             for (const DumpEntry& e : l.dump())
                 if (e.kind == "Text" && skin != Skin::cork) {

@@ -1,4 +1,5 @@
 #include "main/faces/MoonPhase.h"
+#include "main/skins/SkinRegistry.h"
 #include "main/faces/SkyFace.h"
 #include "main/services/WeatherService.h"
 #include "platform/view/Layout.h"

@@ -1,7 +1,7 @@
-#include "main/faces/TileChrome.h"
-#include "main/skins/BauhausPalette.h"
-#include "main/skins/CorkPalette.h"
-#include "main/skins/NeonPalette.h"
+#include "main/skins/SkinChrome.h"
+#include "main/skins/bauhaus/BauhausPalette.h"
+#include "main/skins/cork/CorkPalette.h"
+#include "main/skins/neon/NeonPalette.h"
 #include "platform/view/Layout.h"
 
 #include "tests/support/LayoutSupport.h"

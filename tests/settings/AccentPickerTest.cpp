@@ -2,6 +2,7 @@
 // the custom colour chosen and cancelled.
 #include "main/settings/AccentPicker.h"
 
+#include "main/skins/SkinRegistry.h"
 #include "platform/view/Layout.h"
 #include "tests/support/TestSupport.h"
 

@@ -2,8 +2,9 @@
 // clock's zones and subtitles, and the dispatch.
 #include "main/core/Color.h"
 #include "main/core/ThemeAccent.h"
-#include "main/skins/GlassSkin.h"
-#include "main/skins/GlassSkinFaces.h"
+#include "main/skins/glass/GlassChrome.h"
+#include "main/skins/glass/GlassFaces.h"
+#include "main/skins/glass/GlassPieces.h"
 #include "main/skins/SkinFaces.h"
 #include "platform/view/Layout.h"
 #include "tests/support/LayoutSupport.h"

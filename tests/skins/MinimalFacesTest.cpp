@@ -7,8 +7,8 @@
 #include "main/services/NowPlayingService.h"
 #include "main/services/SystemMonitor.h"
 #include "main/services/WeatherService.h"
-#include "main/skins/MinimalLook.h"
-#include "main/skins/MinimalSkinFaces.h"
+#include "main/skins/minimal/MinimalLook.h"
+#include "main/skins/minimal/MinimalFaces.h"
 #include "platform/Clock.h"
 #include "platform/view/Layout.h"
 

@@ -1,6 +1,6 @@
 // The minimal look table, its lookups with and without the accent override, its skin style and
 // the caption rule.
-#include "main/skins/MinimalLook.h"
+#include "main/skins/minimal/MinimalLook.h"
 
 #include "main/core/Color.h"
 #include "main/core/ThemeAccent.h"

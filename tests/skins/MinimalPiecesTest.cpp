@@ -1,8 +1,8 @@
 // Captions, hairlines and panels of the minimal family, measured from layout dumps and pixels.
 #include "main/core/Color.h"
-#include "main/skins/MinimalLook.h"
-#include "main/skins/MinimalSkinLabel.h"
-#include "main/skins/MinimalSkinPanel.h"
+#include "main/skins/minimal/MinimalLook.h"
+#include "main/skins/minimal/MinimalPieces.h"
+#include "main/skins/minimal/MinimalChrome.h"
 #include "platform/view/Layout.h"
 #include "tests/support/LayoutSupport.h"
 

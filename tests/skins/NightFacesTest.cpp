@@ -3,8 +3,8 @@
 #include "main/services/NowPlayingService.h"
 #include "main/services/SystemMonitor.h"
 #include "main/services/WeatherService.h"
-#include "main/skins/NightSkinDispatch.h"
-#include "main/skins/NightSkinFaces.h"
+#include "main/skins/night/NightSkins.h"
+#include "main/skins/night/NightFaces.h"
 #include "platform/Clock.h"
 #include "platform/view/Layout.h"
 
@@ -25,7 +25,7 @@ struct Services : test::SampleServices {
         const QSizeF size = kb::size(sizeClass(skin, kind));
         LayoutOptions o;
         o.pixelScale = 0;
-        return layout(NightSkin::view(kind, NightLook::original(skin), env).frame(size.width(), size.height()), size, o);
+        return layout(NightSkin::dress(kind, NightLook::original(skin), NightSkin::face(kind, NightLook::original(skin), env)).frame(size.width(), size.height()), size, o);
     }
 };
 
@@ -175,7 +175,7 @@ TEST(NightWeatherEventsPlayer, WithoutData) {
         LayoutOptions o;
         o.pixelScale = 0;
         const QSizeF size = kb::size(sizeClass(Skin::prism, kind));
-        return layout(NightSkin::view(kind, NightLook::original(Skin::prism), env).frame(size.width(), size.height()), size, o);
+        return layout(NightSkin::dress(kind, NightLook::original(Skin::prism), NightSkin::face(kind, NightLook::original(Skin::prism), env)).frame(size.width(), size.height()), size, o);
     };
     auto texts = [](const Layout& l) {
         QStringList out;

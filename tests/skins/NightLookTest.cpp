@@ -2,7 +2,7 @@
 // and ring choice, and the accent override.
 #include "main/core/Color.h"
 #include "main/core/ThemeAccent.h"
-#include "main/skins/NightLook.h"
+#include "main/skins/night/NightLook.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFont>

@@ -1,9 +1,9 @@
 // The night pieces and panels, measured from layout dumps and pixels.
 #include "main/core/Color.h"
-#include "main/faces/TileChrome.h"
-#include "main/skins/NightLook.h"
-#include "main/skins/NightSkinPanel.h"
-#include "main/skins/NightSkinPieces.h"
+#include "main/skins/SkinChrome.h"
+#include "main/skins/night/NightLook.h"
+#include "main/skins/night/NightChrome.h"
+#include "main/skins/night/NightPieces.h"
 #include "platform/view/Layout.h"
 #include "tests/support/LayoutSupport.h"
 

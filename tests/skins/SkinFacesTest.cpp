@@ -6,11 +6,12 @@
 #include "main/services/NowPlayingService.h"
 #include "main/services/SystemMonitor.h"
 #include "main/services/WeatherService.h"
-#include "main/skins/MinimalLook.h"
-#include "main/skins/MinimalSkin.h"
-#include "main/skins/MinimalSkinPanel.h"
-#include "main/skins/NightSkinDispatch.h"
+#include "main/skins/minimal/MinimalLook.h"
+#include "main/skins/minimal/MinimalSkins.h"
+#include "main/skins/minimal/MinimalChrome.h"
+#include "main/skins/night/NightSkins.h"
 #include "main/skins/SkinFaces.h"
+#include "main/skins/SkinRegistry.h"
 #include "platform/Clock.h"
 #include "platform/view/Layout.h"
 #include "tests/support/TestSupport.h"
@@ -101,6 +102,21 @@ TEST(SkinFaces, PhotoInsets) {
     for (Skin skin : {Skin::polar, Skin::slate, Skin::lumen, Skin::field, Skin::fieldDark})
         EXPECT_EQ(MinimalSkin::photoInset(MinimalLook::original(skin)), 0);
     EXPECT_EQ(NightSkin::photoInset, 10);
+}
+
+// The table is indexed by the skin: a definition out of place would give a skin another's faces.
+TEST(SkinRegistry, EveryDefinitionSitsAtItsSkinAndTheBuiltFamiliesHaveFaces) {
+    for (Skin skin : allSkins) {
+        const SkinDefinition& d = definition(skin);
+        EXPECT_EQ(d.skin, skin) << rawValue(skin).toStdString();
+        const bool built = family(skin) == SkinFamily::glass || family(skin) == SkinFamily::minimal ||
+                           family(skin) == SkinFamily::night;
+        EXPECT_EQ(d.built(), built) << rawValue(skin).toStdString();
+        if (d.built()) {
+            EXPECT_TRUE(d.dress && d.photoInset) << rawValue(skin).toStdString();
+        }
+        EXPECT_EQ(SkinFaces::drawnSkin(skin, WidgetKind::clock), built ? skin : isLight(skin) ? Skin::lumen : Skin::slate);
+    }
 }
 
 TEST(NightDispatch, PulseAndMidnightPaddings) {

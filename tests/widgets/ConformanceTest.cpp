@@ -6,6 +6,7 @@
 #include "main/core/ThemeAccent.h"
 #include "main/core/WidgetConfig.h"
 #include "main/skins/SkinFaces.h"
+#include "main/skins/SkinRegistry.h"
 #include "main/widgets/WidgetBody.h"
 #include "main/widgets/WidgetGeometry.h"
 #include "platform/view/Layout.h"

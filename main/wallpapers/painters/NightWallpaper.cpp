@@ -1,6 +1,6 @@
 #include "main/wallpapers/painters/Painters.h"
 
-#include "main/skins/NightLook.h"
+#include "main/skins/night/NightLook.h"
 
 #include <cmath>
 

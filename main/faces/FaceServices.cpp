@@ -1,0 +1,75 @@
+#include "main/faces/FaceServices.h"
+
+#include "main/faces/PhotoFace.h"
+#include "main/faces/SharedWidgets.h"
+#include "main/services/EventsService.h"
+#include "main/services/NowPlayingService.h"
+#include "main/services/PhotoRotator.h"
+#include "main/services/SystemMonitor.h"
+#include "main/services/WeatherService.h"
+
+namespace kb::FaceServices {
+
+namespace {
+
+enum class Source { none, monitor, weather, events, player };
+
+Source source(WidgetKind kind) {
+    switch (kind) {
+    case WidgetKind::cpu:
+    case WidgetKind::memory:
+    case WidgetKind::disk:
+    case WidgetKind::battery:
+    case WidgetKind::downloads:
+    case WidgetKind::network:
+    case WidgetKind::processes: return Source::monitor;
+    case WidgetKind::weather: return Source::weather;
+    case WidgetKind::events: return Source::events;
+    case WidgetKind::nowPlaying: return Source::player;
+    default: return Source::none;
+    }
+}
+
+}  // namespace
+
+void appeared(WidgetKind kind, const FaceEnvironment& env) {
+    if (SharedWidgets::isShared(kind)) return SharedWidgets::appeared(kind);
+    switch (source(kind)) {
+    case Source::weather: resolve(env.weather)->start(); break;
+    case Source::events: resolve(env.events)->start(); break;
+    case Source::player: resolve(env.nowPlaying)->start(); break;
+    default: break;
+    }
+}
+
+std::vector<QMetaObject::Connection> observe(WidgetKind kind, const FaceEnvironment& env, QObject* context,
+                                             std::function<void()> redraw, PhotoFace* photo) {
+    if (SharedWidgets::isShared(kind)) return SharedWidgets::observe(kind, context, std::move(redraw));
+    std::vector<QMetaObject::Connection> out;
+    if (kind == WidgetKind::photo && photo)
+        out.push_back(QObject::connect(&photo->rotator(), &PhotoRotator::imageChanged, context, redraw));
+    switch (source(kind)) {
+    case Source::monitor:
+        out.push_back(QObject::connect(resolve(env.monitor), &SystemMonitor::changed, context, redraw));
+        break;
+    case Source::weather:
+        out.push_back(QObject::connect(resolve(env.weather), &WeatherService::changed, context, redraw));
+        break;
+    case Source::events: {
+        EventsService* events = resolve(env.events);
+        out.push_back(QObject::connect(events, &EventsService::eventsChanged, context, redraw));
+        out.push_back(QObject::connect(events, &EventsService::statusChanged, context, redraw));
+        break;
+    }
+    case Source::player: {
+        NowPlayingService* player = resolve(env.nowPlaying);
+        out.push_back(QObject::connect(player, &NowPlayingService::trackChanged, context, redraw));
+        out.push_back(QObject::connect(player, &NowPlayingService::artworkChanged, context, redraw));
+        break;
+    }
+    case Source::none: break;
+    }
+    return out;
+}
+
+}  // namespace kb::FaceServices

@@ -1,0 +1,391 @@
+#include "main/skins/SkinRegistry.h"
+
+#include "main/core/Color.h"
+#include "main/skins/abyss/AbyssPalette.h"
+#include "main/skins/aero/AeroPalette.h"
+#include "main/skins/apollo/ApolloPalette.h"
+#include "main/skins/atlas/AtlasPalette.h"
+#include "main/skins/bauhaus/BauhausPalette.h"
+#include "main/skins/chalk/ChalkPalette.h"
+#include "main/skins/classic/ClassicPalette.h"
+#include "main/skins/cockpit/CockpitPalette.h"
+#include "main/skins/cork/CorkPalette.h"
+#include "main/skins/groove/GroovePalette.h"
+#include "main/skins/grove/GrovePalette.h"
+#include "main/skins/hifi/HiFiPalette.h"
+#include "main/skins/kyoto/KyotoPalette.h"
+#include "main/skins/neon/NeonPalette.h"
+#include "main/skins/overdrive/OverdrivePalette.h"
+#include "main/skins/paper/PaperPalette.h"
+#include "main/skins/quest/QuestPalette.h"
+#include "main/skins/bauhaus/BauhausChrome.h"
+#include "main/skins/glass/GlassSkins.h"
+#include "main/skins/minimal/MinimalSkins.h"
+#include "main/skins/neon/NeonChrome.h"
+#include "main/skins/night/NightSkins.h"
+
+#include <QtGlobal>
+#include <iterator>
+
+namespace kb {
+
+namespace {
+
+// A maker that calls `maker` with the requested size plus `extra` points.
+FontMaker plus(Font (*maker)(double), double extra = 0) {
+    return [maker, extra](double size) { return maker(size + extra); };
+}
+
+using TileChrome::Panel;
+
+const QColor kPrintGreen = srgb(0.15, 0.5, 0.25);
+
+// Written out, not registered by the skins themselves: a static library drops a file nothing
+// refers to, and its skin with it. The concept skins keep their facts here until their folders
+// get their faces and a definition file of their own.
+const SkinDefinition* table() {
+    static const SkinDefinition definitions[] = {
+        SkinDefinition{
+            .skin = Skin::paper,
+            .style = [](Skin) -> SkinStyle {
+                return {
+                    .title = [](double s) { return Fonts::sf(s, FontWeight::bold, FontDesign::serif); },
+                    .body = [](double s) { return Fonts::sf(s, FontWeight::regular, FontDesign::serif); },
+                    .number = [](double s) { return Fonts::sf(s + 2, FontWeight::semibold, FontDesign::serif); },
+                    .ink = PaperSkin::ink, .soft = PaperSkin::soft, .faint = PaperSkin::faint,
+                    .accent = PaperSkin::red(), .up = kPrintGreen, .down = PaperSkin::red(),
+                    .uppercase = false, .inset = PaperSkin::inset, .corner = 2,
+                };
+            },
+            .originalAccent = [](Skin) { return QColor(PaperSkin::redDefault); },
+            .swatches = SwatchSet::light,
+            .dial = DialFlavor::ring,
+            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::clear}; },
+        },
+        SkinDefinition{
+            .skin = Skin::neon,
+            .style = [](Skin) -> SkinStyle {
+                return {
+                    .title = plus(NeonSkin::caps), .body = plus(NeonSkin::caps), .number = plus(NeonSkin::chrome, 1),
+                    .ink = NeonSkin::ink, .soft = NeonSkin::soft, .faint = NeonSkin::faint,
+                    .accent = NeonSkin::pink(), .up = NeonSkin::cyan, .down = NeonSkin::pink(),
+                    .uppercase = true, .inset = NeonSkin::inset, .corner = 14,
+                };
+            },
+            .originalAccent = [](Skin) { return QColor(NeonSkin::pinkDefault); },
+            .swatches = SwatchSet::neon,
+            .dial = DialFlavor::ring,
+            .tile = [](std::optional<WidgetKind> kind) {
+                return TileChrome::Choice{.panel = kind == WidgetKind::clock ? Panel::clear : Panel::neonCard};
+            },
+            .chrome = [](Skin, std::optional<WidgetKind> kind, bool, const std::optional<GlassSkin::Backdrop>&) {
+                return NeonSkin::card(kind);
+            },
+        },
+        SkinDefinition{
+            .skin = Skin::bauhaus,
+            .style = [](Skin) -> SkinStyle {
+                return {
+                    .title = plus(ApolloSkin::plate), .body = plus(NeonSkin::caps), .number = plus(BauhausSkin::display, 3),
+                    .ink = BauhausSkin::ink, .soft = BauhausSkin::soft, .faint = BauhausSkin::faint,
+                    .accent = BauhausSkin::red(), .up = BauhausSkin::blue, .down = BauhausSkin::red(),
+                    .uppercase = true, .inset = BauhausSkin::inset, .corner = 0,
+                };
+            },
+            .originalAccent = [](Skin) { return QColor(BauhausSkin::redDefault); },
+            .swatches = SwatchSet::light,
+            .dial = DialFlavor::ring,
+            .tile = [](std::optional<WidgetKind> kind) {
+                return TileChrome::Choice{.panel = Panel::bauhausCard, .bauhausCircle = kind != WidgetKind::clock};
+            },
+            .chrome = [](Skin, std::optional<WidgetKind> kind, bool, const std::optional<GlassSkin::Backdrop>&) {
+                return BauhausSkin::card(kind);
+            },
+        },
+        SkinDefinition{
+            .skin = Skin::grove,
+            .style = [](Skin) -> SkinStyle {
+                return {
+                    .title = plus(GroveSkin::hoefler, 2), .body = plus(GrooveSkin::sans),
+                    .number = [](double s) { return GroveSkin::didot(s + 2, false); },
+                    .ink = GroveSkin::ink, .soft = GroveSkin::soft, .faint = GroveSkin::faint,
+                    .accent = GroveSkin::gold(), .up = GroveSkin::sage, .down = GroveSkin::terracotta,
+                    .uppercase = false, .inset = GroveSkin::inset + 4, .corner = 6,
+                };
+            },
+            .originalAccent = [](Skin) { return QColor(GroveSkin::goldDefault); },
+            .swatches = SwatchSet::dark,
+            .dial = DialFlavor::ring,
+            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::grovePane}; },
+        },
+        SkinDefinition{
+            .skin = Skin::aero,
+            .style = [](Skin) -> SkinStyle {
+                return {
+                    .title = [](double s) { return AeroSkin::lucida(s, true); },
+                    .body = [](double s) { return AeroSkin::lucida(s, false); },
+                    .number = plus(AeroSkin::number),
+                    .ink = AeroSkin::ink, .soft = AeroSkin::soft, .faint = AeroSkin::faint,
+                    .accent = grey(1), .up = AeroSkin::grass, .down = AeroSkin::sun,
+                    .uppercase = false, .inset = AeroSkin::inset + 2, .corner = 16,
+                };
+            },
+            .acceptsAccent = false,
+            .originalAccent = [](Skin s) { return style(s).accent; },
+            .swatches = SwatchSet::dark,
+            .dial = DialFlavor::ring,
+            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::aeroGlass}; },
+        },
+        SkinDefinition{
+            .skin = Skin::classic,
+            .style = [](Skin) -> SkinStyle {
+                return {
+                    .title = plus(QuestSkin::pixel), .body = plus(ClassicSkin::geneva), .number = plus(QuestSkin::pixel),
+                    .ink = ClassicSkin::ink, .soft = ClassicSkin::soft, .faint = ClassicSkin::faint,
+                    .accent = grey(0), .up = grey(0), .down = grey(0.45),
+                    .uppercase = false, .inset = ClassicSkin::inset, .corner = 0,
+                };
+            },
+            .acceptsAccent = false,
+            .originalAccent = [](Skin s) { return style(s).accent; },
+            .swatches = SwatchSet::light,
+            .dial = DialFlavor::segments,
+            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::classicWindow}; },
+        },
+        SkinDefinition{
+            .skin = Skin::overdrive,
+            .style = [](Skin) -> SkinStyle {
+                return {
+                    .title = plus(AtlasSkin::figure, 1), .body = plus(AtlasSkin::figure), .number = plus(HiFiSkin::figure, 1),
+                    .ink = OverdriveSkin::ink, .soft = OverdriveSkin::soft, .faint = OverdriveSkin::faint,
+                    .accent = OverdriveSkin::yellow(), .up = OverdriveSkin::yellow(), .down = OverdriveSkin::red,
+                    .uppercase = true, .inset = OverdriveSkin::inset, .corner = 0,
+                };
+            },
+            .originalAccent = [](Skin) { return QColor(OverdriveSkin::yellowDefault); },
+            .swatches = SwatchSet::overdrive,
+            .dial = DialFlavor::segments,
+            .tile = [](std::optional<WidgetKind> kind) {
+                return TileChrome::Choice{.panel = Panel::overdrivePanel, .hot = kind && OverdriveSkin::hot(*kind)};
+            },
+        },
+        SkinDefinition{
+            .skin = Skin::hifi,
+            .style = [](Skin) -> SkinStyle {
+                return {
+                    .title = plus(NeonSkin::caps), .body = plus(NeonSkin::caps), .number = plus(HiFiSkin::figure, 1),
+                    .ink = HiFiSkin::ink, .soft = HiFiSkin::soft, .faint = HiFiSkin::faint,
+                    .accent = HiFiSkin::nixie(), .up = HiFiSkin::vfd, .down = HiFiSkin::nixie(),
+                    .uppercase = true, .inset = HiFiSkin::inset, .corner = 4,
+                };
+            },
+            .originalAccent = [](Skin) { return QColor(HiFiSkin::nixieDefault); },
+            .swatches = SwatchSet::hifi,
+            .dial = DialFlavor::ticks,
+            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::hifiFaceplate}; },
+        },
+        SkinDefinition{
+            .skin = Skin::groove,
+            .style = [](Skin) -> SkinStyle {
+                return {
+                    .title = plus(GrooveSkin::slabBold), .body = plus(GrooveSkin::sans), .number = plus(GrooveSkin::slabBold),
+                    .ink = GrooveSkin::ink, .soft = GrooveSkin::soft, .faint = GrooveSkin::faint,
+                    .accent = GrooveSkin::mustard(), .up = GrooveSkin::mustard(), .down = GrooveSkin::orange,
+                    .uppercase = false, .inset = GrooveSkin::inset + 2, .corner = 22,
+                };
+            },
+            .originalAccent = [](Skin) { return QColor(GrooveSkin::mustardDefault); },
+            .swatches = SwatchSet::dark,
+            .dial = DialFlavor::ring,
+            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::grooveTile}; },
+        },
+        SkinDefinition{
+            .skin = Skin::chalk,
+            .style = [](Skin) -> SkinStyle {
+                return {
+                    .title = plus(ChalkSkin::hand), .body = plus(ChalkSkin::hand), .number = plus(ChalkSkin::hand),
+                    .ink = ChalkSkin::ink, .soft = ChalkSkin::soft, .faint = ChalkSkin::faint,
+                    .accent = ChalkSkin::yellow(), .up = ChalkSkin::blue, .down = ChalkSkin::pink,
+                    .uppercase = false, .inset = ChalkSkin::inset, .corner = 2,
+                };
+            },
+            .originalAccent = [](Skin) { return QColor(ChalkSkin::yellowDefault); },
+            .swatches = SwatchSet::dark,
+            .dial = DialFlavor::ring,
+            .tile = [](std::optional<WidgetKind> kind) {
+                TileChrome::Choice c{.panel = Panel::clear};
+                if (kind && ChalkSkin::boxed(*kind)) c.chalkSeed = int(rawValue(*kind).size());
+                return c;
+            },
+        },
+        SkinDefinition{
+            .skin = Skin::quest,
+            .style = [](Skin) -> SkinStyle {
+                return {
+                    .title = plus(QuestSkin::pixel), .body = plus(QuestSkin::pixel), .number = plus(QuestSkin::pixel),
+                    .ink = QuestSkin::ink, .soft = QuestSkin::soft, .faint = QuestSkin::faint,
+                    .accent = QuestSkin::gold(), .up = QuestSkin::hp, .down = QuestSkin::red,
+                    .uppercase = true, .inset = QuestSkin::inset, .corner = 2,
+                };
+            },
+            .originalAccent = [](Skin) { return QColor(QuestSkin::goldDefault); },
+            .swatches = SwatchSet::dark,
+            .dial = DialFlavor::segments,
+            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::questDialog}; },
+        },
+        GlassSkin::definition(),
+        SkinDefinition{
+            .skin = Skin::cockpit,
+            .style = [](Skin) -> SkinStyle {
+                return {
+                    .title = plus(CockpitSkin::placard, 1), .body = plus(CockpitSkin::placard), .number = plus(HiFiSkin::figure),
+                    .ink = CockpitSkin::ink, .soft = CockpitSkin::soft, .faint = CockpitSkin::faint,
+                    .accent = CockpitSkin::amber(), .up = CockpitSkin::green, .down = CockpitSkin::red,
+                    .uppercase = true, .inset = CockpitSkin::inset + 4, .corner = 4,
+                };
+            },
+            .originalAccent = [](Skin) { return QColor(CockpitSkin::amberDefault); },
+            .swatches = SwatchSet::instrument,
+            .dial = DialFlavor::ticks,
+            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::cockpitBezel}; },
+        },
+        SkinDefinition{
+            .skin = Skin::apollo,
+            .style = [](Skin) -> SkinStyle {
+                return {
+                    .title = plus(ApolloSkin::plate), .body = plus(ApolloSkin::crt), .number = plus(ApolloSkin::crt),
+                    .ink = ApolloSkin::ink, .soft = ApolloSkin::soft, .faint = ApolloSkin::faint,
+                    .accent = ApolloSkin::el(), .up = ApolloSkin::el(), .down = ApolloSkin::amber,
+                    .uppercase = true, .inset = ApolloSkin::inset + 4, .corner = 3,
+                };
+            },
+            .originalAccent = [](Skin) { return QColor(ApolloSkin::elDefault); },
+            .swatches = SwatchSet::instrument,
+            .dial = DialFlavor::segments,
+            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::apolloPanel}; },
+        },
+        SkinDefinition{
+            .skin = Skin::abyss,
+            .style = [](Skin) -> SkinStyle {
+                return {
+                    .title = plus(AbyssSkin::engraved), .body = plus(AbyssSkin::serif), .number = plus(AbyssSkin::serif, 1),
+                    .ink = AbyssSkin::ink, .soft = AbyssSkin::soft, .faint = AbyssSkin::faint,
+                    .accent = AbyssSkin::sonar(), .up = AbyssSkin::sonar(), .down = AbyssSkin::red,
+                    .uppercase = false, .inset = AbyssSkin::inset + 2, .corner = 16,
+                };
+            },
+            .originalAccent = [](Skin) { return QColor(AbyssSkin::sonarDefault); },
+            .swatches = SwatchSet::dark,
+            .dial = DialFlavor::ticks,
+            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::abyssHull}; },
+        },
+        SkinDefinition{
+            .skin = Skin::atlas,
+            .style = [](Skin) -> SkinStyle {
+                return {
+                    .title = plus(AtlasSkin::caps, 1), .body = plus(AtlasSkin::note), .number = plus(AtlasSkin::figure, 1),
+                    .ink = AtlasSkin::ink, .soft = AtlasSkin::soft, .faint = AtlasSkin::faint,
+                    .accent = AtlasSkin::route(), .up = AtlasSkin::forest, .down = AtlasSkin::route(),
+                    .uppercase = true, .inset = AtlasSkin::inset + 2, .corner = 0,
+                };
+            },
+            .originalAccent = [](Skin) { return QColor(AtlasSkin::routeDefault); },
+            .swatches = SwatchSet::light,
+            .dial = DialFlavor::ticks,
+            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::atlasLegend}; },
+        },
+        SkinDefinition{
+            .skin = Skin::kyoto,
+            .style = [](Skin) -> SkinStyle {
+                return {
+                    .title = [](double s) { return KyotoSkin::mincho(s + 1, true); },
+                    .body = [](double s) { return KyotoSkin::mincho(s, false); },
+                    .number = [](double s) { return KyotoSkin::mincho(s + 1, true); },
+                    .ink = KyotoSkin::ink, .soft = KyotoSkin::soft, .faint = KyotoSkin::faint,
+                    .accent = KyotoSkin::vermilion(), .up = KyotoSkin::indigo, .down = KyotoSkin::vermilion(),
+                    .uppercase = false, .inset = 24, .corner = 0,
+                };
+            },
+            .originalAccent = [](Skin) { return QColor(KyotoSkin::vermilionDefault); },
+            .swatches = SwatchSet::light,
+            .dial = DialFlavor::ring,
+            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::kyotoScroll}; },
+        },
+        SkinDefinition{
+            .skin = Skin::cork,
+            .style = [](Skin) -> SkinStyle {
+                return {
+                    .title = plus(CorkSkin::typedBold), .body = plus(CorkSkin::typed), .number = plus(CorkSkin::marker, 1),
+                    .ink = CorkSkin::ink, .soft = CorkSkin::soft, .faint = CorkSkin::faint,
+                    .accent = CorkSkin::red(), .up = kPrintGreen, .down = CorkSkin::red(),
+                    .uppercase = false, .inset = 22, .corner = 0,
+                };
+            },
+            .originalAccent = [](Skin) { return QColor(CorkSkin::redDefault); },
+            .swatches = SwatchSet::light,
+            .dial = DialFlavor::ring,
+            .tile = [](std::optional<WidgetKind> kind) {
+                return TileChrome::Choice{.panel = Panel::corkPaper, .rotation = CorkSkin::tilt(kind)};
+            },
+        },
+        MinimalSkin::definition(Skin::polar),
+        MinimalSkin::definition(Skin::mono),
+        MinimalSkin::definition(Skin::slate),
+        MinimalSkin::definition(Skin::lumen),
+        MinimalSkin::definition(Skin::field),
+        MinimalSkin::definition(Skin::fieldDark),
+        NightSkin::definition(Skin::obsidian),
+        NightSkin::definition(Skin::midnight),
+        NightSkin::definition(Skin::pulse),
+        NightSkin::definition(Skin::prism),
+        NightSkin::definition(Skin::carbon),
+        NightSkin::definition(Skin::velvet),
+    };
+    static_assert(std::size(definitions) == allSkins.size());
+    return definitions;
+}
+
+}  // namespace
+
+const SkinDefinition& definition(Skin skin) {
+    const SkinDefinition& d = table()[static_cast<std::size_t>(skin)];
+    Q_ASSERT(d.skin == skin);
+    return d;
+}
+
+SkinStyle style(Skin skin) { return definition(skin).style(skin); }
+DialFlavor dial(Skin skin) { return definition(skin).dial; }
+bool supportsAccent(Skin skin) { return definition(skin).acceptsAccent; }
+QColor originalAccent(Skin skin) { return definition(skin).originalAccent(skin); }
+
+std::vector<AccentChoice> accentChoices(Skin skin) {
+    struct Swatch { const char* name; double r, g, b; };
+    static const Swatch instrument[] = {
+        {"Amber", 1.0, 0.7, 0.1}, {"Green", 0.35, 1.0, 0.45}, {"Cyan", 0.3, 0.9, 1.0}, {"White", 0.92, 0.94, 0.96}};
+    static const Swatch neon[] = {
+        {"Cyan", 0.15, 0.9, 1.0}, {"Violet", 0.7, 0.35, 1.0}, {"Lime", 0.6, 1.0, 0.2}, {"Orange", 1.0, 0.5, 0.1}};
+    static const Swatch overdrive[] = {
+        {"Cyan", 0.1, 0.95, 1.0}, {"Magenta", 1.0, 0.16, 0.72}, {"Acid", 0.62, 1.0, 0.1}, {"Signal red", 1.0, 0.26, 0.2}};
+    static const Swatch hifi[] = {
+        {"Ice", 0.45, 0.85, 1.0}, {"Red LED", 1.0, 0.24, 0.18}, {"Green", 0.42, 1.0, 0.5}, {"Violet", 0.75, 0.55, 1.0}};
+    static const Swatch light[] = {{"Crimson", 0.8, 0.15, 0.15}, {"Cobalt", 0.12, 0.35, 0.85}, {"Forest", 0.1, 0.48, 0.3},
+                                   {"Tangerine", 0.95, 0.45, 0.08}, {"Plum", 0.5, 0.22, 0.65}};
+    static const Swatch dark[] = {{"Amber", 1.0, 0.7, 0.2}, {"Coral", 1.0, 0.45, 0.4}, {"Mint", 0.4, 0.95, 0.72},
+                                  {"Sky", 0.38, 0.75, 1.0},  {"Violet", 0.72, 0.56, 1.0}, {"Rose", 1.0, 0.48, 0.74}};
+
+    std::vector<AccentChoice> out{{QStringLiteral("Original"), std::nullopt}};
+    auto add = [&out](const auto& list) {
+        for (const Swatch& s : list) out.push_back({QString::fromLatin1(s.name), srgb(s.r, s.g, s.b)});
+    };
+    switch (definition(skin).swatches) {
+    case SwatchSet::light: add(light); break;
+    case SwatchSet::dark: add(dark); break;
+    case SwatchSet::instrument: add(instrument); break;
+    case SwatchSet::neon: add(neon); break;
+    case SwatchSet::overdrive: add(overdrive); break;
+    case SwatchSet::hifi: add(hifi); break;
+    }
+    return out;
+}
+
+}  // namespace kb

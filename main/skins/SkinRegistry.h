@@ -1,0 +1,62 @@
+#pragma once
+// The thirty skin definitions, one explicit table in catalogue order: everything the rest of the
+// system asks per skin. A skin whose faces are not built yet has no face maker, and is drawn by
+// the stand-in look (see SkinFaces).
+#include "main/core/FaceEnvironment.h"
+#include "main/core/Skin.h"
+#include "main/core/SkinStyle.h"
+#include "main/core/ThemeAccent.h"
+#include "main/core/WidgetKinds.h"
+#include "main/faces/SharedControls.h"
+#include "main/faces/TileChrome.h"
+#include "main/skins/glass/GlassBackdrop.h"
+#include "platform/view/View.h"
+
+#include <QColor>
+#include <optional>
+#include <vector>
+
+namespace kb {
+
+// The named swatches the accent picker offers after "Original".
+enum class SwatchSet { light, dark, instrument, neon, overdrive, hifi };
+
+struct SkinDefinition {
+    Skin skin;
+    // The skin's own face of a kind (clock to now playing), or an empty view for the kinds left
+    // to the shared faces; null while the skin's faces are not built.
+    view::View (*face)(Skin skin, WidgetKind kind, const FaceEnvironment& env) = nullptr;
+    // What every face of the skin goes into: its default foreground and any paddings.
+    view::View (*dress)(Skin skin, WidgetKind kind, const view::View& face) = nullptr;
+    // The inset the photo face is given.
+    double (*photoInset)(Skin skin) = nullptr;
+    // The look the skin-neutral faces (shared kinds, photo, city tag) take, built afresh on every
+    // call so that its accent follows the override of the moment.
+    SkinStyle (*style)(Skin skin) = nullptr;
+    // Whether the accent picker is offered: not for skins whose styles use fixed accents.
+    bool acceptsAccent = true;
+    // The skin's own accent, shown when no override is set.
+    QColor (*originalAccent)(Skin skin) = nullptr;
+    SwatchSet swatches = SwatchSet::dark;
+    // How the shared faces' progress dials show progress.
+    DialFlavor dial = DialFlavor::ring;
+    // Which panel a tile of the kind gets, turned how, framed how.
+    TileChrome::Choice (*tile)(std::optional<WidgetKind> kind) = nullptr;
+    // The skin's own panel behind a face (see TileChrome::chrome); null for the stand-in panel.
+    view::View (*chrome)(Skin skin, std::optional<WidgetKind> kind, bool isPicture,
+                         const std::optional<GlassSkin::Backdrop>& backdrop) = nullptr;
+
+    bool built() const { return face != nullptr; }
+};
+
+const SkinDefinition& definition(Skin skin);
+
+// The definition's answers, for callers that need one fact.
+SkinStyle style(Skin skin);
+DialFlavor dial(Skin skin);
+bool supportsAccent(Skin skin);
+QColor originalAccent(Skin skin);
+// The picker's swatches: "Original" first, then the skin's named swatches.
+std::vector<AccentChoice> accentChoices(Skin skin);
+
+}  // namespace kb

@@ -1,0 +1,141 @@
+#include "main/skins/glass/GlassChrome.h"
+
+#include "main/core/Color.h"
+#include "main/core/Numeric.h"
+#include "platform/view/Effects.h"
+#include "platform/view/Squircle.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+#include <functional>
+
+namespace kb::GlassSkin {
+
+using namespace view;
+
+// MARK: Backdrop
+
+std::optional<Backdrop> Backdrop::desktop(const QString& path, QSizeF screenSize, double pixelRatio,
+                                          QPointF windowOrigin) {
+    const double ratio = std::isfinite(pixelRatio) && pixelRatio > 0 ? pixelRatio : 1.0;
+    const QSize pixels(saturatingRound<int>(screenSize.width() * ratio), saturatingRound<int>(screenSize.height() * ratio));
+    if (pixels.isEmpty() || pixels.width() > 16384 || pixels.height() > 16384) return std::nullopt;
+    const QFileInfo info(path);
+    const QString key = path + QLatin1Char('|') + QString::number(info.lastModified().toMSecsSinceEpoch()) +
+                        QLatin1Char('|') + QString::number(pixels.width()) + QLatin1Char('x') + QString::number(pixels.height()) +
+                        QLatin1Char('@') + QString::number(ratio);
+    // A handful of screen-sized pictures: one per screen is the usual need.
+    static std::vector<std::pair<QString, QImage>> recent;
+    QImage screen;
+    for (const auto& [k, image] : recent)
+        if (k == key) screen = image;
+    if (screen.isNull()) {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        const QImage source = reader.read();
+        if (source.isNull()) return std::nullopt;
+        screen = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        screen.fill(Qt::black);
+        {
+            // Cover the screen, centred, cropping the overflow equally on both sides.
+            const double scale = std::max(double(pixels.width()) / source.width(), double(pixels.height()) / source.height());
+            const QSizeF drawn(source.width() * scale, source.height() * scale);
+            QPainter p(&screen);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(QRectF(QPointF((pixels.width() - drawn.width()) / 2, (pixels.height() - drawn.height()) / 2), drawn), source);
+        }
+        // Set before it is shared: setting it on a copy would detach a whole screen's picture at
+        // every call, and give the crops below a new cache key each time.
+        screen.setDevicePixelRatio(ratio);
+        recent.emplace_back(key, screen);
+        if (recent.size() > 4) recent.erase(recent.begin());
+    }
+    return Backdrop{screen, windowOrigin};
+}
+
+// MARK: Pane
+
+QColor Pane::pictureFill() { return srgb(0.16, 0.16, 0.22, 0.62); }
+QColor Pane::frostTint() { return srgb(0.16, 0.16, 0.22, 0.38); }
+
+namespace {
+
+Shape paneShape() { return Shape::roundedRect(corner, true); }
+
+// The backdrop under the painted rectangle, blurred, clipped to the pane. The device transform
+// tells where the pane lands on the surface; the backdrop's origin places the surface on the
+// picture. Crops are kept by what they show, so a still widget blurs once.
+View frostedCrop(const Backdrop& backdrop) {
+    return canvas([backdrop](QPainter& p, QSizeF size) {
+        const QImage& picture = backdrop.picture;
+        if (picture.isNull() || size.isEmpty()) return;
+        const QRectF local(QPointF(0, 0), size);
+        const QRectF device = p.deviceTransform().mapRect(local);
+        const double deviceRatio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+        const double pictureRatio = picture.devicePixelRatio();
+        const QRectF points(device.topLeft() / deviceRatio + backdrop.origin, device.size() / deviceRatio);
+        const QRectF source(points.topLeft() * pictureRatio, points.size() * pictureRatio);
+        const QSize out(std::max(1, int(std::ceil(device.width()))), std::max(1, int(std::ceil(device.height()))));
+        const double sigma = Pane::frostBlur * pictureRatio;
+        size_t key = std::hash<qint64>{}(picture.cacheKey());
+        for (double v : {source.x(), source.y(), source.width(), source.height(), sigma})
+            key = key * 1000003u ^ std::hash<double>{}(v);
+        QImage crop;
+        if (const auto found = Effects::cachedImage(key, out)) {
+            crop = *found;
+        } else {
+            crop = Effects::blurredCrop(picture, source, out, sigma);
+            if (crop.isNull()) return;
+            // Cut to the pane's shape once, here, rather than clipping every frame.
+            QPainter mask(&crop);
+            mask.setRenderHint(QPainter::Antialiasing);
+            mask.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            mask.scale(out.width() / size.width(), out.height() / size.height());
+            mask.fillPath(squirclePath(local, corner), Qt::black);
+            mask.end();
+            Effects::storeImage(key, crop);
+        }
+        if (p.deviceTransform().type() <= QTransform::TxScale) {
+            // Pixel for pixel in device space: a plain blit (a scaled draw would take Qt's
+            // threaded smooth-scaling path every frame).
+            p.save();
+            p.setWorldTransform(QTransform::fromScale(1 / deviceRatio, 1 / deviceRatio));
+            p.drawImage(QPoint(qRound(device.x()), qRound(device.y())), crop);
+            p.restore();
+        } else {
+            p.drawImage(local, crop);
+        }
+    });
+}
+
+}  // namespace
+
+View Pane::body() const {
+    const Shape s = paneShape();
+    const View gloss = shape(s).fill(LinearGradient{.stops = {{0, grey(1, 0.16)}, {1, grey(1, 0.06)}},
+                                                     .start = UnitPoint::top,
+                                                     .end = UnitPoint::bottom});
+    const View shade = shape(s).fill(grey(0, 0.14));
+    const View rim = shape(s).strokeBorder(
+        LinearGradient{.stops = {{0, grey(1, 0.6)}, {0.35, grey(1, 0.1)}, {0.65, grey(1, 0.05)}, {1, grey(1, 0.28)}},
+                       .start = UnitPoint::topLeading,
+                       .end = UnitPoint::bottomTrailing},
+        StrokeStyle{.lineWidth = 1.2});
+    View pane;
+    if (isPicture || !backdrop) {
+        pane = zstack({shape(s).fill(pictureFill()).id(QStringLiteral("glass.pane.body")), gloss, shade, rim})
+                   .shadow(grey(0, 0.22), 14, 0, 6);
+    } else {
+        // The crop is opaque: the shadow is cast by a solid shape under it, and the crop itself is
+        // painted outside any offscreen layer, so it finds its true place on the surface.
+        pane = zstack({shape(s).fill(grey(0, 1)).shadow(grey(0, 0.22), 14, 0, 6),
+                       frostedCrop(*backdrop).id(QStringLiteral("glass.pane.frost")),
+                       shape(s).fill(frostTint()).id(QStringLiteral("glass.pane.body")), gloss, shade, rim});
+    }
+    return pane.id(QStringLiteral("glass.pane")).padding(margin);
+}
+
+}  // namespace kb::GlassSkin

@@ -1,0 +1,92 @@
+#include "main/skins/glass/GlassPieces.h"
+
+#include "main/core/Color.h"
+#include "main/core/Fonts.h"
+#include "platform/view/Squircle.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QStringList>
+
+namespace kb::GlassSkin {
+
+using namespace view;
+
+// MARK: Header
+
+View Header::body() const {
+    return hstack(VAlign::center, 5, {
+        view::symbol(symbol).font(Fonts::system(12, FontWeight::semibold, FontDesign::standard)).foreground(color.value_or(blue()))
+            .id(QStringLiteral("glass.header.symbol")),
+        text(title).font(sf(13, FontWeight::semibold)).lineLimit(1).id(QStringLiteral("glass.header.title")),
+    });
+}
+
+// MARK: Dial
+
+bool Face::isDay(int hour) { return hour >= 6 && hour <= 17; }
+
+Face::Angles Face::angles(const QTime& t) {
+    const int h = t.hour(), m = t.minute(), s = t.second();
+    return {.hour = ((h % 12) + m / 60.0) * 30, .minute = (m + s / 60.0) * 6, .second = s * 6.0};
+}
+
+View Face::body() const {
+    const QTime time = date.toLocalTime().time();
+    const bool day = isDay(time.hour());
+    const QColor dial = day ? QColor(Qt::white) : grey(0.09);
+    const QColor ink = day ? QColor(Qt::black) : QColor(Qt::white);
+    const Angles a = angles(time);
+    return canvas([dial, ink, a](QPainter& p, QSizeF size) {
+               p.save();
+               p.setRenderHint(QPainter::Antialiasing);
+               p.setPen(Qt::NoPen);
+               p.translate(size.width() / 2, size.height() / 2);
+               p.setBrush(dial);
+               p.drawEllipse(QPointF(0, 0), 32, 32);
+               for (int i = 0; i < 12; ++i) {
+                   const bool major = i % 3 == 0;
+                   const double w = major ? 2 : 1.2, h = major ? 6 : 4;
+                   p.save();
+                   p.rotate(i * 30);
+                   p.setBrush(kb::withOpacity(ink, major ? 0.9 : 0.4));
+                   p.drawRect(QRectF(-w / 2, -27 - h / 2, w, h));
+                   p.restore();
+               }
+               // A hand reaches `length` above the centre and 4 below it.
+               auto hand = [&p](double width, double length, double angle, const QColor& c) {
+                   p.save();
+                   p.rotate(angle);
+                   p.setBrush(c);
+                   p.drawPath(squirclePath(QRectF(-width / 2, -length, width, length + 4), width / 2));
+                   p.restore();
+               };
+               hand(3.2, 15, a.hour, ink);
+               hand(2.4, 23, a.minute, ink);
+               hand(1, 25, a.second, orange);
+               p.setBrush(orange);
+               p.drawEllipse(QPointF(0, 0), 2.5, 2.5);
+               p.setBrush(dial);
+               p.drawEllipse(QPointF(0, 0), 1, 1);
+               p.restore();
+           })
+        .frame(size, size)
+        .id(QStringLiteral("glass.dial"));
+}
+
+// MARK: Zones
+
+QDateTime shifted(const QDateTime& date, const QTimeZone& zone) {
+    const int delta = zone.offsetFromUtc(date) - QTimeZone::systemTimeZone().offsetFromUtc(date);
+    return date.addSecs(delta);
+}
+
+QString cityName(const QString& identifier) {
+    const QStringList parts = identifier.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString name = parts.isEmpty() ? identifier : parts.last();
+    return name.replace(QLatin1Char('_'), QLatin1Char(' '));
+}
+
+QString cityName(const QTimeZone& zone) { return cityName(QString::fromUtf8(zone.id())); }
+
+}  // namespace kb::GlassSkin

@@ -1,0 +1,64 @@
+#include "main/skins/night/NightSkins.h"
+
+#include "main/skins/FamilyFaces.h"
+#include "main/skins/night/NightChrome.h"
+#include "main/skins/night/NightFaces.h"
+
+namespace kb::NightSkin {
+
+const std::set<WidgetKind>& circular() {
+    static const std::set<WidgetKind> kinds{WidgetKind::cpu, WidgetKind::memory, WidgetKind::disk,
+                                            WidgetKind::battery, WidgetKind::downloads};
+    return kinds;
+}
+
+view::View dress(WidgetKind kind, const NightLook& look, const view::View& face) {
+    using view::Edge;
+    const bool pulse = look.skin == Skin::pulse && !circular().contains(kind);
+    const bool midnight = look.skin == Skin::midnight && kind != WidgetKind::photo;
+    return view::zstack({face})
+        .padding(Edge::horizontal, pulse ? 6 : 0)
+        .padding(Edge::vertical, pulse ? 4 : 0)
+        .padding(Edge::top, midnight ? -4 : 0)
+        .padding(Edge::bottom, midnight ? 6 : 0)
+        .foreground(look.ink);
+}
+
+namespace {
+
+// The family's face types, for the shared table of own kinds.
+struct Faces {
+    using Clock = NightSkin::Clock;
+    using CalendarView = NightSkin::CalendarView;
+    using Stat = NightSkin::Stat;
+    using Network = NightSkin::Network;
+    using Processes = NightSkin::Processes;
+    using Weather = NightSkin::Weather;
+    using Events = NightSkin::Events;
+    using Player = NightSkin::Player;
+};
+
+}  // namespace
+
+view::View face(WidgetKind kind, const NightLook& look, const FaceEnvironment& env) {
+    return familyFace<Faces>(kind, look, env);
+}
+
+SkinDefinition definition(Skin skin) {
+    return {
+        .skin = skin,
+        .face = [](Skin s, WidgetKind kind, const FaceEnvironment& env) { return face(kind, NightLook::of(s), env); },
+        .dress = [](Skin s, WidgetKind kind, const view::View& v) { return dress(kind, NightLook::of(s), v); },
+        .photoInset = [](Skin) { return photoInset; },
+        .style = [](Skin s) { return NightLook::of(s).style(); },
+        .originalAccent = [](Skin s) { return NightLook::original(s).accent; },
+        .swatches = SwatchSet::dark,
+        .dial = skin == Skin::carbon ? DialFlavor::segments : DialFlavor::ring,
+        .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = TileChrome::Panel::nightPanel}; },
+        .chrome = [](Skin s, std::optional<WidgetKind> kind, bool isPicture, const std::optional<GlassSkin::Backdrop>&) {
+            return Panel{NightLook::of(s), kind, isPicture}.body();
+        },
+    };
+}
+
+}  // namespace kb::NightSkin
