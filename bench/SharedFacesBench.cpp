@@ -1,7 +1,7 @@
 // One frame of the shared faces that redraw most: the running focus timer (every second) and the
 // moon and sun face (every minute, two shadows), built, laid out and painted at scale 2 inside
 // their tile chrome, as a widget does. Target: well under the 2 ms a face may take per frame.
-#include "main/core/Fonts.h"
+#include "main/core/base/Fonts.h"
 #include "main/skins/SkinRegistry.h"
 #include "main/core/SkinStyle.h"
 #include "main/faces/FocusFace.h"

@@ -2,8 +2,8 @@
 // times, gauges, seven-segment digits, screws, charts, arcs and rules, month grids, the seconds
 // timeline and artwork) with a fixed clock into one PNG at scale 2, to check the kit by eye.
 // Usage: DrawingKitSheet [output.png]   (default: drawing-kit-sheet.png)
-#include "main/core/Color.h"
-#include "main/core/Fonts.h"
+#include "main/core/base/Color.h"
+#include "main/core/base/Fonts.h"
 #include "main/faces/kit/Arcs.h"
 #include "main/faces/kit/Charts.h"
 #include "main/faces/kit/MonthGrid.h"

@@ -5,7 +5,7 @@
 //   "saved" for a sample saved desktop (mono's preset laid out on a 1920 × 1080 screen, saved, two
 //   widgets turned to paper and one pushed past the right edge).
 //   → preset-<skin>.png, saved-sample.png
-#include "main/core/Fonts.h"
+#include "main/core/base/Fonts.h"
 #include "main/core/Skin.h"
 #include "main/themes/DesktopCanvas.h"
 #include "main/themes/PreviewServices.h"

@@ -3,7 +3,7 @@
 // per-widget panel for a few kinds and skins to a second one beside it ("-panel" added to the
 // name), to check them by eye. Usage: SettingsControlsGallery [output.png]
 // (default: settings-controls.png)
-#include "main/core/Fonts.h"
+#include "main/core/base/Fonts.h"
 #include "main/settings/AccentPicker.h"
 #include "main/settings/AppPalette.h"
 #include "main/settings/Controls.h"

@@ -6,7 +6,7 @@
 //   writes shared-faces-concept.png, shared-faces-minimal.png, shared-faces-modern.png (scale 1),
 //   or with --skin NAME[,NAME…] one row per skin named (scale 2 unless given); --only
 //   keeps the columns whose caption starts with PREFIX ("focus", "sky" …).
-#include "main/core/Fonts.h"
+#include "main/core/base/Fonts.h"
 #include "main/skins/SkinRegistry.h"
 #include "main/core/SkinStyle.h"
 #include "main/faces/ActivityFace.h"

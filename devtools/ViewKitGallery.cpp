@@ -1,6 +1,6 @@
 // Renders a gallery of the view kit's elements to a PNG at scale 2, to check the kit by eye.
 // Usage: ViewKitGallery [output.png]   (default: viewkit-gallery.png)
-#include "main/core/Fonts.h"
+#include "main/core/base/Fonts.h"
 #include "platform/Clock.h"
 #include "platform/view/Effects.h"
 #include "platform/view/Layout.h"

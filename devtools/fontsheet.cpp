@@ -1,7 +1,7 @@
 // Renders every font name the faces use next to a sample in its shipped substitute, and the system
 // font in every weight and design, into one PNG for checking the choices by eye.
 //   fontsheet OUT.png
-#include "main/core/Fonts.h"
+#include "main/core/base/Fonts.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>

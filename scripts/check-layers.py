@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Fails when the folders of main/ and platform/ include each other in a cycle, or when platform/
-reaches above main/core/base/. Each folder is one node; an #include "main/..." or "platform/..."
-from a file is an edge from the file's folder to the included file's folder.
+"""Fails when the areas of main/ and platform/ include each other in a cycle, or when platform/
+reaches above main/core/base/. An area is a folder of main/ or platform/ with everything below it
+(main/skins with each skin's folder, platform/view); main/core/base and main/core/app are layers of
+their own, and the files right in platform/ are one more. An #include "main/..." or "platform/..."
+is an edge from the including file's area to the included file's area.
 
 Usage: scripts/check-layers.py [ROOT]   (prints the offending edges and exits 1 on a violation)
 """
@@ -15,6 +17,13 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"((?:main|platform)/[^"]+)"')
 PLATFORM_MAY_USE = ("main/core/base",)
 
 
+def area(folder):
+    parts = folder.split("/")
+    if parts[:3] in (["main", "core", "base"], ["main", "core", "app"]):
+        return "/".join(parts[:3])
+    return "/".join(parts[:2])
+
+
 def include_graph(root):
     edges = defaultdict(lambda: defaultdict(list))  # folder -> folder -> ["file -> header"]
     for top in ("main", "platform"):
@@ -23,13 +32,13 @@ def include_graph(root):
                 if not name.endswith((".h", ".cpp")):
                     continue
                 path = os.path.join(folder, name)
-                here = os.path.relpath(folder, root)
+                here = area(os.path.relpath(folder, root))
                 with open(path, encoding="utf-8", errors="replace") as f:
                     for line in f:
                         m = INCLUDE.match(line)
                         if not m:
                             continue
-                        there = os.path.dirname(m.group(1))
+                        there = area(os.path.dirname(m.group(1)))
                         if there != here:
                             edges[here][there].append(f"{os.path.relpath(path, root)} -> {m.group(1)}")
     return edges
@@ -87,7 +96,7 @@ def main():
     for component in cycles(edges):
         failed = True
         members = set(component)
-        print("include cycle between folders: " + ", ".join(component))
+        print("include cycle between areas: " + ", ".join(component))
         for a in component:
             for b, why in sorted(edges[a].items()):
                 if b in members:
@@ -101,7 +110,7 @@ def main():
                 print(f"platform reaches above main/core/base: {a} -> {b}: {why[0]}")
     if failed:
         return 1
-    print(f"layers ok: {len(edges)} folders, no include cycles")
+    print(f"layers ok: {len(edges)} areas, no include cycles")
     return 0
 
 

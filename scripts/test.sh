@@ -4,6 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
+# Areas include each other only downwards.
+python3 "$root/scripts/check-layers.py" "$root"
 build="${KB_BUILD_DIR:-$root/build}"
 cd "$build"
 # In CI the decoders of outside and stored data are fuzzed briefly (about a minute in all).

@@ -1,6 +1,6 @@
 #include "bench/support/BenchMain.h"
 
-#include "main/core/Fonts.h"
+#include "main/core/base/Fonts.h"
 
 #include <benchmark/benchmark.h>
 

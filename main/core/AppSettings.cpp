@@ -1,6 +1,6 @@
 #include "main/core/AppSettings.h"
 
-#include "main/core/Numeric.h"
+#include "main/core/base/Numeric.h"
 #include "platform/UserDefaults.h"
 
 #include <QJsonArray>

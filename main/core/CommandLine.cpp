@@ -1,6 +1,6 @@
 #include "main/core/CommandLine.h"
 
-#include "main/core/Numeric.h"
+#include "main/core/base/Numeric.h"
 
 #include <QProcessEnvironment>
 #include <algorithm>

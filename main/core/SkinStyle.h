@@ -3,8 +3,8 @@
 // it: three font makers, six colours, an upper-case switch and three measures in points.
 // Each skin's definition builds it (main/skins/SkinRegistry.h), afresh on every call, so its
 // accent reflects the accent overrides at that moment.
-#include "main/core/Color.h"
-#include "main/core/Fonts.h"
+#include "main/core/base/Color.h"
+#include "main/core/base/Fonts.h"
 
 #include <QColor>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "main/core/WidgetConfig.h"
 
 #include "main/core/JsonText.h"
-#include "main/core/Numeric.h"
+#include "main/core/base/Numeric.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

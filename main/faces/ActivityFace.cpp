@@ -1,6 +1,6 @@
 #include "main/faces/ActivityFace.h"
 
-#include "main/core/Numeric.h"
+#include "main/core/base/Numeric.h"
 #include "main/faces/SkyFace.h"
 #include "main/services/ActivityTracker.h"
 

@@ -1,6 +1,6 @@
 #include "main/faces/CountdownFace.h"
 
-#include "main/core/Numeric.h"
+#include "main/core/base/Numeric.h"
 #include "main/core/DateText.h"
 #include "platform/view/TextService.h"
 

@@ -1,6 +1,6 @@
 #include "main/faces/DevicesFace.h"
 
-#include "main/core/Numeric.h"
+#include "main/core/base/Numeric.h"
 #include "main/services/SystemMonitor.h"
 
 namespace kb::DevicesFace {

@@ -1,6 +1,6 @@
 #include "main/faces/FocusFace.h"
 
-#include "main/core/Numeric.h"
+#include "main/core/base/Numeric.h"
 #include "main/core/Units.h"
 #include "main/services/FocusTimer.h"
 

@@ -1,6 +1,6 @@
 #include "main/faces/SharedControls.h"
 
-#include "main/core/Numeric.h"
+#include "main/core/base/Numeric.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "main/faces/SkyFace.h"
 
-#include "main/core/Numeric.h"
+#include "main/core/base/Numeric.h"
 #include "main/core/Units.h"
 #include "main/faces/MoonPhase.h"
 #include "main/services/WeatherService.h"

@@ -1,6 +1,6 @@
 #include "main/faces/TileChrome.h"
 
-#include "main/core/Color.h"
+#include "main/core/base/Color.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "main/services/ActivityTracker.h"
 
-#include "main/core/Numeric.h"
+#include "main/core/base/Numeric.h"
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
 #include "platform/view/Timeline.h"

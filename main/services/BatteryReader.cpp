@@ -1,6 +1,6 @@
 #include "main/services/BatteryReader.h"
 
-#include "main/core/Numeric.h"
+#include "main/core/base/Numeric.h"
 #include "platform/proc/SysRoot.h"
 #include "platform/proc/TextFields.h"
 

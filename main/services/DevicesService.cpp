@@ -1,6 +1,6 @@
 #include "main/services/DevicesService.h"
 
-#include "main/core/Numeric.h"
+#include "main/core/base/Numeric.h"
 
 #include "main/services/StandardCompare.h"
 #include "platform/MainThread.h"

@@ -3,8 +3,8 @@
 #include "main/core/AppSettings.h"
 #include "main/core/DateText.h"
 
-#include "main/core/Numeric.h"
-#include "main/services/SystemColors.h"
+#include "main/core/base/Numeric.h"
+#include "main/core/base/SystemColors.h"
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
 #include "platform/calendar/CalendarStore.h"

@@ -2,7 +2,7 @@
 
 #include "main/core/AppSettings.h"
 
-#include "main/core/Numeric.h"
+#include "main/core/base/Numeric.h"
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
 #include "platform/view/Timeline.h"

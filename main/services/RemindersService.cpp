@@ -3,7 +3,7 @@
 #include "main/core/DateText.h"
 
 #include "main/services/StandardCompare.h"
-#include "main/services/SystemColors.h"
+#include "main/core/base/SystemColors.h"
 #include "platform/Clock.h"
 #include "platform/MainThread.h"
 #include "platform/calendar/CalendarStore.h"

@@ -1,6 +1,6 @@
 #include "main/services/SystemMonitor.h"
 
-#include "main/core/Numeric.h"
+#include "main/core/base/Numeric.h"
 #include "main/services/LoadReader.h"
 #include "platform/Clock.h"
 #include "platform/MainThread.h"

@@ -2,7 +2,7 @@
 
 #include "main/core/AppSettings.h"
 
-#include "main/core/Numeric.h"
+#include "main/core/base/Numeric.h"
 #include "main/services/ServicesLog.h"
 #include "platform/Clock.h"
 #include "platform/location/GeoClueLocationProvider.h"

@@ -1,7 +1,7 @@
 #include "main/settings/AccentPicker.h"
 
 #include "main/skins/SkinRegistry.h"
-#include "main/core/Color.h"
+#include "main/core/base/Color.h"
 #include "main/settings/AppPalette.h"
 
 #include <QColorDialog>

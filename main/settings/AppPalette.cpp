@@ -1,6 +1,6 @@
 #include "main/settings/AppPalette.h"
 
-#include "main/core/Color.h"
+#include "main/core/base/Color.h"
 
 #include <QVariant>
 #include <QWidget>

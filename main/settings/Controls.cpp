@@ -1,6 +1,6 @@
 #include "main/settings/Controls.h"
 
-#include "main/core/Color.h"
+#include "main/core/base/Color.h"
 #include "main/settings/AppPalette.h"
 #include "platform/view/Layout.h"
 

@@ -10,7 +10,7 @@
 // switch and the slider read and write through the binding they are given, and the caller makes
 // any follow-up call. The picker and the switch animate a change of value with an ease-out curve
 // of 0.15 seconds; hover and press states change at once.
-#include "main/core/Fonts.h"
+#include "main/core/base/Fonts.h"
 #include "platform/view/View.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "main/settings/SkinChip.h"
 
-#include "main/core/Color.h"
+#include "main/core/base/Color.h"
 #include "main/settings/AppPalette.h"
 
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 #include "main/settings/WidgetSettingsView.h"
 
 #include "main/skins/SkinRegistry.h"
-#include "main/core/Color.h"
-#include "main/core/Numeric.h"
+#include "main/core/base/Color.h"
+#include "main/core/base/Numeric.h"
 #include "main/faces/CountdownFace.h"
 #include "main/settings/AccentPicker.h"
 #include "main/settings/AppPalette.h"

@@ -1,6 +1,6 @@
 #include "main/skins/SkinChrome.h"
 
-#include "main/core/Color.h"
+#include "main/core/base/Color.h"
 #include "main/skins/SkinRegistry.h"
 #include "main/skins/chalk/ChalkPalette.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A named font at a fixed size, never smaller than the application's minimum: the rule every
 // skin's own font makers follow.
-#include "main/core/Fonts.h"
+#include "main/core/base/Fonts.h"
 
 #include <algorithm>
 

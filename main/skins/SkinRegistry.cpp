@@ -1,6 +1,6 @@
 #include "main/skins/SkinRegistry.h"
 
-#include "main/core/Color.h"
+#include "main/core/base/Color.h"
 #include "main/skins/abyss/AbyssPalette.h"
 #include "main/skins/aero/AeroPalette.h"
 #include "main/skins/apollo/ApolloPalette.h"

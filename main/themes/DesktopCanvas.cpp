@@ -1,7 +1,7 @@
 #include "main/themes/DesktopCanvas.h"
 
-#include "main/core/Fonts.h"
-#include "main/core/Numeric.h"
+#include "main/core/base/Fonts.h"
+#include "main/core/base/Numeric.h"
 #include "main/wallpapers/WallpaperCache.h"
 #include "main/widgets/WidgetBody.h"
 #include "platform/Clock.h"

@@ -1,7 +1,7 @@
 #include "main/themes/SavedTheme.h"
 
 #include "main/core/JsonText.h"
-#include "main/core/Numeric.h"
+#include "main/core/base/Numeric.h"
 #include "platform/Clock.h"
 
 #include <QJsonArray>

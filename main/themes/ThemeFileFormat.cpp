@@ -1,7 +1,7 @@
 #include "main/themes/ThemeFileFormat.h"
 
-#include "main/core/Numeric.h"
-#include "main/services/OutsideText.h"
+#include "main/core/base/Numeric.h"
+#include "main/core/base/OutsideText.h"
 #include "main/themes/Composition.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "main/wallpapers/Canvas.h"
 
-#include "main/core/Numeric.h"
+#include "main/core/base/Numeric.h"
 #include "main/wallpapers/Parallel.h"
 
 #include <QFontMetricsF>

@@ -4,7 +4,7 @@
 // line width and cap, shadow), and knows the QPainter pitfalls so that painters do not have to:
 // non-zero winding for every fill, flat caps and miter joins for strokes, images and text drawn
 // upright, gradients interpolated per component and limited to their extent when not extended.
-#include "main/core/Fonts.h"
+#include "main/core/base/Fonts.h"
 
 #include <QColor>
 #include <QImage>

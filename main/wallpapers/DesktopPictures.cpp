@@ -1,6 +1,6 @@
 #include "main/wallpapers/DesktopPictures.h"
 
-#include "main/core/Numeric.h"
+#include "main/core/base/Numeric.h"
 #include "main/wallpapers/ImageCache.h"
 #include "main/wallpapers/Wallpaper.h"
 #include "platform/AtomicFile.h"

@@ -2,8 +2,8 @@
 // The painting kit shared by every wallpaper painter: colours, gradients, glows, vignette, stars,
 // grain, ridge lines, captions, noise tables and the per-pixel raster. All positions are canvas
 // units with the origin at the bottom-left corner and y growing upward.
-#include "main/core/Fonts.h"
-#include "main/core/Numeric.h"
+#include "main/core/base/Fonts.h"
+#include "main/core/base/Numeric.h"
 #include "main/wallpapers/Canvas.h"
 #include "main/wallpapers/Parallel.h"
 #include "main/wallpapers/Perlin.h"

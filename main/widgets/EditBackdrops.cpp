@@ -1,6 +1,6 @@
 #include "main/widgets/EditBackdrops.h"
 
-#include "main/core/Fonts.h"
+#include "main/core/base/Fonts.h"
 #include "main/widgets/WidgetManager.h"
 #include "main/widgets/WidgetPanel.h"
 #include "platform/view/Squircle.h"

@@ -1,6 +1,6 @@
 #include "main/widgets/WidgetPanel.h"
 
-#include "main/core/Numeric.h"
+#include "main/core/base/Numeric.h"
 #include "main/widgets/WidgetGeometry.h"
 #include "platform/ScreenCoordinates.h"
 #include "platform/x11/X11.h"

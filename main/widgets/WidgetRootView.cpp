@@ -1,7 +1,7 @@
 #include "main/widgets/WidgetRootView.h"
 
 #include "main/core/AppSettings.h"
-#include "main/core/Fonts.h"
+#include "main/core/base/Fonts.h"
 #include "main/core/WidgetActions.h"
 #include "main/skins/SkinChrome.h"
 #include "main/services/NowPlayingService.h"

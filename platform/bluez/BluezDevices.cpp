@@ -1,6 +1,6 @@
 #include "platform/bluez/BluezDevices.h"
 
-#include "main/services/OutsideText.h"
+#include "main/core/base/OutsideText.h"
 #include "platform/PlatformLog.h"
 #include "platform/mpris/MprisClient.h"
 

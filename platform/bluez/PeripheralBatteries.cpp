@@ -1,6 +1,6 @@
 #include "platform/bluez/PeripheralBatteries.h"
 
-#include "main/services/OutsideText.h"
+#include "main/core/base/OutsideText.h"
 
 #include <QDir>
 #include <QFile>

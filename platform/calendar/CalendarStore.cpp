@@ -1,6 +1,6 @@
 #include "platform/calendar/CalendarStore.h"
 
-#include "main/services/OutsideText.h"
+#include "main/core/base/OutsideText.h"
 #include "platform/AtomicFile.h"
 #include "platform/PlatformLog.h"
 

@@ -1,6 +1,6 @@
 #include "platform/calendar/ICalendarFile.h"
 
-#include "main/services/OutsideText.h"
+#include "main/core/base/OutsideText.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "platform/desktop/DesktopPicture.h"
 
-#include "main/core/Numeric.h"
+#include "main/core/base/Numeric.h"
 #include "platform/DisplayID.h"
 #include "platform/desktop/AsyncDesktopPicture.h"
 #include "platform/desktop/DesktopRunner.h"

@@ -1,7 +1,7 @@
 #include "platform/mpris/MprisClient.h"
 
-#include "main/core/Numeric.h"
-#include "main/services/OutsideText.h"
+#include "main/core/base/Numeric.h"
+#include "main/core/base/OutsideText.h"
 #include "platform/PlatformLog.h"
 
 #include <QDBusArgument>

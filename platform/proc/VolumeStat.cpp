@@ -1,6 +1,6 @@
 #include "platform/proc/VolumeStat.h"
 
-#include "main/core/Numeric.h"
+#include "main/core/base/Numeric.h"
 
 #include <QFile>
 #include <QSet>

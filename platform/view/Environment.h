@@ -1,7 +1,7 @@
 #pragma once
 // Values that flow down the view tree and that any view may override for its subtree (SwiftUI's
 // environment): the text style, the default foreground, and the motion gate.
-#include "main/core/Fonts.h"
+#include "main/core/base/Fonts.h"
 #include "platform/view/Geometry.h"
 #include "platform/view/Paint.h"
 

@@ -2,7 +2,7 @@
 // What shapes and text are filled and stroked with: solid colours and linear, radial and angular
 // gradients (SwiftUI's conventions: unit points, radii in points, angles in degrees clockwise from
 // 3 o'clock), stroke styles (dash lengths in points), and shapes as path makers.
-#include "main/core/Color.h"
+#include "main/core/base/Color.h"
 #include "platform/view/Geometry.h"
 
 #include <QBrush>

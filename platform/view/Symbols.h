@@ -13,7 +13,7 @@
 //
 // Thread safety: every function may be called from any thread. Parsed pictures are cached per
 // name and weight behind one lock, and drawing from one cached picture is serialised by it.
-#include "main/core/Fonts.h"
+#include "main/core/base/Fonts.h"
 
 #include <QColor>
 #include <QRectF>

@@ -1,6 +1,6 @@
 #include "platform/view/TextService.h"
 
-#include "main/core/Numeric.h"
+#include "main/core/base/Numeric.h"
 
 #include <QFontMetricsF>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "main/core/Numeric.h"
+#include "main/core/base/Numeric.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The scheduled chores on a fixed clock: when the wallpaper shuffle and the download-total reset
 // run, what the shuffle may choose, and what it does with the choice.
 #include "main/core/AppSettings.h"
-#include "main/services/Automation.h"
+#include "main/core/app/Automation.h"
 #include "platform/Clock.h"
 
 #include "tests/support/TestSupport.h"

@@ -1,5 +1,5 @@
 // The backdrop's picture: dim, grid from the left and bottom edges, and the hint near the bottom.
-#include "main/core/Fonts.h"
+#include "main/core/base/Fonts.h"
 #include "main/widgets/EditBackdrops.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 // The glass faces over the services' preview data: the numbers they show and the measures of
 // their parts (grid columns, rings, bars, rows).
-#include "main/core/Color.h"
+#include "main/core/base/Color.h"
 #include "main/core/ThemeAccent.h"
 #include "tests/support/LayoutSupport.h"
 #include "tests/support/TestSupport.h"

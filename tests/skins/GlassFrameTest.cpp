@@ -1,6 +1,6 @@
 // The glass frame: palette and fonts, the pane's recipe and placement, the dial, the world
 // clock's zones and subtitles, and the dispatch.
-#include "main/core/Color.h"
+#include "main/core/base/Color.h"
 #include "main/core/ThemeAccent.h"
 #include "main/skins/glass/GlassChrome.h"
 #include "main/skins/glass/GlassFaces.h"

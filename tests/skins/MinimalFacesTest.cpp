@@ -1,6 +1,6 @@
 // The faces of the minimal skins: their readings and texts, and the measures the layouts state
 // (paddings, rows, columns, cut-offs), read from layout dumps with sample data and a fixed clock.
-#include "main/core/Color.h"
+#include "main/core/base/Color.h"
 #include "main/core/Units.h"
 #include "main/faces/kit/MonthModel.h"
 #include "main/services/EventsService.h"

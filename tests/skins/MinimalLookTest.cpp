@@ -2,7 +2,7 @@
 // the caption rule.
 #include "main/skins/minimal/MinimalLook.h"
 
-#include "main/core/Color.h"
+#include "main/core/base/Color.h"
 #include "main/core/ThemeAccent.h"
 #include "tests/support/TestSupport.h"
 

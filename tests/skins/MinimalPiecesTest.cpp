@@ -1,5 +1,5 @@
 // Captions, hairlines and panels of the minimal family, measured from layout dumps and pixels.
-#include "main/core/Color.h"
+#include "main/core/base/Color.h"
 #include "main/skins/minimal/MinimalLook.h"
 #include "main/skins/minimal/MinimalPieces.h"
 #include "main/skins/minimal/MinimalChrome.h"

@@ -1,6 +1,6 @@
 // The night look table: the measures, switches and fonts of the six skins, the derived gradient
 // and ring choice, and the accent override.
-#include "main/core/Color.h"
+#include "main/core/base/Color.h"
 #include "main/core/ThemeAccent.h"
 #include "main/skins/night/NightLook.h"
 #include "tests/support/TestSupport.h"

@@ -1,5 +1,5 @@
 // The night pieces and panels, measured from layout dumps and pixels.
-#include "main/core/Color.h"
+#include "main/core/base/Color.h"
 #include "main/skins/SkinChrome.h"
 #include "main/skins/night/NightLook.h"
 #include "main/skins/night/NightChrome.h"

@@ -1,6 +1,6 @@
 // The face dispatch: which skin draws which kind, the family's default colour, the photo insets
 // and the night family's paddings.
-#include "main/core/Color.h"
+#include "main/core/base/Color.h"
 #include "main/core/ThemeAccent.h"
 #include "main/services/EventsService.h"
 #include "main/services/NowPlayingService.h"

@@ -2,7 +2,7 @@
 // writes the user's own settings, caches or data. A layout problem the view kit reports fails the
 // running test, unless the test expects it (test::ExpectViewKitWarnings).
 #include "tests/support/TestSupport.h"
-#include "main/core/Fonts.h"
+#include "main/core/base/Fonts.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "main/faces/kit/Charts.h"
 
-#include "main/core/Numeric.h"
+#include "main/core/base/Numeric.h"
 #include "main/faces/kit/Guards.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "main/faces/kit/NeedleGauge.h"
 
-#include "main/core/Color.h"
+#include "main/core/base/Color.h"
 #include "main/faces/kit/Guards.h"
 #include "platform/view/TextService.h"
 

@@ -3,7 +3,7 @@
 // with a drop shadow and a hub. Everything scales with r = half the smaller side of the frame.
 // Angles are degrees from 3 o'clock, clockwise on screen; with the defaults the scale runs from
 // 7:30 over 12 o'clock to 4:30.
-#include "main/core/Fonts.h"
+#include "main/core/base/Fonts.h"
 #include "platform/view/View.h"
 
 #include <QColor>

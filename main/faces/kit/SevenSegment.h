@@ -2,7 +2,7 @@
 // A slanted seven-segment display: lit segments in `color`, unlit ones faintly visible, a glow
 // around the whole display. Colons and full stops are narrow and always lit. Segments are named
 // a (top), b (upper right), c (lower right), d (bottom), e (lower left), f (upper left), g (middle).
-#include "main/services/SystemColors.h"
+#include "main/core/base/SystemColors.h"
 #include "platform/view/View.h"
 
 #include <QColor>

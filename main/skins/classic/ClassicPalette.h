@@ -2,7 +2,7 @@
 // The classic skin: one-bit windows. Its accent never follows an override.
 // Palette, measures (points) and font makers; colours are sRGB. The family's faces extend this
 // namespace.
-#include "main/core/Color.h"
+#include "main/core/base/Color.h"
 #include "main/skins/SkinFont.h"
 
 namespace kb::ClassicSkin {

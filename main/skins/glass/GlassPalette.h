@@ -2,7 +2,7 @@
 // The glass skin: system-style widgets on frosted glass.
 // Palette, measures (points) and font makers; colours are sRGB. The family's faces extend this
 // namespace.
-#include "main/core/Color.h"
+#include "main/core/base/Color.h"
 #include "main/core/ThemeAccent.h"
 #include "main/skins/SkinFont.h"
 

@@ -1,7 +1,7 @@
 #include "main/skins/glass/GlassPieces.h"
 
-#include "main/core/Color.h"
-#include "main/core/Fonts.h"
+#include "main/core/base/Color.h"
+#include "main/core/base/Fonts.h"
 #include "platform/view/Squircle.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "main/skins/minimal/MinimalChrome.h"
 
-#include "main/core/Color.h"
+#include "main/core/base/Color.h"
 #include "main/faces/kit/Motion.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "main/skins/minimal/MinimalFaces.h"
 
-#include "main/core/Color.h"
-#include "main/core/Numeric.h"
+#include "main/core/base/Color.h"
+#include "main/core/base/Numeric.h"
 #include "main/core/Units.h"
 #include "main/faces/kit/Charts.h"
 #include "main/faces/kit/MonthGrid.h"

@@ -1,6 +1,6 @@
 #include "main/skins/minimal/MinimalLook.h"
 
-#include "main/core/Color.h"
+#include "main/core/base/Color.h"
 #include "main/core/ThemeAccent.h"
 #include "main/skins/SkinFont.h"
 

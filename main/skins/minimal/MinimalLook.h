@@ -2,7 +2,7 @@
 // The look of the six minimal skins after glass (polar, mono, slate, lumen, field, fieldDark):
 // one value record that every face, label, hairline and panel of the family draws from. Only the
 // accent follows the user's override. Measures are in points.
-#include "main/core/Fonts.h"
+#include "main/core/base/Fonts.h"
 #include "main/core/Skin.h"
 #include "main/core/SkinStyle.h"
 

@@ -1,6 +1,6 @@
 #include "main/skins/neon/NeonChrome.h"
 
-#include "main/core/Color.h"
+#include "main/core/base/Color.h"
 #include "main/skins/neon/NeonPalette.h"
 
 namespace kb::NeonSkin {

@@ -1,6 +1,6 @@
 #include "main/skins/night/NightChrome.h"
 
-#include "main/core/Color.h"
+#include "main/core/base/Color.h"
 #include "main/skins/night/NightSkins.h"
 #include "main/skins/night/NightPieces.h"
 

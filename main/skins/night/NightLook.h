@@ -1,7 +1,7 @@
 #pragma once
 // The look of the six modern skins (obsidian, midnight, pulse, prism, carbon, velvet): one value
 // record that every night face and panel draws from. Only the accent follows the user's override.
-#include "main/core/Fonts.h"
+#include "main/core/base/Fonts.h"
 #include "main/core/Skin.h"
 #include "main/core/SkinStyle.h"
 

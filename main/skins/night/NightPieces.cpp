@@ -1,7 +1,7 @@
 #include "main/skins/night/NightPieces.h"
 
-#include "main/core/Color.h"
-#include "main/core/Numeric.h"
+#include "main/core/base/Color.h"
+#include "main/core/base/Numeric.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -2,7 +2,7 @@
 // The overdrive skin: a hazard-yellow heads-up display.
 // Palette, measures (points) and font makers; colours are sRGB. The family's faces extend this
 // namespace.
-#include "main/core/Color.h"
+#include "main/core/base/Color.h"
 #include "main/core/WidgetKinds.h"
 #include <optional>
 #include "main/core/ThemeAccent.h"

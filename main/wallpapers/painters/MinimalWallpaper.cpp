@@ -1,6 +1,6 @@
 #include "main/wallpapers/painters/Painters.h"
 
-#include "main/core/Fonts.h"
+#include "main/core/base/Fonts.h"
 
 namespace kb::Wallpaper {
 

@@ -1,4 +1,4 @@
-#include "main/core/Fonts.h"
+#include "main/core/base/Fonts.h"
 
 #include "platform/Resources.h"
 

@@ -1,4 +1,4 @@
-#include "main/services/OutsideText.h"
+#include "main/core/base/OutsideText.h"
 
 namespace kb {
 

@@ -1,6 +1,6 @@
-#include "main/core/WallpaperJob.h"
+#include "main/core/app/WallpaperJob.h"
 
-#include "main/core/Numeric.h"
+#include "main/core/base/Numeric.h"
 #include "platform/AtomicFile.h"
 
 #include <QDir>

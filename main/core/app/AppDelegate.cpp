@@ -1,10 +1,10 @@
-#include "main/core/AppDelegate.h"
+#include "main/core/app/AppDelegate.h"
 
 #include "main/core/AppSettings.h"
-#include "main/core/AppearanceFollower.h"
+#include "main/core/app/AppearanceFollower.h"
 #include "main/core/SettingsAlerts.h"
 #include "main/faces/PhotoFace.h"
-#include "main/services/Automation.h"
+#include "main/core/app/Automation.h"
 #include "main/services/SystemMonitor.h"
 #include "main/settings/WidgetSettingsView.h"
 #include "main/themes/ThemeApply.h"

@@ -1,4 +1,4 @@
-#include "main/services/Automation.h"
+#include "main/core/app/Automation.h"
 
 #include "main/services/SystemMonitor.h"
 

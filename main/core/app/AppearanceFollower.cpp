@@ -1,4 +1,4 @@
-#include "main/core/AppearanceFollower.h"
+#include "main/core/app/AppearanceFollower.h"
 
 #include "main/core/AppSettings.h"
 #include "main/wallpapers/DesktopPictures.h"
