@@ -1,5 +1,6 @@
 #include "main/widgets/WidgetBody.h"
 
+#include "main/faces/CityTag.h"
 #include "main/skins/SkinRegistry.h"
 #include "main/core/SkinStyle.h"
 #include "main/skins/SkinChrome.h"
@@ -35,8 +36,10 @@ View widgetFace(const WidgetConfig& config, const FaceEnvironment& environment, 
     const QSizeF base = size(sizeClass(config.skin, config.kind));
     // The face is framed to the tile before the chrome goes behind it: the chrome is offered the
     // face's size, so a face smaller than its tile would otherwise get a panel of its own size.
+    // A clock that follows another city wears its tag on the face at base size, inside the chrome.
     if (SkinFaces::hasFace(skin, config.kind))
-        return TileChrome::skinTile(SkinFaces::face(skin, config.kind, environment, state).frame(base.width(), base.height()),
+        return TileChrome::skinTile(CityTag::over(SkinFaces::face(skin, config.kind, environment, state).frame(base.width(), base.height()),
+                                                  style(config.skin), config.kind, config.city),
                                     skin, config.kind, environment.showsSampleContent, under)
             .id(QStringLiteral("face"));
     // No face at all for this kind (should not happen once the minimal look is complete): a plain

@@ -135,3 +135,28 @@ TEST(TileFill, PreviewSheetsGoTheSameWay) {
         }
     }
 }
+
+TEST(TileFill, AClockWithACityWearsItsTagInsideTheTile) {
+    test::SampleServices sample;
+    for (Skin skin : {Skin::glass, Skin::slate, Skin::obsidian, Skin::mono, Skin::paper}) {
+        for (WidgetKind kind : {WidgetKind::clock, WidgetKind::calendar}) {
+            for (WidgetScale scale : {WidgetScale::small, WidgetScale::large}) {
+                WidgetConfig config(kind, skin, scale, QPointF());
+                config.city = QStringLiteral("Tokyo");
+                const Layout l = layout(widgetBody(config, false, sample.env), config.size(), test::exact());
+                const std::string name = rawValue(skin).toStdString() + "/" + rawValue(kind).toStdString();
+                const std::optional<QRectF> tag = l.frame("cityTag");
+                if (kind != WidgetKind::clock) {
+                    EXPECT_FALSE(tag) << name << ": only clocks wear the tag";
+                    continue;
+                }
+                ASSERT_TRUE(tag) << name;
+                // In the lower trailing corner of the tile at base size (the widget's scale grows both).
+                const QRectF tile = *l.frame("face");
+                EXPECT_TRUE(tile.contains(*tag)) << name;
+                EXPECT_GT(tag->center().x(), tile.center().x()) << name;
+                EXPECT_GT(tag->center().y(), tile.center().y()) << name;
+            }
+        }
+    }
+}
