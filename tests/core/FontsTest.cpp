@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QRawFont>
@@ -74,6 +75,17 @@ TEST(Fonts, EveryShippedFileRegisters) {
         const int id = QFontDatabase::addApplicationFont(QDir(fontsFolder()).filePath(file));
         EXPECT_GE(id, 0) << file.toStdString();
     }
+}
+
+TEST(Fonts, QtsDefaultFontIsTheShippedSystemFace) {
+    // Menus and alerts draw with Qt's default font; it must not be a font of the machine's.
+    Fonts::registerBundled();
+    const QFont ui = QGuiApplication::font();
+    EXPECT_EQ(ui.family(), Fonts::system(13, FontWeight::regular, FontDesign::standard).family);
+    // Qt names the foundry ("Inter [RSMS]") when a machine font shares the family name.
+    EXPECT_EQ(QFontInfo(ui).family().section(QStringLiteral(" ["), 0, 0),
+              Fonts::system(13, FontWeight::regular, FontDesign::standard).family);
+    EXPECT_GT(std::max(ui.pointSizeF(), double(ui.pixelSize())), 0);
 }
 
 TEST(Fonts, EveryNamedFontResolvesToAShippedFace) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -340,6 +341,14 @@ void registerBundled() {
     const QString resources = Resources::directory();
     if (resources.isEmpty()) return;
     registerFolder(resources + QStringLiteral("/fonts"));
+    // Menus, alerts and tool tips are the application's own texts too: Qt's default font comes from
+    // the shipped system face, not from whatever sans-serif the machine happens to have.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QFont ui = QGuiApplication::font();
+        ui.setFamily(QString::fromLatin1(systemFamily(FontDesign::standard)));
+        ui.setStyleName({});
+        QGuiApplication::setFont(ui);
+    }
 }
 
 Font named(const QString& postscriptName, double size) {
