@@ -10,6 +10,7 @@
 #include "main/widgets/WidgetBody.h"
 #include "platform/view/Layout.h"
 #include "tests/support/FaceStates.h"
+#include "tests/support/KeptPictures.h"
 #include "tests/support/LayoutSupport.h"
 #include "tests/skins/SampleServices.h"
 
@@ -156,6 +157,9 @@ TEST(TileFill, AClockWithACityWearsItsTagInsideTheTile) {
                 EXPECT_TRUE(tile.contains(*tag)) << name;
                 EXPECT_GT(tag->center().x(), tile.center().x()) << name;
                 EXPECT_GT(tag->center().y(), tile.center().y()) << name;
+                if (scale == WidgetScale::large)  // for looking at, with KB_RENDER_DIR set
+                    test::keep(renderImage(widgetBody(config, false, sample.env), config.size(), 2),
+                               QStringLiteral("city-tag-%1.png").arg(rawValue(skin)));
             }
         }
     }
