@@ -120,6 +120,10 @@ public:
     Button(ButtonLabel label, ButtonStyle style, std::function<void()> action, QWidget* parent = nullptr);
     // Fills the width it is given (the label stays centred).
     void setStretched(bool on);
+    // A button whose label follows a state shows the new one at once.
+    void setLabel(ButtonLabel label, ButtonStyle style);
+    const ButtonLabel& label() const { return label_; }
+    ButtonStyle style() const { return style_; }
     QSize sizeHint() const override;  // the label's width, also when stretched
     view::View look() const override;
 
