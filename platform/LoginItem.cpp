@@ -63,16 +63,17 @@ LoginItem::Status LoginItem::status() const {
 }
 
 QByteArray LoginItem::entryText(const QString& program) {
-    const QString exec = DesktopEntries::escapeValue(DesktopEntries::quoteExecArgument(program));
-    return QByteArrayLiteral("[Desktop Entry]\n"
-                             "Type=Application\n"
-                             "Name=Kestrelboard\n"
-                             "Comment=Desktop widgets\n"
-                             "Exec=") +
-           exec.toUtf8() +
-           QByteArrayLiteral("\n"
-                             "Terminal=false\n"
-                             "X-GNOME-Autostart-enabled=true\n");
+    return QStringLiteral("[Desktop Entry]\n"
+                          "Type=Application\n"
+                          "Name=Kestrelboard\n"
+                          "Comment=Live widgets on your desktop, dressed in thirty skins\n"
+                          "Icon=%1\n"
+                          "Exec=%2\n"
+                          "Terminal=false\n"
+                          "X-GNOME-Autostart-enabled=true\n")
+        .arg(QString::fromLatin1(BundleInfo::kDefaultIdentifier),
+             DesktopEntries::escapeValue(DesktopEntries::quoteExecArgument(program)))
+        .toUtf8();
 }
 
 std::optional<QString> LoginItem::setEnabled(bool on) const {

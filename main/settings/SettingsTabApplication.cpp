@@ -5,8 +5,8 @@
 #include "main/settings/SettingsActions.h"
 #include "main/settings/SettingsGroup.h"
 #include "main/settings/SettingsTab.h"
+#include "main/settings/SettingsTabParts.h"
 
-#include <QHBoxLayout>
 
 namespace kb {
 
@@ -17,18 +17,12 @@ void SettingsTab::buildWidgets() {
     addRow(g, new SettingsRow([] { return QStringLiteral("On your desktop"); },
                               [&a]() -> std::optional<QString> { return QString::number(a.widgetCount()) + QStringLiteral(" widgets"); },
                               new Button({QStringLiteral("Edit & Move"), {}}, ButtonStyle::ghost, [&a] { a.beginEditing(); })));
-    PillPicker* every = pillPicker<int>([&s] { return s.downloadResetMinutes(); },
-                                        [&s](const int& v) { s.setDownloadResetMinutes(v); },
-                                        {{0, QStringLiteral("Never")}, {60, QStringLiteral("1 h")}, {240, QStringLiteral("4 h")},
-                                         {1440, QStringLiteral("1 d")}},
-                                        QStringLiteral("Total downloaded counter"));
-    every->setFixedWidth(200);
-    auto* counter = new QWidget;
-    auto* h = new QHBoxLayout(counter);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(6);
-    h->addWidget(every, 0, Qt::AlignVCenter);
-    h->addWidget(new Button({QStringLiteral("Reset"), {}}, ButtonStyle::ghost, [&a] { a.resetSessionTotals(); }), 0, Qt::AlignVCenter);
+    PillPicker* every = settingsTab::picker<int>(
+        [&s] { return s.downloadResetMinutes(); }, [&s](const int& v) { s.setDownloadResetMinutes(v); },
+        {{0, QStringLiteral("Never")}, {60, QStringLiteral("1 h")}, {240, QStringLiteral("4 h")}, {1440, QStringLiteral("1 d")}},
+        QStringLiteral("Total downloaded counter"), 200);
+    QWidget* counter = settingsTab::controls(
+        {every, new Button({QStringLiteral("Reset"), {}}, ButtonStyle::ghost, [&a] { a.resetSessionTotals(); })});
     addRow(g, new SettingsRow(QStringLiteral("Total downloaded counter"), QStringLiteral("Restart the count automatically"), counter));
     addRow(g, new SettingsRow(QStringLiteral("Remove all widgets"), std::nullopt,
                               new Button({QStringLiteral("Remove All"), {}}, ButtonStyle::ghostDestructive, [this] { confirmRemoveAll(); }),

@@ -5,21 +5,16 @@
 #include "main/settings/SettingsActions.h"
 #include "main/settings/SettingsGroup.h"
 #include "main/settings/SettingsTab.h"
+#include "main/settings/SettingsTabParts.h"
 #include "main/skins/SkinRegistry.h"
 
-#include <QHBoxLayout>
 
 namespace kb {
 
-namespace {
-template <typename T>
-PillPicker* picker(std::function<T()> get, std::function<void(const T&)> set, std::vector<std::pair<T, QString>> options,
-                   const QString& name, int width) {
-    PillPicker* p = pillPicker<T>(std::move(get), std::move(set), std::move(options), name);
-    p->setFixedWidth(width);
-    return p;
-}
+using settingsTab::controls;
+using settingsTab::picker;
 
+namespace {
 Switch* toggle(std::function<bool()> get, std::function<void(bool)> set, const QString& name) {
     return new Switch(std::move(get), std::move(set), name);
 }
@@ -141,15 +136,12 @@ void SettingsTab::buildFocusTimer() {
                                           {{15, QStringLiteral("15 m")}, {25, QStringLiteral("25 m")},
                                            {45, QStringLiteral("45 m")}, {50, QStringLiteral("50 m")}},
                                           QStringLiteral("Focus session"), 230)));
-    auto* breaks = new QWidget;
-    auto* pair = new QHBoxLayout(breaks);
-    pair->setContentsMargins(0, 0, 0, 0);
-    pair->setSpacing(6);
-    pair->addWidget(picker<int>([&s] { return s.breakMinutes(); }, minutes(&AppSettings::setBreakMinutes, s),
-                                {{5, QStringLiteral("5 m")}, {10, QStringLiteral("10 m")}}, QStringLiteral("Short break"), 110));
-    pair->addWidget(picker<int>([&s] { return s.longBreakMinutes(); }, minutes(&AppSettings::setLongBreakMinutes, s),
-                                {{15, QStringLiteral("15 m")}, {20, QStringLiteral("20 m")}, {30, QStringLiteral("30 m")}},
-                                QStringLiteral("Long break"), 160));
+    QWidget* breaks = controls(
+        {picker<int>([&s] { return s.breakMinutes(); }, minutes(&AppSettings::setBreakMinutes, s),
+                     {{5, QStringLiteral("5 m")}, {10, QStringLiteral("10 m")}}, QStringLiteral("Short break"), 110),
+         picker<int>([&s] { return s.longBreakMinutes(); }, minutes(&AppSettings::setLongBreakMinutes, s),
+                     {{15, QStringLiteral("15 m")}, {20, QStringLiteral("20 m")}, {30, QStringLiteral("30 m")}},
+                     QStringLiteral("Long break"), 160)});
     addRow(g, new SettingsRow(QStringLiteral("Breaks"), QStringLiteral("Short break, and a long one after every fourth session"),
                               breaks));
     addRow(g, new SettingsRow(QStringLiteral("Chime when a session ends"), std::nullopt,

@@ -5,9 +5,9 @@
 #include "main/settings/SettingsActions.h"
 #include "main/settings/SettingsGroup.h"
 #include "main/settings/SettingsTab.h"
+#include "main/settings/SettingsTabParts.h"
 #include "platform/view/Layout.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -53,15 +53,10 @@ Button* symbolButton(const QString& symbol, const QString& help, std::function<v
     return b;
 }
 
-QWidget* hgroup(std::initializer_list<QWidget*> items) {
-    auto* w = new QWidget;
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(6);
-    for (QWidget* item : items) h->addWidget(item, 0, Qt::AlignVCenter);
-    return w;
-}
 }  // namespace
+
+using settingsTab::controls;
+using settingsTab::picker;
 
 void SettingsTab::buildWeather() {
     SettingsGroup* g = addGroup(QStringLiteral("Weather"));
@@ -81,14 +76,13 @@ void SettingsTab::buildWeather() {
                                   const QString city = s.weatherCity();
                                   return city.isEmpty() ? QStringLiteral("Using your current location") : QStringLiteral("Using ") + city;
                               },
-                              hgroup({city_, set, here})));
-    PillPicker* units = pillPicker<bool>([&s] { return s.useFahrenheit(); },
-                                         [&s, &a](const bool& v) {
-                                             s.setUseFahrenheit(v);
-                                             a.refreshWeather(true);
-                                         },
-                                         {{false, QStringLiteral("°C")}, {true, QStringLiteral("°F")}}, QStringLiteral("Units"));
-    units->setFixedWidth(110);
+                              controls({city_, set, here})));
+    PillPicker* units = picker<bool>([&s] { return s.useFahrenheit(); },
+                                     [&s, &a](const bool& v) {
+                                         s.setUseFahrenheit(v);
+                                         a.refreshWeather(true);
+                                     },
+                                     {{false, QStringLiteral("°C")}, {true, QStringLiteral("°F")}}, QStringLiteral("Units"), 110);
     addRow(g, new SettingsRow(QStringLiteral("Units"), std::nullopt, units, false));
 }
 
@@ -127,13 +121,7 @@ void SettingsTab::rebuildEventRows() {
         auto* dot = new ViewLabel([color] { return view::circle().fill(color).frame(9, 9); });
         auto* toggle = new Switch([this, id] { return !settings_.excludedCalendars().contains(id); },
                                   [this, id](bool on) { setCalendarShown(id, on); }, c.title);
-        auto* control = new QWidget;
-        auto* h = new QHBoxLayout(control);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(10);
-        h->addWidget(dot, 0, Qt::AlignVCenter);
-        h->addWidget(toggle, 0, Qt::AlignVCenter);
-        auto* row = new SettingsRow(c.title, std::nullopt, control, i + 1 < shownCalendars_.size());
+        auto* row = new SettingsRow(c.title, std::nullopt, controls({dot, toggle}, 10), i + 1 < shownCalendars_.size());
         row->setProperty("kb.calendar", id);
         eventRows_ << addRow(events_, row);
     }
@@ -151,14 +139,12 @@ void SettingsTab::buildWallpaper() {
     SettingsGroup* g = addGroup(QStringLiteral("Wallpaper"));
     AppSettings& s = settings_;
     SettingsActions& a = actions_;
-    PillPicker* every = pillPicker<int>([&s] { return s.wallpaperShuffleMinutes(); },
-                                        [&s](const int& v) { s.setWallpaperShuffleMinutes(v); },
-                                        {{0, QStringLiteral("Off")}, {15, QStringLiteral("15 m")}, {60, QStringLiteral("1 h")},
-                                         {1440, QStringLiteral("1 d")}},
-                                        QStringLiteral("Shuffle wallpaper"));
-    every->setFixedWidth(200);
+    PillPicker* every = picker<int>([&s] { return s.wallpaperShuffleMinutes(); }, [&s](const int& v) { s.setWallpaperShuffleMinutes(v); },
+                                    {{0, QStringLiteral("Off")}, {15, QStringLiteral("15 m")}, {60, QStringLiteral("1 h")},
+                                     {1440, QStringLiteral("1 d")}},
+                                    QStringLiteral("Shuffle wallpaper"), 200);
     addRow(g, new SettingsRow(QStringLiteral("Shuffle wallpaper"), QStringLiteral("Rotate between theme wallpapers and your own"),
-                              hgroup({every, symbolButton(QStringLiteral("shuffle"), QStringLiteral("Shuffle now"),
+                              controls({every, symbolButton(QStringLiteral("shuffle"), QStringLiteral("Shuffle now"),
                                                           [&a] { a.shuffleWallpaperNow(); })}),
                               false));
 }

@@ -46,7 +46,8 @@ TEST(LoginItem, WritesTheEntryAndRemovesIt) {
     EXPECT_EQ(f.read(item.path()), QByteArray("[Desktop Entry]\n"
                                               "Type=Application\n"
                                               "Name=Kestrelboard\n"
-                                              "Comment=Desktop widgets\n"
+                                              "Comment=Live widgets on your desktop, dressed in thirty skins\n"
+                                              "Icon=com.halvorine.kestrelboard\n"
                                               "Exec=\"/opt/kestrelboard/current/bin/kestrelboard\"\n"
                                               "Terminal=false\n"
                                               "X-GNOME-Autostart-enabled=true\n"));
@@ -72,6 +73,7 @@ TEST(LoginItem, ExecLineGivesAwkwardPathsBack) {
         {"/home/ann/back\\slash/kb", "Exec=\"/home/ann/back\\\\\\\\slash/kb\""},
         {"/home/ann/$HOME/`id`/kb", "Exec=\"/home/ann/\\\\$HOME/\\\\`id\\\\`/kb\""},
         {"/home/ann/100% sure/kb", "Exec=\"/home/ann/100%% sure/kb\""},
+        {"/home/ann/%1 %2 %f/kb", "Exec=\"/home/ann/%%1 %%2 %%f/kb\""},
         {"/home/ann/it's here/kb", "Exec=\"/home/ann/it's here/kb\""},
         {"/home/ann/Ünïcode ☂/kb", "Exec=\"/home/ann/Ünïcode ☂/kb\""},
     };
