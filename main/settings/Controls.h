@@ -93,7 +93,8 @@ public:
     explicit ViewControl(const QString& accessibleName, QWidget* parent = nullptr);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
-    ControlState state() const { return {hovered_, pressed_, hasFocus() && keyboardFocus_}; }
+    // A disabled control (an update button while the updater works) neither lights up nor presses.
+    ControlState state() const { return {hovered_ && isEnabled(), pressed_ && isEnabled(), hasFocus() && keyboardFocus_}; }
     virtual view::View look() const = 0;
 
 protected:
