@@ -21,6 +21,9 @@ namespace kb {
 // The named swatches the accent picker offers after "Original".
 enum class SwatchSet { light, dark, instrument, neon, overdrive, hifi };
 
+// A skin's wordmark at scale `size`.
+using WordmarkMaker = view::View (*)(double size);
+
 struct SkinDefinition {
     Skin skin;
     // The skin's own face of a kind (clock to now playing), or an empty view for the kinds left
@@ -45,6 +48,9 @@ struct SkinDefinition {
     // The skin's own panel behind a face (see TileChrome::chrome); null for the stand-in panel.
     view::View (*chrome)(Skin skin, std::optional<WidgetKind> kind, bool isPicture,
                          const std::optional<GlassSkin::Backdrop>& backdrop) = nullptr;
+    // The skin's name drawn as its own logotype at scale `size` (main/faces/kit/WordmarkKit.h);
+    // null while not built, and the cards then show the skin's title plainly.
+    WordmarkMaker wordmark = nullptr;
 
     bool built() const { return face != nullptr; }
 };
