@@ -23,7 +23,10 @@ MainWindow::MainWindow(MainWindowModel& model, QWidget* parent) : QWidget(parent
     setAutoFillBackground(true);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(new MainView(model, this));
+    auto* view = new MainView(model, this);
+    // The window itself takes focus first, so no control shows its keyboard ring until Tab.
+    setFocusPolicy(Qt::ClickFocus);
+    box->addWidget(view);
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
@@ -65,15 +68,21 @@ void MainWindowController::installShellLinks() {
     };
     links.toggleMainWindow = [] { shared().toggle(); };
     links.showWelcome = [] { MainWindowModel::shared().setShowWelcome(true); };
+    links.showMyThemes = [] {
+        MainWindowModel::shared().setThemesSection(ThemesSection::mine);
+        shared().show(MainTab::themes);
+    };
 }
 
 void MainWindowController::show(std::optional<MainTab> tab) {
     if (tab) model_.setTab(*tab);
     if (!window_) window_ = makeWindow();
     if (window_->isMinimized()) window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+    const bool fresh = !window_->isVisible();
     window_->show();
     window_->raise();
     window_->activateWindow();
+    if (fresh) window_->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindowController::toggle() {

@@ -1,4 +1,5 @@
 // The main window's controller and model, the sidebar and the tab host, offscreen.
+#include "main/widgets/StatusMenu.h"
 #include "main/window/MainTabs.h"
 #include "main/window/MainView.h"
 #include "main/window/MainWindowController.h"
@@ -145,6 +146,39 @@ TEST(MainWindowController, ADamagedStoredFrameIsIgnored) {
     f.defaults.store().set(MainWindowController::frameKey, QJsonObject{{"x", "left"}, {"y", 0}, {"width", 900}, {"height", 700}});
     f.controller.show();
     EXPECT_EQ(f.controller.window()->size(), QSize(1120, 820));
+}
+
+TEST(MainWindowController, ShellLinksOpenTheWindowWhereTheyAsk) {
+    test::ScopedDefaults defaults;
+    const ShellLinks saved = ShellLinks::shared();
+    MainWindowController::installShellLinks();
+    MainWindowModel& model = MainWindowModel::shared();
+    MainWindowController& controller = MainWindowController::shared();
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        MainTab tab;
+        ThemesSection section;
+    };
+    const std::vector<Case> table = {
+        {"quick menu: Settings", [] { ShellLinks::shared().showMainWindow(QuickMenuTab::settings); }, MainTab::settings, ThemesSection::themes},
+        {"reopen: the tab shown last", [] { ShellLinks::shared().showMainWindow(std::nullopt); }, MainTab::settings, ThemesSection::themes},
+        {"quick menu: Add Widgets", [] { ShellLinks::shared().showMainWindow(QuickMenuTab::widgets); }, MainTab::widgets, ThemesSection::themes},
+        {"a theme file imported: My Themes", [] { ShellLinks::shared().showMyThemes(); }, MainTab::themes, ThemesSection::mine},
+    };
+    for (const auto& c : table) {
+        c.call();
+        EXPECT_TRUE(controller.isVisible()) << c.name;
+        EXPECT_EQ(model.tab(), c.tab) << c.name;
+        EXPECT_EQ(model.themesSection(), c.section) << c.name;
+    }
+    ShellLinks::shared().showWelcome();
+    EXPECT_TRUE(model.showWelcome());
+    controller.window()->close();
+    settle();
+    model.setShowWelcome(false);
+    model.setThemesSection(ThemesSection::themes);
+    ShellLinks::shared() = saved;
 }
 
 TEST(Sidebar, RowsInOrderAndAClickSelectsItsTab) {
