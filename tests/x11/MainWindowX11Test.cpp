@@ -8,14 +8,18 @@
 #include "main/widgets/WidgetManager.h"
 #include "main/window/Alerts.h"
 #include "main/window/CardGrid.h"
+#include "main/window/DisplayChooser.h"
 #include "main/window/MainView.h"
 #include "main/window/MainWindowController.h"
 #include "main/window/ThemeCard.h"
 #include "main/window/ThemesTab.h"
 #include "tests/support/KeptPictures.h"
 #include "tests/support/TestSupport.h"
+#include "tests/x11/TwoMonitors.h"
 
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -89,4 +93,55 @@ TEST(MainWindowX11, QuickMenuOpensThemesAndACardAppliesItsPreset) {
     manager.hooks.applyWallpaper = savedHook;
     ShellLinks::shared() = savedLinks;
     MainWindowModel::shared().setThemeGroup(std::nullopt);
+}
+
+TEST(MainWindowX11, TwoDisplaysAskWhichOneAndPreferTheWindows) {
+    test::TwoMonitors monitors;
+    ASSERT_TRUE(monitors.ok);
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    ASSERT_EQ(screens.size(), 2);
+    const ShellLinks savedLinks = ShellLinks::shared();
+    MainWindowModel::shared().setTab(MainTab::settings);  // an empty page: nothing renders
+    MainWindowController& controller = MainWindowController::shared();
+    controller.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.window()));
+    // The window goes to the second display; the default display follows it.
+    controller.window()->move(screens[1]->geometry().topLeft() + QPoint(20, 20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.window()->screen() == screens[1]; }, 5000));
+    EXPECT_EQ(DisplayChooser::defaultScreen(), screens[1]);
+
+    std::vector<QScreen*> applied;
+    const ThemeActions actions{
+        .applyPreset = [&](Skin, bool, QScreen* s) {
+            applied.push_back(s);
+            return true;
+        },
+        .setWallpaperOnly = [](Skin) {},
+        .screens = [] { return QGuiApplication::screens(); },
+        .defaultScreen = [] { return DisplayChooser::defaultScreen(); },
+    };
+    QStringList items;
+    int preselected = -1;
+    Alerts::setPresenter([&](const AlertRequest& r, QWidget*) {
+        auto* popup = qobject_cast<QComboBox*>(r.accessory);
+        if (!popup) return -1;
+        for (int i = 0; i < popup->count(); ++i) items << popup->itemText(i);
+        preselected = popup->currentIndex();
+        popup->setCurrentIndex(0);  // the user picks the first display
+        return 1;
+    });
+    ThemeCardActions::confirmAndApply(Skin::mono, controller.window(), actions);
+    Alerts::setPresenter({});
+    EXPECT_EQ(items, QStringList({"Display: " + DisplayChooser::displayName(screens[0]), "Display: " + DisplayChooser::displayName(screens[1])}));
+    EXPECT_EQ(preselected, 1) << "the display the window is on";
+    QMenu menu;
+    ThemeCardActions::fillMenu(menu, Skin::mono, actions);
+    menu.actions()[0]->trigger();  // the menu asks nothing: the window's display
+    EXPECT_EQ(applied, (std::vector<QScreen*>{screens[0], screens[1]}));
+
+    controller.window()->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller.window() == nullptr; }, 2000));
+    EXPECT_EQ(DisplayChooser::defaultScreen(), QGuiApplication::primaryScreen()) << "no window: the main display";
+    ShellLinks::shared() = savedLinks;
+    MainWindowModel::shared().setTab(MainTab::themes);
 }
