@@ -55,8 +55,11 @@ void SceneController::refresh() {
                                    : QRect();
         windows_[i]->present(model.skin, model.items, geometry, composited);
     }
-    // Our desktop widgets above the decoration, in their own order.
-    WidgetManager::shared().restack();
+    // Our widgets above the decoration, in their own order.
+    QList<QWidget*> shown;
+    for (const auto& w : windows_)
+        if (w->isVisible()) shown.push_back(w.get());
+    WidgetManager::shared().restack(shown);
 }
 
 }  // namespace kb

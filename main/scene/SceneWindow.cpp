@@ -58,22 +58,67 @@ SceneWindow::Shaped SceneWindow::shaped(const QImage& picture) {
     return result;
 }
 
-void SceneWindow::present(Skin skin, const std::vector<ornament::Item>& items, const QRect& geometry, bool composited) {
-    if (items.empty() || geometry.isEmpty()) return withdraw();
-    if (geometry != this->geometry()) setGeometry(geometry);
-    const double ratio = windowHandle() ? windowHandle()->devicePixelRatio() : devicePixelRatioF();
-    picture_ = render(skin, items, geometry.size(), ratio);
-    if (composited) {
-        shape_ = {};
-        clearMask();
-    } else {
-        Shaped s = shaped(picture_);
-        picture_ = std::move(s.picture);
-        shape_ = std::move(s.region);
-        // Never an unshaped full-screen window without a compositor: nothing to show, no window.
-        if (shape_.isEmpty()) return withdraw();
-        setMask(shape_);
+QRect SceneWindow::drawnArea(const QImage& picture) {
+    int left = picture.width(), right = -1, top = picture.height(), bottom = -1;
+    const QImage argb = picture.format() == QImage::Format_ARGB32_Premultiplied || picture.format() == QImage::Format_ARGB32
+                            ? picture
+                            : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        int x = 0;
+        while (x < argb.width() && qAlpha(row[x]) == 0) ++x;
+        if (x == argb.width()) continue;
+        int end = argb.width() - 1;
+        while (qAlpha(row[end]) == 0) --end;
+        left = std::min(left, x);
+        right = std::max(right, end);
+        top = std::min(top, y);
+        bottom = y;
     }
+    if (right < 0) return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+SceneWindow::Composed SceneWindow::compose(Skin skin, const std::vector<ornament::Item>& items, QSize screen,
+                                           double ratio, bool composited) {
+    Composed result;
+    if (items.empty() || screen.isEmpty()) return result;
+    QImage full = render(skin, items, screen, ratio);
+    QRegion shape;
+    if (!composited) {
+        Shaped s = shaped(full);
+        full = std::move(s.picture);
+        shape = std::move(s.region);
+    }
+    // The window covers only what the ornament drew (in whole points): a smaller surface for the
+    // compositor, and never exactly the screen's size, which some window managers take for a
+    // full-screen window and stack apart from the widgets.
+    const QRect pixels = composited ? drawnArea(full) : QRect();
+    QRect area = composited ? QRectF(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio).toAlignedRect()
+                            : shape.boundingRect();
+    area = area.intersected(QRect(QPoint(0, 0), screen));
+    if (area.isEmpty()) return result;
+    if (area.size() == screen) area.setHeight(area.height() - 1);
+    result.area = area;
+    result.picture = full.copy(QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect());
+    result.picture.setDevicePixelRatio(ratio);
+    if (!composited) result.shape = shape.translated(-area.topLeft());
+    return result;
+}
+
+void SceneWindow::present(Skin skin, const std::vector<ornament::Item>& items, const QRect& screen, bool composited) {
+    const double ratio = windowHandle() ? windowHandle()->devicePixelRatio() : devicePixelRatioF();
+    Composed composed = compose(skin, items, screen.size(), ratio, composited);
+    // Nothing drawn (or, without a compositor, nothing opaque enough to shape): no window at all.
+    if (composed.area.isEmpty()) return withdraw();
+    picture_ = std::move(composed.picture);
+    shape_ = std::move(composed.shape);
+    const QRect geometry = composed.area.translated(screen.topLeft());
+    if (geometry != this->geometry()) setGeometry(geometry);
+    if (composited)
+        clearMask();
+    else
+        setMask(shape_);
     if (!isVisible()) show();
     update();
     if (QWindow* handle = windowHandle()) handle->lower();

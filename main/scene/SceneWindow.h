@@ -5,6 +5,7 @@
 //
 // The ornament is drawn once per `present` into a picture that painting only copies, so an idle
 // desktop spends nothing on it and dates printed by an ornament are those of the last refresh.
+// The window covers only the area the ornament drew on.
 //
 // Without a compositing manager a translucent window's clear pixels would show black over the
 // whole desktop, so the window then shows only the ornament's own pixels: the picture's pixels of
@@ -25,13 +26,14 @@ class SceneWindow : public QWidget {
 public:
     SceneWindow();
 
-    // Places the window on `geometry` (Qt coordinates) and shows the ornament of `skin` around
-    // `items`; hides the window when there are no items or, without a compositor, nothing to show.
-    void present(Skin skin, const std::vector<ornament::Item>& items, const QRect& geometry, bool composited);
+    // Shows the ornament of `skin` around `items` (local to `screen`, Qt coordinates) in a window
+    // covering what the ornament drew; hides the window when nothing is drawn.
+    void present(Skin skin, const std::vector<ornament::Item>& items, const QRect& screen, bool composited);
     void withdraw();
 
+    // What the window shows, from its top-left corner.
     const QImage& picture() const { return picture_; }
-    // The window's shape without a compositor (empty with one).
+    // The window's shape without a compositor, in window coordinates (empty with one).
     const QRegion& shape() const { return shape_; }
 
     // The shaped form of a picture: opaque pixels where it is at least a quarter opaque, clear
@@ -42,6 +44,18 @@ public:
     };
     static Shaped shaped(const QImage& picture);
     static constexpr int shapeAlphaThreshold = 64;
+    // The smallest pixel rectangle holding every pixel that is not fully clear.
+    static QRect drawnArea(const QImage& picture);
+
+    // What a window on a screen of `screen` points shows: the area it covers (screen-local
+    // points; empty: no window), its picture and, without a compositor, its shape.
+    struct Composed {
+        QRect area;
+        QImage picture;
+        QRegion shape;
+    };
+    static Composed compose(Skin skin, const std::vector<ornament::Item>& items, QSize screen, double ratio,
+                            bool composited);
 
     // The ornament drawn on a clear picture of `size` points at `ratio` pixels per point.
     static QImage render(Skin skin, const std::vector<ornament::Item>& items, QSize size, double ratio);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace kb::NightSkin {
 
@@ -72,9 +73,45 @@ std::vector<QPointF> gridDots(const std::vector<Item>& items) {
 }
 
 void dotGrid(QPainter& p, const std::vector<Item>& items) {
-    QPainterPath path;
-    for (const QPointF& d : gridDots(items)) path.addEllipse(QRectF(d.x() - 0.9, d.y() - 0.9, 1.8, 1.8));
-    p.fillPath(path, gridBlue);
+    const std::vector<QPointF> dots = gridDots(items);
+    const QTransform device = p.deviceTransform();
+    if (device.type() > QTransform::TxScale) {
+        QPainterPath path;
+        for (const QPointF& d : dots) path.addEllipse(QRectF(d.x() - 0.9, d.y() - 0.9, 1.8, 1.8));
+        p.fillPath(path, gridBlue);
+        return;
+    }
+    // Filling thousands of dots as one path scans the whole grid's area; each dot is stamped
+    // instead, from a picture of one dot drawn at that dot's sub-pixel place (the same for the
+    // whole grid whenever the spacing is a whole number of pixels).
+    const double radius = 0.9 * std::abs(device.m11());
+    const int margin = static_cast<int>(std::ceil(radius)) + 1;
+    std::map<std::pair<int, int>, QImage> stamps;
+    auto stamp = [&](QPointF phase) -> const QImage& {
+        const std::pair<int, int> key(static_cast<int>(std::lround(phase.x() * 16)), static_cast<int>(std::lround(phase.y() * 16)));
+        auto it = stamps.find(key);
+        if (it != stamps.end()) return it->second;
+        QImage image(2 * margin + 1, 2 * margin + 1, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter q(&image);
+        q.setRenderHint(QPainter::Antialiasing);
+        q.setPen(Qt::NoPen);
+        q.setBrush(gridBlue);
+        q.drawEllipse(QPointF(margin + key.first / 16.0, margin + key.second / 16.0), radius, radius);
+        return stamps.emplace(key, std::move(image)).first->second;
+    };
+    const double ratio = p.device() ? p.device()->devicePixelRatioF() : 1;
+    p.save();
+    p.setWorldTransform(QTransform());
+    for (const QPointF& d : dots) {
+        const QPointF c = device.map(d);
+        const QPointF whole(std::floor(c.x()), std::floor(c.y()));
+        const QImage& image = stamp(c - whole);
+        p.drawImage(QRectF((whole.x() - margin) / ratio, (whole.y() - margin) / ratio, image.width() / ratio,
+                           image.height() / ratio),
+                    image);
+    }
+    p.restore();
 }
 
 void obsidianThread(QPainter& p, const std::vector<Item>& items, const NightLook& look) {
