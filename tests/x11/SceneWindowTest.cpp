@@ -7,15 +7,20 @@
 #include "platform/ScreenCoordinates.h"
 #include "platform/x11/WindowLevels.h"
 #include "platform/x11/X11.h"
+#include "tests/support/KeptPictures.h"
 #include "tests/support/TestSupport.h"
 
 #include <xcb/shape.h>
 
+#include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace kb;
 
@@ -140,4 +145,55 @@ TEST_F(SceneX11, WithoutACompositorOnlyTheOrnamentsPixelsAreWindow) {
     // Glass draws nothing: no window either way.
     window.present(Skin::glass, items, QRect(0, 0, 1920, 1080), false);
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(SceneX11, LiveDesktopsShowTheirOrnamentsAroundFiveWidgets) {
+    // Five widgets of one skin; the screen is grabbed with the decoration switched on and off.
+    // Midnight's dot grid runs under its translucent panels on purpose; other ornaments stay out
+    // of the widgets but for their rounded corners.
+    struct Case { Skin skin; bool clearInside; std::vector<std::pair<WidgetKind, QPointF>> widgets; };
+    const Case cases[] = {
+        {Skin::midnight, false, {{WidgetKind::clock, {400, 800}}, {WidgetKind::cpu, {400, 550}}, {WidgetKind::memory, {800, 800}},
+                          {WidgetKind::disk, {800, 550}}, {WidgetKind::battery, {1200, 700}}}},
+        {Skin::pulse, true, {{WidgetKind::clock, {960, 850}}, {WidgetKind::cpu, {500, 550}}, {WidgetKind::memory, {800, 550}},
+                       {WidgetKind::disk, {1100, 550}}, {WidgetKind::battery, {1400, 550}}}},
+    };
+    WidgetManager& manager = WidgetManager::shared();
+    manager.hooks.refreshScene = [] { SceneController::shared().refresh(); };
+    for (const Case& c : cases) {
+        AppSettings::shared().setDefaultSkin(c.skin);
+        manager.removeAll();
+        std::vector<WidgetController*> added;
+        for (const auto& [kind, centre] : c.widgets) added.push_back(manager.add(kind, c.skin, centre));
+        for (WidgetController* w : added) ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w->panel()));
+        SceneWindow* window = SceneController::shared().windows().at(0).get();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        QTest::qWait(500);  // the compositor paints
+        const QImage with = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        std::vector<QRect> insides;
+        const std::vector<ornament::Item> items = SceneController::shared().models()[0].items;
+        // The clock's face moves on between the two pictures; the other faces stand still.
+        for (const ornament::Item& item : items)
+            if (item.kind != WidgetKind::clock) insides.push_back(item.frame.toRect().adjusted(21, 21, -21, -21));
+        AppSettings::shared().setShowScene(false);
+        SceneController::shared().refresh();
+        QTest::qWait(500);
+        const QImage without = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        AppSettings::shared().setShowScene(true);
+        const QString name = rawValue(c.skin);
+        test::keep(with, QStringLiteral("scene-live-%1.png").arg(name));
+
+        // The ornament shows between the widgets and never inside them.
+        long long changedOutside = 0, changedInside = 0;
+        ASSERT_EQ(items.size(), 5u) << name.toStdString();
+        for (int y = 0; y < with.height(); y += 2)
+            for (int x = 0; x < with.width(); x += 2) {
+                if (with.pixel(x, y) == without.pixel(x, y)) continue;
+                const bool inside = std::any_of(insides.begin(), insides.end(), [&](const QRect& r) { return r.contains(x, y); });
+                ++(inside ? changedInside : changedOutside);
+            }
+        EXPECT_GT(changedOutside, 200) << name.toStdString();
+        if (c.clearInside) EXPECT_EQ(changedInside, 0) << name.toStdString();
+    }
+    manager.hooks.refreshScene = nullptr;
 }
