@@ -1,0 +1,281 @@
+// The neon faces: the texts, counts and geometry they take from their readings, and every face
+// on sample data and with nothing to show staying inside its tile.
+#include "main/core/Units.h"
+#include "main/services/EventsService.h"
+#include "main/services/NowPlayingService.h"
+#include "main/services/SystemMonitor.h"
+#include "main/services/WeatherService.h"
+#include "main/skins/neon/NeonFaces.h"
+#include "main/skins/neon/NeonSkins.h"
+#include "main/skins/SkinFaces.h"
+#include "platform/Clock.h"
+#include "platform/view/Layout.h"
+#include "tests/support/LayoutSupport.h"
+
+#include "tests/skins/SampleServices.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+using namespace kb;
+using namespace kb::view;
+using namespace kb::NeonSkin;
+
+namespace {
+
+// Readings a test sets; the monitor takes one sample of them.
+struct FakeSources : SystemMonitor::Sources {
+    CPUReading cpu{0.25, {0.25}};
+    std::optional<std::array<double, 3>> load = std::array<double, 3>{2.2, 1.0, 0.5};
+    MemoryInfo memory{17179869184ULL, 13249974108ULL, 0, 0, 0};
+    std::optional<BatteryInfo> battery;
+    std::vector<DiskInfo> disks;
+    std::vector<ProcessRow> rows;
+
+    CPUReading readCPU() override { return cpu; }
+    std::optional<std::array<double, 3>> readLoad() override { return load; }
+    MemoryInfo readMemory() override { return memory; }
+    std::optional<BatteryInfo> readBattery() override { return battery; }
+    double uptime() override { return 100; }
+    NetworkTotals readNetwork() override { return {}; }
+    void readDisks(std::function<void(std::vector<DiskInfo>)> done) override { done(disks); }
+    void topProcesses(int, std::function<void(std::vector<ProcessRow>)> done) override { done(rows); }
+};
+
+struct Monitor {
+    FakeSources* src = new FakeSources;
+    FixedClock clock{QDateTime(QDate(2026, 12, 11), QTime(21, 5, 7))};
+    SystemMonitor monitor{std::unique_ptr<SystemMonitor::Sources>(src), &clock};
+    const SystemMonitor* sample() {
+        monitor.setWantsProcesses(true);
+        monitor.tick();
+        QCoreApplication::processEvents();
+        return &monitor;
+    }
+};
+
+struct LocaleScope {
+    LocaleScope() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    ~LocaleScope() { QLocale::setDefault(QLocale::c()); }
+};
+
+QSizeF tileSize(WidgetKind kind) { return kb::size(sizeClass(Skin::neon, kind)); }
+
+Layout laidOut(WidgetKind kind, const View& face, const QDateTime& now) {
+    const QSizeF size = tileSize(kind);
+    return test::placed(NeonSkin::dress(face), size, now);
+}
+
+// Every text and mark of the face lies inside the tile (the glows may spill).
+void expectInside(const Layout& l, QSizeF size, const std::string& name) {
+    const QRectF tile(QPointF(0, 0), size);
+    for (const DumpEntry& e : l.dump()) {
+        if ((e.kind != "Text" && e.kind != "Symbol") || e.rect.isEmpty()) continue;
+        EXPECT_TRUE(tile.adjusted(-0.5, -0.5, 0.5, 0.5).contains(e.rect))
+            << name << ": " << e.text.toStdString() << " at " << e.rect.x() << "," << e.rect.y() << " "
+            << e.rect.width() << "x" << e.rect.height();
+    }
+}
+
+}  // namespace
+
+TEST(NeonClock, TwelveHourTimeHalfOfDayAndSeconds) {
+    struct Case { QTime time; const char* shown; const char* half; const char* seconds; } cases[] = {
+        {QTime(0, 7, 0), "12:07", "AM", "00s"},   {QTime(13, 45, 7), "1:45", "PM", "07s"},
+        {QTime(12, 0, 0), "12:00", "PM", "00s"},  {QTime(0, 0, 0), "12:00", "AM", "00s"},
+        {QTime(23, 59, 5), "11:59", "PM", "05s"}, {QTime(11, 59, 59), "11:59", "AM", "59s"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NeonSkin::Clock::timeText(c.time), c.shown) << c.shown;
+        EXPECT_EQ(NeonSkin::Clock::halfOfDay(c.time), c.half) << c.shown;
+        EXPECT_EQ(NeonSkin::Clock::secondsText(c.time), c.seconds) << c.shown;
+    }
+}
+
+TEST(NeonClock, TubeLineAndTiltedWeekday) {
+    LocaleScope locale;
+    test::SampleServices s;
+    const Layout l = laidOut(WidgetKind::clock, NeonSkin::Clock{}.body(), s.clock.now());
+    EXPECT_EQ(test::textOf(l, QStringLiteral("neon.chrome")), "9:05");
+    EXPECT_EQ(test::textOf(l, QStringLiteral("neon.clock.half")), "PM");
+    EXPECT_EQ(test::textOf(l, QStringLiteral("neon.clock.date")), "DEC 11");
+    EXPECT_EQ(test::textOf(l, QStringLiteral("neon.clock.seconds")), "07s");
+    EXPECT_EQ(test::textOf(l, QStringLiteral("neon.sign")), "Friday");
+    EXPECT_EQ(NeonSkin::Clock::signTilt, -8);
+}
+
+TEST(NeonCalendar, OnlyTodayIsRinged) {
+    LocaleScope locale;
+    test::SampleServices s;
+    const Layout l = laidOut(WidgetKind::calendar, CalendarView{}.body(), s.clock.now());
+    EXPECT_EQ(test::textOf(l, QStringLiteral("neon.sign")), "December");
+    const auto rings = test::entries(l, QStringLiteral("neon.calendar.ring"));
+    ASSERT_EQ(rings.size(), 1u);
+    EXPECT_EQ(rings[0].rect.size(), QSizeF(21, 21));
+    // The ring is centred on the cell showing 11.
+    for (const DumpEntry& e : l.dump())
+        if (e.kind == "Text" && e.text == "11") EXPECT_EQ(e.rect.center(), rings[0].rect.center());
+    for (const DumpEntry& cell : test::entries(l, QStringLiteral("neon.calendar.cell")))
+        EXPECT_EQ(cell.rect.size(), QSizeF(19, 15));
+}
+
+TEST(NeonBattery, CellsFigureAndStatus) {
+    struct Case { std::optional<BatteryInfo> battery; int lit; const char* figure; const char* status; } cases[] = {
+        {BatteryInfo{.percent = 0.73, .isCharging = true}, 6, "73", "Charging"},
+        {BatteryInfo{.percent = 0.735}, 6, "74", "On battery"},
+        {BatteryInfo{.percent = 0.01}, 1, "1", "On battery"},
+        {BatteryInfo{.percent = 0}, 0, "0", "On battery"},
+        {BatteryInfo{.percent = 1}, 8, "100", "On battery"},
+        {BatteryInfo{.percent = 1.2}, 8, "100", "On battery"},
+        {std::nullopt, 8, "AC", "On power"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Battery::litCells(Battery::level(c.battery)), c.lit) << c.figure;
+        EXPECT_EQ(Battery::figure(c.battery), c.figure);
+        EXPECT_EQ(Battery::status(c.battery), c.status) << c.figure;
+    }
+    EXPECT_EQ(Battery::litCells(std::nan("")), 0);
+
+    // Without a battery: AC with no per cent sign, all eight cells in the tube colour.
+    Monitor m;
+    const Layout l = laidOut(WidgetKind::battery, Battery{m.sample()}.body(), m.clock.now());
+    EXPECT_EQ(test::textOf(l, QStringLiteral("neon.chrome")), "AC");
+    EXPECT_EQ(test::textOf(l, QStringLiteral("neon.battery.status")), "ON POWER");
+    for (const DumpEntry& e : l.dump()) EXPECT_NE(e.text, "%");
+    EXPECT_EQ(test::entries(l, QStringLiteral("neon.battery.cell")).size(), 8u);
+    EXPECT_EQ(test::frameOf(l, QStringLiteral("neon.battery.glyph")).height(), 24);
+}
+
+TEST(NeonSystemFaces, CaptionsAndFigures) {
+    EXPECT_EQ(CPU::caption(2.2), "load 2.20");
+    EXPECT_EQ(CPU::caption(std::nan("")), "load 0.00");
+    EXPECT_EQ(Memory::caption(13249974108ULL, 17179869184ULL), "12.3 of 16 GB");
+    EXPECT_EQ(Downloads::sentLine(4120000000ULL), QStringLiteral("\u2191 4.12 GB SENT"));
+    EXPECT_EQ(Downloads::sentLine(0), QStringLiteral("\u2191 0 KB SENT"));
+
+    Monitor m;
+    m.src->disks = {{"Root", "/", 1000000000000LL, 0, true}};
+    const SystemMonitor* monitor = m.sample();
+    const Layout memory = laidOut(WidgetKind::memory, Memory{monitor}.body(), m.clock.now());
+    EXPECT_EQ(test::textOf(memory, QStringLiteral("neon.gauge.caption")), "12.3 OF 16 GB");
+    EXPECT_EQ(test::textOf(memory, QStringLiteral("neon.sign")), "memory");
+    const Layout cpu = laidOut(WidgetKind::cpu, CPU{monitor}.body(), m.clock.now());
+    EXPECT_EQ(test::textOf(cpu, QStringLiteral("neon.chrome")), "25");
+    EXPECT_EQ(test::textOf(cpu, QStringLiteral("neon.gauge.caption")), "LOAD 2.20");
+    // A full disk: the whole horseshoe over the free figure 0.
+    const Layout disk = laidOut(WidgetKind::disk, Disk{monitor}.body(), m.clock.now());
+    EXPECT_EQ(test::textOf(disk, QStringLiteral("neon.chrome")), "0");
+    EXPECT_EQ(test::frameOf(disk, QStringLiteral("neon.disk.arc")).size(), QSizeF(104, 96));
+    EXPECT_EQ(Disk::start, 150);
+    EXPECT_EQ(Disk::sweep, 240);
+}
+
+TEST(NeonProcesses, BarsAgainstTheBusiest) {
+    struct Case { double width, cpu, busiest, bar; } cases[] = {
+        {138, 150, 150, 138},  // the busiest fills its bar
+        {138, 75, 150, 69},
+        {138, 0.5, 0.8, 69},   // below 1 % every bar is measured against 1 %
+        {138, 0, 37, 3},       // never shorter than a stub
+        {2, 0, 37, 2},         // nor longer than the entry
+        {138, std::nan(""), 37, 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(Processes::barWidth(c.width, c.cpu, Processes::peak(c.busiest)), c.bar) << c.cpu;
+
+    Monitor m;
+    for (int i = 0; i < 8; ++i)
+        m.src->rows.push_back({100 + i, i == 0 ? QStringLiteral("A process with a very long name indeed") : QStringLiteral("p%1").arg(i),
+                               40.0 - i, 0});
+    const Layout l = laidOut(WidgetKind::processes, Processes{m.sample()}.body(), m.clock.now());
+    const auto rows = test::entries(l, QStringLiteral("neon.processes.row"));
+    ASSERT_EQ(rows.size(), 5u);
+    const auto shares = test::entries(l, QStringLiteral("neon.processes.share"));
+    ASSERT_EQ(shares.size(), 5u);
+    EXPECT_EQ(shares[0].text, "40%");
+    EXPECT_LE(shares[0].rect.right(), 170 - 16 + 0.01);  // the long name gives way to the share
+    const auto bars = test::entries(l, QStringLiteral("neon.processes.bar"));
+    ASSERT_EQ(bars.size(), 5u);
+    EXPECT_DOUBLE_EQ(bars[0].rect.width(), rows[0].rect.width());
+    EXPECT_NEAR(bars[4].rect.width(), rows[0].rect.width() * 36 / 40, 1e-9);
+}
+
+TEST(NeonWeather, SunOnClearDaysAndFourDaysAhead) {
+    struct Case { int code; bool isDay; bool sun; } cases[] = {
+        {0, true, true}, {1, true, true}, {0, false, false}, {1, false, false}, {2, true, false}, {61, true, false}, {-1, true, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Weather::showsSun(c.code, c.isDay), c.sun) << c.code << c.isDay;
+
+    std::vector<WeatherDay> week;
+    for (int i = 0; i < 7; ++i) week.push_back({QDateTime(QDate(2026, 12, 11 + i), QTime(0, 0)), i, 10.0 + i, 0});
+    const auto shown = Weather::forecast(week);
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown.front().code, 1);
+    EXPECT_EQ(shown.back().code, 4);
+    EXPECT_TRUE(Weather::forecast({week.front()}).empty());
+    EXPECT_TRUE(Weather::forecast({}).empty());
+}
+
+TEST(NeonEvents, AsManyOfTheFirstFourAsFit) {
+    struct Case { double height, row, spacing; size_t n; } cases[] = {
+        {200, 29, 5, 4}, {131, 29, 5, 4}, {130, 29, 5, 3}, {28, 29, 5, 0}, {29, 29, 5, 1}, {100, 0, 5, 4},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Events::fitting(c.height, c.row, c.spacing), c.n) << c.height;
+}
+
+TEST(NeonPlayer, ReelAngleFollowsThePosition) {
+    struct Case { double position, angle; } cases[] = {{0, 0}, {4.5, 180}, {90, 3600}, {std::nan(""), 0}};
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(Player::reelAngle(c.position), c.angle) << c.position;
+
+    // Without a track: the cassette at rest, the invitation, 0:00 and the play key.
+    Monitor m;
+    NowPlayingService idle;
+    const Layout l = laidOut(WidgetKind::nowPlaying, Player{&idle}.body(), m.clock.now());
+    EXPECT_EQ(test::textOf(l, QStringLiteral("neon.sign")), "nothing playing");
+    EXPECT_EQ(test::textOf(l, QStringLiteral("neon.player.artist")), "START MUSIC OR SPOTIFY");
+    EXPECT_EQ(test::textOf(l, QStringLiteral("neon.player.elapsed")), "0:00");
+    EXPECT_TRUE(l.frame(QStringLiteral("neon.player.play.fill")));
+    const auto reels = test::entries(l, QStringLiteral("neon.reel"));
+    ASSERT_EQ(reels.size(), 2u);
+    EXPECT_EQ(reels[0].rect.width(), 28);
+    EXPECT_EQ(reels[1].rect.width(), 18);
+    EXPECT_EQ(test::frameOf(l, QStringLiteral("neon.player.played")).width(), 0);
+}
+
+TEST(NeonFaces, EveryFaceStaysInsideItsTile) {
+    LocaleScope locale;
+    test::SampleServices s;
+    for (WidgetKind kind : allWidgetKinds) {
+        const View face = SkinFaces::face(Skin::neon, kind, s.env);
+        ASSERT_FALSE(face.isEmpty()) << rawValue(kind).toStdString();
+        expectInside(test::placed(face, tileSize(kind), s.clock.now()), tileSize(kind), "sample " + rawValue(kind).toStdString());
+    }
+    // Nothing to show: no readings, no disk, no battery, no processes, no forecast, no track.
+    Monitor m;
+    const SystemMonitor* empty = &m.monitor;
+    WeatherService weather(nullptr, nullptr, nullptr);
+    NowPlayingService idle;
+    const std::pair<WidgetKind, View> idleFaces[] = {
+        {WidgetKind::cpu, CPU{empty}.body()},           {WidgetKind::memory, Memory{empty}.body()},
+        {WidgetKind::disk, Disk{empty}.body()},         {WidgetKind::battery, Battery{empty}.body()},
+        {WidgetKind::network, Network{empty}.body()},   {WidgetKind::downloads, Downloads{empty}.body()},
+        {WidgetKind::processes, Processes{empty}.body()}, {WidgetKind::weather, Weather{&weather}.body()},
+        {WidgetKind::nowPlaying, Player{&idle}.body()},
+    };
+    for (const auto& [kind, face] : idleFaces)
+        expectInside(laidOut(kind, face, m.clock.now()), tileSize(kind), "empty " + rawValue(kind).toStdString());
+    // Extremes: every reading at its top, eight busy processes with long names.
+    Monitor full;
+    full.src->cpu = {1.0, {1.0}};
+    full.src->memory = {17179869184ULL, 17179869184ULL, 0, 0, 0};
+    full.src->battery = BatteryInfo{.percent = 1.0, .isCharging = true};
+    full.src->disks = {{"Root", "/", 8000000000000LL, 8000000000000LL, true}};
+    for (int i = 0; i < 8; ++i) full.src->rows.push_back({i + 1, QString(60, QLatin1Char('W')), 800, 0});
+    const SystemMonitor* busy = full.sample();
+    const std::pair<WidgetKind, View> busyFaces[] = {
+        {WidgetKind::cpu, CPU{busy}.body()}, {WidgetKind::memory, Memory{busy}.body()}, {WidgetKind::disk, Disk{busy}.body()},
+        {WidgetKind::battery, Battery{busy}.body()}, {WidgetKind::processes, Processes{busy}.body()},
+    };
+    for (const auto& [kind, face] : busyFaces)
+        expectInside(laidOut(kind, face, full.clock.now()), tileSize(kind), "full " + rawValue(kind).toStdString());
+}
