@@ -6,10 +6,12 @@
 #include "main/services/SystemMonitor.h"
 #include "main/services/WeatherService.h"
 #include "main/skins/neon/NeonFaces.h"
+#include "main/skins/neon/NeonPieces.h"
 #include "main/skins/neon/NeonSkins.h"
 #include "main/skins/SkinFaces.h"
 #include "platform/Clock.h"
 #include "platform/view/Layout.h"
+#include "tests/support/FaceStates.h"
 #include "tests/support/LayoutSupport.h"
 
 #include "tests/skins/SampleServices.h"
@@ -23,6 +25,13 @@ using namespace kb::view;
 using namespace kb::NeonSkin;
 
 namespace {
+
+BatteryInfo battery(double percent, bool charging = false) {
+    BatteryInfo b;
+    b.percent = percent;
+    b.isCharging = charging;
+    return b;
+}
 
 // Readings a test sets; the monitor takes one sample of them.
 struct FakeSources : SystemMonitor::Sources {
@@ -67,12 +76,12 @@ Layout laidOut(WidgetKind kind, const View& face, const QDateTime& now) {
     return test::placed(NeonSkin::dress(face), size, now);
 }
 
-// Every text and mark of the face lies inside the tile (the glows may spill).
+// Every text and symbol of the face lies on the card, 5 points inside the tile (the glows may spill).
 void expectInside(const Layout& l, QSizeF size, const std::string& name) {
-    const QRectF tile(QPointF(0, 0), size);
+    const QRectF tile = QRectF(QPointF(0, 0), size).adjusted(5, 5, -5, -5);
     for (const DumpEntry& e : l.dump()) {
         if ((e.kind != "Text" && e.kind != "Symbol") || e.rect.isEmpty()) continue;
-        EXPECT_TRUE(tile.adjusted(-0.5, -0.5, 0.5, 0.5).contains(e.rect))
+        EXPECT_TRUE(tile.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(e.rect))
             << name << ": " << e.text.toStdString() << " at " << e.rect.x() << "," << e.rect.y() << " "
             << e.rect.width() << "x" << e.rect.height();
     }
@@ -115,19 +124,21 @@ TEST(NeonCalendar, OnlyTodayIsRinged) {
     EXPECT_EQ(rings[0].rect.size(), QSizeF(21, 21));
     // The ring is centred on the cell showing 11.
     for (const DumpEntry& e : l.dump())
-        if (e.kind == "Text" && e.text == "11") EXPECT_EQ(e.rect.center(), rings[0].rect.center());
+        if (e.kind == "Text" && e.text == "11") {
+            EXPECT_EQ(e.rect.center(), rings[0].rect.center());
+        }
     for (const DumpEntry& cell : test::entries(l, QStringLiteral("neon.calendar.cell")))
         EXPECT_EQ(cell.rect.size(), QSizeF(19, 15));
 }
 
 TEST(NeonBattery, CellsFigureAndStatus) {
     struct Case { std::optional<BatteryInfo> battery; int lit; const char* figure; const char* status; } cases[] = {
-        {BatteryInfo{.percent = 0.73, .isCharging = true}, 6, "73", "Charging"},
-        {BatteryInfo{.percent = 0.735}, 6, "74", "On battery"},
-        {BatteryInfo{.percent = 0.01}, 1, "1", "On battery"},
-        {BatteryInfo{.percent = 0}, 0, "0", "On battery"},
-        {BatteryInfo{.percent = 1}, 8, "100", "On battery"},
-        {BatteryInfo{.percent = 1.2}, 8, "100", "On battery"},
+        {battery(0.73, true), 6, "73", "Charging"},
+        {battery(0.735), 6, "74", "On battery"},
+        {battery(0.01), 1, "1", "On battery"},
+        {battery(0), 0, "0", "On battery"},
+        {battery(1), 8, "100", "On battery"},
+        {battery(1.2), 8, "100", "On battery"},
         {std::nullopt, 8, "AC", "On power"},
     };
     for (const Case& c : cases) {
@@ -187,17 +198,22 @@ TEST(NeonProcesses, BarsAgainstTheBusiest) {
     for (int i = 0; i < 8; ++i)
         m.src->rows.push_back({100 + i, i == 0 ? QStringLiteral("A process with a very long name indeed") : QStringLiteral("p%1").arg(i),
                                40.0 - i, 0});
-    const Layout l = laidOut(WidgetKind::processes, Processes{m.sample()}.body(), m.clock.now());
+    const SystemMonitor* monitor = m.sample();
+    // Five of the eight where there is room for them; in the tile as many whole rows as fit.
+    const Layout tall = test::placed(NeonSkin::dress(Processes{monitor}.body()), QSizeF(170, 320), m.clock.now());
+    EXPECT_EQ(test::entries(tall, QStringLiteral("neon.processes.row")).size(), 5u);
+    const Layout l = laidOut(WidgetKind::processes, Processes{monitor}.body(), m.clock.now());
     const auto rows = test::entries(l, QStringLiteral("neon.processes.row"));
-    ASSERT_EQ(rows.size(), 5u);
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_LE(rows.back().rect.bottom(), 170 - 10 + 0.01);
     const auto shares = test::entries(l, QStringLiteral("neon.processes.share"));
-    ASSERT_EQ(shares.size(), 5u);
+    ASSERT_EQ(shares.size(), rows.size());
     EXPECT_EQ(shares[0].text, "40%");
     EXPECT_LE(shares[0].rect.right(), 170 - 16 + 0.01);  // the long name gives way to the share
     const auto bars = test::entries(l, QStringLiteral("neon.processes.bar"));
-    ASSERT_EQ(bars.size(), 5u);
+    ASSERT_EQ(bars.size(), rows.size());
     EXPECT_DOUBLE_EQ(bars[0].rect.width(), rows[0].rect.width());
-    EXPECT_NEAR(bars[4].rect.width(), rows[0].rect.width() * 36 / 40, 1e-9);
+    EXPECT_NEAR(bars[3].rect.width(), rows[0].rect.width() * 37 / 40, 1e-9);
 }
 
 TEST(NeonWeather, SunOnClearDaysAndFourDaysAhead) {
@@ -216,11 +232,11 @@ TEST(NeonWeather, SunOnClearDaysAndFourDaysAhead) {
     EXPECT_TRUE(Weather::forecast({}).empty());
 }
 
-TEST(NeonEvents, AsManyOfTheFirstFourAsFit) {
+TEST(NeonLists, AsManyRowsAsFitWhole) {
     struct Case { double height, row, spacing; size_t n; } cases[] = {
         {200, 29, 5, 4}, {131, 29, 5, 4}, {130, 29, 5, 3}, {28, 29, 5, 0}, {29, 29, 5, 1}, {100, 0, 5, 4},
     };
-    for (const Case& c : cases) EXPECT_EQ(Events::fitting(c.height, c.row, c.spacing), c.n) << c.height;
+    for (const Case& c : cases) EXPECT_EQ(rowsThatFit(c.height, c.row, c.spacing, 4), c.n) << c.height;
 }
 
 TEST(NeonPlayer, ReelAngleFollowsThePosition) {
@@ -242,40 +258,14 @@ TEST(NeonPlayer, ReelAngleFollowsThePosition) {
     EXPECT_EQ(test::frameOf(l, QStringLiteral("neon.player.played")).width(), 0);
 }
 
-TEST(NeonFaces, EveryFaceStaysInsideItsTile) {
+// Sample data and no data are laid out for every skin by the tile tests; here the extremes: a full
+// processor, memory and disk, rates of terabytes a second, names far too long, no battery.
+TEST(NeonFaces, TheExtremesStayOnTheCard) {
     LocaleScope locale;
-    test::SampleServices s;
+    test::ExtremeServices extreme;
     for (WidgetKind kind : allWidgetKinds) {
-        const View face = SkinFaces::face(Skin::neon, kind, s.env);
+        const View face = SkinFaces::face(Skin::neon, kind, extreme.env);
         ASSERT_FALSE(face.isEmpty()) << rawValue(kind).toStdString();
-        expectInside(test::placed(face, tileSize(kind), s.clock.now()), tileSize(kind), "sample " + rawValue(kind).toStdString());
+        expectInside(test::placed(face, tileSize(kind), extreme.clock.now()), tileSize(kind), rawValue(kind).toStdString());
     }
-    // Nothing to show: no readings, no disk, no battery, no processes, no forecast, no track.
-    Monitor m;
-    const SystemMonitor* empty = &m.monitor;
-    WeatherService weather(nullptr, nullptr, nullptr);
-    NowPlayingService idle;
-    const std::pair<WidgetKind, View> idleFaces[] = {
-        {WidgetKind::cpu, CPU{empty}.body()},           {WidgetKind::memory, Memory{empty}.body()},
-        {WidgetKind::disk, Disk{empty}.body()},         {WidgetKind::battery, Battery{empty}.body()},
-        {WidgetKind::network, Network{empty}.body()},   {WidgetKind::downloads, Downloads{empty}.body()},
-        {WidgetKind::processes, Processes{empty}.body()}, {WidgetKind::weather, Weather{&weather}.body()},
-        {WidgetKind::nowPlaying, Player{&idle}.body()},
-    };
-    for (const auto& [kind, face] : idleFaces)
-        expectInside(laidOut(kind, face, m.clock.now()), tileSize(kind), "empty " + rawValue(kind).toStdString());
-    // Extremes: every reading at its top, eight busy processes with long names.
-    Monitor full;
-    full.src->cpu = {1.0, {1.0}};
-    full.src->memory = {17179869184ULL, 17179869184ULL, 0, 0, 0};
-    full.src->battery = BatteryInfo{.percent = 1.0, .isCharging = true};
-    full.src->disks = {{"Root", "/", 8000000000000LL, 8000000000000LL, true}};
-    for (int i = 0; i < 8; ++i) full.src->rows.push_back({i + 1, QString(60, QLatin1Char('W')), 800, 0});
-    const SystemMonitor* busy = full.sample();
-    const std::pair<WidgetKind, View> busyFaces[] = {
-        {WidgetKind::cpu, CPU{busy}.body()}, {WidgetKind::memory, Memory{busy}.body()}, {WidgetKind::disk, Disk{busy}.body()},
-        {WidgetKind::battery, Battery{busy}.body()}, {WidgetKind::processes, Processes{busy}.body()},
-    };
-    for (const auto& [kind, face] : busyFaces)
-        expectInside(laidOut(kind, face, full.clock.now()), tileSize(kind), "full " + rawValue(kind).toStdString());
 }

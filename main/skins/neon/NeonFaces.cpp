@@ -298,11 +298,11 @@ double Processes::barWidth(double width, double cpu, double peak) {
 
 View Processes::body() const {
     const QColor colour = tube(WidgetKind::processes);
-    const auto& all = monitor->processes();
+    const std::vector<ProcessRow> all = monitor->processes();
     const double top = peak(all.empty() ? 0.0 : all.front().cpu);
-    Views list{Sign{QStringLiteral("top apps"), 28, colour}.body()};
-    for (size_t i = 0; i < all.size() && i < rows; ++i) {
-        const double cpu = finite(all[i].cpu);
+    const Font nameFont = Fonts::sf(11, FontWeight::semibold), shareFont = caps(11);
+    auto entry = [colour, top, nameFont, shareFont](const ProcessRow& row) {
+        const double cpu = finite(row.cpu);
         const View bar = geometryReader([cpu, top, colour](QSizeF size) {
                              return capsule().fill(colour).frame(barWidth(size.width(), cpu, top), 2)
                                  .shadow(colour, 3)
@@ -310,22 +310,32 @@ View Processes::body() const {
                                  .frame({.maxWidth = infinity, .alignment = Alignment::leading});
                          })
                              .frame(std::nullopt, 2);
-        list.push_back(vstack(HAlign::leading, 2, {
-                           hstack(VAlign::center, std::nullopt, {
-                               text(all[i].name).font(Fonts::sf(11, FontWeight::semibold)).lineLimit(1)
-                                   .id(QStringLiteral("neon.processes.name")),
-                               spacer(),
-                               text(QString::asprintf("%.0f%%", cpu)).font(caps(11)).foreground(colour)
-                                   .fixedSize()
-                                   .layoutPriority(1)
-                                   .id(QStringLiteral("neon.processes.share")),
-                           }),
-                           bar,
-                       })
-                           .id(QStringLiteral("neon.processes.row")));
+        return vstack(HAlign::leading, 2, {
+                   hstack(VAlign::center, std::nullopt, {
+                       text(row.name).font(nameFont).lineLimit(1).id(QStringLiteral("neon.processes.name")),
+                       spacer(),
+                       text(QString::asprintf("%.0f%%", cpu)).font(shareFont).foreground(colour)
+                           .fixedSize()
+                           .layoutPriority(1)
+                           .id(QStringLiteral("neon.processes.share")),
+                   }),
+                   bar,
+               })
+            .id(QStringLiteral("neon.processes.row"));
+    };
+    View list;
+    if (!all.empty()) {
+        list = geometryReader([all, entry, nameFont, shareFont](QSizeF size) {
+            TextService& texts = TextService::shared();
+            const double line = std::max(texts.metrics(nameFont).lineHeight, texts.metrics(shareFont).lineHeight);
+            const size_t n = std::min(all.size(), rowsThatFit(size.height(), line + 4, 4, rows));
+            Views entries;
+            for (size_t i = 0; i < n; ++i) entries.push_back(entry(all[i]));
+            return vstack(HAlign::leading, 4, std::move(entries))
+                .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading});
+        });
     }
-    list.push_back(spacer(0));
-    return vstack(HAlign::leading, 4, std::move(list))
+    return vstack(HAlign::leading, 4, {Sign{QStringLiteral("top apps"), 28, colour}.body(), list, spacer(0)})
         .padding(Edge::horizontal, inset - 4)
         .padding(Edge::vertical, insetV - 6);
 }
@@ -381,13 +391,6 @@ View Weather::body() const {
 
 // MARK: Events
 
-size_t Events::fitting(double height, double rowHeight, double spacing) {
-    if (!(rowHeight > 0) || !std::isfinite(height)) return rows;
-    size_t n = 0;
-    while (n < rows && (n + 1) * rowHeight + n * spacing <= height + 0.5) ++n;
-    return n;
-}
-
 View Events::content(const QDateTime& now) const {
     const QColor colour = tube(WidgetKind::events);
     View list;
@@ -399,7 +402,7 @@ View Events::content(const QDateTime& now) const {
         list = geometryReader([events, now, colour, titleFont, whenFont](QSizeF size) {
                    TextService& texts = TextService::shared();
                    const double rowHeight = texts.metrics(titleFont).lineHeight + texts.metrics(whenFont).lineHeight;
-                   const size_t n = std::min(events.size(), fitting(size.height(), rowHeight, 5));
+                   const size_t n = std::min(events.size(), rowsThatFit(size.height(), rowHeight, 5, rows));
                    Views entries;
                    for (size_t i = 0; i < n; ++i)
                        entries.push_back(vstack(HAlign::leading, 0, {

@@ -116,8 +116,6 @@ struct Weather {
 struct Events {
     EventsService* service = nullptr;
     static constexpr size_t rows = 4;
-    // How many entries of `rowHeight`, `spacing` apart, fit a height: at most `rows`, none cut.
-    static size_t fitting(double height, double rowHeight, double spacing);
     view::View content(const QDateTime& now) const;
     view::View body() const;
 };

@@ -134,6 +134,13 @@ View Gauge::body() const {
         .padding(Edge::vertical, insetV - 4);
 }
 
+size_t rowsThatFit(double height, double rowHeight, double spacing, size_t most) {
+    if (!(rowHeight > 0) || !std::isfinite(height) || !std::isfinite(spacing)) return most;
+    size_t n = 0;
+    while (n < most && (n + 1) * rowHeight + n * spacing <= height + 0.5) ++n;
+    return n;
+}
+
 // MARK: Cassette
 
 namespace {

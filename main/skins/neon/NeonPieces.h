@@ -23,7 +23,7 @@ struct Sign {
     static constexpr double period = 11;
     // The script face we ship sets its lines 1.45 em apart, a quarter more than a sign painter's
     // hand; the sign takes 1.2 em of the layout (trims per point of size) and draws past it.
-    static constexpr double lineTrimTop = 0.19, lineTrimBottom = 0.06;
+    static constexpr double lineTrimTop = 0.17, lineTrimBottom = 0.08;
     // The flicker's seed: the number of characters the reader sees, so longer words stutter later.
     static double seed(const QString& text);
     // The light of a sign of `text` at t seconds since the reference date (1 steady, else 0.35 or 0.9).
@@ -73,6 +73,11 @@ struct Gauge {
     QColor color = pink();
     view::View body() const;
 };
+
+// How many rows of `rowHeight`, `spacing` apart, fit a height whole: at most `most`. The shipped
+// script and caps faces set their lines wider apart than the faces were drawn for, so lists show
+// as many of their rows as fit rather than spill out of the tile.
+size_t rowsThatFit(double height, double rowHeight, double spacing, size_t most);
 
 // A small neon cassette, 98 × 64: reels whose spokes stand at `angle` degrees and whose sizes
 // show how much of the tape has wound from the left reel onto the right one.
