@@ -7,6 +7,7 @@
 #include "main/services/WeatherService.h"
 #include "main/skins/neon/NeonChrome.h"
 #include "main/skins/neon/NeonFaces.h"
+#include "main/skins/neon/NeonOrnament.h"
 #include "main/skins/neon/NeonPalette.h"
 
 namespace kb::NeonSkin {
@@ -66,6 +67,8 @@ SkinDefinition definition() {
         .chrome = [](Skin, std::optional<WidgetKind> kind, bool, const std::optional<GlassSkin::Backdrop>&) {
             return card(kind);
         },
+        .ornament = drawOrnament,
+        .ornamentClip = ornamentClip,
     };
 }
 
