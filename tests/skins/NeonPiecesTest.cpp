@@ -79,6 +79,28 @@ TEST(NeonPalette, FontsKeepTheFloorAndTheChromeFillFollowsTheAccent) {
     EXPECT_EQ(chromeFill().end, UnitPoint::bottom);
 }
 
+// The colour down a chrome number: a solid block, as tall as the line, shows the fill's profile.
+TEST(NeonChromeNumber, ColourProfileTopToBottom) {
+    const QSizeF size(120, 160);
+    const View number = ChromeNumber{QStringLiteral("\u2588"), 100}.body();
+    const Layout l = test::placed(number, size);
+    const QRectF box = test::frameOf(l, QStringLiteral("neon.chrome"));
+    const QImage img = renderImage(number.frame(size.width(), size.height()), size, 1);
+    auto at = [&](double fraction) { return img.pixelColor(int(box.center().x()), int(box.top() + fraction * box.height())); };
+    struct Case { double fraction; QColor colour; } cases[] = {
+        {0.02, srgb(0.85, 0.97, 1.0)}, {0.46, srgb(0.2, 0.9, 1.0)}, {0.5, srgb(0.25, 0.08, 0.4)},
+        {0.56, srgb(1.0, 0.2, 0.8)},
+        // The block stops short of the box's bottom edge; at 0.8 the fill is past halfway to yellow.
+        {0.8, srgb(1.0, 0.2 + 0.7 * 0.24 / 0.44, 0.8 - 0.4 * 0.24 / 0.44)},
+    };
+    for (const Case& c : cases) {
+        const QColor got = at(c.fraction);
+        EXPECT_NEAR(got.red(), c.colour.red(), 14) << c.fraction;
+        EXPECT_NEAR(got.green(), c.colour.green(), 14) << c.fraction;
+        EXPECT_NEAR(got.blue(), c.colour.blue(), 14) << c.fraction;
+    }
+}
+
 TEST(NeonSign, FlickerSchedule) {
     const QString eight = QStringLiteral("download"), three = QStringLiteral("cpu");
     struct Case { QString text; double t; double opacity; } cases[] = {

@@ -301,7 +301,9 @@ View Processes::body() const {
     const std::vector<ProcessRow> all = monitor->processes();
     const double top = peak(all.empty() ? 0.0 : all.front().cpu);
     const Font nameFont = Fonts::sf(11, FontWeight::semibold), shareFont = caps(11);
-    auto entry = [colour, top, nameFont, shareFont](const ProcessRow& row) {
+    // The caps face sets its lines wider apart than the name's; the share keeps to the name's line.
+    const double line = TextService::shared().metrics(nameFont).lineHeight;
+    auto entry = [colour, top, nameFont, shareFont, line](const ProcessRow& row) {
         const double cpu = finite(row.cpu);
         const View bar = geometryReader([cpu, top, colour](QSizeF size) {
                              return capsule().fill(colour).frame(barWidth(size.width(), cpu, top), 2)
@@ -316,8 +318,9 @@ View Processes::body() const {
                        spacer(),
                        text(QString::asprintf("%.0f%%", cpu)).font(shareFont).foreground(colour)
                            .fixedSize()
-                           .layoutPriority(1)
-                           .id(QStringLiteral("neon.processes.share")),
+                           .id(QStringLiteral("neon.processes.share"))
+                           .frame(std::nullopt, line)
+                           .layoutPriority(1),
                    }),
                    bar,
                })
@@ -325,9 +328,7 @@ View Processes::body() const {
     };
     View list;
     if (!all.empty()) {
-        list = geometryReader([all, entry, nameFont, shareFont](QSizeF size) {
-            TextService& texts = TextService::shared();
-            const double line = std::max(texts.metrics(nameFont).lineHeight, texts.metrics(shareFont).lineHeight);
+        list = geometryReader([all, entry, line](QSizeF size) {
             const size_t n = std::min(all.size(), rowsThatFit(size.height(), line + 4, 4, rows));
             Views entries;
             for (size_t i = 0; i < n; ++i) entries.push_back(entry(all[i]));
@@ -335,7 +336,8 @@ View Processes::body() const {
                 .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading});
         });
     }
-    return vstack(HAlign::leading, 4, {Sign{QStringLiteral("top apps"), 28, colour}.body(), list, spacer(0)})
+    // The list takes the height under the sign and keeps its rows at the top.
+    return vstack(HAlign::leading, 4, {Sign{QStringLiteral("top apps"), 28, colour}.body(), list.isEmpty() ? spacer(0) : list})
         .padding(Edge::horizontal, inset - 4)
         .padding(Edge::vertical, insetV - 6);
 }
@@ -415,7 +417,9 @@ View Events::content(const QDateTime& now) const {
                        .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading});
                });
     }
-    return vstack(HAlign::leading, 5, {Sign{QStringLiteral("tonight"), 28, colour}.body(), list, spacer(0)})
+    // The status sits at the top above a spacer; the entries take the height under the sign themselves.
+    const bool status = service->status().has_value();
+    return vstack(HAlign::leading, 5, {Sign{QStringLiteral("tonight"), 28, colour}.body(), list, status ? spacer(0) : View()})
         .padding(Edge::horizontal, inset - 4)
         .padding(Edge::vertical, insetV - 6);
 }
