@@ -66,8 +66,7 @@ View Clock::content(const QDateTime& shown) const {
     const View timeBlock = vstack(HAlign::trailing, 0, {ChromeNumber{timeText(time), 86}.body(), tubeLine})
                                .frame({.maxWidth = infinity, .alignment = Alignment::trailing})
                                .padding(Edge::top, 34);
-    const View weekday = Sign{dated(day, "EEEE"), 46, pink()}.body()
-                             .rotation(signTilt)
+    const View weekday = Sign{dated(day, "EEEE"), 46, pink(), signTilt}.body()
                              .offset(4, 4)
                              .id(QStringLiteral("neon.clock.weekday"));
     return zstack(Alignment::topLeading, {timeBlock, weekday})

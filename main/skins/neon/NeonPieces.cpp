@@ -34,6 +34,7 @@ View Sign::body() const {
                    .foreground(s.color)
                    .lineLimit(1)
                    .id(QStringLiteral("neon.sign"))
+                   .rotation(s.tilt)
                    .padding(Edge::top, -lineTrimTop * s.size)
                    .padding(Edge::bottom, -lineTrimBottom * s.size)
                    .shadow(s.color, 2)
@@ -92,27 +93,26 @@ QRectF RetroSun::square(QSizeF size) {
     return {(size.width() - s) / 2, (size.height() - s) / 2, s, s};
 }
 
+QPainterPath RetroSun::path(double s) {
+    QPainterPath disc;
+    disc.addEllipse(QRectF(0, 0, s, s));
+    QPainterPath lit;
+    lit.addRect(QRectF(0, 0, s, solidPart * s));
+    for (const Band& b : bands()) lit.addRect(QRectF(0, b.top * s, s, (b.bottom - b.top) * s));
+    return lit.intersected(disc);
+}
+
 View RetroSun::body() const {
-    return canvas([](QPainter& p, QSizeF size) {
-               const QRectF sq = square(size);
-               const double s = sq.width();
-               if (!(s > 0)) return;
-               QPainterPath disc;
-               disc.addEllipse(sq);
-               p.save();
-               p.setRenderHint(QPainter::Antialiasing);
-               p.setClipPath(disc);
-               QLinearGradient shading(sq.topLeft(), sq.bottomLeft());
-               shading.setColorAt(0, yellow);
-               shading.setColorAt(0.5, orange);
-               shading.setColorAt(1, pink());
-               p.fillRect(QRectF(sq.left(), sq.top(), s, solidPart * s), shading);
-               for (const Band& b : bands())
-                   p.fillRect(QRectF(sq.left(), sq.top() + b.top * s, s, (b.bottom - b.top) * s), shading);
-               p.restore();
-           })
-        .id(QStringLiteral("neon.sun"))
-        .shadow(kb::withOpacity(pink(), 0.7), 10);
+    // A shape rather than a canvas, so that its glow is drawn once and found again afterwards.
+    return geometryReader([](QSizeF size) {
+               const double s = square(size).width();
+               return view::path([s](const QRectF& r) { return path(s).translated(r.topLeft()); })
+                   .fill(LinearGradient{.stops = evenStops({yellow, orange, pink()})})
+                   .frame(s, s)
+                   .id(QStringLiteral("neon.sun"))
+                   .shadow(kb::withOpacity(pink(), 0.7), 10)
+                   .frame(size.width(), size.height());
+           });
 }
 
 // MARK: Gauge

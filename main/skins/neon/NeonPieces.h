@@ -6,6 +6,7 @@
 #include "platform/view/View.h"
 
 #include <QColor>
+#include <QPainterPath>
 #include <QString>
 #include <array>
 #include <optional>
@@ -19,6 +20,9 @@ struct Sign {
     QString text;
     double size = 30;
     QColor color = pink();  // taken when the sign is made
+    // Degrees the lettering leans about its centre; the glows are drawn round it on the screen's
+    // grid, so a leaning sign costs what an upright one does.
+    double tilt = 0;
 
     static constexpr double period = 11;
     // The script face we ship sets its lines 1.45 em apart, a quarter more than a sign painter's
@@ -58,6 +62,8 @@ struct RetroSun {
     static std::array<Band, bandCount> bands();
     // The square the disc is inscribed in, centred in `size`.
     static QRectF square(QSizeF size);
+    // What is lit of a disc of diameter `s`: the solid top and the bands, within the circle.
+    static QPainterPath path(double s);
     view::View body() const;
 };
 
