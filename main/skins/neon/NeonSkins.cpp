@@ -69,6 +69,7 @@ SkinDefinition definition() {
         },
         .ornament = drawOrnament,
         .ornamentClip = ornamentClip,
+        .wordmark = wordmark,
     };
 }
 

@@ -15,6 +15,10 @@ view::View dress(const view::View& face);
 
 inline constexpr double photoInset = 12;
 
+// The skin's wordmark at scale `size` (NeonWordmark.cpp): the "Neon" sign over its tagline.
+view::View wordmark(double size);
+extern const QString tagline;
+
 SkinDefinition definition();
 
 }  // namespace kb::NeonSkin
