@@ -33,36 +33,7 @@ BatteryInfo battery(double percent, bool charging = false) {
     return b;
 }
 
-// Readings a test sets; the monitor takes one sample of them.
-struct FakeSources : SystemMonitor::Sources {
-    CPUReading cpu{0.25, {0.25}};
-    std::optional<std::array<double, 3>> load = std::array<double, 3>{2.2, 1.0, 0.5};
-    MemoryInfo memory{17179869184ULL, 13249974108ULL, 0, 0, 0};
-    std::optional<BatteryInfo> battery;
-    std::vector<DiskInfo> disks;
-    std::vector<ProcessRow> rows;
-
-    CPUReading readCPU() override { return cpu; }
-    std::optional<std::array<double, 3>> readLoad() override { return load; }
-    MemoryInfo readMemory() override { return memory; }
-    std::optional<BatteryInfo> readBattery() override { return battery; }
-    double uptime() override { return 100; }
-    NetworkTotals readNetwork() override { return {}; }
-    void readDisks(std::function<void(std::vector<DiskInfo>)> done) override { done(disks); }
-    void topProcesses(int, std::function<void(std::vector<ProcessRow>)> done) override { done(rows); }
-};
-
-struct Monitor {
-    FakeSources* src = new FakeSources;
-    FixedClock clock{QDateTime(QDate(2026, 12, 11), QTime(21, 5, 7))};
-    SystemMonitor monitor{std::unique_ptr<SystemMonitor::Sources>(src), &clock};
-    const SystemMonitor* sample() {
-        monitor.setWantsProcesses(true);
-        monitor.tick();
-        QCoreApplication::processEvents();
-        return &monitor;
-    }
-};
+using Monitor = test::SampledMonitor;
 
 struct LocaleScope {
     LocaleScope() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
@@ -150,7 +121,7 @@ TEST(NeonBattery, CellsFigureAndStatus) {
 
     // Without a battery: AC with no per cent sign, all eight cells in the tube colour.
     Monitor m;
-    const Layout l = laidOut(WidgetKind::battery, Battery{m.sample()}.body(), m.clock.now());
+    const Layout l = laidOut(WidgetKind::battery, Battery{&m.sample()}.body(), m.clock.now());
     EXPECT_EQ(test::textOf(l, QStringLiteral("neon.chrome")), "AC");
     EXPECT_EQ(test::textOf(l, QStringLiteral("neon.battery.status")), "ON POWER");
     for (const DumpEntry& e : l.dump()) EXPECT_NE(e.text, "%");
@@ -166,8 +137,9 @@ TEST(NeonSystemFaces, CaptionsAndFigures) {
     EXPECT_EQ(Downloads::sentLine(0), QStringLiteral("\u2191 0 KB SENT"));
 
     Monitor m;
+    m.src->memory = {17179869184ULL, 13249974108ULL, 0, 0, 0};  // 12.34 GiB of 16
     m.src->disks = {{"Root", "/", 1000000000000LL, 0, true}};
-    const SystemMonitor* monitor = m.sample();
+    const SystemMonitor* monitor = &m.sample();
     const Layout memory = laidOut(WidgetKind::memory, Memory{monitor}.body(), m.clock.now());
     EXPECT_EQ(test::textOf(memory, QStringLiteral("neon.gauge.caption")), "12.3 OF 16 GB");
     EXPECT_EQ(test::textOf(memory, QStringLiteral("neon.sign")), "memory");
@@ -198,7 +170,7 @@ TEST(NeonProcesses, BarsAgainstTheBusiest) {
     for (int i = 0; i < 8; ++i)
         m.src->rows.push_back({100 + i, i == 0 ? QStringLiteral("A process with a very long name indeed") : QStringLiteral("p%1").arg(i),
                                40.0 - i, 0});
-    const SystemMonitor* monitor = m.sample();
+    const SystemMonitor* monitor = &m.sample();
     // Five of the eight where there is room for them; in the tile as many whole rows as fit.
     const Layout tall = test::placed(NeonSkin::dress(Processes{monitor}.body()), QSizeF(170, 320), m.clock.now());
     EXPECT_EQ(test::entries(tall, QStringLiteral("neon.processes.row")).size(), 5u);
