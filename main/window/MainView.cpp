@@ -196,6 +196,7 @@ TabHeader::TabHeader(QString title, std::optional<QString> subtitle, QWidget* tr
         },
         this);
     texts->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    texts_ = texts;
     row->addWidget(texts, 1);
     row->addSpacing(12);
     if (trailing) row->addWidget(trailing, 0, Qt::AlignVCenter);
@@ -204,8 +205,8 @@ TabHeader::TabHeader(QString title, std::optional<QString> subtitle, QWidget* tr
 void TabHeader::setTexts(QString title, std::optional<QString> subtitle) {
     title_ = std::move(title);
     subtitle_ = std::move(subtitle);
-    update();
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->update();
+    texts_->updateGeometry();
+    texts_->update();
 }
 
 // ---- MainView ----
