@@ -213,6 +213,12 @@ void TabHeader::setTexts(QString title, std::optional<QString> subtitle) {
 
 MainView::MainView(MainWindowModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setMinimumSize(780, 560);
+    // Scroll areas and other stock widgets inside the tabs take the window's dark colours.
+    QPalette pal = palette();
+    for (auto role : {QPalette::Window, QPalette::Base}) pal.setColor(role, AppPalette::window());
+    pal.setColor(QPalette::WindowText, AppPalette::text());
+    pal.setColor(QPalette::Text, AppPalette::text());
+    setPalette(pal);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
