@@ -49,14 +49,14 @@ struct SkinDefinition {
     // The skin's own panel behind a face (see TileChrome::chrome); null for the stand-in panel.
     view::View (*chrome)(Skin skin, std::optional<WidgetKind> kind, bool isPicture,
                          const std::optional<GlassSkin::Backdrop>& backdrop) = nullptr;
-    // The skin's name drawn as its own logotype at scale `size` (main/faces/kit/WordmarkKit.h);
-    // null while not built, and the cards then show the skin's title plainly.
-    WordmarkMaker wordmark = nullptr;
     // The skin's desktop ornament around its widgets (never called without items); null: none.
     void (*ornament)(QPainter& p, Skin skin, const std::vector<kb::ornament::Item>& items) = nullptr;
     // The inverse clip the decoration sets before calling `ornament`; none for skins that draw
     // across their widgets or clip for themselves.
     std::optional<kb::ornament::Clip> ornamentClip = std::nullopt;
+    // The skin's name drawn as its own logotype at scale `size` (main/faces/kit/WordmarkKit.h);
+    // null while not built, and the cards then show the skin's title plainly.
+    WordmarkMaker wordmark = nullptr;
 
     bool built() const { return face != nullptr; }
 };

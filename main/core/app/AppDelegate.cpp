@@ -3,10 +3,13 @@
 #include "main/core/AppSettings.h"
 #include "main/core/app/AppearanceFollower.h"
 #include "main/core/SettingsAlerts.h"
+#include "main/core/ThemeAccent.h"
 #include "main/faces/PhotoFace.h"
+#include "main/scene/SceneController.h"
 #include "main/core/app/Automation.h"
 #include "main/services/SystemMonitor.h"
 #include "main/settings/SettingsActions.h"
+#include "main/settings/SettingsTab.h"
 #include "main/settings/WidgetSettingsView.h"
 #include "main/themes/ThemeApply.h"
 #include "main/themes/ThemeFiles.h"
@@ -18,6 +21,8 @@
 #include "main/widgets/ScreenModel.h"
 #include "main/widgets/StatusItemController.h"
 #include "main/widgets/WidgetManager.h"
+#include "main/window/MainTabs.h"
+#include "main/window/MainView.h"
 #include "platform/view/Timeline.h"
 
 #include <QLabel>
@@ -38,6 +43,15 @@ void showAlert(const ThemeFiles::Alert& alert) {
     for (QLabel* label : box.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
     box.exec();
 }
+
+// The main window builds its Themes tab itself; the other tabs' views come from these makers.
+void installMainTabs() {
+    MainTabs::setMaker(MainTab::settings, [](QWidget* parent) -> QWidget* {
+        auto* tab = new SettingsTab(parent);
+        tab->setHeader(new TabHeader(SettingsTab::headerTitle(), SettingsTab::headerSubtitle()));
+        return tab;
+    });
+}
 }  // namespace
 
 AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
@@ -57,6 +71,13 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
     AppearanceFollower::install();
     WidgetSettingsView::install();
     SettingsActions::shuffleWallpaper = [] { Automation::shared().shuffleWallpaper(); };
+    installMainTabs();
+    // The decoration follows the widgets, the accents and its own switch; nothing else redraws it.
+    manager.hooks.refreshScene = [] { SceneController::shared().refresh(); };
+    connect(&ThemeAccent::shared(), &ThemeAccent::revisionChanged, this, [] { SceneController::shared().refresh(); });
+    connect(&AppSettings::shared(), &AppSettings::changed, this, [](const QString& key) {
+        if (key == QLatin1String("showScene")) SceneController::shared().refresh();
+    });
     manager.hooks.applyWallpaper = [](Skin skin, const QList<QScreen*>& screens) {
         if (screens.isEmpty()) {
             Wallpaper::apply(skin);

@@ -7,9 +7,6 @@
 #include "main/tools/PreviewRenderer.h"
 #include "main/update/Updater.h"
 #include "main/wallpapers/Wallpaper.h"
-#include "main/settings/SettingsTab.h"
-#include "main/window/MainTabs.h"
-#include "main/window/MainView.h"
 #include "main/window/MainWindowController.h"
 #include "platform/LocalZone.h"
 #include "platform/RuntimeFolder.h"
@@ -135,11 +132,6 @@ int run(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     // The tray item, the quick menu, the first launch and a second launch open the main window.
     MainWindowController::installShellLinks();
-    MainTabs::setMaker(MainTab::settings, [](QWidget* parent) -> QWidget* {
-        auto* tab = new SettingsTab(parent);
-        tab->setHeader(new TabHeader(SettingsTab::headerTitle(), SettingsTab::headerSubtitle()));
-        return tab;
-    });
     AppDelegate delegate;
     instance.setFilesHandler([&delegate](const QList<QByteArray>& handed, SingleInstance::Reply reply) {
         delegate.openFiles(handed, std::move(reply));
