@@ -196,6 +196,7 @@ TabHeader::TabHeader(QString title, std::optional<QString> subtitle, QWidget* tr
         },
         this);
     texts->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    texts_ = texts;
     row->addWidget(texts, 1);
     row->addSpacing(12);
     if (trailing) row->addWidget(trailing, 0, Qt::AlignVCenter);
@@ -204,14 +205,20 @@ TabHeader::TabHeader(QString title, std::optional<QString> subtitle, QWidget* tr
 void TabHeader::setTexts(QString title, std::optional<QString> subtitle) {
     title_ = std::move(title);
     subtitle_ = std::move(subtitle);
-    update();
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->update();
+    texts_->updateGeometry();
+    texts_->update();
 }
 
 // ---- MainView ----
 
 MainView::MainView(MainWindowModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setMinimumSize(780, 560);
+    // Scroll areas and other stock widgets inside the tabs take the window's dark colours.
+    QPalette pal = palette();
+    for (auto role : {QPalette::Window, QPalette::Base}) pal.setColor(role, AppPalette::window());
+    pal.setColor(QPalette::WindowText, AppPalette::text());
+    pal.setColor(QPalette::Text, AppPalette::text());
+    setPalette(pal);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);

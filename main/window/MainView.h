@@ -72,6 +72,7 @@ public:
 private:
     QString title_;
     std::optional<QString> subtitle_;
+    QWidget* texts_ = nullptr;
 };
 
 class MainView : public QWidget {

@@ -144,7 +144,7 @@ void ThemesTab::rebuildHeader() {
     auto* header = new TabHeader(ThemesTabModel::title(model_.themesSection()), ThemesTabModel::subtitle(model_.themesSection()),
                                  picker_, this);
     if (header_) {
-        // The old header may be inside its own picker's click: it goes on a later turn.
+        // The old header may be inside its own picker's event: it goes on a later turn.
         column_->replaceWidget(header_, header);
         header_->hide();
         header_->deleteLater();
@@ -197,10 +197,14 @@ void ThemesTab::rebuildSection() {
 }
 
 void ThemesTab::follow() {
-    if (shownSaved_ != ThemeStore::shared().themes().size() || header_->title() != ThemesTabModel::title(model_.themesSection()))
+    // The picker's labels are fixed when it is made: a new count of saved desktops makes a new
+    // header; otherwise the texts change in place and the picker slides to its new choice.
+    if (shownSaved_ != ThemeStore::shared().themes().size()) {
         rebuildHeader();
-    else
+    } else {
+        header_->setTexts(ThemesTabModel::title(model_.themesSection()), ThemesTabModel::subtitle(model_.themesSection()));
         picker_->update();
+    }
     banner_->setVisible(model_.showWelcome());
     if (shownSection_ != model_.themesSection() || shownGroup_ != model_.themeGroup()) rebuildSection();
     for (FilterChip* c : chips_) c->update();

@@ -2,6 +2,7 @@
 // welcome banner, and the calls the theme card's alert and menu make.
 #include "main/core/AppSettings.h"
 #include "main/settings/AppPalette.h"
+#include "main/widgets/WidgetManager.h"
 #include "main/settings/Controls.h"
 #include "main/window/Alerts.h"
 #include "main/window/CardGrid.h"
@@ -255,6 +256,35 @@ TEST(ThemeCard, ApplyButtonRunsTheAlertForItsSkin) {
     QTest::mouseClick(card.applyButton(), Qt::LeftButton);
     Alerts::setPresenter({});
     EXPECT_EQ(seen.message, "Apply Field Dark?");
+}
+
+TEST(ThemeCard, ActiveWhileItsSkinIsTheDefaultAndWidgetsAreOpen) {
+    test::ScopedDefaults defaults;
+    AppSettings::shared().reload();
+    WidgetManager& manager = WidgetManager::shared();
+    manager.removeAll();
+    AppSettings::shared().setDefaultSkin(Skin::glass);
+    ThemeCard glass(Skin::glass), mono(Skin::mono);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool glassActive, monoActive;
+    };
+    const std::vector<Step> steps = {
+        {"no widgets: nothing is active", [] {}, false, false},
+        {"a widget opens", [&] { manager.add(WidgetKind::clock, Skin::glass); }, true, false},
+        {"the default skin changes", [] { AppSettings::shared().setDefaultSkin(Skin::mono); }, false, true},
+        {"every widget is removed", [&] { manager.removeAll(); }, false, false},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        EXPECT_EQ(glass.active(), step.glassActive) << step.name;
+        EXPECT_EQ(mono.active(), step.monoActive) << step.name;
+        EXPECT_EQ(ThemeCardActions::isActive(Skin::mono), step.monoActive) << step.name;
+        // The button reads "Re-apply" on the active card.
+        EXPECT_EQ(glass.applyButton()->accessibleName(), step.glassActive ? "Re-apply" : "Apply") << step.name;
+    }
+    AppSettings::shared().setDefaultSkin(Skin::glass);
 }
 
 TEST(Alerts, OutsideTextStaysPlain) {

@@ -56,7 +56,9 @@ QImage picture(const View& v, QSize size = QSize(320, 90)) {
 TEST(Wordmark, ThirteenSkinsDrawTheirOwnAndTheRestShowTheirTitle) {
     for (Skin s : allSkins) {
         const bool own = std::find(kMinimalAndModern.begin(), kMinimalAndModern.end(), s) != kMinimalAndModern.end();
-        if (own) EXPECT_TRUE(hasOwnWordmark(s)) << rawValue(s).toStdString();
+        if (own) {
+            EXPECT_TRUE(hasOwnWordmark(s)) << rawValue(s).toStdString();
+        }
         if (!hasOwnWordmark(s)) {
             const auto runs = texts(s, 20);
             ASSERT_EQ(runs.size(), 1u) << rawValue(s).toStdString();

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -60,7 +61,13 @@ TEST(MainWindowX11, QuickMenuOpensThemesAndACardAppliesItsPreset) {
     EXPECT_FALSE(card->active());
     // The previews of the cards on screen arrive without any action.
     EXPECT_TRUE(QTest::qWaitFor([] { return !DesktopSnapshots::shared().image(Skin::midnight).isNull(); }, 20000));
+    // The pointer over a card lifts its laptop and deepens its shadow; leaving it settles back.
+    const QPoint centre = card->mapToGlobal(card->rect().center());
+    QProcess::execute("xdotool", {"mousemove", QString::number(centre.x()), QString::number(centre.y())});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return card->hoverProgress() == 1.0; }, 3000));
     test::keep(controller.window()->grab().toImage(), QStringLiteral("x11-main-window.png"));
+    QProcess::execute("xdotool", {"mousemove", "5", "5"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return card->hoverProgress() == 0.0; }, 3000));
 
     AlertRequest asked;
     Alerts::setPresenter([&](const AlertRequest& r, QWidget*) {
