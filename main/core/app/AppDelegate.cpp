@@ -8,6 +8,7 @@
 #include "main/scene/SceneController.h"
 #include "main/core/app/Automation.h"
 #include "main/services/SystemMonitor.h"
+#include "main/settings/SettingsActions.h"
 #include "main/settings/WidgetSettingsView.h"
 #include "main/themes/ThemeApply.h"
 #include "main/themes/ThemeFiles.h"
@@ -48,18 +49,20 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
         // Shown from the event loop, never from inside the import or the hand-over that found it.
         if (!showingAlerts_) QMetaObject::invokeMethod(this, &AppDelegate::showAlerts, Qt::QueuedConnection);
     });
+    connect(&imports_, &ImportQueue::imported, this, [] {
+        if (ShellLinks::shared().showMyThemes) ShellLinks::shared().showMyThemes();
+    });
     // The widget windows reach the shell's parts through the manager's hooks.
     WidgetManager& manager = WidgetManager::shared();
     OverlapWatcher::install();
     EditBackdrops::install();
     AppearanceFollower::install();
     WidgetSettingsView::install();
-    // The decoration follows the widgets, the accents and its own switch; nothing else redraws it.
+    // The decoration follows the widgets, the accents and its switch (the Settings tab calls the
+    // hook); nothing else redraws it.
     manager.hooks.refreshScene = [] { SceneController::shared().refresh(); };
     connect(&ThemeAccent::shared(), &ThemeAccent::revisionChanged, this, [] { SceneController::shared().refresh(); });
-    connect(&AppSettings::shared(), &AppSettings::changed, this, [](const QString& key) {
-        if (key == QLatin1String("showScene")) SceneController::shared().refresh();
-    });
+    SettingsActions::shuffleWallpaper = [] { Automation::shared().shuffleWallpaper(); };
     manager.hooks.applyWallpaper = [](Skin skin, const QList<QScreen*>& screens) {
         if (screens.isEmpty()) {
             Wallpaper::apply(skin);

@@ -50,6 +50,7 @@ SkinDefinition definition(Skin skin) {
         // Polar clips for itself (a tighter corner than the family's panels); the others draw
         // across the widgets' edges on purpose.
         .ornament = ornamentOf(skin),
+        .wordmark = wordmark(skin),
     };
 }
 

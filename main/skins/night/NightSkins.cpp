@@ -62,6 +62,7 @@ SkinDefinition definition(Skin skin) {
         // No clip from the dispatch: midnight's grid runs under the widgets; the routine clips a
         // copy for the rest itself.
         .ornament = drawOrnament,
+        .wordmark = wordmark(skin),
     };
 }
 
