@@ -21,7 +21,7 @@
 #include "main/skins/bauhaus/BauhausChrome.h"
 #include "main/skins/glass/GlassSkins.h"
 #include "main/skins/minimal/MinimalSkins.h"
-#include "main/skins/neon/NeonChrome.h"
+#include "main/skins/neon/NeonSkins.h"
 #include "main/skins/night/NightSkins.h"
 
 #include <QtGlobal>
@@ -62,26 +62,7 @@ const SkinDefinition* table() {
             .dial = DialFlavor::ring,
             .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::clear}; },
         },
-        SkinDefinition{
-            .skin = Skin::neon,
-            .style = [](Skin) -> SkinStyle {
-                return {
-                    .title = plus(NeonSkin::caps), .body = plus(NeonSkin::caps), .number = plus(NeonSkin::chrome, 1),
-                    .ink = NeonSkin::ink, .soft = NeonSkin::soft, .faint = NeonSkin::faint,
-                    .accent = NeonSkin::pink(), .up = NeonSkin::cyan, .down = NeonSkin::pink(),
-                    .uppercase = true, .inset = NeonSkin::inset, .corner = 14,
-                };
-            },
-            .originalAccent = [](Skin) { return QColor(NeonSkin::pinkDefault); },
-            .swatches = SwatchSet::neon,
-            .dial = DialFlavor::ring,
-            .tile = [](std::optional<WidgetKind> kind) {
-                return TileChrome::Choice{.panel = kind == WidgetKind::clock ? Panel::clear : Panel::neonCard};
-            },
-            .chrome = [](Skin, std::optional<WidgetKind> kind, bool, const std::optional<GlassSkin::Backdrop>&) {
-                return NeonSkin::card(kind);
-            },
-        },
+        NeonSkin::definition(),
         SkinDefinition{
             .skin = Skin::bauhaus,
             .style = [](Skin) -> SkinStyle {

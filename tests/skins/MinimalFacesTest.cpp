@@ -13,6 +13,7 @@
 #include "platform/view/Layout.h"
 
 #include "platform/mpris/MprisClient.h"
+#include "tests/support/FaceStates.h"
 #include "tests/support/LayoutSupport.h"
 
 #include <QCoreApplication>
@@ -30,36 +31,8 @@ namespace {
 
 constexpr Skin kSkins[] = {Skin::polar, Skin::mono, Skin::slate, Skin::lumen, Skin::field, Skin::fieldDark};
 
-struct FakeSources : SystemMonitor::Sources {
-    CPUReading cpu{0.25, {0.25}};
-    std::optional<std::array<double, 3>> load = std::array<double, 3>{2.2, 1.0, 0.5};
-    MemoryInfo memory{17179869184ULL, 13207024435ULL, 0, 0, 0};
-    std::optional<BatteryInfo> battery;
-    std::vector<DiskInfo> disks{{"Root", "/", 494380000000LL, 210800000000LL, true}};
-    std::vector<ProcessRow> rows;
-
-    CPUReading readCPU() override { return cpu; }
-    std::optional<std::array<double, 3>> readLoad() override { return load; }
-    MemoryInfo readMemory() override { return memory; }
-    std::optional<BatteryInfo> readBattery() override { return battery; }
-    double uptime() override { return 100; }
-    NetworkTotals readNetwork() override { return {}; }
-    void readDisks(std::function<void(std::vector<DiskInfo>)> done) override { done(disks); }
-    void topProcesses(int, std::function<void(std::vector<ProcessRow>)> done) override { done(rows); }
-};
-
-// A monitor that has taken one sample of the fake sources.
-struct Monitor {
-    FakeSources* src = new FakeSources;
-    FixedClock clock{QDateTime(QDate(2026, 12, 11), QTime(21, 5, 7))};
-    SystemMonitor monitor{std::unique_ptr<SystemMonitor::Sources>(src), &clock};
-    const SystemMonitor& sample() {
-        monitor.setWantsProcesses(true);
-        monitor.tick();
-        QCoreApplication::processEvents();
-        return monitor;
-    }
-};
+using FakeSources = test::FakeSources;
+using Monitor = test::SampledMonitor;
 
 struct FacesTest : ::testing::Test {
     FixedClock clock{QDateTime(QDate(2026, 12, 11), QTime(21, 5, 7))};

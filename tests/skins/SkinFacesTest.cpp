@@ -33,13 +33,13 @@ TEST(SkinFaces, WhichSkinsDrawWhichKinds) {
     Services s;
     for (Skin skin : allSkins) {
         for (WidgetKind kind : allWidgetKinds) {
-            const bool own = family(skin) == SkinFamily::minimal || family(skin) == SkinFamily::night;
+            const bool own = family(skin) == SkinFamily::minimal || family(skin) == SkinFamily::night || skin == Skin::neon;
             const std::string name = rawValue(skin).toStdString() + "/" + rawValue(kind).toStdString();
             if (own) {
                 EXPECT_TRUE(SkinFaces::hasFace(skin, kind)) << name;
                 EXPECT_FALSE(SkinFaces::face(skin, kind, s.env).isEmpty()) << name;
             } else if (family(skin) != SkinFamily::minimal && family(skin) != SkinFamily::night &&
-                       family(skin) != SkinFamily::glass) {
+                       family(skin) != SkinFamily::glass && skin != Skin::neon) {
                 // Concept skins are not offered until their faces exist.
                 EXPECT_FALSE(SkinFaces::hasFace(skin, kind)) << name;
                 EXPECT_TRUE(SkinFaces::face(skin, kind, s.env).isEmpty()) << name;
@@ -80,9 +80,9 @@ TEST(SkinFaces, TextWithoutColourIsTheLooksInk) {
 
 TEST(SkinFaces, PhotoInsets) {
     Services s;
-    // The photo frame stands 12 points inside a mono tile (no panel) and 3 inside the others
-    // (the photo face's own minimum for an inset of 0).
-    for (Skin skin : {Skin::mono, Skin::polar, Skin::slate, Skin::lumen, Skin::field, Skin::fieldDark}) {
+    // The photo frame stands 12 points inside a mono or neon tile and 3 inside the others (the
+    // photo face's own minimum for an inset of 0).
+    for (Skin skin : {Skin::mono, Skin::neon, Skin::polar, Skin::slate, Skin::lumen, Skin::field, Skin::fieldDark}) {
         LayoutOptions o;
         o.pixelScale = 0;
         const Layout l = layout(SkinFaces::face(skin, WidgetKind::photo, s.env).frame(170, 170), QSizeF(170, 170), o);
@@ -95,7 +95,7 @@ TEST(SkinFaces, PhotoInsets) {
                 break;
             }
         }
-        const double inset = skin == Skin::mono ? 12 : 3;
+        const double inset = skin == Skin::mono || skin == Skin::neon ? 12 : 3;
         EXPECT_EQ(frame, QRectF(inset, inset, 170 - 2 * inset, 170 - 2 * inset)) << rawValue(skin).toStdString();
     }
     EXPECT_EQ(MinimalSkin::photoInset(MinimalLook::original(Skin::mono)), 12);
@@ -110,7 +110,7 @@ TEST(SkinRegistry, EveryDefinitionSitsAtItsSkinAndTheBuiltFamiliesHaveFaces) {
         const SkinDefinition& d = definition(skin);
         EXPECT_EQ(d.skin, skin) << rawValue(skin).toStdString();
         const bool built = family(skin) == SkinFamily::glass || family(skin) == SkinFamily::minimal ||
-                           family(skin) == SkinFamily::night;
+                           family(skin) == SkinFamily::night || skin == Skin::neon;
         EXPECT_EQ(d.built(), built) << rawValue(skin).toStdString();
         if (d.built()) {
             EXPECT_TRUE(d.dress && d.photoInset) << rawValue(skin).toStdString();

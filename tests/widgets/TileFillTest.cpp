@@ -22,13 +22,15 @@ using namespace kb::view;
 namespace {
 
 // The layout identifier of a skin's panel and how far it stands inside the tile. Skins whose faces
-// are not built yet stand in the slate or lumen look.
+// are not built yet stand in the slate or lumen look. A tile without a panel (no id) holds its face
+// inside the tile itself.
 struct Recipe {
     QString id;
     double inset;
 };
-Recipe recipe(Skin drawn) {
+Recipe recipe(Skin drawn, WidgetKind kind) {
     switch (drawn) {
+    case Skin::neon: return kind == WidgetKind::clock ? Recipe{} : Recipe{"neon.card", 5};
     case Skin::glass: return {"glass.pane", 3};
     case Skin::mono: return {"minimal.panel", 0};
     case Skin::polar: return {"minimal.panel", 4};
@@ -57,7 +59,7 @@ Tile tileAt(const std::vector<DumpEntry>& d, size_t at, const QString& panelId) 
     // Under the tile: the chrome's layers (background first), then the framed face.
     size_t face = end;
     for (size_t i = at + 1; i < end; ++i) {
-        if (d[i].identifier == panelId && t.panel.isNull()) t.panel = d[i].rect;
+        if (!panelId.isEmpty() && d[i].identifier == panelId && t.panel.isNull()) t.panel = d[i].rect;
         if (d[i].depth == depth + 2) face = i;
     }
     for (size_t i = face + 1; i < end; ++i) {
@@ -81,12 +83,18 @@ std::string describe(const DumpEntry& e) {
 
 // The photo face keeps its own outer inset, drawn 3 points in where the skin gives it none: over
 // the edge of the minimal panels (which stand 4 to 6 points in) the picture covers the panel.
-QRectF faceBound(const Tile& t, WidgetKind kind) { return kind == WidgetKind::photo ? t.tile.adjusted(3, 3, -3, -3) : t.panel; }
+QRectF faceBound(const Tile& t, WidgetKind kind) {
+    if (kind == WidgetKind::photo) return t.tile.adjusted(3, 3, -3, -3);
+    return t.panel.isNull() ? t.tile : t.panel;
+}
 
 void expectFilled(const Tile& t, QRectF tile, const Recipe& r, WidgetKind kind, const std::string& name) {
     EXPECT_EQ(str(t.tile), str(tile)) << name;
     const double i = r.inset;
-    EXPECT_EQ(str(t.panel), str(tile.adjusted(i, i, -i, -i))) << name;
+    if (r.id.isEmpty())
+        EXPECT_TRUE(t.panel.isNull()) << name;
+    else
+        EXPECT_EQ(str(t.panel), str(tile.adjusted(i, i, -i, -i))) << name;
     for (const DumpEntry& e : t.drawn)
         EXPECT_TRUE(inside(faceBound(t, kind), e.rect)) << name << ": " << describe(e);
 }
@@ -104,7 +112,7 @@ TEST(TileFill, PanelFillsTheTileAndHoldsTheFace) {
                     const WidgetConfig config(kind, skin, scale, QPointF());
                     const std::string name = std::string(state) + " " + rawValue(skin).toStdString() + "/" +
                                              rawValue(kind).toStdString() + " ×" + std::to_string(config.effectiveScale());
-                    const Recipe r = recipe(drawnSkin(config));
+                    const Recipe r = recipe(drawnSkin(config), config.kind);
                     const Layout l = layout(widgetBody(config, false, *env), config.size(), test::exact());
                     EXPECT_EQ(l.frame("body"), QRectF(QPointF(), config.size())) << name;
                     // Inside the body's scale the tile is drawn at its base size from the top-left corner.
@@ -130,7 +138,7 @@ TEST(TileFill, PreviewSheetsGoTheSameWay) {
             while (at < d.size() && d[at].identifier != "face") ++at;
             ASSERT_LT(at, d.size()) << name;
             const WidgetConfig config(cell.kind, skin, WidgetScale::medium, QPointF());
-            const Recipe r = recipe(drawnSkin(config));
+            const Recipe r = recipe(drawnSkin(config), config.kind);
             const Tile t = tileAt(d, at, r.id);
             expectFilled(t, cell.frame, r, cell.kind, name);
         }

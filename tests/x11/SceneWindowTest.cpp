@@ -159,6 +159,9 @@ TEST_F(SceneX11, LiveDesktopsShowTheirOrnamentsAroundFiveWidgets) {
                           {WidgetKind::disk, {800, 550}}, {WidgetKind::battery, {1200, 700}}}},
         {Skin::pulse, true, {{WidgetKind::clock, {960, 850}}, {WidgetKind::cpu, {500, 550}}, {WidgetKind::memory, {800, 550}},
                        {WidgetKind::disk, {1100, 550}}, {WidgetKind::battery, {1400, 550}}}},
+        // Neon's cards are translucent too: what lies under them differs with the decoration on.
+        {Skin::neon, false, {{WidgetKind::clock, {400, 640}}, {WidgetKind::cpu, {150, 380}}, {WidgetKind::memory, {400, 380}},
+                       {WidgetKind::disk, {650, 380}}, {WidgetKind::battery, {400, 140}}}},
     };
     WidgetManager& manager = WidgetManager::shared();
     manager.hooks.refreshScene = [] { SceneController::shared().refresh(); };

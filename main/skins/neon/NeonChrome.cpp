@@ -11,6 +11,7 @@ View card(std::optional<WidgetKind> kind) {
     const QColor tube = NeonSkin::tube(kind);
     const Shape outline = Shape::roundedRect(18);
     return shape(outline).fill(kb::withOpacity(night, 0.62))
+        .id(QStringLiteral("neon.card"))
         .overlay(shape(outline).strokeBorder(tube, 1.8))
         .shadow(tube, 3)
         .shadow(kb::withOpacity(tube, 0.6), 10)

@@ -7,6 +7,7 @@
 #include <optional>
 #include "main/core/ThemeAccent.h"
 #include "main/skins/SkinFont.h"
+#include "platform/view/Paint.h"
 
 namespace kb::NeonSkin {
 
@@ -29,5 +30,13 @@ inline Font caps(double size) { return fixedFont("Futura-Medium", size); }
 // The tube colour of a tile: cyan for a kind at an odd position of the kinds, else the accent
 // (also without a kind).
 inline QColor tube(std::optional<WidgetKind> kind) { return kind && static_cast<int>(*kind) % 2 == 1 ? cyan : pink(); }
+
+// The chrome numbers' fill, top to bottom: ice blue, cyan, a dark violet horizon line, the accent,
+// yellow. Built at every read, so the warm half follows an accent change like the rest of the skin.
+inline const QColor ice = srgb(0.85, 0.97, 1.0);
+inline const QColor horizon = srgb(0.25, 0.08, 0.4);
+inline view::LinearGradient chromeFill() {
+    return {.stops = {{0.0, ice}, {0.46, cyan}, {0.5, horizon}, {0.56, pink()}, {1.0, yellow}}};
+}
 
 }  // namespace kb::NeonSkin

@@ -1,0 +1,23 @@
+#pragma once
+// The neon skin's desktop ornament: a cyan tube snaking through the widgets and, hanging under the
+// first clock, a pink "night drive" sign.
+#include "main/core/Skin.h"
+#include "main/faces/kit/OrnamentGeometry.h"
+
+#include <QPainter>
+#include <optional>
+#include <vector>
+
+namespace kb::NeonSkin {
+
+// The sign under the clock: its text, font and colour (the accent of the moment).
+ornament::Text nightDriveSign();
+// Where the sign's top centre hangs: 2 points under the first clock; none without a clock.
+std::optional<QPointF> signAnchor(const std::vector<ornament::Item>& items);
+
+void drawOrnament(QPainter& p, Skin skin, const std::vector<ornament::Item>& items);
+
+// The decoration keeps the tube 4 points inside every widget edge, behind rounded corners of 14.
+inline constexpr ornament::Clip ornamentClip{4, 14};
+
+}  // namespace kb::NeonSkin
