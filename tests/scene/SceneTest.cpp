@@ -176,6 +176,20 @@ TEST(NightOrnaments, NumericFacts) {
         EXPECT_NEAR(dial.radius, c.radius, 1e-9) << c.name;
     }
 
+    // Prism's beam runs across the bounds grown by 80 and 60; its rays spread to 2.4 times their
+    // offsets at the right end, one per colour of the look, at most four.
+    const std::vector<Item> box = {{WidgetKind::cpu, QRectF(100, 100, 200, 100)}};
+    const QLineF beam = NightSkin::prismBeamLine(box);
+    EXPECT_EQ(beam, QLineF(20, 40 + 0.15 * 220, 380, 260 - 0.1 * 220));
+    const std::vector<QLineF> rays = NightSkin::prismRays(box, 6);
+    ASSERT_EQ(rays.size(), 4u);
+    const double ends[] = {-33.6, -12, 9.6, 31.2};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(rays[i].p1().x(), beam.p1().x());
+        EXPECT_NEAR(rays[i].p2().y() - beam.p2().y(), ends[i], 1e-9);
+    }
+    EXPECT_EQ(NightSkin::prismRays(box, 2).size(), 2u);
+
     // Velvet hangs the widgets whose top lies within 70 points of the topmost.
     const std::vector<QRectF> hung = NightSkin::velvetHung(
         {{WidgetKind::cpu, QRectF(0, 100, 170, 170)}, {WidgetKind::cpu, QRectF(200, 169, 170, 170)},

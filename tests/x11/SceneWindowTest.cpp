@@ -8,11 +8,13 @@
 #include "platform/x11/WindowLevels.h"
 #include "platform/x11/X11.h"
 #include "tests/support/KeptPictures.h"
+#include "tests/x11/TwoMonitors.h"
 #include "tests/support/TestSupport.h"
 
 #include <xcb/shape.h>
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
@@ -199,4 +201,39 @@ TEST_F(SceneX11, LiveDesktopsShowTheirOrnamentsAroundFiveWidgets) {
         if (c.clearInside) EXPECT_EQ(changedInside, 0) << name.toStdString();
     }
     manager.hooks.refreshScene = nullptr;
+}
+
+TEST_F(SceneX11, EachScreenGetsItsOwnWindowAndDominantSkin) {
+    SceneController& scene = SceneController::shared();
+    const auto managerWidgets = scene.widgets;
+    // Global frames, y up: a field widget on the left screen, two polar widgets on the right and
+    // one straddling both.
+    scene.widgets = [] {
+        return std::vector<SceneModel::Widget>{
+            {Skin::field, WidgetKind::clock, QRectF(500, 400, 170, 170)},
+            {Skin::polar, WidgetKind::cpu, QRectF(1400, 400, 170, 170)},
+            {Skin::polar, WidgetKind::memory, QRectF(1600, 700, 170, 170)},
+            {Skin::field, WidgetKind::disk, QRectF(1100, 100, 170, 170)},
+        };
+    };
+    scene.refresh();
+    ASSERT_EQ(scene.windows().size(), 1u);
+    const QPointer<SceneWindow> single = scene.windows()[0].get();
+    {
+        test::TwoMonitors two;
+        ASSERT_TRUE(two.ok);
+        scene.refresh();
+        ASSERT_EQ(scene.windows().size(), 2u);
+        EXPECT_TRUE(single.isNull()) << "a new screen count replaces the windows";
+        EXPECT_EQ(scene.models()[0].skin, Skin::field);
+        EXPECT_EQ(scene.models()[1].skin, Skin::polar);
+        ASSERT_EQ(scene.models()[0].items.size(), 2u);
+        EXPECT_EQ(scene.models()[1].items.size(), 2u);
+        EXPECT_EQ(scene.models()[0].items[1].frame.right(), 1270) << "the straddling widget reaches past the edge";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return scene.windows()[1]->isVisible(); }));
+        EXPECT_GE(scene.windows()[1]->geometry().left(), 1200) << "on its own screen";
+    }
+    scene.refresh();
+    EXPECT_EQ(scene.windows().size(), 1u);
+    scene.widgets = managerWidgets;
 }

@@ -72,12 +72,10 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
     WidgetSettingsView::install();
     SettingsActions::shuffleWallpaper = [] { Automation::shared().shuffleWallpaper(); };
     installMainTabs();
-    // The decoration follows the widgets, the accents and its own switch; nothing else redraws it.
+    // The decoration follows the widgets, the accents and its switch (the Settings tab calls the
+    // hook); nothing else redraws it.
     manager.hooks.refreshScene = [] { SceneController::shared().refresh(); };
     connect(&ThemeAccent::shared(), &ThemeAccent::revisionChanged, this, [] { SceneController::shared().refresh(); });
-    connect(&AppSettings::shared(), &AppSettings::changed, this, [](const QString& key) {
-        if (key == QLatin1String("showScene")) SceneController::shared().refresh();
-    });
     manager.hooks.applyWallpaper = [](Skin skin, const QList<QScreen*>& screens) {
         if (screens.isEmpty()) {
             Wallpaper::apply(skin);

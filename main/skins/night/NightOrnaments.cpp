@@ -189,9 +189,23 @@ void pulseLine(QPainter& p, const std::vector<Item>& items, const NightLook& loo
     glowStroke(p, trace, shading, 4, 4, pen(shading, 1.8, Qt::RoundCap, Qt::RoundJoin));
 }
 
-void prismBeam(QPainter& p, const std::vector<Item>& items, const NightLook& look) {
+QLineF prismBeamLine(const std::vector<Item>& items) {
     const QRectF g = bounds(items).adjusted(-80, -60, 80, 60);
-    const QPointF s(g.left(), g.top() + 0.15 * g.height()), e(g.right(), g.bottom() - 0.1 * g.height());
+    return {QPointF(g.left(), g.top() + 0.15 * g.height()), QPointF(g.right(), g.bottom() - 0.1 * g.height())};
+}
+
+std::vector<QLineF> prismRays(const std::vector<Item>& items, size_t count) {
+    const QLineF beam = prismBeamLine(items);
+    const double offsets[] = {-14, -5, 4, 13};
+    std::vector<QLineF> rays;
+    for (size_t i = 0; i < std::min<size_t>(4, count); ++i)
+        rays.emplace_back(beam.p1() + QPointF(0, offsets[i]), beam.p2() + QPointF(0, 2.4 * offsets[i]));
+    return rays;
+}
+
+void prismBeam(QPainter& p, const std::vector<Item>& items, const NightLook& look) {
+    const QLineF beamLine = prismBeamLine(items);
+    const QPointF s = beamLine.p1(), e = beamLine.p2();
     const std::vector<QColor> colors = look.gradient();
     std::vector<QColor> haze;
     for (const QColor& c : colors) haze.push_back(withAlpha(c, 0.22));
@@ -200,10 +214,9 @@ void prismBeam(QPainter& p, const std::vector<Item>& items, const NightLook& loo
         q.setRenderHint(QPainter::Antialiasing);
         q.strokePath(beam, pen(QBrush(evenGradient(haze, s, e)), 90));
     });
-    const double offsets[] = {-14, -5, 4, 13};
-    for (size_t i = 0; i < std::min<size_t>(4, colors.size()); ++i) {
-        const double o = offsets[i];
-        const QPainterPath ray = line({s.x(), s.y() + o}, {e.x(), e.y() + 2.4 * o});
+    const std::vector<QLineF> rays = prismRays(items, colors.size());
+    for (size_t i = 0; i < rays.size(); ++i) {
+        const QPainterPath ray = line(rays[i].p1(), rays[i].p2());
         shadowed(p, colors[i], 4, ray.controlPointRect().adjusted(-1, -1, 1, 1), [&](QPainter& q) {
             q.setRenderHint(QPainter::Antialiasing);
             q.strokePath(ray, pen(withAlpha(colors[i], 0.7), 1));

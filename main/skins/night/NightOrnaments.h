@@ -6,6 +6,7 @@
 #include "main/faces/kit/OrnamentGeometry.h"
 #include "main/skins/night/NightLook.h"
 
+#include <QLineF>
 #include <QPainter>
 #include <vector>
 
@@ -37,6 +38,11 @@ struct Flow { QPointF start, end; };
 std::vector<Flow> midnightFlows(const std::vector<ornament::Item>& items);
 // Pulse's trace through the ring-style widgets, left to right; empty with fewer than two.
 QPainterPath pulseTrace(const std::vector<ornament::Item>& items);
+// Prism's beam from upper left to lower right across the widgets' bounds (grown by 80 sideways,
+// 60 up and down), and its first `count` rays (at most four), fanning out to 2.4 times their
+// offsets at the right end.
+QLineF prismBeamLine(const std::vector<ornament::Item>& items);
+std::vector<QLineF> prismRays(const std::vector<ornament::Item>& items, size_t count);
 // Carbon's dial: around the first clock, else the bounds.
 struct Dial { QPointF centre; double radius; };
 Dial carbonDial(const std::vector<ornament::Item>& items);
