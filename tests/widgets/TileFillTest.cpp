@@ -30,6 +30,7 @@ struct Recipe {
 Recipe recipe(Skin drawn) {
     switch (drawn) {
     case Skin::glass: return {"glass.pane", 3};
+    case Skin::abyss: return {"abyss.hull", 3};
     case Skin::mono: return {"minimal.panel", 0};
     case Skin::polar: return {"minimal.panel", 4};
     case Skin::field: case Skin::fieldDark: return {"minimal.panel", 5};
