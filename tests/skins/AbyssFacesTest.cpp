@@ -5,10 +5,16 @@
 #include "main/services/NowPlayingService.h"
 #include "main/services/SystemMonitor.h"
 #include "main/services/WeatherService.h"
+#include "main/skins/SkinFaces.h"
+#include "main/skins/abyss/AbyssChrome.h"
 #include "main/skins/abyss/AbyssFaces.h"
+#include "main/skins/abyss/AbyssSkins.h"
 #include "platform/Clock.h"
 #include "platform/view/Layout.h"
 #include "tests/skins/SampleServices.h"
+#include "tests/support/FaceStates.h"
+#include "tests/support/KeptPictures.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/LayoutSupport.h"
 
 #include <QLocale>
@@ -39,7 +45,7 @@ struct EnglishLocale {
 void expectInside(const Layout& l, QSizeF size, const std::string& name) {
     const QRectF tile(QPointF(0, 0), size);
     for (const DumpEntry& e : l.dump()) {
-        if (e.kind != "Text") continue;
+        if (e.kind != "Text" || e.text.isEmpty()) continue;
         EXPECT_TRUE(tile.adjusted(-0.5, -0.5, 0.5, 0.5).contains(e.rect))
             << name << ": " << e.text.toStdString() << " at " << e.rect.x() << "," << e.rect.y() << " " << e.rect.width()
             << "×" << e.rect.height();
@@ -367,4 +373,38 @@ TEST(AbyssHydrophone, SilentRunningElapsedTimeAndTheWave) {
     const Layout l = placed(Hydrophone{&s.player}.content(sampled), medium);
     EXPECT_EQ(test::frameOf(l, "abyss.hydrophone.porthole").size(), QSizeF(114, 114));
     expectInside(l, medium, "hydrophone");
+}
+
+TEST(AbyssFaces, EveryOwnKindKeepsItsTextsInTheTileWithNothingAndAtTheExtremes) {
+    EnglishLocale english;
+    Services sample;
+    test::EmptyServices empty;
+    test::ExtremeServices extreme;
+    struct State { const char* name; const FaceEnvironment* env; } states[] = {
+        {"sample", &sample.env}, {"empty", &empty.env}, {"extreme", &extreme.env}};
+    for (const auto& state : states)
+        for (WidgetKind kind : allWidgetKinds) {
+            if (AbyssSkin::face(kind, *state.env).isEmpty()) continue;
+            const QSizeF size = sizeClass(Skin::abyss, kind) == SizeClass::medium ? medium : small;
+            const View face = SkinFaces::face(Skin::abyss, kind, *state.env);
+            const std::string name = std::string(state.name) + " " + rawValue(kind).toStdString();
+            const Layout l = placed(face, size, QDateTime(QDate(2026, 12, 11), QTime(21, 5, 7)));
+            expectInside(l, size, name);
+            test::keep(renderImage(face.frame(size.width(), size.height()).background(AbyssSkin::Hull{}.body()), size, 2),
+                       QStringLiteral("abyss-%1-%2.png").arg(QLatin1String(state.name), rawValue(kind)));
+        }
+    // With nothing to show, the faces say so in their own words.
+    const Layout silent = placed(SkinFaces::face(Skin::abyss, WidgetKind::nowPlaying, empty.env), medium);
+    EXPECT_EQ(textOf(silent, "abyss.hydrophone.title"), "Silent running");
+    EXPECT_EQ(textOf(silent, "abyss.hydrophone.elapsed"), "0:00");
+    const Layout shore = placed(SkinFaces::face(Skin::abyss, WidgetKind::battery, extreme.env), small);
+    EXPECT_EQ(textOf(shore, "abyss.cells.status"), "SHORE POWER");
+    const Layout before = placed(SkinFaces::face(Skin::abyss, WidgetKind::memory, empty.env), small);
+    EXPECT_EQ(textOf(before, "abyss.ballast.percent"), "0%");
+    EXPECT_EQ(test::frameOf(before, "abyss.ballast.water").height(), 16);
+    const Layout full = placed(SkinFaces::face(Skin::abyss, WidgetKind::memory, extreme.env), small);
+    EXPECT_EQ(textOf(full, "abyss.ballast.percent"), "100%");
+    EXPECT_EQ(test::frameOf(full, "abyss.ballast.water").height(), 116);
+    const Layout log = placed(SkinFaces::face(Skin::abyss, WidgetKind::events, empty.env), small);
+    EXPECT_TRUE(entries(log, "abyss.logbook.entry").empty());
 }

@@ -199,6 +199,8 @@ View Ballast::body() const {
                    text(QStringLiteral("MEMORY")).font(engraved(10.5)).foreground(soft),
                }),
            })
+        // Only terabytes of memory come near the rim; the detail line then shrinks to stay on the glass.
+        .padding(Edge::horizontal, inset)
         .frame({.maxWidth = infinity, .maxHeight = infinity});
 }
 
