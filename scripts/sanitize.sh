@@ -12,7 +12,6 @@ flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-fr
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize \
   -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DKB_BUILD_TESTS=ON -DKB_BUILD_BENCH=OFF -DKB_BUILD_DEVTOOLS=OFF -DKB_BUILD_FUZZ=OFF >/dev/null
-find "$build" -path '*_autogen/timestamp' -delete 2>/dev/null || true
 mapfile -t targets < <(cd "$root/tests" && for d in */; do
   d=${d%/}; [ "$d" = support ] || [ "$d" = fixtures ] || echo "test_$d"; done)
 # The program too: some tests start it.

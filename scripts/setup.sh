@@ -20,7 +20,4 @@ fi
 [ "${1:-}" = "--no-build" ] && exit 0
 build="${KB_BUILD_DIR:-$root/build}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${KB_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-# Ninja builds can miss a new Q_OBJECT header picked up by the source globs; making the moc
-# step look again is cheap (it regenerates only what changed).
-find "$build" -path '*_autogen/timestamp' -delete 2>/dev/null || true
 cmake --build "$build" --parallel "$(nproc)"

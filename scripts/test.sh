@@ -6,6 +6,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 # Areas include each other only downwards.
 python3 "$root/scripts/check-layers.py" "$root"
+# A new Q_OBJECT class builds on a plain `cmake --build` (in a scratch copy; seconds with ccache).
+"$root/scripts/check-new-qobject.sh"
 build="${KB_BUILD_DIR:-$root/build}"
 cd "$build"
 # In CI the decoders of outside and stored data are fuzzed briefly (about a minute in all).

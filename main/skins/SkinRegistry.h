@@ -9,6 +9,7 @@
 #include "main/core/WidgetKinds.h"
 #include "main/faces/SharedControls.h"
 #include "main/faces/TileChrome.h"
+#include "main/faces/kit/OrnamentGeometry.h"
 #include "main/skins/glass/GlassBackdrop.h"
 #include "platform/view/View.h"
 
@@ -45,6 +46,11 @@ struct SkinDefinition {
     // The skin's own panel behind a face (see TileChrome::chrome); null for the stand-in panel.
     view::View (*chrome)(Skin skin, std::optional<WidgetKind> kind, bool isPicture,
                          const std::optional<GlassSkin::Backdrop>& backdrop) = nullptr;
+    // The skin's desktop ornament around its widgets (never called without items); null: none.
+    void (*ornament)(QPainter& p, Skin skin, const std::vector<kb::ornament::Item>& items) = nullptr;
+    // The inverse clip the decoration sets before calling `ornament`; none for skins that draw
+    // across their widgets or clip for themselves.
+    std::optional<kb::ornament::Clip> ornamentClip = std::nullopt;
 
     bool built() const { return face != nullptr; }
 };
