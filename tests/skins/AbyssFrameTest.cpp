@@ -5,11 +5,13 @@
 #include "main/skins/SkinFaces.h"
 #include "main/skins/SkinRegistry.h"
 #include "main/skins/abyss/AbyssChrome.h"
+#include "main/skins/abyss/AbyssOrnament.h"
 #include "main/skins/abyss/AbyssPalette.h"
 #include "main/skins/abyss/AbyssPieces.h"
 #include "main/skins/abyss/AbyssSkins.h"
 #include "platform/view/Layout.h"
 #include "tests/skins/SampleServices.h"
+#include "tests/support/KeptPictures.h"
 #include "tests/support/LayoutSupport.h"
 
 #include <gtest/gtest.h>
@@ -162,4 +164,37 @@ TEST(AbyssDispatch, OwnFacesSharedKindsAndThePhoto) {
         EXPECT_EQ(own, !SharedWidgets::isShared(kind) && kind != WidgetKind::photo) << rawValue(kind).toStdString();
         EXPECT_FALSE(SkinFaces::face(Skin::abyss, kind, s.env).isEmpty()) << rawValue(kind).toStdString();
     }
+}
+
+TEST(AbyssOrnament, PipesRunFromCentreToCentreWithFlangesAtTheElbows) {
+    using ornament::Item;
+    const Item a{WidgetKind::clock, QRectF(100, 100, 350, 170)};  // centre (275, 185)
+    const Item b{WidgetKind::cpu, QRectF(500, 100, 170, 170)};    // centre (585, 185)
+    const Item c{WidgetKind::memory, QRectF(500, 320, 170, 170)}; // centre (585, 405), a second row
+    EXPECT_TRUE(AbyssSkin::pipes({}).empty());
+    EXPECT_TRUE(AbyssSkin::pipes({a}).empty());  // one widget: no pipe
+    const auto two = AbyssSkin::pipes({b, a});    // serpentine order, not item order
+    ASSERT_EQ(two.size(), 1u);
+    EXPECT_EQ(two[0].points, (std::vector<QPointF>{{275, 185}, {430, 185}, {430, 185}, {585, 185}}));
+    const auto three = AbyssSkin::pipes({a, b, c});
+    ASSERT_EQ(three.size(), 2u);
+    EXPECT_EQ(three[1].points, (std::vector<QPointF>{{585, 185}, {585, 185}, {585, 405}, {585, 405}}));
+    EXPECT_EQ(three[1].flanges[0], QPointF(585, 185));
+    EXPECT_EQ(three[1].flanges[1], QPointF(585, 405));
+    EXPECT_EQ(definition(Skin::abyss).ornamentClip, (ornament::Clip{4, 12}));
+
+    // Drawn under the decoration's inverse clip: brass between the widgets, nothing inside them.
+    QImage img(QSize(800, 560), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        const std::vector<Item> items{a, b, c};
+        ornament::clipOutside(p, items, 4, 12);
+        definition(Skin::abyss).ornament(p, Skin::abyss, items);
+    }
+    test::keep(img, "abyss-ornament.png");
+    EXPECT_EQ(img.pixelColor(475, 188).rgb(), AbyssSkin::brass.rgb());  // the brass beside the highlight
+    EXPECT_EQ(img.pixelColor(430, 185).alpha(), 0);                     // inside the clock: clipped
+    EXPECT_EQ(img.pixelColor(588, 295).rgb(), AbyssSkin::brass.rgb());  // between the rows
+    EXPECT_EQ(img.pixelColor(475, 189).rgb(), srgb(0.25, 0.16, 0.06).rgb());  // the shadow edge
 }

@@ -7,6 +7,7 @@
 #include "main/services/WeatherService.h"
 #include "main/skins/abyss/AbyssChrome.h"
 #include "main/skins/abyss/AbyssFaces.h"
+#include "main/skins/abyss/AbyssOrnament.h"
 #include "main/skins/abyss/AbyssPalette.h"
 
 namespace kb::AbyssSkin {
@@ -56,6 +57,8 @@ SkinDefinition definition() {
         .chrome = [](Skin, std::optional<WidgetKind>, bool, const std::optional<GlassSkin::Backdrop>&) {
             return Hull{}.body();
         },
+        .ornament = pipesOrnament,
+        .ornamentClip = ornamentClip,
     };
 }
 
