@@ -319,7 +319,10 @@ View Sonar::content(const QDateTime& now) const {
         });
     };
     return hstack(VAlign::center, 16, {
-               screenView.frame(screen, screen).shadow(kb::withOpacity(accent, 0.35), 6).id(QStringLiteral("abyss.sonar.screen")),
+               // The screen is an opaque disc: its glow is the disc's, kept in the cache.
+               screenView.background(circle().fill(deep).shadow(kb::withOpacity(accent, 0.35), 6))
+                   .frame(screen, screen)
+                   .id(QStringLiteral("abyss.sonar.screen")),
                vstack(HAlign::leading, 6, {
                    Nameplate{QStringLiteral("Sonar")}.body(),
                    reading(QStringLiteral("INBOUND"), Units::rate(m.downRate()), QStringLiteral("abyss.sonar.in")),

@@ -44,8 +44,10 @@ NeedleGauge BrassGauge::dial() const {
 }
 
 View BrassGauge::body() const {
+    // The whole gauge is an opaque disc, so the brass disc's shadow is the gauge's, and a plain
+    // shape's shadow is found in the cache instead of being blurred again every frame.
     return zstack({
-               circle().fill(brassFill),
+               circle().fill(brassFill).shadow(grey(0, 0.5), 4, 0, 2),
                dial().view().id(QStringLiteral("abyss.gauge.dial")).padding(rim),
                circle().strokeBorder(grey(0, 0.4), 1),
                circle().fill(LinearGradient{.stops = {{0, grey(1, 0.28)}, {1, grey(1, 0)}},
@@ -53,7 +55,6 @@ View BrassGauge::body() const {
                                             .end = UnitPoint::center})
                    .padding(6),
            })
-        .shadow(grey(0, 0.5), 4, 0, 2)
         .id(QStringLiteral("abyss.gauge"));
 }
 
