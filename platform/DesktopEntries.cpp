@@ -47,6 +47,8 @@ std::optional<QStringList> splitExec(const QString& exec) {
         if (quoted) {
             if (c == '\\' && i + 1 < exec.size() && QStringLiteral("\"`$\\").contains(exec[i + 1])) {
                 current += exec[++i];
+            } else if (c == '%' && i + 1 < exec.size() && exec[i + 1] == '%') {
+                current += exec[++i];
             } else if (c == '"') {
                 quoted = false;
             } else {
@@ -75,6 +77,30 @@ std::optional<QStringList> splitExec(const QString& exec) {
     if (quoted) return std::nullopt;
     if (inArg) args << current;
     return args;
+}
+
+QString quoteExecArgument(const QString& argument) {
+    QString out = QStringLiteral("\"");
+    for (const QChar c : argument) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\') out += '\\';
+        else if (c == '%') out += '%';
+        out += c;
+    }
+    return out + '"';
+}
+
+QString escapeValue(const QString& value) {
+    QString out;
+    for (int i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c == '\\') out += QLatin1String("\\\\");
+        else if (c == '\n') out += QLatin1String("\\n");
+        else if (c == '\t') out += QLatin1String("\\t");
+        else if (c == '\r') out += QLatin1String("\\r");
+        else if (c == ' ' && i == 0) out += QLatin1String("\\s");  // a reader trims leading spaces
+        else out += c;
+    }
+    return out;
 }
 
 Entry parse(const QByteArray& text) {
@@ -110,6 +136,8 @@ Entry parse(const QByteArray& text) {
         if (key == QLatin1String("Exec")) entry.exec = unescaped;
         else if (key == QLatin1String("TryExec")) entry.tryExec = unescaped;
         else if (key == QLatin1String("Hidden")) entry.hidden = unescaped == QLatin1String("true");
+        else if (key == QLatin1String("X-GNOME-Autostart-enabled"))
+            entry.autostartEnabled = unescaped != QLatin1String("false");
     }
     return entry;
 }

@@ -17,13 +17,21 @@ QStringList applicationFolders();
 QString find(const QString& desktopId, const QStringList& folders = applicationFolders());
 
 // The program and arguments of an Exec value: quoting and escapes resolved, field codes removed
-// ("%%" becomes "%"); nullopt when the value is malformed (an unterminated quote).
+// ("%%" becomes "%", inside quotes too); nullopt when the value is malformed (an unterminated quote).
 std::optional<QStringList> splitExec(const QString& exec);
+
+// One argument written for an Exec value so that splitExec gives it back unchanged: in double
+// quotes, with " ` $ \ escaped and % doubled.
+QString quoteExecArgument(const QString& argument);
+// A value as a desktop file stores it: backslashes doubled, line breaks and tabs escaped, a
+// leading space kept as \s (parse reads it back).
+QString escapeValue(const QString& value);
 
 struct Entry {
     QString exec;         // the Exec value of [Desktop Entry]
     QString tryExec;
     bool hidden = false;  // Hidden=true: the entry counts as deleted
+    bool autostartEnabled = true;  // false for X-GNOME-Autostart-enabled=false
 };
 // Reads the [Desktop Entry] group of a desktop file's text.
 Entry parse(const QByteArray& text);

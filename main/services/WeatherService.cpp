@@ -295,12 +295,8 @@ WeatherSnapshot snapshotFrom(const ForecastResponse& forecast, const QString& pl
 
 namespace {
 
-// The city is chosen in the settings file only: no window of ours asks for it yet. The file is
-// read at launch and rewritten by the running application, hence "quit first".
-QString setCityHint() {
-    return QStringLiteral("Set a city: quit Kestrelboard and put \u201CweatherCity\u201D in "
-                          "~/.config/kestrelboard/defaults.json.");
-}
+// The city is chosen in the Weather group of our own Settings tab.
+QString setCityHint() { return QStringLiteral("Set a city in Kestrelboard Settings \u25B8 Weather."); }
 
 }  // namespace
 
@@ -317,7 +313,7 @@ QString WeatherService::lookingUpText(const QString& city) {
 }
 QString WeatherService::notFoundText(const QString& city) {
     return QStringLiteral("Couldn't find \u201C") + city +
-           QStringLiteral("\u201D. Try another name as \u201CweatherCity\u201D in ~/.config/kestrelboard/defaults.json.");
+           QStringLiteral("\u201D. Try another name in Kestrelboard Settings \u25B8 Weather.");
 }
 QString WeatherService::unavailableText(const QString& description) {
     return QStringLiteral("Weather unavailable: ") + description;

@@ -127,7 +127,9 @@ View buttonLabel(const ButtonLabel& label, ButtonStyle style) {
                        : style == ButtonStyle::ghostDestructive ? AppPalette::danger()
                                                                 : AppPalette::text();
     View title = text(label.title).lineLimit(1);
-    View row = label.symbol.isEmpty() ? title : hstack(VAlign::center, 6, {symbol(label.symbol), title});
+    View row = label.symbol.isEmpty() ? title
+               : label.title.isEmpty()  ? symbol(label.symbol)
+                                        : hstack(VAlign::center, 6, {symbol(label.symbol), title});
     return row.font(uiFont(12, FontWeight::semibold)).foreground(ink);
 }
 }  // namespace
@@ -342,6 +344,15 @@ void Button::setStretched(bool on) {
     stretched_ = on;
     setSizePolicy(on ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
     updateGeometry();
+}
+
+void Button::setLabel(ButtonLabel label, ButtonStyle style) {
+    if (label.title == label_.title && label.symbol == label_.symbol && style == style_) return;
+    label_ = std::move(label);
+    style_ = style;
+    setAccessibleName(label_.title);
+    updateGeometry();
+    update();
 }
 
 QSize Button::sizeHint() const {

@@ -93,7 +93,8 @@ public:
     explicit ViewControl(const QString& accessibleName, QWidget* parent = nullptr);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
-    ControlState state() const { return {hovered_, pressed_, hasFocus() && keyboardFocus_}; }
+    // A disabled control (an update button while the updater works) neither lights up nor presses.
+    ControlState state() const { return {hovered_ && isEnabled(), pressed_ && isEnabled(), hasFocus() && keyboardFocus_}; }
     virtual view::View look() const = 0;
 
 protected:
@@ -120,6 +121,10 @@ public:
     Button(ButtonLabel label, ButtonStyle style, std::function<void()> action, QWidget* parent = nullptr);
     // Fills the width it is given (the label stays centred).
     void setStretched(bool on);
+    // A button whose label follows a state shows the new one at once.
+    void setLabel(ButtonLabel label, ButtonStyle style);
+    const ButtonLabel& label() const { return label_; }
+    ButtonStyle style() const { return style_; }
     QSize sizeHint() const override;  // the label's width, also when stretched
     view::View look() const override;
 

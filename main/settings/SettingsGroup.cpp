@@ -44,10 +44,16 @@ SettingsGroup::SettingsGroup(const QString& title, QWidget* parent) : QWidget(pa
 }
 
 void SettingsGroup::addRow(QWidget* row) { rows_->addWidget(row); }
+void SettingsGroup::insertRow(int index, QWidget* row) { rows_->insertWidget(index, row); }
+int SettingsGroup::rowIndex(QWidget* row) const { return rows_->indexOf(row); }
 
 SettingsRow::SettingsRow(const QString& title, std::optional<QString> subtitle, QWidget* trailing, bool divider,
                          QWidget* parent)
-    : QWidget(parent), trailing_(trailing), divider_(divider) {
+    : SettingsRow([title] { return title; }, [subtitle] { return subtitle; }, trailing, divider, parent) {}
+
+SettingsRow::SettingsRow(std::function<QString()> title, std::function<std::optional<QString>()> subtitle,
+                         QWidget* trailing, bool divider, QWidget* parent)
+    : QWidget(parent), title_(std::move(title)), subtitle_(std::move(subtitle)), trailing_(trailing), divider_(divider) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, divider ? 1 : 0);
     outer->setSpacing(0);
@@ -60,20 +66,36 @@ SettingsRow::SettingsRow(const QString& title, std::optional<QString> subtitle, 
     auto* texts = new QVBoxLayout(titleBlock_);
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(2);
-    texts->addWidget(new ViewLabel(
-        [title] { return text(title).font(uiFont(12.5, FontWeight::medium)).foreground(AppPalette::text()); }, titleBlock_));
-    if (subtitle) {
-        const QString s = *subtitle;
-        texts->addWidget(new ViewLabel(
-            [s] { return text(s).font(uiFont(10.5, FontWeight::regular)).foreground(AppPalette::secondary()); }, titleBlock_));
-    }
+    titleLabel_ = new ViewLabel(
+        [this] { return text(title_()).font(uiFont(12.5, FontWeight::medium)).foreground(AppPalette::text()); }, titleBlock_);
+    titleLabel_->setObjectName(QStringLiteral("title"));
+    texts->addWidget(titleLabel_);
+    subtitleLabel_ = new ViewLabel(
+        [this] {
+            return text(subtitle_().value_or(QString())).font(uiFont(10.5, FontWeight::regular)).foreground(AppPalette::secondary());
+        },
+        titleBlock_);
+    subtitleLabel_->setObjectName(QStringLiteral("subtitle"));
+    texts->addWidget(subtitleLabel_);
     titleBlock_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     line->addWidget(titleBlock_, 0, Qt::AlignVCenter);
     // 12 + at least 8 + 12 points between the texts and the control.
     line->addSpacerItem(new QSpacerItem(8, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    trailing->setParent(this);
-    line->addWidget(trailing, 0, Qt::AlignVCenter);
+    if (trailing) {
+        trailing->setParent(this);
+        line->addWidget(trailing, 0, Qt::AlignVCenter);
+    }
+    refresh();
+}
+
+void SettingsRow::refresh() {
+    const QString title = title_();
     setAccessibleName(title);
+    subtitleLabel_->setVisible(subtitle_().has_value());
+    titleLabel_->updateGeometry();
+    subtitleLabel_->updateGeometry();
+    titleLabel_->update();
+    subtitleLabel_->update();
 }
 
 void SettingsRow::paintEvent(QPaintEvent*) {

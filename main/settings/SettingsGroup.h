@@ -4,6 +4,7 @@
 // Both are containers of real widgets, so the controls in them keep focus and keyboard.
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QScrollArea;
@@ -17,6 +18,9 @@ public:
     explicit SettingsGroup(const QString& title, QWidget* parent = nullptr);
     // Adds a row (or any widget) at the bottom of the card.
     void addRow(QWidget* row);
+    // Puts a row at `index` among the card's rows (a row rebuilt in place).
+    void insertRow(int index, QWidget* row);
+    int rowIndex(QWidget* row) const;
     QWidget* card() const { return card_; }
 
 private:
@@ -27,9 +31,17 @@ private:
 class SettingsRow : public QWidget {
     Q_OBJECT
 public:
-    // `trailing` becomes the row's child. Pass `divider` false for the last row of a group.
+    // `trailing` becomes the row's child (nullptr: no control). Pass `divider` false for the last
+    // row of a group.
     SettingsRow(const QString& title, std::optional<QString> subtitle, QWidget* trailing, bool divider = true,
                 QWidget* parent = nullptr);
+    // Texts read again by refresh(), for rows that show a stored value.
+    SettingsRow(std::function<QString()> title, std::function<std::optional<QString>()> subtitle, QWidget* trailing,
+                bool divider = true, QWidget* parent = nullptr);
+    // Shows the texts as they read now.
+    void refresh();
+    QString title() const { return title_(); }
+    std::optional<QString> subtitle() const { return subtitle_(); }
     QWidget* trailing() const { return trailing_; }
     QWidget* titleBlock() const { return titleBlock_; }
     bool hasDivider() const { return divider_; }
@@ -38,8 +50,12 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    std::function<QString()> title_;
+    std::function<std::optional<QString>()> subtitle_;
     QWidget* trailing_;
     QWidget* titleBlock_;
+    QWidget* titleLabel_;
+    QWidget* subtitleLabel_;
     bool divider_;
 };
 

@@ -20,6 +20,7 @@ TEST(DesktopEntries, ExecSplitsWithoutAShell) {
         {"app \"a \\\"quoted\\\" word\" 100%%", QStringList{"app", "a \"quoted\" word", "100%"}},
         {"sh -c 'rm -rf ~'; reboot", QStringList{"sh", "-c", "'rm", "-rf", "~';", "reboot"}},  // no shell reads it
         {"app $(whoami) `id`", QStringList{"app", "$(whoami)", "`id`"}},
+        {"app \"100%% sure\"", QStringList{"app", "100% sure"}},
         {"app \"unterminated", std::nullopt},
         {"   ", QStringList{}},
     };

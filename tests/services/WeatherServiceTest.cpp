@@ -89,15 +89,12 @@ TEST(WeatherService, StatusTexts) {
     EXPECT_EQ(WeatherService::findingLocationText(), QString::fromUtf8("Finding your location…"));
     EXPECT_EQ(WeatherService::waitingPermissionText(), QString::fromUtf8("Waiting for location permission…"));
     EXPECT_EQ(WeatherService::locationOffText(),
-              QString::fromUtf8("Location access is off. Set a city: quit Kestrelboard and put “weatherCity” in "
-                                "~/.config/kestrelboard/defaults.json."));
+              QString::fromUtf8("Location access is off. Set a city in Kestrelboard Settings ▸ Weather."));
     EXPECT_EQ(WeatherService::locationFailedText(),
-              QString::fromUtf8("Couldn't get your location. Set a city: quit Kestrelboard and put “weatherCity” in "
-                                "~/.config/kestrelboard/defaults.json."));
+              QString::fromUtf8("Couldn't get your location. Set a city in Kestrelboard Settings ▸ Weather."));
     EXPECT_EQ(WeatherService::lookingUpText("Köln"), QString::fromUtf8("Looking up Köln…"));
     EXPECT_EQ(WeatherService::notFoundText("Atlantis"),
-              QString::fromUtf8("Couldn't find “Atlantis”. Try another name as “weatherCity” in "
-                                "~/.config/kestrelboard/defaults.json."));
+              QString::fromUtf8("Couldn't find “Atlantis”. Try another name in Kestrelboard Settings ▸ Weather."));
     EXPECT_EQ(WeatherService::unavailableText("Boom."), "Weather unavailable: Boom.");
 }
 

@@ -6,6 +6,7 @@
 #include "main/faces/PhotoFace.h"
 #include "main/core/app/Automation.h"
 #include "main/services/SystemMonitor.h"
+#include "main/settings/SettingsActions.h"
 #include "main/settings/WidgetSettingsView.h"
 #include "main/themes/ThemeApply.h"
 #include "main/themes/ThemeFiles.h"
@@ -52,6 +53,7 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
     EditBackdrops::install();
     AppearanceFollower::install();
     WidgetSettingsView::install();
+    SettingsActions::shuffleWallpaper = [] { Automation::shared().shuffleWallpaper(); };
     manager.hooks.applyWallpaper = [](Skin skin, const QList<QScreen*>& screens) {
         if (screens.isEmpty()) {
             Wallpaper::apply(skin);

@@ -1,0 +1,114 @@
+#include "main/settings/SettingsActions.h"
+
+#include "main/services/FocusTimer.h"
+#include "main/services/SystemMonitor.h"
+#include "main/services/WeatherService.h"
+#include "main/update/Updater.h"
+#include "main/widgets/WidgetManager.h"
+#include "platform/BundleInfo.h"
+#include "platform/LoginItem.h"
+#include "platform/update/InstallLayout.h"
+#include "platform/view/Timeline.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace kb {
+
+namespace {
+// The launcher autostart runs: the install's stable `current` link when there is one, so an
+// update never leaves the entry pointing at a removed version; else this program.
+LoginItem loginItem() {
+    const QString binary = QCoreApplication::applicationFilePath();
+    const auto layout = InstallLayout::locate(QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/..")));
+    return LoginItem(layout ? layout->launcher() : binary);
+}
+}  // namespace
+
+SettingsActions::SettingsActions(QObject* parent) : QObject(parent) {}
+
+SettingsActions& SettingsActions::shared() {
+    static SettingsActions* instance = [] {
+        auto* actions = new SettingsActions(qApp);
+        actions->watchShared();
+        return actions;
+    }();
+    return *instance;
+}
+
+void SettingsActions::watchShared() {
+    connect(&WidgetManager::shared(), &WidgetManager::controllersChanged, this, &SettingsActions::changed);
+    connect(&EventsService::shared(), &EventsService::calendarsChanged, this, &SettingsActions::changed);
+    connect(&Updater::shared(), &Updater::changed, this, &SettingsActions::changed);
+}
+
+void SettingsActions::applyLayer() { WidgetManager::shared().applyLayer(); }
+
+void SettingsActions::refreshScene() {
+    WidgetManager& manager = WidgetManager::shared();
+    if (manager.hooks.refreshScene) manager.hooks.refreshScene();
+}
+
+void SettingsActions::updateOverlap() { WidgetManager::shared().updateOverlap(); }
+void SettingsActions::restartMonitor(double interval) { SystemMonitor::shared().start(interval); }
+
+void SettingsActions::syncAppearance() {
+    WidgetManager& manager = WidgetManager::shared();
+    if (manager.hooks.syncAppearance) manager.hooks.syncAppearance();
+}
+
+void SettingsActions::focusDurationsChanged() { FocusTimer::shared().durationsChanged(); }
+void SettingsActions::refreshWeather(bool reusingPlace) { WeatherService::shared().refresh(reusingPlace); }
+void SettingsActions::reloadEvents() { EventsService::shared().reload(); }
+
+void SettingsActions::shuffleWallpaperNow() {
+    if (shuffleWallpaper) shuffleWallpaper();
+}
+
+void SettingsActions::resetSessionTotals() { SystemMonitor::shared().resetSessionTotals(); }
+void SettingsActions::beginEditing() { WidgetManager::shared().setEditing(true); }
+void SettingsActions::removeAllWidgets() { WidgetManager::shared().removeAll(); }
+void SettingsActions::checkForUpdates() { Updater::shared().check(); }
+void SettingsActions::installUpdate() { Updater::shared().install(); }
+void SettingsActions::quit() { QCoreApplication::quit(); }
+
+std::vector<EventCalendar> SettingsActions::calendars() const { return EventsService::shared().calendars(); }
+int SettingsActions::widgetCount() const { return static_cast<int>(WidgetManager::shared().controllers().size()); }
+
+UpdaterState SettingsActions::updater() const {
+    const Updater& u = Updater::shared();
+    UpdaterState s;
+    s.enabled = u.isEnabled();
+    s.currentVersion = u.currentVersion();
+    s.status = u.status();
+    if (const auto release = u.available()) s.available = release->version;
+    s.busy = u.isBusy();
+    s.checking = u.phase().kind == Updater::PhaseKind::checking;
+    return s;
+}
+
+QString SettingsActions::appVersion() const { return BundleInfo::main().shortVersion; }
+
+bool SettingsActions::launchesAtLogin() const { return loginItem().status() == LoginItem::Status::enabled; }
+std::optional<QString> SettingsActions::setLaunchAtLogin(bool on) { return loginItem().setEnabled(on); }
+
+int SettingsActions::runAlert(const AlertRequest& alert) {
+    view::PauseGate::Hold pause;  // periodic work rests while the alert is up
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Kestrelboard"), alert.message);
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(alert.informative);
+    // The informative label guesses its format on its own; a path in it must stay plain text.
+    for (QLabel* label : box.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+    QList<QPushButton*> buttons;
+    for (int i = 0; i < alert.buttons.size(); ++i)
+        buttons << box.addButton(alert.buttons[i], i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+    if (buttons.isEmpty()) box.addButton(QMessageBox::Ok);
+    else box.setDefaultButton(buttons.front());
+    box.exec();
+    return static_cast<int>(buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
+}
+
+}  // namespace kb

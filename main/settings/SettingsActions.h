@@ -1,0 +1,85 @@
+#pragma once
+// Everything the Settings tab reads besides the settings store, and every call it makes after
+// storing a value: the widget manager, the services, the updater, the login item, alerts and
+// quitting. The standard instance talks to the shared objects; tests derive and record.
+//
+// Settings store themselves and do nothing else, so each follow-up call here is made by the tab
+// right after it stored the value the call reads. Main thread only.
+#include "main/services/EventsService.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace kb {
+
+// What the Updates group shows of the updater.
+struct UpdaterState {
+    bool enabled = false;  // an update feed address is configured
+    QString currentVersion;
+    QString status;                     // the one-line text of the current phase
+    std::optional<QString> available;   // the version of a known newer release
+    bool busy = false;                  // checking, downloading or installing
+    bool checking = false;
+};
+
+// A modal alert: a message, an informative text and its buttons, first button first.
+struct AlertRequest {
+    QString message;
+    QString informative;
+    QStringList buttons;
+};
+
+class SettingsActions : public QObject {
+    Q_OBJECT
+public:
+    explicit SettingsActions(QObject* parent = nullptr);
+    // The standard instance, built when the first tab is made.
+    static SettingsActions& shared();
+
+    // The automation's "shuffle now", which lives above the settings; the composition root sets it.
+    static inline std::function<void()> shuffleWallpaper;
+
+    // Follow-up calls.
+    virtual void applyLayer();
+    virtual void refreshScene();
+    virtual void updateOverlap();
+    virtual void restartMonitor(double interval);
+    virtual void syncAppearance();
+    virtual void focusDurationsChanged();
+    virtual void refreshWeather(bool reusingPlace);
+    virtual void reloadEvents();
+    virtual void shuffleWallpaperNow();
+    virtual void resetSessionTotals();
+    virtual void beginEditing();
+    virtual void removeAllWidgets();
+    virtual void checkForUpdates();
+    virtual void installUpdate();
+    virtual void quit();
+
+    // What the tab shows.
+    virtual std::vector<EventCalendar> calendars() const;  // the iCalendar sources the events service reads
+    virtual int widgetCount() const;
+    virtual UpdaterState updater() const;
+    virtual QString appVersion() const;  // CFBundleShortVersionString, "1.0" when absent
+
+    // The login item: whether it starts the application now, and turning it on or off (the
+    // reason, for the user, when that failed).
+    virtual bool launchesAtLogin() const;
+    virtual std::optional<QString> setLaunchAtLogin(bool on);
+
+    // Runs a modal alert; the index of the button chosen (-1 when closed otherwise).
+    virtual int runAlert(const AlertRequest& alert);
+
+signals:
+    // The widgets, the calendars or the updater changed: the tab reads them again.
+    void changed();
+
+private:
+    void watchShared();
+};
+
+}  // namespace kb

@@ -1,0 +1,152 @@
+// The Weather, Events and Wallpaper groups of the Settings tab.
+#include "main/core/AppSettings.h"
+#include "main/settings/AppPalette.h"
+#include "main/settings/Controls.h"
+#include "main/settings/SettingsActions.h"
+#include "main/settings/SettingsGroup.h"
+#include "main/settings/SettingsTab.h"
+#include "main/settings/SettingsTabParts.h"
+#include "platform/view/Layout.h"
+
+#include <QLineEdit>
+#include <QPainter>
+
+namespace kb {
+
+namespace {
+// The city field: a sunken well with a hairline, as the pickers have.
+class CityField : public QLineEdit {
+public:
+    CityField() {
+        setObjectName(QStringLiteral("city"));
+        setPlaceholderText(QStringLiteral("City"));
+        setAccessibleName(QStringLiteral("City"));
+        setFrame(false);
+        setFont(uiFont(12).qfont(12));
+        setTextMargins(10, 0, 10, 0);
+        setFixedSize(130, 28);
+        setAttribute(Qt::WA_TranslucentBackground);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Base, Qt::transparent);
+        pal.setColor(QPalette::Text, AppPalette::text());
+        pal.setColor(QPalette::PlaceholderText, AppPalette::tertiary());
+        pal.setColor(QPalette::Highlight, AppPalette::accent());
+        pal.setColor(QPalette::HighlightedText, AppPalette::ink());
+        setPalette(pal);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        {
+            QPainter p(this);
+            view::render(view::roundedRectangle(8).fill(AppPalette::well()).overlay(view::roundedRectangle(8).strokeBorder(AppPalette::stroke(), 1)),
+                         p, QSizeF(size()));
+        }
+        QLineEdit::paintEvent(e);
+    }
+};
+
+Button* symbolButton(const QString& symbol, const QString& help, std::function<void()> action) {
+    auto* b = new Button({QString(), symbol}, ButtonStyle::ghost, std::move(action));
+    b->setAccessibleName(help);
+    b->setToolTip(help);
+    return b;
+}
+
+}  // namespace
+
+using settingsTab::controls;
+using settingsTab::picker;
+
+void SettingsTab::buildWeather() {
+    SettingsGroup* g = addGroup(QStringLiteral("Weather"));
+    AppSettings& s = settings_;
+    SettingsActions& a = actions_;
+    city_ = new CityField;
+    city_->setText(s.weatherCity());
+    connect(city_, &QLineEdit::returnPressed, this, &SettingsTab::saveCity);
+    auto* set = new Button({QStringLiteral("Set"), {}}, ButtonStyle::ghost, [this] { saveCity(); });
+    auto* here = symbolButton(QStringLiteral("location.fill"), QStringLiteral("Use current location"), [this] {
+        city_->clear();
+        saveCity();
+    });
+    // The subtitle names the stored place, never the text being typed.
+    addRow(g, new SettingsRow([] { return QStringLiteral("Location"); },
+                              [&s]() -> std::optional<QString> {
+                                  const QString city = s.weatherCity();
+                                  return city.isEmpty() ? QStringLiteral("Using your current location") : QStringLiteral("Using ") + city;
+                              },
+                              controls({city_, set, here})));
+    PillPicker* units = picker<bool>([&s] { return s.useFahrenheit(); },
+                                     [&s, &a](const bool& v) {
+                                         s.setUseFahrenheit(v);
+                                         a.refreshWeather(true);
+                                     },
+                                     {{false, QStringLiteral("°C")}, {true, QStringLiteral("°F")}}, QStringLiteral("Units"), 110);
+    addRow(g, new SettingsRow(QStringLiteral("Units"), std::nullopt, units, false));
+}
+
+void SettingsTab::saveCity() {
+    // The field keeps what was typed; the store gets it without the spaces around it.
+    settings_.setWeatherCity(city_->text().trimmed());
+    actions_.refreshWeather(false);
+}
+
+void SettingsTab::buildEvents() {
+    events_ = addGroup(QStringLiteral("Events"));
+    rebuildEventRows();
+    refreshers_.push_back([this] {
+        if (actions_.calendars() != shownCalendars_) rebuildEventRows();
+    });
+}
+
+void SettingsTab::rebuildEventRows() {
+    // Rows may go while one of their switches is still handling its click: let it finish first.
+    for (QWidget* row : eventRows_) {
+        row->hide();
+        row->deleteLater();
+    }
+    eventRows_.clear();
+    shownCalendars_ = actions_.calendars();
+    if (shownCalendars_.empty()) {
+        eventRows_ << addRow(events_, new SettingsRow(QStringLiteral("Calendars"),
+                                                     QStringLiteral("Add an Events widget and allow calendar access to choose calendars"),
+                                                     nullptr, false));
+        return;
+    }
+    for (size_t i = 0; i < shownCalendars_.size(); ++i) {
+        const EventCalendar& c = shownCalendars_[i];
+        const QString id = c.id;
+        const QColor color = c.color;
+        auto* dot = new ViewLabel([color] { return view::circle().fill(color).frame(9, 9); });
+        auto* toggle = new Switch([this, id] { return !settings_.excludedCalendars().contains(id); },
+                                  [this, id](bool on) { setCalendarShown(id, on); }, c.title);
+        auto* row = new SettingsRow(c.title, std::nullopt, controls({dot, toggle}, 10), i + 1 < shownCalendars_.size());
+        row->setProperty("kb.calendar", id);
+        eventRows_ << addRow(events_, row);
+    }
+}
+
+void SettingsTab::setCalendarShown(const QString& id, bool shown) {
+    QStringList excluded = settings_.excludedCalendars();
+    if (shown) excluded.removeAll(id);
+    else excluded.append(id);
+    settings_.setExcludedCalendars(excluded);
+    actions_.reloadEvents();
+}
+
+void SettingsTab::buildWallpaper() {
+    SettingsGroup* g = addGroup(QStringLiteral("Wallpaper"));
+    AppSettings& s = settings_;
+    SettingsActions& a = actions_;
+    PillPicker* every = picker<int>([&s] { return s.wallpaperShuffleMinutes(); }, [&s](const int& v) { s.setWallpaperShuffleMinutes(v); },
+                                    {{0, QStringLiteral("Off")}, {15, QStringLiteral("15 m")}, {60, QStringLiteral("1 h")},
+                                     {1440, QStringLiteral("1 d")}},
+                                    QStringLiteral("Shuffle wallpaper"), 200);
+    addRow(g, new SettingsRow(QStringLiteral("Shuffle wallpaper"), QStringLiteral("Rotate between theme wallpapers and your own"),
+                              controls({every, symbolButton(QStringLiteral("shuffle"), QStringLiteral("Shuffle now"),
+                                                          [&a] { a.shuffleWallpaperNow(); })}),
+                              false));
+}
+
+}  // namespace kb
