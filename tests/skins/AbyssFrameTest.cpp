@@ -2,7 +2,9 @@
 // the kind dispatch.
 #include "main/core/ThemeAccent.h"
 #include "main/core/base/Color.h"
+#include "main/skins/SkinChrome.h"
 #include "main/skins/SkinFaces.h"
+#include "main/wallpapers/Wallpaper.h"
 #include "main/skins/SkinRegistry.h"
 #include "main/skins/abyss/AbyssChrome.h"
 #include "main/skins/abyss/AbyssOrnament.h"
@@ -197,4 +199,51 @@ TEST(AbyssOrnament, PipesRunFromCentreToCentreWithFlangesAtTheElbows) {
     EXPECT_EQ(img.pixelColor(430, 185).alpha(), 0);                     // inside the clock: clipped
     EXPECT_EQ(img.pixelColor(588, 295).rgb(), AbyssSkin::brass.rgb());  // between the rows
     EXPECT_EQ(img.pixelColor(475, 189).rgb(), srgb(0.25, 0.16, 0.06).rgb());  // the shadow edge
+}
+
+TEST(AbyssOrnament, FiveWidgetsOnADesktopGetFourPipesAndNoneInsideAWidget) {
+    using ornament::Item;
+    const std::vector<Item> items{
+        {WidgetKind::clock, QRectF(60, 60, 350, 170)},   {WidgetKind::calendar, QRectF(440, 60, 170, 170)},
+        {WidgetKind::cpu, QRectF(640, 80, 170, 170)},    {WidgetKind::memory, QRectF(60, 300, 170, 170)},
+        {WidgetKind::network, QRectF(300, 320, 350, 170)},
+    };
+    EXPECT_EQ(AbyssSkin::pipes(items).size(), 4u);
+    const QSize size(880, 540);
+    QImage pipes(size, QImage::Format_ARGB32_Premultiplied);
+    pipes.fill(Qt::transparent);
+    {
+        QPainter p(&pipes);
+        ornament::clipOutside(p, items, 4, 12);
+        definition(Skin::abyss).ornament(p, Skin::abyss, items);
+    }
+    int outside = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            if (qAlpha(pipes.pixel(x, y)) == 0) continue;
+            bool inside = false;
+            for (const Item& item : items)
+                inside = inside || item.frame.adjusted(4 + 12, 4 + 12, -4 - 12, -4 - 12).contains(QPointF(x + 0.5, y + 0.5));
+            EXPECT_FALSE(inside) << x << "," << y;
+            if (inside) return;
+            ++outside;
+        }
+    EXPECT_GT(outside, 400);
+
+    // The picture a desktop shows: wallpaper, pipes, then the widgets over them.
+    Services s;
+    QImage desktop(size * 2, QImage::Format_ARGB32_Premultiplied);
+    desktop.setDevicePixelRatio(2);
+    QPainter p(&desktop);
+    Wallpaper::draw(p, Skin::abyss, QRectF(QPointF(0, 0), QSizeF(size)));
+    p.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), pipes);
+    for (const Item& item : items) {
+        const QSizeF tile = item.frame.size();
+        p.drawImage(item.frame, renderImage(TileChrome::skinTile(SkinFaces::face(Skin::abyss, item.kind, s.env)
+                                                                     .frame(tile.width(), tile.height()),
+                                                                 Skin::abyss, item.kind, true),
+                                            tile, 2));
+    }
+    p.end();
+    test::keep(desktop, "abyss-desktop.png");
 }
