@@ -22,6 +22,9 @@ namespace kb {
 // The named swatches the accent picker offers after "Original".
 enum class SwatchSet { light, dark, instrument, neon, overdrive, hifi };
 
+// A skin's wordmark at scale `size`.
+using WordmarkMaker = view::View (*)(double size);
+
 struct SkinDefinition {
     Skin skin;
     // The skin's own face of a kind (clock to now playing), or an empty view for the kinds left
@@ -51,6 +54,9 @@ struct SkinDefinition {
     // The inverse clip the decoration sets before calling `ornament`; none for skins that draw
     // across their widgets or clip for themselves.
     std::optional<kb::ornament::Clip> ornamentClip = std::nullopt;
+    // The skin's name drawn as its own logotype at scale `size` (main/faces/kit/WordmarkKit.h);
+    // null while not built, and the cards then show the skin's title plainly.
+    WordmarkMaker wordmark = nullptr;
 
     bool built() const { return face != nullptr; }
 };

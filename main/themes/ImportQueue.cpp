@@ -51,6 +51,7 @@ void ImportQueue::step() {
     if (!result.imported) request->refused.push_back({file, result.reason});
     if (--request->left == 0) finish(*request);
     if (!queue_.empty()) timer_.start();
+    if (result.imported) emit imported();
     // Last: showing the alert may wait for the user while the queue goes on.
     if (!result.imported && result.alert) emit alert(*result.alert);
 }

@@ -38,6 +38,8 @@ public:
     static ThemeFiles::Alert tooManyAlert(int count);
 
 signals:
+    // A file was imported into the store.
+    void imported();
     // A file that could not be imported (its failure alert), or a request over the capacity.
     void alert(const ThemeFiles::Alert& alert);
 

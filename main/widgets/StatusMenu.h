@@ -56,6 +56,7 @@ struct ShellLinks {
     std::function<void()> startUpdater;
     std::function<void(std::optional<QuickMenuTab>)> showMainWindow;  // no tab: the last one shown
     std::function<void()> toggleMainWindow;
+    std::function<void()> showMyThemes;  // after a theme file was imported
     std::function<std::optional<QString>()> availableUpdate;  // version text
     std::function<bool()> updaterEnabled;
     std::function<void()> installUpdate;    // starts the work and returns at once

@@ -72,12 +72,15 @@ TEST(ImportQueue, EveryRefusedFileIsReportedAndTheRestImported) {
     ImportQueue queue(&store);
     QStringList alerts;
     QObject::connect(&queue, &ImportQueue::alert, [&](const ThemeFiles::Alert& a) { alerts << a.text; });
+    int imported = 0;  // each announced, so the main window can show My Themes
+    QObject::connect(&queue, &ImportQueue::imported, [&] { ++imported; });
     Outcome outcome;
     queue.add(files, [&](const std::vector<RefusedFile>& refused) { outcome = {true, refused}; });
     EXPECT_TRUE(store.themes().empty());  // nothing is imported before the event loop runs
     ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.done; }, 10000));
 
     ASSERT_EQ(store.themes().size(), 2u);
+    EXPECT_EQ(imported, 2);
     size_t next = 0;
     for (const Case& c : cases) {
         if (!c.reason) continue;

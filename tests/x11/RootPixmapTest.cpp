@@ -5,6 +5,7 @@
 #include "platform/desktop/RootPixmapDesktopPicture.h"
 #include "platform/x11/X11.h"
 #include "tests/support/TestSupport.h"
+#include "tests/x11/TwoMonitors.h"
 
 #include <gtest/gtest.h>
 
@@ -135,29 +136,9 @@ TEST(RootPixmapTest, AUsersPictureFillsTheScreenAndIsRecognisedByItsPath) {
     EXPECT_FALSE(Wallpaper::applyPicture(dir.filePath("missing.png"), &error));
 }
 
-// The X screen cut into two monitors for the scope of a test (RandR 1.5 monitors on one root).
-struct TwoMonitors {
-    static bool xrandr(const QStringList& args) {
-        QProcess p;
-        p.start("xrandr", args);
-        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
-    bool ok = false;
-    TwoMonitors() {
-        ok = xrandr({"--setmonitor", "*LEFT", "1200/318x1080/286+0+0", "screen"}) &&
-             xrandr({"--setmonitor", "RIGHT", "720/190x1080/286+1200+0", "none"}) &&
-             QTest::qWaitFor([] { return QGuiApplication::screens().size() == 2; }, 10000);
-    }
-    ~TwoMonitors() {
-        xrandr({"--delmonitor", "RIGHT"});
-        xrandr({"--delmonitor", "LEFT"});
-        (void)QTest::qWaitFor([] { return QGuiApplication::screens().size() == 1; }, 10000);
-    }
-};
-
 TEST(RootPixmapTest, EachMonitorShowsItsOwnFileAtItsPlace) {
     ASSERT_NE(x11::connection(), nullptr);
-    TwoMonitors monitors;
+    test::TwoMonitors monitors;
     if (!monitors.ok) GTEST_SKIP() << "this X server cannot be cut into monitors";
     Installed installed;
     ASSERT_TRUE(applyAndWait(Skin::neon));

@@ -47,6 +47,9 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
         // Shown from the event loop, never from inside the import or the hand-over that found it.
         if (!showingAlerts_) QMetaObject::invokeMethod(this, &AppDelegate::showAlerts, Qt::QueuedConnection);
     });
+    connect(&imports_, &ImportQueue::imported, this, [] {
+        if (ShellLinks::shared().showMyThemes) ShellLinks::shared().showMyThemes();
+    });
     // The widget windows reach the shell's parts through the manager's hooks.
     WidgetManager& manager = WidgetManager::shared();
     OverlapWatcher::install();

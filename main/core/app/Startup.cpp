@@ -7,6 +7,7 @@
 #include "main/tools/PreviewRenderer.h"
 #include "main/update/Updater.h"
 #include "main/wallpapers/Wallpaper.h"
+#include "main/window/MainWindowController.h"
 #include "platform/LocalZone.h"
 #include "platform/RuntimeFolder.h"
 #include "platform/SingleInstance.h"
@@ -129,6 +130,8 @@ int run(int argc, char** argv) {
     LocalZone::watch();
     // It lives in the status area, so closing its last window must not quit.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The tray item, the quick menu, the first launch and a second launch open the main window.
+    MainWindowController::installShellLinks();
     AppDelegate delegate;
     instance.setFilesHandler([&delegate](const QList<QByteArray>& handed, SingleInstance::Reply reply) {
         delegate.openFiles(handed, std::move(reply));

@@ -56,6 +56,7 @@ SkinDefinition definition() {
         .chrome = [](Skin, std::optional<WidgetKind>, bool isPicture, const std::optional<GlassSkin::Backdrop>& backdrop) {
             return Pane{isPicture, backdrop}.body();
         },
+        .wordmark = wordmark,
     };
 }
 

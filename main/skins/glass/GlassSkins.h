@@ -17,6 +17,9 @@ view::View dress(const view::View& face);
 // The photo face's inset in the glass skin.
 inline constexpr double photoInset = 0;
 
+// The skin's wordmark (GlassWordmarks.cpp).
+view::View wordmark(double size);
+
 // The skin's definition.
 SkinDefinition definition();
 

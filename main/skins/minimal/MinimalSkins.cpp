@@ -46,6 +46,7 @@ SkinDefinition definition(Skin skin) {
         .chrome = [](Skin s, std::optional<WidgetKind>, bool isPicture, const std::optional<GlassSkin::Backdrop>&) {
             return Panel{MinimalLook::of(s), isPicture}.body();
         },
+        .wordmark = wordmark(skin),
     };
 }
 

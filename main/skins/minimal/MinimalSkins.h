@@ -18,6 +18,9 @@ view::View dress(const MinimalLook& look, const view::View& face);
 // The inset the photo face is given: 12 when no panel stands behind the face, else 0.
 double photoInset(const MinimalLook& look);
 
+// The wordmark of a skin of the family (MinimalWordmarks.cpp).
+WordmarkMaker wordmark(Skin skin);
+
 // The definition of a skin of the family.
 SkinDefinition definition(Skin skin);
 

@@ -58,6 +58,7 @@ SkinDefinition definition(Skin skin) {
         .chrome = [](Skin s, std::optional<WidgetKind> kind, bool isPicture, const std::optional<GlassSkin::Backdrop>&) {
             return Panel{NightLook::of(s), kind, isPicture}.body();
         },
+        .wordmark = wordmark(skin),
     };
 }
 

@@ -26,6 +26,9 @@ view::View dress(WidgetKind kind, const NightLook& look, const view::View& face)
 // The photo face's inset in the night family.
 inline constexpr double photoInset = 10;
 
+// The wordmark of a skin of the family (NightWordmarks.cpp).
+WordmarkMaker wordmark(Skin skin);
+
 // The definition of a skin of the family.
 SkinDefinition definition(Skin skin);
 

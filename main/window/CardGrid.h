@@ -1,0 +1,57 @@
+#pragma once
+// The adaptive grid of cards on the Themes tab and in My Themes: as many columns of at least the
+// minimum width as fit (with the column spacing between them), sharing the width equally; rows as
+// tall as their tallest card. The grid also draws each card's shadow, which falls outside the card.
+#include <QMargins>
+#include <QWidget>
+#include <vector>
+
+namespace kb {
+
+struct GridColumns {
+    int count = 1;
+    double width = 0;
+    // Columns for the width inside the insets: n = max(1, ⌊(W + spacing) / (minimum + spacing)⌋).
+    static GridColumns fit(double width, double minimum, double spacing);
+};
+
+// A card whose shadow the grid draws.
+class Card : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    // 0 at rest … 1 fully hovered.
+    virtual double hoverProgress() const = 0;
+
+signals:
+    // The hover progress changed: the grid redraws the card's shadow.
+    void hoverChanged();
+};
+
+class CardGrid : public QWidget {
+    Q_OBJECT
+public:
+    CardGrid(double minimumColumn, double columnSpacing, double rowSpacing, QMargins insets, QWidget* parent = nullptr);
+    // Replaces the cards (the grid takes them over, in order).
+    void setCards(const std::vector<Card*>& cards);
+    const std::vector<Card*>& cards() const { return cards_; }
+    GridColumns columns(double width) const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    // Places the cards for `width`; returns the total height.
+    int arrange(int width, bool apply) const;
+    double minimum_, columnSpacing_, rowSpacing_;
+    QMargins insets_;
+    std::vector<Card*> cards_;
+};
+
+}  // namespace kb

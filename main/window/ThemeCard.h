@@ -1,0 +1,68 @@
+#pragma once
+// One card of the Themes tab: the skin's preset desktop in a laptop on the skin's wallpaper, its
+// wordmark and tagline, the "Active" badge while the skin is the one on the desktop, "Apply" (or
+// "Re-apply") that confirms in an alert and, with several displays, asks which one, and a menu of
+// direct variants. The card renders nothing itself: the preview comes from DesktopSnapshots and
+// the wallpaper from the thumbnail store, and the card redraws when either arrives.
+#include "main/core/Skin.h"
+#include "main/window/Alerts.h"
+#include "main/window/CardGrid.h"
+
+#include <QList>
+#include <QVariantAnimation>
+#include <functional>
+
+class QMenu;
+class QScreen;
+
+namespace kb {
+
+class Button;
+
+// What applying does; tests replace the calls.
+struct ThemeActions {
+    std::function<bool(Skin skin, bool withWallpaper, QScreen* screen)> applyPreset;
+    std::function<void(Skin skin)> setWallpaperOnly;  // every screen; failures are dropped
+    std::function<QList<QScreen*>()> screens;
+    std::function<QScreen*()> defaultScreen;
+    static ThemeActions& shared();
+};
+
+namespace ThemeCardActions {
+// "Apply <title>?" with its informative text and the three buttons.
+AlertRequest confirmation(Skin skin);
+// The Apply button: the alert with the display chooser, then the call its answer asks for.
+void confirmAndApply(Skin skin, QWidget* parent, const ThemeActions& actions = ThemeActions::shared());
+// The more menu's items, acting at once on the default display.
+void fillMenu(QMenu& menu, Skin skin, const ThemeActions& actions = ThemeActions::shared());
+// The skin is the one on the desktop: the default skin, with widgets open.
+bool isActive(Skin skin);
+}  // namespace ThemeCardActions
+
+class ThemeCard : public Card {
+    Q_OBJECT
+public:
+    explicit ThemeCard(Skin skin, QWidget* parent = nullptr);
+    Skin skin() const { return skin_; }
+    double hoverProgress() const override;
+    bool active() const { return active_; }
+    // The apply button shown now ("Apply" or "Re-apply").
+    Button* applyButton() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+
+private:
+    void follow();  // re-reads the active state
+    void setHovering(bool on);
+    Skin skin_;
+    bool active_ = false;
+    Button* apply_ = nullptr;
+    Button* reapply_ = nullptr;
+    QVariantAnimation lift_;    // 0.2 s: the laptop rises
+    QVariantAnimation chrome_;  // 0.15 s: border and shadow
+};
+
+}  // namespace kb

@@ -1,0 +1,238 @@
+// The main window's controller and model, the sidebar and the tab host, offscreen.
+#include "main/widgets/StatusMenu.h"
+#include "main/window/MainTabs.h"
+#include "main/window/MainView.h"
+#include "main/window/MainWindowController.h"
+#include "main/window/ThemesTab.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QJsonObject>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace kb {
+namespace {
+
+// Runs the event loop until the deferred teardown of a closed window has happened.
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+struct Fixture {
+    test::ScopedDefaults defaults;
+    MainWindowModel model;
+    MainWindowController controller{model, defaults.store()};
+    ~Fixture() {
+        if (controller.window()) controller.window()->close();
+        settle();
+    }
+};
+
+TEST(MainTab, RawValuesTitlesAndOrder) {
+    const std::vector<std::tuple<MainTab, QString, QString>> table = {
+        {MainTab::themes, "themes", "Themes"},
+        {MainTab::widgets, "widgets", "Widgets"},
+        {MainTab::wallpapers, "wallpapers", "Wallpapers"},
+        {MainTab::settings, "settings", "Settings"},
+    };
+    ASSERT_EQ(allMainTabs.size(), table.size());
+    for (size_t i = 0; i < table.size(); ++i) {
+        const auto& [tab, raw, name] = table[i];
+        EXPECT_EQ(allMainTabs[i], tab);
+        EXPECT_EQ(rawValue(tab), raw);
+        EXPECT_EQ(title(tab), name);
+        EXPECT_EQ(mainTabFromRaw(raw), tab);
+    }
+    for (const char* wrong : {"Themes", "theme", "", " themes"}) EXPECT_FALSE(mainTabFromRaw(wrong)) << wrong;
+}
+
+TEST(MainWindowController, ShowMakesOneWindowAndSwitchesTabs) {
+    Fixture f;
+    EXPECT_FALSE(f.controller.isVisible());
+    f.controller.show();
+    ASSERT_NE(f.controller.window(), nullptr);
+    EXPECT_TRUE(f.controller.isVisible());
+    EXPECT_EQ(f.model.tab(), MainTab::themes);
+    EXPECT_EQ(f.controller.window()->windowTitle(), QStringLiteral("Kestrelboard"));
+    MainWindow* first = f.controller.window();
+    auto* view = first->findChild<MainView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(qobject_cast<ThemesTab*>(view->tabView()), nullptr);
+
+    f.controller.show(MainTab::settings);
+    EXPECT_EQ(f.controller.window(), first) << "no second window";
+    EXPECT_EQ(f.model.tab(), MainTab::settings);
+    EXPECT_EQ(qobject_cast<ThemesTab*>(view->tabView()), nullptr);
+}
+
+TEST(MainWindowController, FirstFrameAndMinimum) {
+    Fixture f;
+    f.controller.show();
+    MainWindow* w = f.controller.window();
+    EXPECT_EQ(w->size(), QSize(1120, 820));
+    EXPECT_EQ(w->minimumSize(), QSize(780, 560));
+    w->resize(500, 400);
+    EXPECT_EQ(w->size(), QSize(780, 560));
+}
+
+TEST(MainWindowController, CloseDropsTheWindowAndTheNextShowTakesTheSavedFrame) {
+    Fixture f;
+    f.controller.show(MainTab::wallpapers);
+    QPointer<MainWindow> first = f.controller.window();
+    first->setGeometry(40, 50, 900, 700);
+    first->close();
+    EXPECT_FALSE(f.controller.isVisible()) << "not visible at once, before the teardown";
+    settle();
+    EXPECT_EQ(f.controller.window(), nullptr);
+    EXPECT_TRUE(first.isNull()) << "the window and its view tree are gone";
+    const QJsonObject saved = f.defaults.store().value(MainWindowController::frameKey).toObject();
+    EXPECT_EQ(saved.value("width").toInt(), 900);
+    EXPECT_EQ(saved.value("height").toInt(), 700);
+
+    f.controller.toggle();
+    ASSERT_NE(f.controller.window(), nullptr);
+    EXPECT_EQ(f.controller.window()->geometry(), QRect(40, 50, 900, 700));
+    EXPECT_EQ(f.model.tab(), MainTab::wallpapers) << "the model outlives the window";
+}
+
+TEST(MainWindowController, AMinimisedWindowIsNotVisibleAndToggleBringsItBack) {
+    Fixture f;
+    f.controller.show();
+    MainWindow* w = f.controller.window();
+    w->setWindowState(Qt::WindowMinimized);
+    EXPECT_FALSE(f.controller.isVisible());
+    f.controller.toggle();
+    EXPECT_EQ(f.controller.window(), w) << "the same window comes back";
+    EXPECT_TRUE(f.controller.isVisible());
+}
+
+TEST(MainWindowController, ToggleClosesOnlyTheWindowOfTheActiveApplication) {
+    Fixture f;
+    f.controller.show(MainTab::widgets);  // an empty page: no card starts background work
+    MainWindow* w = f.controller.window();
+    QApplication::setActiveWindow(w);
+    QCoreApplication::processEvents();
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive) GTEST_SKIP() << "the platform keeps the application inactive";
+    f.controller.toggle();
+    EXPECT_FALSE(f.controller.isVisible());
+    settle();
+    EXPECT_EQ(f.controller.window(), nullptr);
+}
+
+TEST(MainWindowController, PlacementKeepsAFrameThatIsOnAScreen) {
+    const QList<QRect> screens = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    struct Case {
+        const char* name;
+        std::optional<QRect> stored;
+        QRect expected;
+    };
+    const std::vector<Case> table = {
+        {"nothing stored: first size, centred on the first screen", std::nullopt, QRect(400, 130, 1120, 820)},
+        {"stored on the second screen", QRect(2000, 100, 900, 700), QRect(2000, 100, 900, 700)},
+        {"stored where no screen is any more", QRect(5000, 100, 900, 700), QRect(400, 130, 1120, 820)},
+        {"stored smaller than the minimum grows", QRect(10, 10, 300, 200), QRect(10, 10, 780, 560)},
+        {"an empty stored frame", QRect(10, 10, 0, 0), QRect(400, 130, 1120, 820)},
+    };
+    for (const auto& c : table) EXPECT_EQ(MainWindowController::placement(c.stored, screens), c.expected) << c.name;
+}
+
+TEST(MainWindowController, ADamagedStoredFrameIsIgnored) {
+    Fixture f;
+    f.defaults.store().set(MainWindowController::frameKey, QJsonObject{{"x", "left"}, {"y", 0}, {"width", 900}, {"height", 700}});
+    f.controller.show();
+    EXPECT_EQ(f.controller.window()->size(), QSize(1120, 820));
+}
+
+TEST(MainWindowController, ShellLinksOpenTheWindowWhereTheyAsk) {
+    test::ScopedDefaults defaults;
+    const ShellLinks saved = ShellLinks::shared();
+    MainWindowController::installShellLinks();
+    MainWindowModel& model = MainWindowModel::shared();
+    MainWindowController& controller = MainWindowController::shared();
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        MainTab tab;
+        ThemesSection section;
+    };
+    const std::vector<Case> table = {
+        {"quick menu: Settings", [] { ShellLinks::shared().showMainWindow(QuickMenuTab::settings); }, MainTab::settings, ThemesSection::themes},
+        {"reopen: the tab shown last", [] { ShellLinks::shared().showMainWindow(std::nullopt); }, MainTab::settings, ThemesSection::themes},
+        {"quick menu: Add Widgets", [] { ShellLinks::shared().showMainWindow(QuickMenuTab::widgets); }, MainTab::widgets, ThemesSection::themes},
+        {"a theme file imported: My Themes", [] { ShellLinks::shared().showMyThemes(); }, MainTab::themes, ThemesSection::mine},
+    };
+    for (const auto& c : table) {
+        c.call();
+        EXPECT_TRUE(controller.isVisible()) << c.name;
+        EXPECT_EQ(model.tab(), c.tab) << c.name;
+        EXPECT_EQ(model.themesSection(), c.section) << c.name;
+    }
+    ShellLinks::shared().showWelcome();
+    EXPECT_TRUE(model.showWelcome());
+    controller.window()->close();
+    settle();
+    model.setShowWelcome(false);
+    model.setThemesSection(ThemesSection::themes);
+    ShellLinks::shared() = saved;
+}
+
+TEST(Sidebar, RowsInOrderAndAClickSelectsItsTab) {
+    MainWindowModel model;
+    MainView view(model);
+    view.resize(1120, 820);
+    const auto rows = view.sidebar()->rows();
+    ASSERT_EQ(rows.size(), 4u);
+    for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i]->tab(), allMainTabs[i]);
+    EXPECT_EQ(view.sidebar()->width(), 200);
+    EXPECT_FALSE(view.sidebar()->updatePill()->isVisibleTo(&view)) << "no release known";
+
+    QWidget* themes = view.tabView();
+    QTest::mouseClick(rows[1], Qt::LeftButton);
+    EXPECT_EQ(model.tab(), MainTab::widgets);
+    EXPECT_NE(view.tabView(), themes) << "the new tab's view replaces the old one";
+    QWidget* widgets = view.tabView();
+    QTest::mouseClick(rows[1], Qt::LeftButton);
+    EXPECT_EQ(model.tab(), MainTab::widgets);
+    EXPECT_EQ(view.tabView(), widgets) << "clicking the selected row keeps its view";
+}
+
+TEST(MainTabs, MakersFillTheirTabsAndAMissingOneLeavesAnEmptyPage) {
+    int made = 0;
+    MainTabs::setMaker(MainTab::wallpapers, [&made](QWidget* parent) {
+        ++made;
+        auto* label = new QLabel(QStringLiteral("wallpapers here"), parent);
+        label->setObjectName(QStringLiteral("made"));
+        return label;
+    });
+    MainWindowModel model;
+    model.setTab(MainTab::wallpapers);
+    MainView view(model);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(view.tabView()->objectName(), QStringLiteral("made"));
+    model.setTab(MainTab::widgets);
+    ASSERT_NE(view.tabView(), nullptr);
+    EXPECT_TRUE(view.tabView()->children().isEmpty()) << "an empty page";
+    model.setTab(MainTab::wallpapers);
+    EXPECT_EQ(made, 2) << "each showing builds the tab afresh";
+    MainTabs::setMaker(MainTab::wallpapers, {});
+}
+
+TEST(MainView, MinimumSizeLeavesTheTabTheRestOfTheWidth) {
+    MainWindowModel model;
+    model.setTab(MainTab::settings);  // an empty page: no card starts background work
+    MainView view(model);
+    view.resize(780, 560);
+    view.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.minimumSize(), QSize(780, 560));
+    EXPECT_EQ(view.sidebar()->width(), 200);
+    EXPECT_EQ(view.tabView()->width(), 579);
+}
+
+}  // namespace
+}  // namespace kb

@@ -1,0 +1,276 @@
+// The Themes tab: chips and their counts, the grid's column rule and skins, the sections and the
+// welcome banner, and the calls the theme card's alert and menu make.
+#include "main/core/AppSettings.h"
+#include "main/settings/AppPalette.h"
+#include "main/settings/Controls.h"
+#include "main/window/Alerts.h"
+#include "main/window/CardGrid.h"
+#include "main/window/MainTabs.h"
+#include "main/window/MainView.h"
+#include "main/window/ThemeCard.h"
+#include "main/window/ThemesTab.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QTest>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace kb {
+namespace {
+
+QStringList names(const std::vector<Skin>& skins) {
+    QStringList out;
+    for (Skin s : skins) out << rawValue(s);
+    return out;
+}
+
+std::vector<Skin> cardSkins(const CardGrid* grid) {
+    std::vector<Skin> out;
+    for (const Card* c : grid->cards()) out.push_back(static_cast<const ThemeCard*>(c)->skin());
+    return out;
+}
+
+TEST(ThemesTabModel, ChipsCountEveryGroupInOrder) {
+    const auto chips = ThemesTabModel::chips();
+    ASSERT_EQ(chips.size(), 4u);
+    const std::vector<std::tuple<QString, int, std::optional<ThemeGroup>>> expected = {
+        {"All", 30, std::nullopt}, {"Concept", 17, ThemeGroup::concept_}, {"Minimal", 7, ThemeGroup::minimal}, {"Modern", 6, ThemeGroup::modern}};
+    for (size_t i = 0; i < chips.size(); ++i) {
+        EXPECT_EQ(chips[i].title, std::get<0>(expected[i]));
+        EXPECT_EQ(chips[i].count, std::get<1>(expected[i]));
+        EXPECT_EQ(chips[i].group, std::get<2>(expected[i]));
+    }
+}
+
+TEST(ThemesTabModel, GridSkinsFollowTheGroupAndPicturesKeepSix) {
+    EXPECT_EQ(names(ThemesTabModel::skins(ThemeGroup::minimal, false)),
+              QStringList({"glass", "polar", "mono", "slate", "lumen", "field", "fieldDark"}));
+    EXPECT_EQ(ThemesTabModel::skins(std::nullopt, false).size(), 30u);
+    EXPECT_EQ(names(ThemesTabModel::skins(std::nullopt, true)), QStringList({"paper", "neon", "bauhaus", "grove", "aero", "classic"}));
+    EXPECT_EQ(names(ThemesTabModel::skins(ThemeGroup::modern, true)),
+              QStringList({"obsidian", "midnight", "pulse", "prism", "carbon", "velvet"}));
+}
+
+TEST(ThemesTabModel, HeaderTexts) {
+    EXPECT_EQ(ThemesTabModel::title(ThemesSection::themes), "Themes");
+    EXPECT_EQ(ThemesTabModel::title(ThemesSection::mine), "My Themes");
+    EXPECT_EQ(ThemesTabModel::subtitle(ThemesSection::themes), "30 designs, each with its own layout, decoration and wallpaper");
+    EXPECT_EQ(ThemesTabModel::pickerLabels(0), QStringList({"All Themes", "My Themes"}));
+    EXPECT_EQ(ThemesTabModel::pickerLabels(1), QStringList({"All Themes", QString::fromUtf8("My Themes \u00B7 1")}));
+    EXPECT_EQ(ThemesTabModel::pickerLabels(12).value(1), QString::fromUtf8("My Themes \u00B7 12"));
+}
+
+TEST(CardGrid, ColumnsOfAtLeastTheMinimumShareTheWidth) {
+    struct Case {
+        double width;
+        int count;
+        double column;
+    };
+    const std::vector<Case> table = {
+        {776, 2, 380}, {775, 1, 775}, {1172, 3, 380}, {1171, 2, 577.5}, {300, 1, 300}, {0, 1, 0}, {1000, 2, 492},
+    };
+    for (const auto& c : table) {
+        const GridColumns g = GridColumns::fit(c.width, 380, 16);
+        EXPECT_EQ(g.count, c.count) << c.width;
+        EXPECT_DOUBLE_EQ(g.width, c.column) << c.width;
+    }
+    EXPECT_EQ(GridColumns::fit(std::numeric_limits<double>::infinity(), 380, 16).count, 1);
+    EXPECT_EQ(GridColumns::fit(std::nan(""), 380, 16).count, 1);
+}
+
+TEST(ThemesTab, ChipsFilterTheCardsAndTheFilterOutlivesTheSection) {
+    test::ScopedDefaults defaults;
+    MainWindowModel model;
+    ThemesTab tab(model);
+    tab.resize(900, 700);
+    ASSERT_EQ(tab.chips().size(), 4u);
+    ASSERT_NE(tab.grid(), nullptr);
+    EXPECT_EQ(tab.grid()->cards().size(), 30u);
+
+    QTest::mouseClick(tab.chips()[2], Qt::LeftButton);  // Minimal
+    EXPECT_EQ(model.themeGroup(), ThemeGroup::minimal);
+    EXPECT_EQ(names(cardSkins(tab.grid())), QStringList({"glass", "polar", "mono", "slate", "lumen", "field", "fieldDark"}));
+
+    int madeMine = 0;
+    MainTabs::setMyThemesMaker([&madeMine](QWidget* parent) {
+        ++madeMine;
+        return new QLabel(QStringLiteral("saved desktops"), parent);
+    });
+    tab.picker()->choose(1);
+    EXPECT_EQ(model.themesSection(), ThemesSection::mine);
+    EXPECT_EQ(madeMine, 1);
+    EXPECT_EQ(tab.grid(), nullptr);
+    EXPECT_TRUE(tab.chips().empty()) << "no chips above My Themes";
+    EXPECT_EQ(tab.header()->title(), "My Themes");
+    EXPECT_EQ(tab.header()->subtitle(), QString::fromUtf8("Desktops you\u2019ve arranged and saved, ready to bring back"));
+
+    tab.picker()->choose(0);
+    ASSERT_NE(tab.grid(), nullptr);
+    EXPECT_EQ(tab.grid()->cards().size(), 7u) << "the group chosen before";
+    QTest::mouseClick(tab.chips()[0], Qt::LeftButton);  // All
+    EXPECT_EQ(model.themeGroup(), std::nullopt);
+    EXPECT_EQ(tab.grid()->cards().size(), 30u);
+    MainTabs::setMyThemesMaker({});
+}
+
+TEST(ThemesTab, WelcomeBannerShowsInBothSectionsUntilDismissed) {
+    test::ScopedDefaults defaults;
+    MainWindowModel model;
+    ThemesTab tab(model);
+    EXPECT_FALSE(tab.banner()->isVisibleTo(&tab));
+    model.setShowWelcome(true);
+    EXPECT_TRUE(tab.banner()->isVisibleTo(&tab));
+    model.setThemesSection(ThemesSection::mine);
+    EXPECT_TRUE(tab.banner()->isVisibleTo(&tab));
+    tab.banner()->dismiss();
+    EXPECT_FALSE(model.showWelcome());
+    EXPECT_FALSE(tab.banner()->isVisibleTo(&tab));
+}
+
+TEST(ThemesTab, APictureHoldsSixCards) {
+    test::ScopedDefaults defaults;
+    MainWindowModel model;
+    QWidget root;
+    setSnapshot(&root, true);
+    ThemesTab tab(model, &root);
+    ASSERT_NE(tab.grid(), nullptr);
+    EXPECT_EQ(tab.grid()->cards().size(), 6u);
+}
+
+TEST(CardGrid, TwoColumnsPlaceCardsSideBySide) {
+    test::ScopedDefaults defaults;
+    CardGrid grid(380, 16, 16, QMargins(24, 0, 24, 24));
+    std::vector<Card*> cards;
+    for (Skin s : {Skin::glass, Skin::polar, Skin::mono}) cards.push_back(new ThemeCard(s));
+    grid.setCards(cards);
+    grid.resize(824, grid.heightForWidth(824));  // 776 inside the insets: two columns
+    grid.show();
+    const QRect a = cards[0]->geometry(), b = cards[1]->geometry(), c = cards[2]->geometry();
+    EXPECT_EQ(a.topLeft(), QPoint(24, 0));
+    EXPECT_EQ(a.width(), 380);
+    EXPECT_EQ(b.left(), 24 + 380 + 16);
+    EXPECT_EQ(b.top(), a.top());
+    EXPECT_EQ(c.left(), 24);
+    EXPECT_EQ(c.top(), a.bottom() + 1 + 16);
+    EXPECT_EQ(grid.height(), c.bottom() + 1 + 24);
+}
+
+// What the card's actions called.
+struct Calls {
+    std::vector<std::tuple<Skin, bool, QScreen*>> applied;
+    std::vector<Skin> wallpapers;
+    ThemeActions actions() {
+        return {
+            .applyPreset = [this](Skin s, bool w, QScreen* screen) {
+                applied.emplace_back(s, w, screen);
+                return true;
+            },
+            .setWallpaperOnly = [this](Skin s) { wallpapers.push_back(s); },
+            .screens = [] { return QList<QScreen*>{QGuiApplication::primaryScreen()}; },
+            .defaultScreen = [] { return QGuiApplication::primaryScreen(); },
+        };
+    }
+};
+
+TEST(ThemeCard, TheAlertAsksAndItsAnswerDecidesTheCall) {
+    struct Case {
+        const char* name;
+        int answer;
+        std::optional<bool> withWallpaper;  // none: no call
+    };
+    const std::vector<Case> table = {
+        {"Apply with Wallpaper", 0, true},
+        {"Keep My Wallpaper", 1, false},
+        {"Cancel", 2, std::nullopt},
+        {"Escape", -1, std::nullopt},
+    };
+    for (const auto& c : table) {
+        Calls calls;
+        const ThemeActions actions = calls.actions();
+        AlertRequest seen;
+        Alerts::setPresenter([&](const AlertRequest& r, QWidget*) {
+            seen = r;
+            return c.answer;
+        });
+        ThemeCardActions::confirmAndApply(Skin::glass, nullptr, actions);
+        Alerts::setPresenter({});
+        EXPECT_EQ(seen.message, "Apply Glass?") << c.name;
+        EXPECT_EQ(seen.informative,
+                  "Your current widgets will be replaced with the Glass layout. You can save the current desktop first under My Themes.");
+        EXPECT_EQ(seen.buttons, QStringList({"Apply with Wallpaper", "Keep My Wallpaper", "Cancel"}));
+        EXPECT_EQ(seen.accessory, nullptr) << "one screen: no display pop-up";
+        if (c.withWallpaper) {
+            ASSERT_EQ(calls.applied.size(), 1u) << c.name;
+            EXPECT_EQ(std::get<0>(calls.applied[0]), Skin::glass);
+            EXPECT_EQ(std::get<1>(calls.applied[0]), *c.withWallpaper) << c.name;
+            EXPECT_EQ(std::get<2>(calls.applied[0]), nullptr) << "one screen: the manager picks the main screen";
+        } else {
+            EXPECT_TRUE(calls.applied.empty()) << c.name;
+        }
+        EXPECT_TRUE(calls.wallpapers.empty());
+    }
+}
+
+TEST(ThemeCard, MenuItemsActAtOnceOnTheDefaultDisplay) {
+    Calls calls;
+    const ThemeActions actions = calls.actions();
+    bool asked = false;
+    Alerts::setPresenter([&](const AlertRequest&, QWidget*) {
+        asked = true;
+        return -1;
+    });
+    QMenu menu;
+    ThemeCardActions::fillMenu(menu, Skin::velvet, actions);
+    QStringList titles;
+    for (QAction* a : menu.actions()) titles << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(titles, QStringList({"Apply with Wallpaper", "Apply, Keep My Wallpaper", "-", "Set Wallpaper Only"}));
+    menu.actions()[0]->trigger();
+    menu.actions()[1]->trigger();
+    menu.actions()[3]->trigger();
+    Alerts::setPresenter({});
+    EXPECT_FALSE(asked) << "no alert for the menu's items";
+    ASSERT_EQ(calls.applied.size(), 2u);
+    EXPECT_EQ(calls.applied[0], std::make_tuple(Skin::velvet, true, QGuiApplication::primaryScreen()));
+    EXPECT_EQ(calls.applied[1], std::make_tuple(Skin::velvet, false, QGuiApplication::primaryScreen()));
+    EXPECT_EQ(calls.wallpapers, std::vector<Skin>{Skin::velvet}) << "the wallpaper alone, widgets untouched";
+}
+
+TEST(ThemeCard, ApplyButtonRunsTheAlertForItsSkin) {
+    test::ScopedDefaults defaults;
+    AlertRequest seen;
+    Alerts::setPresenter([&](const AlertRequest& r, QWidget*) {
+        seen = r;
+        return -1;
+    });
+    ThemeCard card(Skin::fieldDark);
+    card.resize(400, 300);
+    ASSERT_NE(card.applyButton(), nullptr);
+    QTest::mouseClick(card.applyButton(), Qt::LeftButton);
+    Alerts::setPresenter({});
+    EXPECT_EQ(seen.message, "Apply Field Dark?");
+}
+
+TEST(Alerts, OutsideTextStaysPlain) {
+    // A saved desktop's name from a theme file must never be read as markup.
+    AlertRequest r{.message = "<b>Rename</b> <img src=x>", .informative = "<i>file</i>.kestrelboard", .buttons = {"OK", "Cancel"}};
+    QStringList formats;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) {
+                for (QLabel* l : d->findChildren<QLabel*>()) formats << QString(l->textFormat() == Qt::PlainText ? "plain:" : "other:") + l->text();
+                d->reject();
+            }
+    });
+    EXPECT_EQ(Alerts::run(r, nullptr), -1) << "closed without a button is no answer";
+    EXPECT_EQ(formats, QStringList({"plain:<b>Rename</b> <img src=x>", "plain:<i>file</i>.kestrelboard"}));
+}
+
+}  // namespace
+}  // namespace kb
