@@ -15,6 +15,7 @@
 #include "tests/skins/SampleServices.h"
 #include "tests/support/KeptPictures.h"
 #include "tests/support/LayoutSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -246,4 +247,31 @@ TEST(AbyssOrnament, FiveWidgetsOnADesktopGetFourPipesAndNoneInsideAWidget) {
     }
     p.end();
     test::keep(desktop, "abyss-desktop.png");
+}
+
+TEST(AbyssWordmark, ExactBrassWordAndAnAccentDotAtTheThreeSizes) {
+    test::ScopedDefaults defaults;
+    ASSERT_NE(definition(Skin::abyss).wordmark, nullptr);
+    // The card (20) and the two chips (13.44, 10.92): the word is exact (1.05 s, no floor), the dot
+    // 0.22 s across.
+    for (double s : {20.0, 13.44, 10.92}) {
+        const Layout l = layout(definition(Skin::abyss).wordmark(s), QSizeF(300, 80), test::exact());
+        QString word;
+        for (const DumpEntry& e : l.dump())
+            if (e.kind == "Text") word = e.text;
+        EXPECT_EQ(word, "Abyss") << s;
+        EXPECT_NEAR(test::frameOf(l, "abyss.wordmark.dot").width(), 0.22 * s, 1e-9) << s;
+    }
+    // An override recolours the dot and its glow, never the brass word.
+    auto picture = [] { return renderImage(definition(Skin::abyss).wordmark(30), QSizeF(160, 50), 1); };
+    const QImage before = picture();
+    QImage during;
+    ThemeAccent::withPreview(QColor(255, 0, 255), Skin::abyss, [&] { during = picture(); });
+    const Layout l = layout(definition(Skin::abyss).wordmark(30), QSizeF(160, 50), test::exact());
+    const QRectF dot = test::frameOf(l, "abyss.wordmark.dot");
+    EXPECT_EQ(during.pixelColor(dot.center().toPoint()).rgb(), QColor(255, 0, 255).rgb());
+    EXPECT_EQ(before.pixelColor(dot.center().toPoint()).rgb(), AbyssSkin::sonarDefault.rgb());
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < int(dot.left()) - 8; ++x) ASSERT_EQ(before.pixel(x, y), during.pixel(x, y)) << x << "," << y;
+    test::keep(before, "abyss-wordmark.png");
 }

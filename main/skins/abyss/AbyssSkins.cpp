@@ -59,6 +59,7 @@ SkinDefinition definition() {
         },
         .ornament = pipesOrnament,
         .ornamentClip = ornamentClip,
+        .wordmark = wordmark,
     };
 }
 

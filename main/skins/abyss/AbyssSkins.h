@@ -17,6 +17,9 @@ view::View dress(const view::View& face);
 // The photo face's inset in the abyss skin: the picture sits inside the hull's glass.
 inline constexpr double photoInset = 12;
 
+// The skin's wordmark (AbyssWordmark.cpp).
+view::View wordmark(double size);
+
 // The skin's definition.
 SkinDefinition definition();
 
