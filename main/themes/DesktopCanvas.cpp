@@ -2,6 +2,7 @@
 
 #include "main/core/base/Fonts.h"
 #include "main/core/base/Numeric.h"
+#include "main/scene/SceneOrnament.h"
 #include "main/wallpapers/WallpaperCache.h"
 #include "main/widgets/WidgetBody.h"
 #include "platform/Clock.h"
@@ -75,6 +76,13 @@ View canvasBody(const DesktopCanvas& canvas, const FaceEnvironment& environment,
                          .resizable()
                          .frame(DesktopCanvasLayout::width, DesktopCanvasLayout::height)
                          .id(QStringLiteral("wallpaper")));
+    // The decoration of the scene skin around its widgets, whatever the live desktop's setting.
+    std::vector<SceneOrnament::Item> items;
+    for (const PlacedWidget& w : canvas.widgets)
+        if (w.config.skin == canvas.sceneSkin) items.push_back({w.config.kind, w.frame.translated(visible.topLeft())});
+    layers.push_back(SceneOrnament::view(canvas.sceneSkin, std::move(items))
+                         .frame(DesktopCanvasLayout::width, DesktopCanvasLayout::height)
+                         .id(QStringLiteral("scene")));
     for (size_t i = 0; i < canvas.widgets.size(); ++i) {
         const PlacedWidget& w = canvas.widgets[i];
         layers.push_back(widgetBody(w.config, false, env, false)

@@ -5,8 +5,8 @@
 // bottom. It is never shown live: its users render it into a picture, with sample content, motion
 // at rest and the menu bar's clock read once from the shared clock.
 //
-// The scene decoration of `sceneSkin` belongs between the wallpaper and the widgets; it is not
-// drawn yet.
+// The scene decoration of `sceneSkin` lies between the wallpaper and the widgets, drawn around
+// the widgets of that skin by the same painter as the live decoration.
 #include "main/core/FaceEnvironment.h"
 #include "main/themes/DesktopCanvasLayout.h"
 #include "platform/view/View.h"

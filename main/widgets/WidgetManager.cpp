@@ -158,8 +158,8 @@ void WidgetManager::applyLayer() {
     updateOverlap();
 }
 
-void WidgetManager::restack() {
-    QList<QWidget*> order;
+void WidgetManager::restack(const QList<QWidget*>& beneath) {
+    QList<QWidget*> order = beneath;
     for (WindowLevel level : {WindowLevel::desktopWidget, WindowLevel::floating})
         for (const auto& c : controllers_)
             if (WindowLevels::level(c->panel()) == level) order.push_back(c->panel());

@@ -84,8 +84,9 @@ public:
     void setEditing(bool on);
     void ensureAllVisible();
     void save();
-    // Orders our widget windows: desktop-level ones below floating ones.
-    void restack();
+    // Orders our widget windows: desktop-level ones below floating ones, all above `beneath`
+    // (the decoration windows), which keep their order.
+    void restack(const QList<QWidget*>& beneath = {});
     void updateOverlap();
 
 signals:

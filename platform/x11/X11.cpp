@@ -112,4 +112,21 @@ QVector<std::uint32_t> property32(xcb_window_t window, xcb_atom_t property) {
     return values;
 }
 
+bool compositorRunning() {
+    xcb_connection_t* c = connection();
+    if (!c) return false;
+    static const char name[] = "_NET_WM_CM_S0";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr);
+    if (!atom) return false;
+    const xcb_atom_t selection = atom->atom;
+    free(atom);
+    if (selection == XCB_NONE) return false;  // never interned: nobody has ever owned it
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
+    const bool owned = owner && owner->owner != XCB_NONE;
+    free(owner);
+    return owned;
+}
+
 }  // namespace kb::x11

@@ -40,6 +40,10 @@ void sendRootMessage(xcb_window_t window, xcb_atom_t type, std::uint32_t d0, std
 // Whether a pointer button is held down right now, wherever the pointer is (false without X).
 bool pointerButtonDown();
 
+// Whether a compositing manager runs: someone owns the _NET_WM_CM_S0 selection (the screen whose
+// root rootWindow() gives). Without one, a translucent window's clear pixels show black.
+bool compositorRunning();
+
 // A 32-bit-format property of a window (ATOM, CARDINAL or WINDOW lists); empty when absent.
 QVector<std::uint32_t> property32(xcb_window_t window, xcb_atom_t property);
 

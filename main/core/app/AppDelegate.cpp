@@ -3,7 +3,9 @@
 #include "main/core/AppSettings.h"
 #include "main/core/app/AppearanceFollower.h"
 #include "main/core/SettingsAlerts.h"
+#include "main/core/ThemeAccent.h"
 #include "main/faces/PhotoFace.h"
+#include "main/scene/SceneController.h"
 #include "main/core/app/Automation.h"
 #include "main/services/SystemMonitor.h"
 #include "main/settings/SettingsActions.h"
@@ -57,6 +59,12 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
     AppearanceFollower::install();
     WidgetSettingsView::install();
     SettingsActions::shuffleWallpaper = [] { Automation::shared().shuffleWallpaper(); };
+    // The decoration follows the widgets, the accents and its own switch; nothing else redraws it.
+    manager.hooks.refreshScene = [] { SceneController::shared().refresh(); };
+    connect(&ThemeAccent::shared(), &ThemeAccent::revisionChanged, this, [] { SceneController::shared().refresh(); });
+    connect(&AppSettings::shared(), &AppSettings::changed, this, [](const QString& key) {
+        if (key == QLatin1String("showScene")) SceneController::shared().refresh();
+    });
     manager.hooks.applyWallpaper = [](Skin skin, const QList<QScreen*>& screens) {
         if (screens.isEmpty()) {
             Wallpaper::apply(skin);

@@ -29,12 +29,13 @@ QSizeF logicalSize(const QPaintDevice* d) {
 }
 
 // Paints `draw` into a layer covering `reach` (grown by `margin`) within the visible area, in
-// device pixels; hands the layer and its device-pixel rectangle to `finish`.
-void withLayer(QPainter& p, const QRectF& reach, double margin, const std::function<void(QPainter&)>& draw,
+// device pixels divided by `reduction`; hands the layer and its rectangle (in those reduced
+// pixels) to `finish`.
+void withLayer(QPainter& p, const QRectF& reach, double margin, int reduction, const std::function<void(QPainter&)>& draw,
                const std::function<void(const QImage&, const QRect&)>& finish) {
     const QRectF area = reach.adjusted(-margin, -margin, margin, margin).intersected(visibleArea(p));
     if (area.isEmpty()) return;
-    const QTransform device = p.deviceTransform();
+    const QTransform device = p.deviceTransform() * QTransform::fromScale(1.0 / reduction, 1.0 / reduction);
     const QRect pixels = device.mapRect(area).toAlignedRect();
     if (pixels.isEmpty()) return;
     QImage layer(pixels.size(), QImage::Format_ARGB32_Premultiplied);
@@ -49,16 +50,19 @@ void withLayer(QPainter& p, const QRectF& reach, double margin, const std::funct
     finish(layer, pixels);
 }
 
-// Draws a device-pixel image at its device-pixel place, through the painter's clip.
-void composite(QPainter& p, const QImage& image, const QRect& pixels) {
+// Draws an image of device pixels divided by `reduction` at its place, through the painter's clip.
+void composite(QPainter& p, const QImage& image, const QRect& pixels, int reduction = 1) {
     p.save();
-    const double ratio = p.device() ? p.device()->devicePixelRatioF() : 1;
+    const double ratio = (p.device() ? p.device()->devicePixelRatioF() : 1) / reduction;
     p.setWorldTransform(QTransform());
-    QImage shown = image;
-    shown.setDevicePixelRatio(ratio);
-    p.drawImage(QPointF(pixels.left() / ratio, pixels.top() / ratio), shown);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(pixels.left() / ratio, pixels.top() / ratio, pixels.width() / ratio, pixels.height() / ratio), image);
     p.restore();
 }
+
+// A wide blur loses nothing when drawn at a fraction of the resolution: a Gaussian of σ pixels
+// keeps no detail finer than σ. Reduced so that σ stays at least 3 pixels, at most eightfold.
+int reductionFor(double sigmaPixels) { return std::clamp(static_cast<int>(sigmaPixels / 3), 1, 8); }
 
 double pixelScale(const QPainter& p) {
     const QTransform t = p.deviceTransform();
@@ -270,8 +274,9 @@ void blurred(QPainter& p, double radius, const QRectF& reach, const std::functio
         return;
     }
     const double sigma = r * view::Effects::shadowSigmaPerRadius;
-    withLayer(p, reach, 3 * sigma, draw, [&](const QImage& layer, const QRect& pixels) {
-        composite(p, view::Effects::blur(layer, sigma * pixelScale(p)), pixels);
+    const int reduction = reductionFor(sigma * pixelScale(p));
+    withLayer(p, reach, 3 * sigma, reduction, draw, [&](const QImage& layer, const QRect& pixels) {
+        composite(p, view::Effects::blur(layer, sigma * pixelScale(p) / reduction), pixels, reduction);
     });
 }
 
@@ -285,7 +290,7 @@ void shadowed(QPainter& p, const QColor& color, double radius, const QRectF& rea
         return;
     }
     const double sigma = r * view::Effects::shadowSigmaPerRadius;
-    withLayer(p, reach, 3 * sigma, draw, [&](const QImage& layer, const QRect& pixels) {
+    withLayer(p, reach, 3 * sigma, 1, draw, [&](const QImage& layer, const QRect& pixels) {
         composite(p, view::Effects::shadow(layer, sigma * pixelScale(p), color), pixels);
         composite(p, layer, pixels);
     });

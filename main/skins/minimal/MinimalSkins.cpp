@@ -3,6 +3,7 @@
 #include "main/skins/FamilyFaces.h"
 #include "main/skins/minimal/MinimalChrome.h"
 #include "main/skins/minimal/MinimalFaces.h"
+#include "main/skins/minimal/MinimalOrnaments.h"
 
 namespace kb::MinimalSkin {
 
@@ -46,6 +47,9 @@ SkinDefinition definition(Skin skin) {
         .chrome = [](Skin s, std::optional<WidgetKind>, bool isPicture, const std::optional<GlassSkin::Backdrop>&) {
             return Panel{MinimalLook::of(s), isPicture}.body();
         },
+        // Polar clips for itself (a tighter corner than the family's panels); the others draw
+        // across the widgets' edges on purpose.
+        .ornament = ornamentOf(skin),
         .wordmark = wordmark(skin),
     };
 }

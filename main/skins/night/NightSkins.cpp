@@ -3,6 +3,7 @@
 #include "main/skins/FamilyFaces.h"
 #include "main/skins/night/NightChrome.h"
 #include "main/skins/night/NightFaces.h"
+#include "main/skins/night/NightOrnaments.h"
 
 namespace kb::NightSkin {
 
@@ -58,6 +59,9 @@ SkinDefinition definition(Skin skin) {
         .chrome = [](Skin s, std::optional<WidgetKind> kind, bool isPicture, const std::optional<GlassSkin::Backdrop>&) {
             return Panel{NightLook::of(s), kind, isPicture}.body();
         },
+        // No clip from the dispatch: midnight's grid runs under the widgets; the routine clips a
+        // copy for the rest itself.
+        .ornament = drawOrnament,
         .wordmark = wordmark(skin),
     };
 }

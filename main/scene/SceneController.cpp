@@ -1,0 +1,65 @@
+#include "main/scene/SceneController.h"
+
+#include "main/core/AppSettings.h"
+#include "main/widgets/ScreenModel.h"
+#include "main/widgets/WidgetManager.h"
+#include "platform/x11/X11.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace kb {
+
+namespace {
+
+std::vector<SceneModel::Widget> managerWidgets() {
+    std::vector<SceneModel::Widget> list;
+    for (const auto& c : WidgetManager::shared().controllers())
+        list.push_back({c->config().skin, c->config().kind, c->widgetFrame(), c->detached()});
+    return list;
+}
+
+}  // namespace
+
+SceneController& SceneController::shared() {
+    static SceneController* instance = new SceneController;  // kept until the process ends
+    return *instance;
+}
+
+SceneController::SceneController() : widgets(managerWidgets) {}
+
+void SceneController::refresh() {
+    const ScreenModel screens = ScreenModel::current();
+    const size_t count = screens.screens.list.size();
+    if (windows_.size() != count) {
+        for (const auto& w : windows_) w->withdraw();
+        windows_.clear();
+        models_.clear();
+        for (size_t i = 0; i < count; ++i) {
+            windows_.push_back(std::make_unique<SceneWindow>());
+            models_.emplace_back();
+        }
+    }
+    if (count == 0) return;
+    const AppSettings& settings = AppSettings::shared();
+    const std::vector<SceneModel::Widget> list = widgets ? widgets() : std::vector<SceneModel::Widget>{};
+    // Off X (offscreen tests) there is nothing to black out.
+    const bool composited = !x11::connection() || x11::compositorRunning();
+    for (size_t i = 0; i < count; ++i) {
+        const QRectF frame = screens.screens.list[i].frame;
+        Model& model = models_[i];
+        model.skin = SceneModel::dominantSkin(list, frame, settings.defaultSkin());
+        model.items = settings.showScene() ? SceneModel::items(list, frame, model.skin) : std::vector<ornament::Item>{};
+        const QRect geometry = i < static_cast<size_t>(screens.qt.size()) && screens.qt[static_cast<int>(i)]
+                                   ? screens.qt[static_cast<int>(i)]->geometry()
+                                   : QRect();
+        windows_[i]->present(model.skin, model.items, geometry, composited);
+    }
+    // Our widgets above the decoration, in their own order.
+    QList<QWidget*> shown;
+    for (const auto& w : windows_)
+        if (w->isVisible()) shown.push_back(w.get());
+    WidgetManager::shared().restack(shown);
+}
+
+}  // namespace kb

@@ -1,0 +1,141 @@
+#include "main/scene/SceneWindow.h"
+
+#include "main/scene/SceneOrnament.h"
+#include "platform/x11/WindowLevels.h"
+
+#include <QBitmap>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWindow>
+
+namespace kb {
+
+SceneWindow::SceneWindow() : QWidget(nullptr) {
+    setObjectName(QStringLiteral("kb-scene"));
+    setWindowTitle(QStringLiteral("Kestrelboard decoration"));
+    WindowLevels::prepare(this, WindowLevel::decoration, true);
+}
+
+QImage SceneWindow::render(Skin skin, const std::vector<ornament::Item>& items, QSize size, double ratio) {
+    const QSize pixels = (QSizeF(size) * ratio).toSize();
+    if (pixels.isEmpty()) return {};
+    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull()) return {};
+    picture.fill(Qt::transparent);
+    picture.setDevicePixelRatio(ratio);
+    QPainter p(&picture);
+    SceneOrnament::draw(p, skin, items);
+    return picture;
+}
+
+SceneWindow::Shaped SceneWindow::shaped(const QImage& picture) {
+    Shaped result{picture.convertToFormat(QImage::Format_ARGB32), {}};
+    if (result.picture.isNull()) return result;
+    QImage mask(result.picture.size(), QImage::Format_MonoLSB);
+    mask.setColor(0, qRgb(255, 255, 255));
+    mask.setColor(1, qRgb(0, 0, 0));
+    mask.fill(0);
+    bool any = false;
+    for (int y = 0; y < result.picture.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(result.picture.scanLine(y));
+        for (int x = 0; x < result.picture.width(); ++x) {
+            if (qAlpha(row[x]) >= shapeAlphaThreshold) {
+                row[x] = row[x] | 0xff000000u;  // the colour itself, without the missing backdrop
+                mask.setPixel(x, y, 1);
+                any = true;
+            } else {
+                row[x] = 0;
+            }
+        }
+    }
+    if (any) {
+        QBitmap bitmap = QBitmap::fromImage(mask);
+        const double ratio = picture.devicePixelRatio();
+        result.region = QRegion(bitmap);
+        if (ratio != 1) result.region = QTransform::fromScale(1 / ratio, 1 / ratio).map(result.region);
+    }
+    result.picture.setDevicePixelRatio(picture.devicePixelRatio());
+    return result;
+}
+
+QRect SceneWindow::drawnArea(const QImage& picture) {
+    int left = picture.width(), right = -1, top = picture.height(), bottom = -1;
+    const QImage argb = picture.format() == QImage::Format_ARGB32_Premultiplied || picture.format() == QImage::Format_ARGB32
+                            ? picture
+                            : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        int x = 0;
+        while (x < argb.width() && qAlpha(row[x]) == 0) ++x;
+        if (x == argb.width()) continue;
+        int end = argb.width() - 1;
+        while (qAlpha(row[end]) == 0) --end;
+        left = std::min(left, x);
+        right = std::max(right, end);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    if (right < 0) return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+SceneWindow::Composed SceneWindow::compose(Skin skin, const std::vector<ornament::Item>& items, QSize screen,
+                                           double ratio, bool composited) {
+    Composed result;
+    if (items.empty() || screen.isEmpty()) return result;
+    QImage full = render(skin, items, screen, ratio);
+    QRegion shape;
+    if (!composited) {
+        Shaped s = shaped(full);
+        full = std::move(s.picture);
+        shape = std::move(s.region);
+    }
+    // The window covers only what the ornament drew (in whole points): a smaller surface for the
+    // compositor, and never exactly the screen's size, which some window managers take for a
+    // full-screen window and stack apart from the widgets.
+    const QRect pixels = composited ? drawnArea(full) : QRect();
+    QRect area = composited ? QRectF(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio).toAlignedRect()
+                            : shape.boundingRect();
+    area = area.intersected(QRect(QPoint(0, 0), screen));
+    if (area.isEmpty()) return result;
+    if (area.size() == screen) area.setHeight(area.height() - 1);
+    result.area = area;
+    result.picture = full.copy(QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect());
+    result.picture.setDevicePixelRatio(ratio);
+    if (!composited) result.shape = shape.translated(-area.topLeft());
+    return result;
+}
+
+void SceneWindow::present(Skin skin, const std::vector<ornament::Item>& items, const QRect& screen, bool composited) {
+    const double ratio = windowHandle() ? windowHandle()->devicePixelRatio() : devicePixelRatioF();
+    Composed composed = compose(skin, items, screen.size(), ratio, composited);
+    // Nothing drawn (or, without a compositor, nothing opaque enough to shape): no window at all.
+    if (composed.area.isEmpty()) return withdraw();
+    picture_ = std::move(composed.picture);
+    shape_ = std::move(composed.shape);
+    const QRect geometry = composed.area.translated(screen.topLeft());
+    if (geometry != this->geometry()) setGeometry(geometry);
+    if (composited)
+        clearMask();
+    else
+        setMask(shape_);
+    if (!isVisible()) show();
+    update();
+    if (QWindow* handle = windowHandle()) handle->lower();
+}
+
+void SceneWindow::withdraw() {
+    picture_ = {};
+    shape_ = {};
+    if (isVisible()) hide();
+}
+
+void SceneWindow::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(event->rect(), Qt::transparent);
+    if (!picture_.isNull()) p.drawImage(event->rect(), picture_, QRectF(
+        QPointF(event->rect().topLeft()) * picture_.devicePixelRatio(), QSizeF(event->rect().size()) * picture_.devicePixelRatio()));
+}
+
+}  // namespace kb

@@ -1,0 +1,71 @@
+#pragma once
+// One screen's decoration window: borderless, below our desktop widgets (_NET_WM_STATE_BELOW,
+// lowered after every show), sticky on all workspaces, skipping taskbar and pager, never focused,
+// and click-through over its whole area (an empty input shape).
+//
+// The ornament is drawn once per `present` into a picture that painting only copies, so an idle
+// desktop spends nothing on it and dates printed by an ornament are those of the last refresh.
+// The window covers only the area the ornament drew on.
+//
+// Without a compositing manager a translucent window's clear pixels would show black over the
+// whole desktop, so the window then shows only the ornament's own pixels: the picture's pixels of
+// at least a quarter opacity, drawn opaque, make the window's shape, and everything else is no
+// part of the window at all (soft glows and faint marks are left out). An ornament with no such
+// pixel leaves the window unmapped.
+#include "main/core/Skin.h"
+#include "main/faces/kit/OrnamentGeometry.h"
+
+#include <QImage>
+#include <QRegion>
+#include <QWidget>
+#include <vector>
+
+namespace kb {
+
+class SceneWindow : public QWidget {
+public:
+    SceneWindow();
+
+    // Shows the ornament of `skin` around `items` (local to `screen`, Qt coordinates) in a window
+    // covering what the ornament drew; hides the window when nothing is drawn.
+    void present(Skin skin, const std::vector<ornament::Item>& items, const QRect& screen, bool composited);
+    void withdraw();
+
+    // What the window shows, from its top-left corner.
+    const QImage& picture() const { return picture_; }
+    // The window's shape without a compositor, in window coordinates (empty with one).
+    const QRegion& shape() const { return shape_; }
+
+    // The shaped form of a picture: opaque pixels where it is at least a quarter opaque, clear
+    // elsewhere, and the region those pixels cover (logical coordinates).
+    struct Shaped {
+        QImage picture;
+        QRegion region;
+    };
+    static Shaped shaped(const QImage& picture);
+    static constexpr int shapeAlphaThreshold = 64;
+    // The smallest pixel rectangle holding every pixel that is not fully clear.
+    static QRect drawnArea(const QImage& picture);
+
+    // What a window on a screen of `screen` points shows: the area it covers (screen-local
+    // points; empty: no window), its picture and, without a compositor, its shape.
+    struct Composed {
+        QRect area;
+        QImage picture;
+        QRegion shape;
+    };
+    static Composed compose(Skin skin, const std::vector<ornament::Item>& items, QSize screen, double ratio,
+                            bool composited);
+
+    // The ornament drawn on a clear picture of `size` points at `ratio` pixels per point.
+    static QImage render(Skin skin, const std::vector<ornament::Item>& items, QSize size, double ratio);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage picture_;
+    QRegion shape_;
+};
+
+}  // namespace kb

@@ -1,0 +1,199 @@
+// The desktop decoration on the private X server: its window's states and place below our
+// widgets, clicks passing through it, the switch, and the shaped window used without a compositor.
+#include "main/core/AppSettings.h"
+#include "main/scene/SceneController.h"
+#include "main/widgets/WidgetManager.h"
+#include "main/widgets/WidgetPanel.h"
+#include "platform/ScreenCoordinates.h"
+#include "platform/x11/WindowLevels.h"
+#include "platform/x11/X11.h"
+#include "tests/support/KeptPictures.h"
+#include "tests/support/TestSupport.h"
+
+#include <xcb/shape.h>
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace kb;
+
+namespace {
+
+xcb_window_t idOf(QWidget* w) { return static_cast<xcb_window_t>(w->windowHandle()->winId()); }
+bool hasState(QWidget* w, xcb_atom_t state) { return x11::property32(idOf(w), x11::atoms().netWmState).contains(state); }
+int stackIndex(QWidget* w) {
+    return x11::property32(x11::rootWindow(), x11::atoms().netClientListStacking).indexOf(idOf(w));
+}
+
+// The window's bounding shape as the X server holds it.
+QRegion boundingShape(QWidget* w) {
+    xcb_connection_t* c = x11::connection();
+    QRegion region;
+    xcb_shape_get_rectangles_reply_t* reply =
+        xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, idOf(w), XCB_SHAPE_SK_BOUNDING), nullptr);
+    if (!reply) return region;
+    const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(reply);
+    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply); ++i)
+        region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+    free(reply);
+    return region;
+}
+
+// Stands for the desktop: a large window in the decoration's layer, stacked under it (not the
+// screen's exact size, which openbox stacks as a full-screen window).
+class Desktop : public QWidget {
+public:
+    int clicks = 0;
+    Desktop() {
+        setGeometry(0, 0, 1200, 900);
+        WindowLevels::prepare(this, WindowLevel::desktopWidget);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++clicks; }
+};
+
+struct SceneX11 : ::testing::Test {
+    test::ScopedDefaults defaults;
+    SceneX11() { AppSettings::shared().reload(); }
+    ~SceneX11() override {
+        WidgetManager::shared().removeAll();
+        SceneController::shared().refresh();
+    }
+};
+
+}  // namespace
+
+TEST_F(SceneX11, DecorationLiesBelowTheWidgetsAndLetsClicksThrough) {
+    ASSERT_NE(x11::connection(), nullptr);
+    EXPECT_TRUE(x11::compositorRunning()) << "the test session runs xcompmgr";
+    Desktop desktop;
+    desktop.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&desktop));
+
+    // A field clock centred on (600, 540); adding it saves, and the save refreshes the decoration.
+    SceneController& scene = SceneController::shared();
+    WidgetManager& manager = WidgetManager::shared();
+    manager.hooks.refreshScene = [] { SceneController::shared().refresh(); };
+    WidgetController* clock = manager.add(WidgetKind::clock, Skin::field, QPointF(600, 540));
+    ASSERT_NE(clock, nullptr);
+    ASSERT_EQ(scene.windows().size(), 1u);
+    SceneWindow* window = scene.windows()[0].get();
+    EXPECT_EQ(scene.models()[0].skin, Skin::field);
+    ASSERT_EQ(scene.models()[0].items.size(), 1u);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(clock->panel()));
+
+    const auto& a = x11::atoms();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return hasState(window, a.netWmStateBelow) && hasState(window, a.netWmStateSkipTaskbar) &&
+               hasState(window, a.netWmStateSkipPager);
+    }));
+    EXPECT_EQ(x11::property32(idOf(window), a.netWmDesktop).value(0), 0xFFFFFFFFu);
+    manager.save();  // refreshes again: the widgets are restacked above the decoration
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const int d = stackIndex(window), w = stackIndex(clock->panel());
+        return d >= 0 && w > d;
+    })) << "the decoration lies below the widget";
+
+    WindowLevels::restack({&desktop, window});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stackIndex(&desktop) < stackIndex(window); }));
+
+    // A click on a crop mark, just outside the widget's top-left corner, reaches the desktop.
+    const QRectF frame = scene.models()[0].items[0].frame;
+    const QPoint mark = (frame.topLeft() + QPointF(-5, 0)).toPoint();
+    EXPECT_GE(qAlpha(window->picture().pixel(mark - window->geometry().topLeft())), 64) << "an ornament pixel";
+    QTest::qWait(200);
+    QProcess::execute("xdotool", {"mousemove", QString::number(mark.x()), QString::number(mark.y()), "click", "1"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return desktop.clicks == 1; }, 2000));
+
+    // Switched off: the window leaves the screen, the model keeps the dominant skin.
+    AppSettings::shared().setShowScene(false);
+    scene.refresh();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(scene.models()[0].skin, Skin::field);
+    EXPECT_TRUE(scene.models()[0].items.empty());
+    AppSettings::shared().setShowScene(true);
+    scene.refresh();
+    EXPECT_EQ(scene.windows()[0].get(), window) << "the same screens keep their window";
+    EXPECT_TRUE(window->isVisible());
+    manager.hooks.refreshScene = nullptr;
+}
+
+TEST_F(SceneX11, WithoutACompositorOnlyTheOrnamentsPixelsAreWindow) {
+    SceneWindow window;
+    const std::vector<ornament::Item> items = {{WidgetKind::cpu, QRectF(400, 300, 170, 170)}};
+    window.present(Skin::field, items, QRect(0, 0, 1920, 1080), /*composited=*/false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !boundingShape(&window).isEmpty(); }));
+    const QRegion shape = boundingShape(&window).translated(window.geometry().topLeft());
+    EXPECT_TRUE(shape.contains(QPoint(395, 300))) << "the crop mark";
+    EXPECT_FALSE(shape.contains(QPoint(10, 10))) << "the open desktop is no part of the window";
+    EXPECT_FALSE(shape.contains(QPoint(485, 385))) << "nor is the widget's middle";
+    EXPECT_LT(window.width() * window.height(), 1920 * 1080 / 10) << "the window covers the marks only";
+
+    // An ornament with nothing opaque enough to shape (midnight's grid alone) maps no window.
+    window.present(Skin::midnight, items, QRect(0, 0, 1920, 1080), false);
+    EXPECT_FALSE(window.isVisible());
+    // Glass draws nothing: no window either way.
+    window.present(Skin::glass, items, QRect(0, 0, 1920, 1080), false);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(SceneX11, LiveDesktopsShowTheirOrnamentsAroundFiveWidgets) {
+    // Five widgets of one skin; the screen is grabbed with the decoration switched on and off.
+    // Midnight's dot grid runs under its translucent panels on purpose; other ornaments stay out
+    // of the widgets but for their rounded corners.
+    struct Case { Skin skin; bool clearInside; std::vector<std::pair<WidgetKind, QPointF>> widgets; };
+    const Case cases[] = {
+        {Skin::midnight, false, {{WidgetKind::clock, {400, 800}}, {WidgetKind::cpu, {400, 550}}, {WidgetKind::memory, {800, 800}},
+                          {WidgetKind::disk, {800, 550}}, {WidgetKind::battery, {1200, 700}}}},
+        {Skin::pulse, true, {{WidgetKind::clock, {960, 850}}, {WidgetKind::cpu, {500, 550}}, {WidgetKind::memory, {800, 550}},
+                       {WidgetKind::disk, {1100, 550}}, {WidgetKind::battery, {1400, 550}}}},
+    };
+    WidgetManager& manager = WidgetManager::shared();
+    manager.hooks.refreshScene = [] { SceneController::shared().refresh(); };
+    for (const Case& c : cases) {
+        AppSettings::shared().setDefaultSkin(c.skin);
+        manager.removeAll();
+        std::vector<WidgetController*> added;
+        for (const auto& [kind, centre] : c.widgets) added.push_back(manager.add(kind, c.skin, centre));
+        for (WidgetController* w : added) ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w->panel()));
+        SceneWindow* window = SceneController::shared().windows().at(0).get();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        QTest::qWait(500);  // the compositor paints
+        const QImage with = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        std::vector<QRect> insides;
+        const std::vector<ornament::Item> items = SceneController::shared().models()[0].items;
+        // The clock's face moves on between the two pictures; the other faces stand still.
+        for (const ornament::Item& item : items)
+            if (item.kind != WidgetKind::clock) insides.push_back(item.frame.toRect().adjusted(21, 21, -21, -21));
+        AppSettings::shared().setShowScene(false);
+        SceneController::shared().refresh();
+        QTest::qWait(500);
+        const QImage without = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        AppSettings::shared().setShowScene(true);
+        const QString name = rawValue(c.skin);
+        test::keep(with, QStringLiteral("scene-live-%1.png").arg(name));
+
+        // The ornament shows between the widgets and never inside them.
+        long long changedOutside = 0, changedInside = 0;
+        ASSERT_EQ(items.size(), 5u) << name.toStdString();
+        for (int y = 0; y < with.height(); y += 2)
+            for (int x = 0; x < with.width(); x += 2) {
+                if (with.pixel(x, y) == without.pixel(x, y)) continue;
+                const bool inside = std::any_of(insides.begin(), insides.end(), [&](const QRect& r) { return r.contains(x, y); });
+                ++(inside ? changedInside : changedOutside);
+            }
+        EXPECT_GT(changedOutside, 200) << name.toStdString();
+        if (c.clearInside) EXPECT_EQ(changedInside, 0) << name.toStdString();
+    }
+    manager.hooks.refreshScene = nullptr;
+}
