@@ -157,6 +157,9 @@ TEST_F(SceneX11, LiveDesktopsShowTheirOrnamentsAroundFiveWidgets) {
                           {WidgetKind::disk, {800, 550}}, {WidgetKind::battery, {1200, 700}}}},
         {Skin::pulse, true, {{WidgetKind::clock, {960, 850}}, {WidgetKind::cpu, {500, 550}}, {WidgetKind::memory, {800, 550}},
                        {WidgetKind::disk, {1100, 550}}, {WidgetKind::battery, {1400, 550}}}},
+        // Faces that stand still between the two pictures (no sonar beam, no bubbles).
+        {Skin::abyss, true, {{WidgetKind::clock, {560, 400}}, {WidgetKind::cpu, {1000, 400}}, {WidgetKind::disk, {1300, 420}},
+                       {WidgetKind::calendar, {600, 700}}, {WidgetKind::battery, {1050, 720}}}},
     };
     WidgetManager& manager = WidgetManager::shared();
     manager.hooks.refreshScene = [] { SceneController::shared().refresh(); };
