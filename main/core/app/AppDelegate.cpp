@@ -9,6 +9,7 @@
 #include "main/core/app/Automation.h"
 #include "main/services/SystemMonitor.h"
 #include "main/settings/SettingsActions.h"
+#include "main/settings/SettingsTab.h"
 #include "main/settings/WidgetSettingsView.h"
 #include "main/themes/ThemeApply.h"
 #include "main/themes/ThemeFiles.h"
@@ -20,6 +21,8 @@
 #include "main/widgets/ScreenModel.h"
 #include "main/widgets/StatusItemController.h"
 #include "main/widgets/WidgetManager.h"
+#include "main/window/MainTabs.h"
+#include "main/window/MainView.h"
 #include "platform/view/Timeline.h"
 
 #include <QLabel>
@@ -40,6 +43,15 @@ void showAlert(const ThemeFiles::Alert& alert) {
     for (QLabel* label : box.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
     box.exec();
 }
+
+// The main window builds its Themes tab itself; the other tabs' views come from these makers.
+void installMainTabs() {
+    MainTabs::setMaker(MainTab::settings, [](QWidget* parent) -> QWidget* {
+        auto* tab = new SettingsTab(parent);
+        tab->setHeader(new TabHeader(SettingsTab::headerTitle(), SettingsTab::headerSubtitle()));
+        return tab;
+    });
+}
 }  // namespace
 
 AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
@@ -59,6 +71,7 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
     AppearanceFollower::install();
     WidgetSettingsView::install();
     SettingsActions::shuffleWallpaper = [] { Automation::shared().shuffleWallpaper(); };
+    installMainTabs();
     // The decoration follows the widgets, the accents and its own switch; nothing else redraws it.
     manager.hooks.refreshScene = [] { SceneController::shared().refresh(); };
     connect(&ThemeAccent::shared(), &ThemeAccent::revisionChanged, this, [] { SceneController::shared().refresh(); });
