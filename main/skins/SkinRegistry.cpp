@@ -1,7 +1,6 @@
 #include "main/skins/SkinRegistry.h"
 
 #include "main/core/base/Color.h"
-#include "main/skins/abyss/AbyssPalette.h"
 #include "main/skins/aero/AeroPalette.h"
 #include "main/skins/apollo/ApolloPalette.h"
 #include "main/skins/atlas/AtlasPalette.h"
@@ -18,6 +17,7 @@
 #include "main/skins/overdrive/OverdrivePalette.h"
 #include "main/skins/paper/PaperPalette.h"
 #include "main/skins/quest/QuestPalette.h"
+#include "main/skins/abyss/AbyssSkins.h"
 #include "main/skins/bauhaus/BauhausChrome.h"
 #include "main/skins/glass/GlassSkins.h"
 #include "main/skins/minimal/MinimalSkins.h"
@@ -245,21 +245,7 @@ const SkinDefinition* table() {
             .dial = DialFlavor::segments,
             .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::apolloPanel}; },
         },
-        SkinDefinition{
-            .skin = Skin::abyss,
-            .style = [](Skin) -> SkinStyle {
-                return {
-                    .title = plus(AbyssSkin::engraved), .body = plus(AbyssSkin::serif), .number = plus(AbyssSkin::serif, 1),
-                    .ink = AbyssSkin::ink, .soft = AbyssSkin::soft, .faint = AbyssSkin::faint,
-                    .accent = AbyssSkin::sonar(), .up = AbyssSkin::sonar(), .down = AbyssSkin::red,
-                    .uppercase = false, .inset = AbyssSkin::inset + 2, .corner = 16,
-                };
-            },
-            .originalAccent = [](Skin) { return QColor(AbyssSkin::sonarDefault); },
-            .swatches = SwatchSet::dark,
-            .dial = DialFlavor::ticks,
-            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::abyssHull}; },
-        },
+        AbyssSkin::definition(),
         SkinDefinition{
             .skin = Skin::atlas,
             .style = [](Skin) -> SkinStyle {

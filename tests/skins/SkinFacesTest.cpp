@@ -33,13 +33,13 @@ TEST(SkinFaces, WhichSkinsDrawWhichKinds) {
     Services s;
     for (Skin skin : allSkins) {
         for (WidgetKind kind : allWidgetKinds) {
-            const bool own = family(skin) == SkinFamily::minimal || family(skin) == SkinFamily::night || skin == Skin::neon;
+            const bool own = family(skin) == SkinFamily::minimal || family(skin) == SkinFamily::night || skin == Skin::neon ||
+                             skin == Skin::abyss;
             const std::string name = rawValue(skin).toStdString() + "/" + rawValue(kind).toStdString();
             if (own) {
                 EXPECT_TRUE(SkinFaces::hasFace(skin, kind)) << name;
                 EXPECT_FALSE(SkinFaces::face(skin, kind, s.env).isEmpty()) << name;
-            } else if (family(skin) != SkinFamily::minimal && family(skin) != SkinFamily::night &&
-                       family(skin) != SkinFamily::glass && skin != Skin::neon) {
+            } else if (family(skin) != SkinFamily::glass) {
                 // Concept skins are not offered until their faces exist.
                 EXPECT_FALSE(SkinFaces::hasFace(skin, kind)) << name;
                 EXPECT_TRUE(SkinFaces::face(skin, kind, s.env).isEmpty()) << name;
@@ -110,7 +110,7 @@ TEST(SkinRegistry, EveryDefinitionSitsAtItsSkinAndTheBuiltFamiliesHaveFaces) {
         const SkinDefinition& d = definition(skin);
         EXPECT_EQ(d.skin, skin) << rawValue(skin).toStdString();
         const bool built = family(skin) == SkinFamily::glass || family(skin) == SkinFamily::minimal ||
-                           family(skin) == SkinFamily::night || skin == Skin::neon;
+                           family(skin) == SkinFamily::night || skin == Skin::neon || skin == Skin::abyss;
         EXPECT_EQ(d.built(), built) << rawValue(skin).toStdString();
         if (d.built()) {
             EXPECT_TRUE(d.dress && d.photoInset) << rawValue(skin).toStdString();

@@ -32,6 +32,7 @@ Recipe recipe(Skin drawn, WidgetKind kind) {
     switch (drawn) {
     case Skin::neon: return kind == WidgetKind::clock ? Recipe{} : Recipe{"neon.card", 5};
     case Skin::glass: return {"glass.pane", 3};
+    case Skin::abyss: return {"abyss.hull", 3};
     case Skin::mono: return {"minimal.panel", 0};
     case Skin::polar: return {"minimal.panel", 4};
     case Skin::field: case Skin::fieldDark: return {"minimal.panel", 5};

@@ -162,6 +162,9 @@ TEST_F(SceneX11, LiveDesktopsShowTheirOrnamentsAroundFiveWidgets) {
         // Neon's cards are translucent too: what lies under them differs with the decoration on.
         {Skin::neon, false, {{WidgetKind::clock, {400, 640}}, {WidgetKind::cpu, {150, 380}}, {WidgetKind::memory, {400, 380}},
                        {WidgetKind::disk, {650, 380}}, {WidgetKind::battery, {400, 140}}}},
+        // Faces that stand still between the two pictures (no sonar beam, no bubbles).
+        {Skin::abyss, true, {{WidgetKind::clock, {560, 400}}, {WidgetKind::cpu, {1000, 400}}, {WidgetKind::disk, {1300, 420}},
+                       {WidgetKind::calendar, {600, 700}}, {WidgetKind::battery, {1050, 720}}}},
     };
     WidgetManager& manager = WidgetManager::shared();
     manager.hooks.refreshScene = [] { SceneController::shared().refresh(); };
