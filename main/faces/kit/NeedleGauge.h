@@ -35,6 +35,9 @@ struct NeedleGauge {
     QStringList labels{};
     std::optional<QString> title{};
     std::optional<QString> unit{};
+    // How far below the centre the unit sits, in radii. A dial whose labels sit beside the unit
+    // (a 270-degree scale in a wide font) moves it down into the open gap of the scale.
+    double unitDrop = 0.42;
     Font labelFont = Fonts::sf(10.5, FontWeight::bold);
     Font titleFont = Fonts::sf(10.5, FontWeight::bold);
 

@@ -38,6 +38,8 @@ NeedleGauge BrassGauge::dial() const {
     g.labels = labels;
     g.title = title;
     g.unit = unit;
+    // Baskerville's "CPU %" is as wide as the gap between the "0" and "100" beside it.
+    if (!fullTurn) g.unitDrop = 0.66;
     g.labelFont = serif(11);
     g.titleFont = engraved(10.5);
     return g;
