@@ -15,7 +15,6 @@
 #include "main/skins/kyoto/KyotoPalette.h"
 #include "main/skins/neon/NeonPalette.h"
 #include "main/skins/overdrive/OverdrivePalette.h"
-#include "main/skins/paper/PaperPalette.h"
 #include "main/skins/quest/QuestPalette.h"
 #include "main/skins/abyss/AbyssSkins.h"
 #include "main/skins/bauhaus/BauhausChrome.h"
@@ -23,6 +22,7 @@
 #include "main/skins/minimal/MinimalSkins.h"
 #include "main/skins/neon/NeonSkins.h"
 #include "main/skins/night/NightSkins.h"
+#include "main/skins/paper/PaperSkins.h"
 
 #include <QtGlobal>
 #include <iterator>
@@ -45,23 +45,7 @@ const QColor kPrintGreen = srgb(0.15, 0.5, 0.25);
 // get their faces and a definition file of their own.
 const SkinDefinition* table() {
     static const SkinDefinition definitions[] = {
-        SkinDefinition{
-            .skin = Skin::paper,
-            .style = [](Skin) -> SkinStyle {
-                return {
-                    .title = [](double s) { return Fonts::sf(s, FontWeight::bold, FontDesign::serif); },
-                    .body = [](double s) { return Fonts::sf(s, FontWeight::regular, FontDesign::serif); },
-                    .number = [](double s) { return Fonts::sf(s + 2, FontWeight::semibold, FontDesign::serif); },
-                    .ink = PaperSkin::ink, .soft = PaperSkin::soft, .faint = PaperSkin::faint,
-                    .accent = PaperSkin::red(), .up = kPrintGreen, .down = PaperSkin::red(),
-                    .uppercase = false, .inset = PaperSkin::inset, .corner = 2,
-                };
-            },
-            .originalAccent = [](Skin) { return QColor(PaperSkin::redDefault); },
-            .swatches = SwatchSet::light,
-            .dial = DialFlavor::ring,
-            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::clear}; },
-        },
+        PaperSkin::definition(),
         NeonSkin::definition(),
         SkinDefinition{
             .skin = Skin::bauhaus,

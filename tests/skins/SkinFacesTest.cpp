@@ -27,19 +27,25 @@ namespace {
 
 using Services = test::SampleServices;
 
+// The families and concept skins whose own faces are built.
+bool built(Skin skin) {
+    const SkinFamily f = family(skin);
+    return f == SkinFamily::glass || f == SkinFamily::minimal || f == SkinFamily::night || skin == Skin::paper ||
+           skin == Skin::neon || skin == Skin::abyss;
+}
+
 }  // namespace
 
 TEST(SkinFaces, WhichSkinsDrawWhichKinds) {
     Services s;
     for (Skin skin : allSkins) {
         for (WidgetKind kind : allWidgetKinds) {
-            const bool own = family(skin) == SkinFamily::minimal || family(skin) == SkinFamily::night || skin == Skin::neon ||
-                             skin == Skin::abyss;
+            const bool own = built(skin);
             const std::string name = rawValue(skin).toStdString() + "/" + rawValue(kind).toStdString();
             if (own) {
                 EXPECT_TRUE(SkinFaces::hasFace(skin, kind)) << name;
                 EXPECT_FALSE(SkinFaces::face(skin, kind, s.env).isEmpty()) << name;
-            } else if (family(skin) != SkinFamily::glass) {
+            } else {
                 // Concept skins are not offered until their faces exist.
                 EXPECT_FALSE(SkinFaces::hasFace(skin, kind)) << name;
                 EXPECT_TRUE(SkinFaces::face(skin, kind, s.env).isEmpty()) << name;
@@ -109,13 +115,11 @@ TEST(SkinRegistry, EveryDefinitionSitsAtItsSkinAndTheBuiltFamiliesHaveFaces) {
     for (Skin skin : allSkins) {
         const SkinDefinition& d = definition(skin);
         EXPECT_EQ(d.skin, skin) << rawValue(skin).toStdString();
-        const bool built = family(skin) == SkinFamily::glass || family(skin) == SkinFamily::minimal ||
-                           family(skin) == SkinFamily::night || skin == Skin::neon || skin == Skin::abyss;
-        EXPECT_EQ(d.built(), built) << rawValue(skin).toStdString();
+        EXPECT_EQ(d.built(), built(skin)) << rawValue(skin).toStdString();
         if (d.built()) {
             EXPECT_TRUE(d.dress && d.photoInset) << rawValue(skin).toStdString();
         }
-        EXPECT_EQ(SkinFaces::drawnSkin(skin, WidgetKind::clock), built ? skin : isLight(skin) ? Skin::lumen : Skin::slate);
+        EXPECT_EQ(SkinFaces::drawnSkin(skin, WidgetKind::clock), built(skin) ? skin : isLight(skin) ? Skin::lumen : Skin::slate);
     }
 }
 
@@ -152,7 +156,7 @@ TEST(SkinFaces, FacesRedrawWhenTheirServicePublishes) {
     EXPECT_EQ(redraws, 1);
     // A clock reads no service; a concept skin is not offered at all.
     EXPECT_TRUE(SkinFaces::observe(Skin::polar, WidgetKind::clock, s.env, &context, [] {}).empty());
-    EXPECT_TRUE(SkinFaces::observe(Skin::paper, WidgetKind::memory, s.env, &context, [] {}).empty());
+    EXPECT_TRUE(SkinFaces::observe(Skin::bauhaus, WidgetKind::memory, s.env, &context, [] {}).empty());
     const auto player = SkinFaces::observe(Skin::mono, WidgetKind::nowPlaying, s.env, &context, [&] { ++redraws; });
     s.player.loadPreviewData();
     EXPECT_GE(redraws, 2);

@@ -40,6 +40,7 @@ Recipe recipe(Skin drawn, WidgetKind kind) {
     case Skin::midnight: return {"night.panel", 6};
     case Skin::velvet: return {"night.panel", 5};
     case Skin::obsidian: case Skin::pulse: case Skin::prism: case Skin::carbon: return {"night.panel", 4};
+    case Skin::paper: return {QString(), 0};  // no panel: the face is printed on the tile itself
     default: ADD_FAILURE() << "no panel for " << rawValue(drawn).toStdString(); return {};
     }
 }
@@ -54,6 +55,7 @@ struct Tile {
 Tile tileAt(const std::vector<DumpEntry>& d, size_t at, const QString& panelId) {
     Tile t;
     t.tile = d[at].rect;
+    if (panelId.isEmpty()) t.panel = t.tile;
     const int depth = d[at].depth;
     size_t end = at + 1;
     while (end < d.size() && d[end].depth > depth) ++end;

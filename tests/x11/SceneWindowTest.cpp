@@ -155,6 +155,9 @@ TEST_F(SceneX11, LiveDesktopsShowTheirOrnamentsAroundFiveWidgets) {
     // of the widgets but for their rounded corners.
     struct Case { Skin skin; bool clearInside; std::vector<std::pair<WidgetKind, QPointF>> widgets; };
     const Case cases[] = {
+        // The front page: masthead, dateline and rules around the group, column rules between.
+        {Skin::paper, true, {{WidgetKind::clock, {300, 620}}, {WidgetKind::cpu, {150, 380}}, {WidgetKind::memory, {400, 380}},
+                       {WidgetKind::disk, {650, 380}}, {WidgetKind::battery, {650, 620}}}},
         {Skin::midnight, false, {{WidgetKind::clock, {400, 800}}, {WidgetKind::cpu, {400, 550}}, {WidgetKind::memory, {800, 800}},
                           {WidgetKind::disk, {800, 550}}, {WidgetKind::battery, {1200, 700}}}},
         {Skin::pulse, true, {{WidgetKind::clock, {960, 850}}, {WidgetKind::cpu, {500, 550}}, {WidgetKind::memory, {800, 550}},

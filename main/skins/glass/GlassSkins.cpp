@@ -1,35 +1,33 @@
 #include "main/skins/glass/GlassSkins.h"
 
-#include "main/faces/FaceServices.h"
-#include "main/services/EventsService.h"
-#include "main/services/NowPlayingService.h"
-#include "main/services/SystemMonitor.h"
-#include "main/services/WeatherService.h"
+#include "main/skins/FamilyFaces.h"
 #include "main/skins/glass/GlassChrome.h"
 #include "main/skins/glass/GlassFaces.h"
 #include "main/skins/glass/GlassPalette.h"
 
 namespace kb::GlassSkin {
 
-using FaceServices::resolve;
+namespace {
 
-view::View face(WidgetKind kind, const FaceEnvironment& env) {
-    switch (kind) {
-    case WidgetKind::clock: return Clock{env.widgetConfig}.body();
-    case WidgetKind::calendar: return CalendarView{}.body();
-    case WidgetKind::cpu: return CPU{resolve(env.monitor)}.body();
-    case WidgetKind::memory: return Memory{resolve(env.monitor)}.body();
-    case WidgetKind::disk: return Disk{resolve(env.monitor)}.body();
-    case WidgetKind::battery: return Battery{resolve(env.monitor)}.body();
-    case WidgetKind::network: return Network{resolve(env.monitor)}.body();
-    case WidgetKind::downloads: return Downloads{resolve(env.monitor)}.body();
-    case WidgetKind::processes: return Processes{resolve(env.monitor)}.body();
-    case WidgetKind::weather: return Weather{resolve(env.weather)}.body();
-    case WidgetKind::events: return Events{resolve(env.events)}.body();
-    case WidgetKind::nowPlaying: return Player{resolve(env.nowPlaying)}.body();
-    default: return {};
-    }
-}
+// The skin's face types, for the shared dispatch of own kinds.
+struct Faces {
+    using Clock = GlassSkin::Clock;
+    using CalendarView = GlassSkin::CalendarView;
+    using CPU = GlassSkin::CPU;
+    using Memory = GlassSkin::Memory;
+    using Disk = GlassSkin::Disk;
+    using Battery = GlassSkin::Battery;
+    using Network = GlassSkin::Network;
+    using Downloads = GlassSkin::Downloads;
+    using Processes = GlassSkin::Processes;
+    using Weather = GlassSkin::Weather;
+    using Events = GlassSkin::Events;
+    using Player = GlassSkin::Player;
+};
+
+}  // namespace
+
+view::View face(WidgetKind kind, const FaceEnvironment& env) { return skinFace<Faces>(kind, env); }
 
 view::View dress(const view::View& face) { return view::zstack({face}).foreground(ink); }
 
