@@ -53,6 +53,8 @@ public:
                  QWidget* parent = nullptr);
     Skin skin() const { return skin_; }
     view::View look() const override;
+    // Its fixed size, without drawing (which would start the wallpaper's thumbnail).
+    QSize sizeHint() const override { return size(); }
 
 protected:
     void activate() override;
