@@ -3,6 +3,7 @@
 #include "main/wallpapers/ImageCache.h"
 #include "main/wallpapers/Wallpaper.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 
 namespace kb {
@@ -12,6 +13,14 @@ WallpaperStore::WallpaperStore(Painter painter, CacheFile cacheFile, QObject* pa
       painter_(painter ? std::move(painter) : Painter([](Skin skin, QSizeF size) { return Wallpaper::render(skin, size); })),
       cacheFile_(cacheFile ? std::move(cacheFile) : CacheFile([](const QString& key) { return ImageDiskCache::url(key); })) {
     pool_.setMaxThreadCount(maxConcurrentJobs);
+    // The shared store outlives the application object: its painting jobs must end while fonts,
+    // image plugins and the display connection are still there.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            quitting_ = true;
+            pool_.clear();
+            pool_.waitForDone();
+        });
 }
 
 WallpaperStore::~WallpaperStore() { pool_.waitForDone(); }
@@ -59,7 +68,7 @@ QImage WallpaperStore::imageNow(Skin skin) {
 }
 
 void WallpaperStore::start(Skin skin) {
-    if (!started_.insert(skin).second) return;
+    if (quitting_ || !started_.insert(skin).second) return;
     const QString file = cacheFile_(cacheKey(skin));
     pool_.start([this, skin, file, painter = painter_] {
         QImage made = makeThumbnail(skin, painter, file);

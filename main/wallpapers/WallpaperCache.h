@@ -71,6 +71,7 @@ private:
     std::map<Skin, QImage> images_;
     std::map<Skin, std::vector<std::function<void(const QImage&)>>> waiting_;
     std::set<Skin> started_;
+    bool quitting_ = false;  // the application is ending: no new jobs
     QThreadPool pool_;  // last: destroyed first, waiting for running jobs
 };
 

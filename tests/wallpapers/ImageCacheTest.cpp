@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -86,6 +87,30 @@ TEST(ImageCacheTest, TenAsksMakeOneJobAndEveryAwaiterGetsTheSameImageInOrder) {
     const QImage onDisk(cache.filePath("wallpaper-glass-b42-r16.jpg"));
     EXPECT_EQ(onDisk.size(), QSize(1152, 720));
     EXPECT_TRUE(near(onDisk.pixelColor(500, 300), Qt::darkCyan));
+}
+
+// The shared store lives past the application object: when the application quits, queued jobs are
+// dropped, running ones finish before it goes on, and nothing new starts.
+TEST(ImageCacheTest, QuittingEndsEveryJobBeforeTheApplicationGoesAway) {
+    QTemporaryDir cache;
+    std::atomic<int> running = 0, painted = 0;
+    WallpaperStore store(
+        [&](Skin, QSizeF size) {
+            ++running;
+            QThread::msleep(150);
+            ++painted;
+            --running;
+            return filled(size, Qt::darkGreen);
+        },
+        cacheIn(cache.path(), "42"));
+    for (Skin skin : {Skin::glass, Skin::polar, Skin::mono, Skin::field, Skin::slate, Skin::lumen}) store.image(skin);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return running.load() > 0; }, 5000));
+    ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+    EXPECT_EQ(running.load(), 0);
+    EXPECT_LE(painted.load(), WallpaperStore::maxConcurrentJobs);  // the queued three never ran
+    const int started = store.jobsStarted();
+    EXPECT_TRUE(store.image(Skin::midnight).isNull());
+    EXPECT_EQ(store.jobsStarted(), started);
 }
 
 TEST(ImageCacheTest, DiskCopiesServeTheSameBuildAndANewBuildPaintsAgain) {
