@@ -10,6 +10,7 @@
 #include "main/services/RemindersService.h"
 #include "main/services/SystemMonitor.h"
 #include "main/services/WeatherService.h"
+#include "main/wallpapers/ImageCache.h"
 #include "main/wallpapers/Wallpaper.h"
 #include "main/wallpapers/WallpaperCache.h"
 #include "main/widgets/WidgetBody.h"
@@ -33,35 +34,6 @@ namespace {
 
 std::string utf8(const QString& s) { return s.toStdString(); }
 
-// Installs the fixed clock of KB_RENDER_TIME for the length of a run.
-class RunClock {
-public:
-    RunClock(const kb::Environment& env, std::ostream& err) {
-        std::string warnings;
-        if (const auto at = renderTime(env, &warnings)) {
-            clock_ = std::make_unique<FixedClock>(*at);
-            Clock::setShared(clock_.get());
-        }
-        err << warnings;
-    }
-    ~RunClock() {
-        if (clock_) Clock::setShared(nullptr);
-    }
-    RunClock(const RunClock&) = delete;
-    RunClock& operator=(const RunClock&) = delete;
-
-private:
-    std::unique_ptr<FixedClock> clock_;
-};
-
-// The folder the preview modes write into; they never create it.
-bool folderExists(const QString& folder, QString* why) {
-    const QFileInfo info(folder);
-    if (!info.exists()) *why = QStringLiteral("no such folder");
-    else if (!info.isDir()) *why = QStringLiteral("not a folder");
-    return info.isDir();
-}
-
 // Renders talk to no message bus and no display server, whatever a service builds when it is first
 // used: the session and system bus addresses name no usable transport, so every bus connection
 // fails at once without opening a socket, and no display is named (renders paint offscreen).
@@ -72,11 +44,31 @@ void cutOffFromSession() {
     qputenv("DBUS_SYSTEM_BUS_ADDRESS", "disabled:");
 }
 
+}  // namespace
+
+RunClock::RunClock(const kb::Environment& env, std::ostream& err) {
+    std::string warnings;
+    if (const auto at = renderTime(env, &warnings)) {
+        clock_ = std::make_unique<FixedClock>(*at);
+        Clock::setShared(clock_.get());
+    }
+    err << warnings;
+}
+
+RunClock::~RunClock() {
+    if (clock_) Clock::setShared(nullptr);
+}
+
+bool folderExists(const QString& folder, QString* why) {
+    const QFileInfo info(folder);
+    if (!info.exists()) *why = QStringLiteral("no such folder");
+    else if (!info.isDir()) *why = QStringLiteral("not a folder");
+    return info.isDir();
+}
+
 void reportUnwritable(const QString& path, const QString& why, std::ostream& err) {
     err << "kestrelboard: could not write " << utf8(path) << ": " << utf8(why) << '\n';
 }
-
-}  // namespace
 
 std::vector<WidgetKind> kindsOption(const kb::Environment& env, std::string* warnings) {
     const std::optional<QString> raw = env("KINDS");
@@ -114,6 +106,7 @@ std::optional<QDateTime> renderTime(const kb::Environment& env, std::string* war
 
 void loadSampleData() {
     cutOffFromSession();
+    ImageDiskCache::setEnabled(false);
     SystemMonitor::shared().loadPreviewData();
     WeatherService::shared().loadPreviewData();
     EventsService::shared().loadPreviewData();
@@ -198,8 +191,11 @@ QByteArray pngData(const QImage& image, QString* error) {
         if (error) *error = QStringLiteral("empty image");
         return {};
     }
-    bool opaque = image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_ARGB32;
-    for (int y = 0; opaque && y < image.height(); ++y) {
+    // A picture without an alpha channel is opaque as it stands; one with it, when every pixel is.
+    bool opaque = !image.hasAlphaChannel() || image.format() == QImage::Format_ARGB32_Premultiplied ||
+                  image.format() == QImage::Format_ARGB32;
+    const bool check = image.hasAlphaChannel();
+    for (int y = 0; check && opaque && y < image.height(); ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x)
             if (qAlpha(row[x]) != 255) {

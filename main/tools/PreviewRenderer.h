@@ -1,8 +1,10 @@
 #pragma once
 // The render modes of the command line: every skin's preview sheet ("--render-previews") and
-// widgets captured from real windows ("--render-window"). They run instead of the desktop
-// application, on the main thread, after filling the live data services with sample data; they
-// start no service, so a render opens no network connection and sends nothing on D-Bus.
+// widgets captured from real windows ("--render-window"); the main window's screens
+// ("--render-ui", main/core/app/InterfaceScreens, which can reach the window) build on the same
+// pieces. They run instead of the desktop application, on the main thread, after filling the live
+// data services with sample data; they start no service, so a render opens no network connection
+// and sends nothing on D-Bus.
 //
 // Standard output gets exactly one line per file ("wrote <name>", or "failed to render <name>"
 // when no picture could be made). Every failure also gets one line on standard error saying why,
@@ -16,6 +18,7 @@
 #include "main/core/Skin.h"
 #include "main/core/WidgetKinds.h"
 #include "main/skins/SkinFaces.h"
+#include "platform/Clock.h"
 #include "platform/view/Layout.h"
 #include "platform/view/View.h"
 
@@ -24,6 +27,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -40,8 +44,28 @@ std::vector<WidgetKind> kindsOption(const Environment& env, std::string* warning
 std::optional<QDateTime> renderTime(const Environment& env, std::string* warnings);
 
 // Fills every live data service with its fixed sample data, starting none of them, and sets the
-// sample picture of photo faces.
+// sample picture of photo faces. The wallpaper thumbnails and desktop previews are painted afresh
+// from here on, never read from or written to the disk cache, so no run depends on an earlier one.
 void loadSampleData();
+
+// The clock of KB_RENDER_TIME, standing still for as long as this object lives (none when the
+// variable is absent; an unreadable value is reported on `err`).
+class RunClock {
+public:
+    RunClock(const Environment& env, std::ostream& err);
+    ~RunClock();
+    RunClock(const RunClock&) = delete;
+    RunClock& operator=(const RunClock&) = delete;
+
+private:
+    std::unique_ptr<FixedClock> clock_;
+};
+
+// The folder the render modes write into, which they never create: true when it is a folder,
+// else false with the reason in `why`.
+bool folderExists(const QString& folder, QString* why);
+// The standard-error line of a file that could not be written.
+void reportUnwritable(const QString& path, const QString& why, std::ostream& err);
 
 // The services the faces read (the shared instances), with the sample-content flag as given.
 FaceEnvironment sampleEnvironment(bool showsSampleContent);

@@ -9,8 +9,15 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QStandardPaths>
+#include <atomic>
 
 namespace kb::ImageDiskCache {
+
+namespace {
+std::atomic<bool> enabled{true};
+}
+
+void setEnabled(bool on) { enabled = on; }
 
 QString folder() {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
@@ -27,6 +34,7 @@ QString fileName(const QString& key, const QString& build, int revision) {
 }
 
 QString url(const QString& key) {
+    if (!enabled) return {};
     const QString dir = folder();
     if (dir.isEmpty()) return {};
     return dir + '/' + fileName(key, BundleInfo::main().buildVersion, Wallpaper::revision);

@@ -27,5 +27,10 @@ QImage read(const QString& path);
 // Writes the picture as JPEG, atomically, replacing any file there; false on failure.
 bool write(const QImage& image, const QString& path);
 
+// Turns the disk cache off (or on again) for the whole process: `url` then names no file, so every
+// picture is made afresh and none is written. The render modes turn it off, so that their files
+// never depend on what an earlier run left in the cache.
+void setEnabled(bool on);
+
 }  // namespace ImageDiskCache
 }  // namespace kb

@@ -10,10 +10,12 @@
 #include "platform/view/Layout.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kb {
 
@@ -229,6 +231,7 @@ MainView::MainView(MainWindowModel& model, QWidget* parent) : QWidget(parent), m
     auto* area = new QVBoxLayout(tabArea_);
     area->setContentsMargins(0, 0, 0, 0);
     row->addWidget(tabArea_, 1);
+    tabArea_->installEventFilter(this);
     connect(&model_, &MainWindowModel::tabChanged, this, &MainView::showTab);
     showTab();
 }
@@ -241,8 +244,27 @@ void MainView::showTab() {
         tabView_->deleteLater();  // a control of the old tab may be inside its own click
     }
     tabView_ = model_.tab() == MainTab::themes ? new ThemesTab(model_, tabArea_) : MainTabs::make(model_.tab(), tabArea_);
-    tabArea_->layout()->addWidget(tabView_);
-    tabView_->show();
+    if (isSnapshot(this)) {
+        tabView_->show();
+        placeUnrolled();
+    } else {
+        tabArea_->layout()->addWidget(tabView_);
+        tabView_->show();
+    }
+}
+
+void MainView::placeUnrolled() {
+    // Laid out by the area, a tab taller than the window would be pressed into it.
+    if (!tabView_) return;
+    const int w = tabArea_->width();
+    const int full = tabView_->hasHeightForWidth() ? tabView_->heightForWidth(w) : tabView_->sizeHint().height();
+    tabView_->setGeometry(0, 0, w, std::max(tabArea_->height(), full));
+}
+
+bool MainView::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == tabArea_ && (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest) && isSnapshot(this))
+        placeUnrolled();
+    return QWidget::eventFilter(watched, e);
 }
 
 void MainView::paintEvent(QPaintEvent*) {

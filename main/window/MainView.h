@@ -2,7 +2,8 @@
 // The main window's content: a 200-point sidebar (the application's name and version, one row per
 // tab, the update pill, "Edit & Move" and the menu of what the quick menu offers), a one-point
 // rule, and the selected tab's view filling the rest. Only the selected tab's view exists;
-// switching tabs builds the new one afresh. `TabHeader` is the large title block at the top of
+// switching tabs builds the new one afresh. In a snapshot the tab stands at its full height from the
+// top, its scroll areas unrolled, and whatever lies below the window's bottom is cut off. `TabHeader` is the large title block at the top of
 // every tab.
 #include "main/settings/Controls.h"
 #include "main/window/MainWindowModel.h"
@@ -85,9 +86,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void showTab();
+    void placeUnrolled();
     MainWindowModel& model_;
     Sidebar* sidebar_ = nullptr;
     QWidget* tabArea_ = nullptr;

@@ -7,6 +7,7 @@
 #include "main/tools/PreviewRenderer.h"
 #include "main/tools/SiteExporter.h"
 #include "tests/support/TestSupport.h"
+#include "tests/tools/RenderTestSupport.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -22,29 +23,12 @@
 #include <sstream>
 
 using namespace kb;
+using kb::test::digest;
+using kb::test::envOf;
+using kb::test::fixedTime;
+using kb::test::program;
 using namespace kb::PreviewRenderer;
 
-namespace {
-
-Environment envOf(std::map<std::string, QString> values) {
-    return [values](const char* name) -> std::optional<QString> {
-        const auto it = values.find(name);
-        if (it == values.end()) return std::nullopt;
-        return it->second;
-    };
-}
-
-const QString fixedTime = QStringLiteral("2026-03-14T09:41:00");
-
-QByteArray digest(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
-QString program() { return QDir(QCoreApplication::applicationDirPath()).filePath("../kestrelboard"); }
-
-}  // namespace
 
 TEST(PreviewRendererOptions, SkinAndKindsFromTheEnvironment) {
     std::string warnings;

@@ -171,7 +171,7 @@ TEST(StartUp, MisspeltFlagOrMissingDisplayEndsWithALine) {
         QString line;
     };
     const QString unknown = "kestrelboard: unknown option \"%1\" (the options are --render-previews DIR, "
-                            "--render-wallpapers DIR, --render-window DIR and --check-update)\n";
+                            "--render-wallpapers DIR, --render-window DIR, --render-ui DIR and --check-update)\n";
     const QString noDisplay = "; the desktop application needs an X11 session (jobs such as --render-previews DIR do not)\n";
     const std::vector<Case> cases = {
         {"no display", {}, std::nullopt, "kestrelboard: DISPLAY is not set" + noDisplay},

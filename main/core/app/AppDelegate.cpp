@@ -106,6 +106,8 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
 
 AppDelegate::~AppDelegate() = default;
 
+void AppDelegate::installTabMakers() { installMainTabs(); }
+
 QList<QByteArray> AppDelegate::themeFiles(const std::vector<std::string>& args) {
     QByteArray cwd;
     if (char* here = ::getcwd(nullptr, 0)) {

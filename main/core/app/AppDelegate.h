@@ -39,6 +39,10 @@ public:
     // not be UTF-8). Whether each is a theme file is for the import to find out and report.
     static QList<QByteArray> themeFiles(const std::vector<std::string>& args);
 
+    // Sets the makers of the main window's tabs (MainTabs.h); the delegate does it as it is made,
+    // and the interface screens' render before it builds its windows.
+    static void installTabMakers();
+
 private:
     void showAlerts();
 

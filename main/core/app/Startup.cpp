@@ -1,6 +1,7 @@
 #include "main/core/app/Startup.h"
 
 #include "main/core/app/AppDelegate.h"
+#include "main/core/app/InterfaceScreens.h"
 #include "main/core/base/Fonts.h"
 #include "main/core/app/WallpaperJob.h"
 #include "main/core/base/OutsideText.h"
@@ -54,7 +55,7 @@ const std::vector<Job>& jobs() {
         {{"--render-previews", true}, [](const QString& folder) { return PreviewRenderer::run(folder); }},
         {{"--render-wallpapers", true}, [](const QString& folder) { return runWallpaperJob(folder, paintedWallpaperPng); }},
         {{"--render-window", true}, [](const QString& folder) { return PreviewRenderer::renderLive(folder); }},
-        {{"--render-ui", true}, {}},
+        {{"--render-ui", true}, [](const QString& folder) { return InterfaceScreens::run(folder); }},
         {{"--check-update", false}, [](const QString&) { return runCheckUpdate(); }},
         {{"--export-site", true}, {}},
     };
