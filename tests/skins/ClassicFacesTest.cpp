@@ -11,8 +11,10 @@
 #include "main/skins/SkinFaces.h"
 #include "main/skins/classic/ClassicChrome.h"
 #include "main/skins/classic/ClassicFaces.h"
+#include "main/skins/classic/ClassicPalette.h"
 #include "main/skins/classic/ClassicSkins.h"
 #include "platform/view/Layout.h"
+#include "platform/view/TextService.h"
 #include "tests/skins/SampleServices.h"
 #include "tests/support/FaceStates.h"
 #include "tests/support/KeptPictures.h"
@@ -283,7 +285,14 @@ TEST(ClassicEvents, DottedLinesCornerAndFourLinesOnThem) {
     ASSERT_EQ(lines.size(), 4u);
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(lines[i].rect.bottom(), 50 + 16 * double(i)) << i;
     EXPECT_EQ(lines[0].rect.left(), 12);
-    EXPECT_TRUE(textOf(l, "classic.events.text").endsWith(QChar(0x2026)));
+    // A long title gives way; its time stays whole.
+    EXPECT_TRUE(textOf(l, "classic.events.title").endsWith(QChar(0x2026)));
+    EXPECT_EQ(textOf(l, "classic.events.when"), DateText::shortTime(nine, english));
+    EXPECT_TRUE(textOf(l, "classic.events.title").startsWith("A meeting"));
+    // Two spaces between them.
+    const QRectF when = test::frameOf(l, "classic.events.when"), title = test::frameOf(l, "classic.events.title");
+    EXPECT_NEAR(title.left() - when.right(), TextService::shared().advance("  ", ClassicSkin::geneva(11)), 1e-9);
+    EXPECT_GT(title.left() - when.right(), 4);
     expectInside(l, small, "events");
 
     const Layout denied = placed(Events::content(EventsService::kDeniedText, six), small);

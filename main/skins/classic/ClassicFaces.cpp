@@ -12,6 +12,7 @@
 #include "main/skins/classic/ClassicChrome.h"
 #include "main/skins/classic/ClassicPalette.h"
 #include "main/skins/classic/ClassicPieces.h"
+#include "platform/view/TextService.h"
 
 #include <QPainterPath>
 #include <cmath>
@@ -109,9 +110,11 @@ View CPU::body() const {
     const Model m = model(monitor->cpu(), monitor->loadAverage());
     return pane(vstack(HAlign::leading, 6, {
         hstack(VAlign::firstTextBaseline, std::nullopt, {
-            text(m.percent).font(system(34)).lineLimit(1).id(QStringLiteral("classic.cpu.percent")),
-            spacer(),
-            text(m.load).font(monaco(10.5)).foreground(soft).id(QStringLiteral("classic.cpu.load")),
+            // A load in the hundreds beside 100% leaves the figure a little short of room: it
+            // shrinks rather than lose a digit.
+            text(m.percent).font(system(34)).lineLimit(1).minimumScaleFactor(0.7).id(QStringLiteral("classic.cpu.percent")),
+            spacer(0),
+            text(m.load).font(monaco(10.5)).foreground(soft).fixedSize().id(QStringLiteral("classic.cpu.load")),
         }),
         Plot{.values = monitor->cpuHistory(), .maxValue = 1.0}.body().id(QStringLiteral("classic.cpu.plot")),
     }));
@@ -344,10 +347,11 @@ std::vector<double> Events::lines(double height) {
 
 QPolygonF Events::corner(double h) { return QPolygonF({QPointF(4, h - 24), QPointF(24, h - 6), QPointF(4, h - 6)}); }
 
-QString Events::line(const EventRow& event, const QLocale& locale) {
-    return (event.allDay ? QStringLiteral("All day") : DateText::shortTime(event.start, locale)) + QStringLiteral("  ") +
-           event.title;
+QString Events::when(const EventRow& event, const QLocale& locale) {
+    return event.allDay ? QStringLiteral("All day") : DateText::shortTime(event.start, locale);
 }
+
+QString Events::line(const EventRow& event, const QLocale& locale) { return when(event, locale) + QStringLiteral("  ") + event.title; }
 
 View Events::body() const { return content(service->status(), service->events()); }
 
@@ -375,8 +379,14 @@ View Events::content(const std::optional<QString>& status, const std::vector<Eve
     if (status) {
         items.push_back(text(*status).font(geneva(11)).id(QStringLiteral("classic.events.status")));
     } else {
+        const double gap = TextService::shared().advance(QStringLiteral("  "), geneva(11));
         for (size_t i = 0; i < events.size() && i < rows; ++i)
-            items.push_back(text(line(events[i])).font(geneva(11)).lineLimit(1).id(QStringLiteral("classic.events.text"))
+            // Read as one line, time, two spaces, title; only the title gives way when it is too
+            // long, never the time.
+            items.push_back(hstack(VAlign::firstTextBaseline, gap, {
+                                text(when(events[i])).font(geneva(11)).fixedSize().id(QStringLiteral("classic.events.when")),
+                                text(events[i].title).font(geneva(11)).lineLimit(1).id(QStringLiteral("classic.events.title")),
+                            })
                                 .frame(std::nullopt, 16, Alignment::bottomLeading)
                                 .id(QStringLiteral("classic.events.line")));
     }

@@ -163,7 +163,9 @@ struct Events {
     static std::vector<double> lines(double height);
     // The turned-up corner at the page's bottom-left.
     static QPolygonF corner(double height);
-    // "All day  Title", "9:30 AM  Title".
+    // "All day", else the start in the locale's short time style, "9:30 AM", whatever the day.
+    static QString when(const EventRow& event, const QLocale& locale = QLocale());
+    // What a line reads: "All day  Title", "9:30 AM  Title".
     static QString line(const EventRow& event, const QLocale& locale = QLocale());
     static view::View content(const std::optional<QString>& status, const std::vector<EventRow>& events);
     view::View body() const;
