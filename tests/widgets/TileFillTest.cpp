@@ -96,7 +96,7 @@ void expectFilled(const Tile& t, QRectF tile, const Recipe& r, WidgetKind kind, 
     EXPECT_EQ(str(t.tile), str(tile)) << name;
     const double i = r.inset;
     if (r.id.isEmpty())
-        EXPECT_EQ(str(t.panel), str(t.tile)) << name;  // no panel: the face holds to the tile itself
+        EXPECT_TRUE(t.panel.isNull()) << name;
     else
         EXPECT_EQ(str(t.panel), str(tile.adjusted(i, i, -r.farInset.value_or(i), -r.farInset.value_or(i)))) << name;
     for (const DumpEntry& e : t.drawn)
