@@ -6,7 +6,6 @@
 #include "main/skins/atlas/AtlasPalette.h"
 #include "main/skins/bauhaus/BauhausPalette.h"
 #include "main/skins/chalk/ChalkPalette.h"
-#include "main/skins/classic/ClassicPalette.h"
 #include "main/skins/cockpit/CockpitPalette.h"
 #include "main/skins/cork/CorkPalette.h"
 #include "main/skins/groove/GroovePalette.h"
@@ -18,6 +17,7 @@
 #include "main/skins/quest/QuestPalette.h"
 #include "main/skins/abyss/AbyssSkins.h"
 #include "main/skins/bauhaus/BauhausChrome.h"
+#include "main/skins/classic/ClassicSkins.h"
 #include "main/skins/glass/GlassSkins.h"
 #include "main/skins/minimal/MinimalSkins.h"
 #include "main/skins/neon/NeonSkins.h"
@@ -101,22 +101,7 @@ const SkinDefinition* table() {
             .dial = DialFlavor::ring,
             .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::aeroGlass}; },
         },
-        SkinDefinition{
-            .skin = Skin::classic,
-            .style = [](Skin) -> SkinStyle {
-                return {
-                    .title = plus(QuestSkin::pixel), .body = plus(ClassicSkin::geneva), .number = plus(QuestSkin::pixel),
-                    .ink = ClassicSkin::ink, .soft = ClassicSkin::soft, .faint = ClassicSkin::faint,
-                    .accent = grey(0), .up = grey(0), .down = grey(0.45),
-                    .uppercase = false, .inset = ClassicSkin::inset, .corner = 0,
-                };
-            },
-            .acceptsAccent = false,
-            .originalAccent = [](Skin s) { return style(s).accent; },
-            .swatches = SwatchSet::light,
-            .dial = DialFlavor::segments,
-            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::classicWindow}; },
-        },
+        ClassicSkin::definition(),
         SkinDefinition{
             .skin = Skin::overdrive,
             .style = [](Skin) -> SkinStyle {

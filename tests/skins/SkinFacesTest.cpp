@@ -31,7 +31,7 @@ using Services = test::SampleServices;
 bool built(Skin skin) {
     const SkinFamily f = family(skin);
     return f == SkinFamily::glass || f == SkinFamily::minimal || f == SkinFamily::night || skin == Skin::paper ||
-           skin == Skin::neon || skin == Skin::abyss;
+           skin == Skin::neon || skin == Skin::abyss || skin == Skin::classic;
 }
 
 }  // namespace

@@ -27,12 +27,14 @@ namespace {
 struct Recipe {
     QString id;
     double inset;
+    std::optional<double> farInset = std::nullopt;  // bottom and trailing, when they differ
 };
 Recipe recipe(Skin drawn, WidgetKind kind) {
     switch (drawn) {
     case Skin::neon: return kind == WidgetKind::clock ? Recipe{} : Recipe{"neon.card", 5};
     case Skin::glass: return {"glass.pane", 3};
     case Skin::abyss: return {"abyss.hull", 3};
+    case Skin::classic: return {"classic.window", 3, 5};  // room for the shadow below and right
     case Skin::mono: return {"minimal.panel", 0};
     case Skin::polar: return {"minimal.panel", 4};
     case Skin::field: case Skin::fieldDark: return {"minimal.panel", 5};
@@ -96,7 +98,7 @@ void expectFilled(const Tile& t, QRectF tile, const Recipe& r, WidgetKind kind, 
     if (r.id.isEmpty())
         EXPECT_TRUE(t.panel.isNull()) << name;
     else
-        EXPECT_EQ(str(t.panel), str(tile.adjusted(i, i, -i, -i))) << name;
+        EXPECT_EQ(str(t.panel), str(tile.adjusted(i, i, -r.farInset.value_or(i), -r.farInset.value_or(i)))) << name;
     for (const DumpEntry& e : t.drawn)
         EXPECT_TRUE(inside(faceBound(t, kind), e.rect)) << name << ": " << describe(e);
 }

@@ -168,6 +168,9 @@ TEST_F(SceneX11, LiveDesktopsShowTheirOrnamentsAroundFiveWidgets) {
         // Faces that stand still between the two pictures (no sonar beam, no bubbles).
         {Skin::abyss, true, {{WidgetKind::clock, {560, 400}}, {WidgetKind::cpu, {1000, 400}}, {WidgetKind::disk, {1300, 420}},
                        {WidgetKind::calendar, {600, 700}}, {WidgetKind::battery, {1050, 720}}}},
+        // A one-bit desktop: the menu bar above the group, the disk and trash to its right.
+        {Skin::classic, true, {{WidgetKind::clock, {220, 500}}, {WidgetKind::calendar, {490, 500}}, {WidgetKind::disk, {220, 270}},
+                         {WidgetKind::battery, {400, 270}}, {WidgetKind::events, {580, 270}}}},
     };
     WidgetManager& manager = WidgetManager::shared();
     manager.hooks.refreshScene = [] { SceneController::shared().refresh(); };

@@ -1,0 +1,44 @@
+#pragma once
+// The classic skin's desktop ornament: the space around its widgets becomes a one-bit desktop, with
+// a white menu bar (apple, four menu titles, the time) above them and the disk and trash icons to
+// their right. Drawn under the decoration's inverse clip.
+#include "main/core/Skin.h"
+#include "main/faces/kit/OrnamentGeometry.h"
+
+#include <QDateTime>
+#include <QPainter>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+namespace kb::ClassicSkin::Desk {
+
+// "File", "Edit", "View", "Special".
+QStringList menus();
+// The menu bar's time: the short time of `now` in the user's locale, in Silom 12.
+ornament::Text time(const QDateTime& now);
+
+// Where everything goes for a group of widgets (at least one item), in canvas points.
+struct Layout {
+    QRectF menuBar;                 // 22 high, 12 wider than the group on each side, 22 above it
+    QRectF rule;                    // 1 high under the bar
+    QPointF apple;                  // the apple's centre
+    std::array<QPointF, 4> menus;   // the leading-edge centre of each title
+    QPointF time;                   // the time's trailing-edge centre
+    QPointF disk, trash;            // the icons' centres
+};
+Layout layout(const std::vector<ornament::Item>& items);
+
+// The desktop for `items` as of `now`.
+void draw(QPainter& p, const std::vector<ornament::Item>& items, const QDateTime& now);
+
+}  // namespace kb::ClassicSkin::Desk
+
+namespace kb::ClassicSkin {
+
+// The definition's ornament routine: the desktop as of the shared clock's moment.
+void desktop(QPainter& p, Skin skin, const std::vector<ornament::Item>& items);
+
+inline constexpr ornament::Clip ornamentClip{4, 14};
+
+}  // namespace kb::ClassicSkin
