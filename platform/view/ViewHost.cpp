@@ -1,5 +1,6 @@
 #include "platform/view/ViewHost.h"
 
+#include "platform/Clock.h"
 #include "platform/view/Ticker.h"
 #include "platform/view/Timeline.h"
 
@@ -135,7 +136,31 @@ void ViewHost::schedule() {
     const auto next = layout_.nextUpdate();
     if (!next || !onScreen_) return Ticker::shared().cancel(this);
     QPointer<ViewHost> self(this);
-    Ticker::shared().request(this, *next, [self] { if (self) self->refresh(); });
+    Ticker::shared().request(this, *next, [self] { if (self) self->step(); });
+}
+
+void ViewHost::step() {
+    if (stale_ || !build_ || !onScreen_ || !isVisible()) return refresh();
+    const double dpr = devicePixelRatioF();
+    const double s = scale_ * dpr;
+    const auto changed = layout_.restep(Clock::shared().now(), s);
+    if (!changed) return refresh();
+    schedule();
+    const QRect px = QRectF(changed->topLeft() * s, changed->size() * s).toAlignedRect().intersected(picture_.rect());
+    if (px.isEmpty()) return;
+    const QImage before = picture_.copy(px);
+    const QRectF area(QPointF(px.topLeft()) / dpr, QSizeF(px.size()) / dpr);
+    {
+        // The whole tree drawn again inside the area only: the same pixels a full drawing makes there.
+        QPainter p(&picture_);
+        p.setClipRect(area);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(area, Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.scale(scale_, scale_);
+        layout_.paint(p);
+    }
+    if (picture_.copy(px) != before) update(area.toAlignedRect());
 }
 
 void ViewHost::mouseReleaseEvent(QMouseEvent* e) {

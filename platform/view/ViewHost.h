@@ -2,7 +2,8 @@
 // A QWidget that shows a view. It keeps the last picture it drew (at the window's device scale)
 // and shows that on every paint; the view is built afresh from its content function only when
 // told that something it shows changed (`redraw`) or when a timeline in the tree steps, and the
-// window is repainted only where the new picture differs from the kept one. A data tick that
+// window is repainted only where the new picture differs from the kept one. Ambient motion steps
+// without a rebuild: its timeline alone is laid out again and only its area is drawn again. A data tick that
 // changes nothing drawn therefore repaints nothing. The next step of the tree's timelines is
 // asked of the shared Ticker (nothing is asked while the pause gate is held, or while the host is
 // off screen: hidden, covered or on a screen that is off; then nothing is built or painted at
@@ -59,6 +60,9 @@ private:
     // Builds, lays out and draws the view into a new picture; repaints the window where it differs
     // from the kept one unless `quiet` (a paint is under way).
     void refresh(bool quiet = false);
+    // A timeline stepped: ambient motion is laid out again alone and only its area repainted;
+    // anything else builds the view afresh.
+    void step();
     void schedule();
     void updateHover(std::optional<QPointF> point);
 

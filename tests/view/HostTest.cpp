@@ -153,3 +153,43 @@ TEST(Ticker, WakesEveryClientDueWithOneTimer) {
     EXPECT_EQ(t.pendingCount(), 0);
     kb::Clock::setShared(nullptr);
 }
+
+TEST(ViewHost, MotionStepsWithoutARebuildAndDrawsWhatAFullDrawingWould) {
+    kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.250Z", Qt::ISODateWithMs));
+    kb::Clock::setShared(&clock);
+    ViewHost host;
+    host.resize(160, 80);
+    host.setContent([] {
+        return zstack({
+            color(QColor(20, 40, 60)),
+            vstack({text("static"),
+                    timeline(Schedule::periodic(0.125).ambient(), [](const QDateTime& d) {
+                        const double t = Schedule::secondsSinceReference(d);
+                        return circle().fill(QColor(200, 120, 40)).frame(10, 10).offset(20 * std::sin(t), 0);
+                    })}),
+        });
+    });
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    settle();
+    const int builds = host.buildCount(), paints = host.paintCount();
+    const QImage first = host.grab().toImage();
+    for (int frame = 0; frame < 3; ++frame) {
+        clock.advance(0.125);
+        Ticker::shared().fire();
+        settle();
+    }
+    EXPECT_EQ(host.buildCount(), builds);  // only the moving piece was laid out again
+    EXPECT_GT(host.paintCount(), paints);
+    const QImage moved = host.grab().toImage();
+    EXPECT_NE(moved, first);
+    QImage full(moved.size(), QImage::Format_ARGB32_Premultiplied);
+    full.setDevicePixelRatio(moved.devicePixelRatio());
+    full.fill(Qt::transparent);
+    {
+        QPainter p(&full);
+        host.lastLayout().paint(p);
+    }
+    EXPECT_EQ(moved.convertToFormat(QImage::Format_ARGB32_Premultiplied), full);
+    kb::Clock::setShared(nullptr);
+}
