@@ -21,4 +21,12 @@ std::vector<QRectF> obstacles(const QVector<WindowInfo>& windows, std::int64_t o
 // A widget is covered when it floats and its frame, shrunk by the edge allowance, overlaps an obstacle.
 bool isCovered(const QRectF& widgetFrame, bool floats, const std::vector<QRectF>& obstacles);
 
+// Windows of other processes that hide whatever lies under them: shown, opaque (no opacity below
+// 1) and in the ordinary layer or above, as rectangles in the widgets' global coordinates (y up).
+std::vector<QRectF> hidingWindows(const QVector<WindowInfo>& windows, std::int64_t ownPid, const QRectF& primaryQt);
+
+// A desktop-level widget is hidden when such windows together cover every pixel of its frame; a
+// floating widget lies above them and never is.
+bool isHidden(const QRectF& widgetFrame, bool floats, const std::vector<QRectF>& hiding);
+
 }  // namespace kb::OverlapRules

@@ -40,7 +40,7 @@ WidgetController::WidgetController(const WidgetConfig& config, QObject* parent)
     panel_->onDragEnded = [weak] { if (weak) weak->dragEnded(); };
     panel_->onMovedByOthers = [weak] { if (weak) weak->movedByOthers(); };
     panel_->onContextMenu = [weak](QPoint p) { if (weak) weak->openContextMenu(p); };
-    panel_->onOccluded = [weak](bool on) { if (weak) weak->setOccluded(on); };
+    panel_->onOccluded = [weak](bool on) { if (weak) weak->setUnexposed(on); };
     panel_->toolTipAt = [weak](QPointF p) { return weak ? weak->toolTipAt(p) : QString(); };
 
     hideTask_.setSingleShot(true);
@@ -305,9 +305,22 @@ void WidgetController::setHovering(bool on) {
     updateToolbar();
 }
 
-void WidgetController::setOccluded(bool on) {
+void WidgetController::setUnexposed(bool on) {
+    unexposed_ = on;
+    updateOccluded();
+}
+
+void WidgetController::setCovered(bool covered) {
+    covered_ = covered;
+    updateOccluded();
+}
+
+// A widget nobody can see builds, paints and moves nothing; back in sight it is built afresh.
+void WidgetController::updateOccluded() {
+    const bool on = unexposed_ || covered_;
     if (occluded_ == on) return;
     occluded_ = on;
+    panel_->hostingView()->setOnScreen(!on);
     emit occludedChanged(on);
     redraw();
 }

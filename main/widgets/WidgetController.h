@@ -45,6 +45,7 @@ public:
 
     const WidgetConfig& config() const { return config_; }
     bool hovering() const { return hovering_; }
+    // Nothing of the widget can be seen: its window is unmapped or unexposed, or it is covered.
     bool occluded() const { return occluded_; }
     bool detached() const { return detached_; }
     bool faded() const { return faded_; }
@@ -70,6 +71,8 @@ public:
     // The pin controls of the toolbar and the context menu.
     void togglePinned();
     void ensureVisible();
+    // Other windows hide the whole widget, or the screen is blank (the cover watcher says so).
+    void setCovered(bool covered);
     // Records the display the widget's stored place lies on. A widget whose remembered display is
     // absent keeps what it remembers.
     void rememberDisplay();
@@ -98,7 +101,8 @@ signals:
 private:
     void hoverChanged(bool entered);
     void setHovering(bool on);
-    void setOccluded(bool on);
+    void setUnexposed(bool on);
+    void updateOccluded();
     void resizeKeepingTopLeft(const std::function<void(WidgetConfig&)>& change);
     void moveOriginTo(const QPointF& origin);
     void syncOriginFromPanel();
@@ -116,6 +120,8 @@ private:
     WidgetConfig config_;
     bool hovering_ = false;
     bool occluded_ = false;
+    bool unexposed_ = false;
+    bool covered_ = false;
     bool detached_ = false;
     bool faded_ = false;
     double alpha_ = 1.0;

@@ -1,6 +1,7 @@
 #include "platform/input/X11InputActivity.h"
 
 #include "platform/PlatformLog.h"
+#include "platform/x11/X11.h"
 
 #include <QGuiApplication>
 #include <QSocketNotifier>
@@ -28,19 +29,10 @@ std::unique_ptr<InputActivity> InputActivity::create() {
 }
 
 std::unique_ptr<X11InputActivity> X11InputActivity::connect(const char* display) {
-    int screenNumber = 0;
-    xcb_connection_t* c = xcb_connect(display, &screenNumber);
-    if (!c || xcb_connection_has_error(c)) {
-        if (c) xcb_disconnect(c);
-        return nullptr;
-    }
-    auto it = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
-    if (!it.rem) {
-        xcb_disconnect(c);
-        return nullptr;
-    }
-    const xcb_window_t root = it.data->root;
+    const x11::OwnConnection own = x11::connectOwn(display);
+    if (!own.connection) return nullptr;
+    xcb_connection_t* c = own.connection;
+    const xcb_window_t root = own.root;
 
     // Ask for both extensions before reading either answer.
     xcb_prefetch_extension_data(c, &xcb_input_id);

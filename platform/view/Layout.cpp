@@ -196,6 +196,61 @@ QString Layout::helpAt(QPointF point) const {
     return t ? *t : QString();
 }
 
+namespace {
+
+struct Due {
+    LayoutBox* box;
+    QTransform toRoot;  // from the box's coordinates to the root's, as painting maps them
+};
+
+// Timelines due by `nowMs`, outermost only; false when one of them cannot step alone.
+bool dueTimelines(LayoutBox& b, qint64 nowMs, const QTransform& toRoot, bool spread, std::vector<Due>& out) {
+    if (const TimelineStep* step = timelineStepOf(b); step && step->next && step->next->toMSecsSinceEpoch() <= nowMs) {
+        if (!step->ambient || spread) return false;
+        out.push_back({&b, toRoot});
+        return true;  // what lies inside steps with it
+    }
+    QTransform t;
+    const QTransform inner = transformOf(b, t) ? t * toRoot : toRoot;
+    const bool spreads = spread || b.node->spreadsChildren();
+    for (auto& c : b.children)
+        if (!dueTimelines(c, nowMs, inner, spreads, out)) return false;
+    return true;
+}
+
+void timelineBoxes(const LayoutBox& b, std::vector<const LayoutBox*>& out) {
+    if (timelineStepOf(b)) out.push_back(&b);
+    for (const auto& c : b.children) timelineBoxes(c, out);
+}
+
+}  // namespace
+
+std::optional<QRectF> Layout::restep(const QDateTime& now, double pixelScale) {
+    if (!root_.node) return QRectF();
+    std::vector<Due> due;
+    if (!dueTimelines(root_, now.toMSecsSinceEpoch(), QTransform(), false, due)) return std::nullopt;
+    QRectF changed;
+    for (const Due& d : due) {
+        LayoutBox* b = d.box;
+        std::vector<const LayoutBox*> inside;
+        for (const auto& c : b->children) timelineBoxes(c, inside);
+        for (const LayoutBox* t : inside) stepArenas_.erase(t);
+        changed = changed.united(d.toRoot.mapRect(visualBounds(*b)));
+        LayoutContext ctx(now);
+        LayoutBox next = ctx.place(*b->node, *b->env, b->rect, b->proposal);
+        if (pixelScale > 0) roundBox(next, pixelScale);
+        *b = std::move(next);
+        stepArenas_[b] = ctx.arena();
+        changed = changed.united(d.toRoot.mapRect(visualBounds(*b)));
+    }
+    std::vector<const LayoutBox*> all;
+    timelineBoxes(root_, all);
+    nextUpdate_.reset();
+    for (const LayoutBox* t : all)
+        if (const auto& n = timelineStepOf(*t)->next; n && (!nextUpdate_ || *n < *nextUpdate_)) nextUpdate_ = n;
+    return changed;
+}
+
 Layout render(const View& view, QPainter& p, QSizeF size, LayoutOptions options) {
     if (options.pixelScale > 0) options.pixelScale = deviceScale(p);
     Layout l = layout(view, size, options);

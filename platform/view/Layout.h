@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -49,6 +50,13 @@ public:
 
     void paint(QPainter& p) const;
 
+    // Moves the tree's ambient timelines that are due by `now` on to their next entry, each laid out
+    // again in its own box (motion never changes the size it takes), rounded at `pixelScale`, and
+    // returns the area that may look different (points; empty when nothing was due). nullopt, with
+    // the tree untouched, when that cannot be done alone: a due timeline that is not ambient, or one
+    // under a view that spreads what it draws (a shadow, a blur). Then build afresh.
+    std::optional<QRectF> restep(const QDateTime& now, double pixelScale);
+
     // The action of the topmost tap target at `point` (points), honouring content shapes,
     // rotations and scales; nullptr when none.
     const std::function<void()>* tapAt(QPointF point) const;
@@ -66,6 +74,7 @@ private:
     std::optional<QDateTime> nextUpdate_;
     LayoutCounters counters_;
     std::shared_ptr<const Node> holder_;
+    std::map<const LayoutBox*, std::shared_ptr<LayoutContext::Arena>> stepArenas_;  // of re-stepped timelines
 };
 
 // Lays `view` out in a space of `size` points, placing it centred as a window's root view is.

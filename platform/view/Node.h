@@ -69,6 +69,9 @@ public:
     // Where this node may draw, given where its children may (points, root coordinates): its
     // rectangle, their area, and whatever its own drawing spills over (strokes, shadows, glyphs).
     virtual QRectF inkBounds(const LayoutBox& box, const QRectF& children) const;
+    // Whether paint() spreads what its children draw beyond where they lie (shadows, blurs), so a
+    // change inside a child changes pixels outside its bounds. Transforms are told by transformOf.
+    virtual bool spreadsChildren() const { return false; }
 };
 
 struct LayoutBox {
@@ -137,5 +140,17 @@ const std::function<void()>* tapActionOf(const Node* n);
 const std::function<void(bool)>* hoverActionOf(const Node* n);
 const QString* helpTextOf(const Node* n);
 bool transformOf(const LayoutBox& box, QTransform& out);
+
+// Bounds of everything a placed subtree may draw (root coordinates, points): children may overflow
+// their parent, effects and strokes spill beyond rectangles.
+QRectF visualBounds(const LayoutBox& box);
+
+// What a timeline's box knows of its schedule: whether its content moves on its own (ambient
+// motion, which never changes the size it takes) and when its content changes next.
+struct TimelineStep {
+    bool ambient = false;
+    std::optional<QDateTime> next;
+};
+const TimelineStep* timelineStepOf(const LayoutBox& box);
 
 }  // namespace kb::view

@@ -118,6 +118,12 @@ void Node::paint(const LayoutBox& box, PaintContext& pc) const {
 
 QRectF Node::inkBounds(const LayoutBox& box, const QRectF& children) const { return box.rect.united(children); }
 
+QRectF visualBounds(const LayoutBox& b) {
+    QRectF children;
+    for (const auto& c : b.children) children = children.united(visualBounds(c));
+    return b.node->inkBounds(b, children);
+}
+
 double Node::baseline(const Proposal& p, const Environment& env, LayoutContext& ctx, bool) const {
     return ctx.measure(*this, env, p).height();
 }
@@ -132,13 +138,6 @@ const Environment& withoutStackAxis(const void* owner, const Environment& env, L
     return ctx.derive(owner, 100, env, [](Environment& e) { e.stackAxis.reset(); });
 }
 
-// Bounds of everything a placed subtree may draw (children may overflow their parent, effects
-// and strokes spill beyond rectangles).
-QRectF visualBounds(const LayoutBox& b) {
-    QRectF children;
-    for (const auto& c : b.children) children = children.united(visualBounds(c));
-    return b.node->inkBounds(b, children);
-}
 
 // Paints `box` into an offscreen layer covering `bounds` (points) at the root's device scale,
 // aligned to whole device pixels. Returns the layer and its top-left in points.
@@ -665,6 +664,10 @@ public:
     }
     void place(LayoutBox& box, LayoutContext& ctx) const override {
         const View& v = content(*box.env, ctx);
+        auto step = std::make_shared<TimelineStep>();
+        step->ambient = schedule_.isAmbient();
+        if (!schedule_.isAmbient() || (box.env->motionActive && !reduceMotion())) step->next = schedule_.entry(ctx.now()).next;
+        box.data = std::move(step);
         if (!v.isEmpty()) box.children.push_back(ctx.place(*v.node(), *box.env, box.rect, box.proposal));
     }
     double baseline(const Proposal& p, const Environment& env, LayoutContext& ctx, bool last) const override {
@@ -1006,6 +1009,7 @@ private:
 
 class ShadowNode final : public Modifier {
 public:
+    bool spreadsChildren() const override { return true; }
     ShadowNode(View c, QColor color, double radius, double x, double y)
         : Modifier(std::move(c)), color_(std::move(color)), radius_(std::max(0.0, finite(radius))), d_(finite(x), finite(y)) {}
     const char* kind() const override { return "Shadow"; }
@@ -1065,6 +1069,7 @@ private:
 
 class BlurNode final : public Modifier {
 public:
+    bool spreadsChildren() const override { return true; }
     BlurNode(View c, double radius) : Modifier(std::move(c)), radius_(std::max(0.0, finite(radius))) {}
     const char* kind() const override { return "Blur"; }
     std::optional<size_t> paintKey(const LayoutBox&) const override { return std::nullopt; }
@@ -1170,6 +1175,9 @@ const Shape* contentShapeOf(const Node* n) {
 const std::function<void()>* tapActionOf(const Node* n) {
     auto* t = dynamic_cast<const TapNode*>(n);
     return t ? &t->action() : nullptr;
+}
+const TimelineStep* timelineStepOf(const LayoutBox& box) {
+    return dynamic_cast<const TimelineNode*>(box.node) ? static_cast<const TimelineStep*>(box.data.get()) : nullptr;
 }
 bool transformOf(const LayoutBox& box, QTransform& out) {
     auto* t = dynamic_cast<const TransformNode*>(box.node);

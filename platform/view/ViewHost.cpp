@@ -1,58 +1,166 @@
 #include "platform/view/ViewHost.h"
 
 #include "platform/Clock.h"
+#include "platform/view/Ticker.h"
+#include "platform/view/Timeline.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
-#include <QToolTip>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QToolTip>
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace kb::view {
 
+namespace {
+
+// The smallest rectangle (device pixels) holding every pixel in which two pictures of one size
+// differ; empty when they are equal.
+QRect differingRect(const QImage& a, const QImage& b) {
+    const int w = a.width(), h = a.height();
+    const size_t rowBytes = size_t(w) * 4;
+    int top = -1, bottom = -1;
+    for (int y = 0; y < h; ++y)
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), rowBytes) != 0) {
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    if (top < 0) return {};
+    int left = w, right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const auto* ra = reinterpret_cast<const quint32*>(a.constScanLine(y));
+        const auto* rb = reinterpret_cast<const quint32*>(b.constScanLine(y));
+        for (int x = 0; x < left; ++x)
+            if (ra[x] != rb[x]) { left = x; break; }
+        for (int x = w - 1; x > right; --x)
+            if (ra[x] != rb[x]) { right = x; break; }
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+QSize devicePixels(QSize logical, double dpr) {
+    return QSize(int(std::ceil(logical.width() * dpr - 1e-6)), int(std::ceil(logical.height() * dpr - 1e-6)));
+}
+
+}  // namespace
+
 ViewHost::ViewHost(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
-    timer_.setSingleShot(true);
-    timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, [this] { update(); });
-    connect(&PauseGate::shared(), &PauseGate::changed, this, [this](bool paused) {
-        if (paused) timer_.stop();
-        else update();
-    });
 }
 
 void ViewHost::setContent(std::function<View()> build) {
     build_ = std::move(build);
-    update();
+    redraw();
 }
 
 void ViewHost::setEnvironment(const Environment& e) {
     environment_ = e;
-    update();
+    redraw();
 }
 
 void ViewHost::setContentScale(double scale) {
     scale_ = std::isfinite(scale) && scale > 0 ? scale : 1.0;
-    update();
+    redraw();
+}
+
+void ViewHost::redraw() {
+    stale_ = true;
+    if (queued_) return;
+    queued_ = true;
+    // Every change of one event (a reading, a setting, a hover) makes one build.
+    QMetaObject::invokeMethod(this, [this] {
+        queued_ = false;
+        if (stale_) refresh();
+    }, Qt::QueuedConnection);
+}
+
+void ViewHost::setOnScreen(bool on) {
+    if (onScreen_ == on) return;
+    onScreen_ = on;
+    if (!on) {
+        Ticker::shared().cancel(this);
+        stale_ = true;
+        return;
+    }
+    redraw();
+}
+
+bool ViewHost::timerActive() const { return Ticker::shared().pending(this) && !PauseGate::shared().paused(); }
+
+void ViewHost::refresh(bool quiet) {
+    // Out of sight nothing is built; the first paint or the return on screen builds afresh.
+    if (!build_ || (!quiet && (!onScreen_ || !isVisible()))) {
+        stale_ = true;
+        Ticker::shared().cancel(this);
+        return;
+    }
+    const double dpr = devicePixelRatioF();
+    QImage next = scaledImage(devicePixels(size(), dpr), dpr);
+    {
+        QPainter p(&next);
+        p.scale(scale_, scale_);
+        LayoutOptions o;
+        o.environment = environment_;
+        ++builds_;
+        layout_ = kb::view::render(build_(), p, QSizeF(size()) / scale_, o);
+    }
+    stale_ = false;
+    const QRect changed = picture_.size() == next.size() && picture_.devicePixelRatio() == next.devicePixelRatio()
+                              ? differingRect(picture_, next)
+                              : next.rect();
+    picture_ = std::move(next);
+    schedule();
+    if (!quiet && !changed.isEmpty())
+        update(QRectF(QPointF(changed.topLeft()) / dpr, QSizeF(changed.size()) / dpr).toAlignedRect());
 }
 
 void ViewHost::paintEvent(QPaintEvent*) {
+    ++paints_;
+    const double dpr = devicePixelRatioF();
+    if (stale_ || picture_.size() != devicePixels(size(), dpr) || picture_.devicePixelRatio() != dpr) refresh(true);
+    if (picture_.isNull()) return;
     QPainter p(this);
-    if (!build_) return;
-    p.scale(scale_, scale_);
-    LayoutOptions o;
-    o.environment = environment_;
-    layout_ = kb::view::render(build_(), p, QSizeF(size()) / scale_, o);
-    schedule();
+    p.drawImage(QPointF(0, 0), picture_);
+}
+
+void ViewHost::resizeEvent(QResizeEvent* e) {
+    stale_ = true;
+    QWidget::resizeEvent(e);
 }
 
 void ViewHost::schedule() {
-    timer_.stop();
-    if (PauseGate::shared().paused()) return;
     const auto next = layout_.nextUpdate();
-    if (!next) return;
-    const qint64 ms = Clock::shared().now().msecsTo(*next);
-    timer_.start(int(std::clamp<qint64>(ms, 1, 24 * 3600 * 1000)));
+    if (!next || !onScreen_) return Ticker::shared().cancel(this);
+    QPointer<ViewHost> self(this);
+    Ticker::shared().request(this, *next, [self] { if (self) self->step(); });
+}
+
+void ViewHost::step() {
+    if (stale_ || !build_ || !onScreen_ || !isVisible()) return refresh();
+    const double dpr = devicePixelRatioF();
+    const double s = scale_ * dpr;
+    const auto changed = layout_.restep(Clock::shared().now(), s);
+    if (!changed) return refresh();
+    schedule();
+    const QRect px = QRectF(changed->topLeft() * s, changed->size() * s).toAlignedRect().intersected(picture_.rect());
+    if (px.isEmpty()) return;
+    const QImage before = picture_.copy(px);
+    const QRectF area(QPointF(px.topLeft()) / dpr, QSizeF(px.size()) / dpr);
+    {
+        // The whole tree drawn again inside the area only: the same pixels a full drawing makes there.
+        QPainter p(&picture_);
+        p.setClipRect(area);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(area, Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.scale(scale_, scale_);
+        layout_.paint(p);
+    }
+    if (picture_.copy(px) != before) update(area.toAlignedRect());
 }
 
 void ViewHost::mouseReleaseEvent(QMouseEvent* e) {
@@ -60,7 +168,7 @@ void ViewHost::mouseReleaseEvent(QMouseEvent* e) {
     if (auto* action = layout_.tapAt(e->position() / scale_)) {
         const auto run = *action;  // the layout may be replaced while it runs
         run();
-        update();
+        redraw();
     }
 }
 
@@ -92,7 +200,7 @@ void ViewHost::updateHover(std::optional<QPointF> point) {
         if (std::find(before.begin(), before.end(), path) == before.end())
             if (auto* a = layout_.hoverAction(path)) calls.emplace_back(*a, true);
     for (auto& [action, inside] : calls) action(inside);
-    if (!calls.empty()) update();
+    if (!calls.empty()) redraw();
 }
 
 bool ViewHost::event(QEvent* e) {

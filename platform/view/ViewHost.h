@@ -1,13 +1,19 @@
 #pragma once
-// A QWidget that shows a view: it builds the view afresh from its content function on every paint,
-// lays it out at the widget's size, paints it, and keeps one timer for the earliest next entry of
-// the timelines in the tree (none when nothing needs one, and none while the pause gate is held).
+// A QWidget that shows a view. It keeps the last picture it drew (at the window's device scale)
+// and shows that on every paint; the view is built afresh from its content function only when
+// told that something it shows changed (`redraw`) or when a timeline in the tree steps, and the
+// window is repainted only where the new picture differs from the kept one. Ambient motion steps
+// without a rebuild: its timeline alone is laid out again and only its area is drawn again. A data tick that
+// changes nothing drawn therefore repaints nothing. The next step of the tree's timelines is
+// asked of the shared Ticker (nothing is asked while the pause gate is held, or while the host is
+// off screen: hidden, covered or on a screen that is off; then nothing is built or painted at
+// all until it is back).
 // Clicks go to the topmost tap target under the pointer; hover targets hear the pointer enter and
 // leave; help texts show as tooltips.
 #include "platform/view/Layout.h"
 #include "platform/view/View.h"
 
-#include <QTimer>
+#include <QImage>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -28,20 +34,35 @@ public:
     // size() / scale.
     void setContentScale(double scale);
 
-    // Asks for a rebuild and repaint (data changed).
-    void redraw() { update(); }
+    // Something the view shows may have changed: it is built again after the current event.
+    void redraw();
+    // Whether any of the host can be seen. Off screen, nothing is built, painted or scheduled;
+    // back on screen the view is built afresh.
+    void setOnScreen(bool on);
+    bool onScreen() const { return onScreen_; }
 
     const Layout& lastLayout() const { return layout_; }
-    bool timerActive() const { return timer_.isActive(); }
+    // A timeline step is asked of the ticker and the ticker runs.
+    bool timerActive() const;
+    // How often the view was built and the window painted (tests count them).
+    int buildCount() const { return builds_; }
+    int paintCount() const { return paints_; }
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent* e) override;
     bool event(QEvent* e) override;
 
 private:
+    // Builds, lays out and draws the view into a new picture; repaints the window where it differs
+    // from the kept one unless `quiet` (a paint is under way).
+    void refresh(bool quiet = false);
+    // A timeline stepped: ambient motion is laid out again alone and only its area repainted;
+    // anything else builds the view afresh.
+    void step();
     void schedule();
     void updateHover(std::optional<QPointF> point);
 
@@ -49,7 +70,12 @@ private:
     Environment environment_;
     double scale_ = 1;
     Layout layout_;
-    QTimer timer_;
+    QImage picture_;     // the last picture, device pixels, premultiplied
+    bool stale_ = true;  // the picture no longer shows the view
+    bool queued_ = false;
+    bool onScreen_ = true;
+    int builds_ = 0;
+    int paints_ = 0;
     std::vector<std::vector<int>> hovered_;
 };
 

@@ -89,6 +89,22 @@ void sendRootMessage(xcb_window_t window, xcb_atom_t type, std::uint32_t d0, std
     xcb_flush(c);
 }
 
+OwnConnection connectOwn(const char* display) {
+    int screenNumber = 0;
+    xcb_connection_t* c = xcb_connect(display, &screenNumber);
+    if (!c || xcb_connection_has_error(c)) {
+        if (c) xcb_disconnect(c);
+        return {};
+    }
+    auto it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
+    if (!it.rem) {
+        xcb_disconnect(c);
+        return {};
+    }
+    return {c, it.data->root};
+}
+
 bool pointerButtonDown() {
     xcb_connection_t* c = connection();
     if (!c) return false;

@@ -14,6 +14,15 @@ namespace kb::x11 {
 xcb_connection_t* connection();  // nullptr unless Qt runs on xcb
 xcb_window_t rootWindow();
 
+// A connection of our own to `display` (nullptr: $DISPLAY), for events Qt's connection does not
+// hand out, with the root window of its default screen. The caller disconnects it. A null
+// connection when no X server answers.
+struct OwnConnection {
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = XCB_NONE;
+};
+OwnConnection connectOwn(const char* display);
+
 struct Atoms {
     xcb_atom_t netWmState = XCB_NONE;
     xcb_atom_t netWmStateAbove = XCB_NONE;

@@ -102,12 +102,13 @@ TEST(BurstSchedule, BurstsOpenEachPeriodThenRest) {
 
 TEST(Motion, DriversDrawTheStillFrameWhenMotionIsNotAllowed) {
     const QDateTime now = reference(800000000.25);
-    // Allowed: the content sees the real t and the next frame is asked for.
+    // Allowed: the content sees the real t and the next frame is asked for, on the steps of 67 ms
+    // counted from the reference date that every widget shares (the last one 13 ms ago).
     Drawn live = run(Motion{}, now);
     ASSERT_FALSE(live.times.empty());
     EXPECT_DOUBLE_EQ(live.times.front(), 800000000.25);
     ASSERT_TRUE(live.next);
-    EXPECT_EQ(now.msecsTo(*live.next), 67);  // 15 frames a second
+    EXPECT_EQ(now.msecsTo(*live.next), 54);  // 15 frames a second
 
     Drawn burst = run(BurstMotion{.period = 6}, now);
     ASSERT_FALSE(burst.times.empty());

@@ -1,7 +1,10 @@
 // The widget host: painting at its size and content scale, and clicks reaching tap targets.
+#include "platform/Clock.h"
+#include "platform/view/Ticker.h"
 #include "platform/view/ViewHost.h"
 
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace kb::view;
@@ -49,4 +52,144 @@ TEST(ViewHost, HoverTargetsHearEnterAndLeave) {
     EXPECT_EQ(heard, expected);
     EXPECT_EQ(host.lastLayout().helpAt({75, 25}), "Tip & <b>text</b>");
     EXPECT_EQ(host.lastLayout().helpAt({200, 200}), "");
+}
+
+namespace {
+// Lets posted redraws and the window's update requests run.
+void settle() {
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(10);
+    }
+}
+}  // namespace
+
+TEST(ViewHost, RepaintsOnlyWhatChangedAndNothingOutOfSight) {
+    kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.250Z", Qt::ISODateWithMs));
+    kb::Clock::setShared(&clock);
+    ViewHost host;
+    host.resize(120, 60);
+    QString reading = "42";
+    host.setContent([&] {
+        return vstack({text(reading), timeline(Schedule::everySecond(), [](const QDateTime& d) { return text(d.toString("ss")); })});
+    });
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    settle();
+    ASSERT_GT(host.paintCount(), 0);
+    ASSERT_TRUE(host.timerActive());
+
+    // A data tick that changes nothing drawn builds the view and paints nothing.
+    int builds = host.buildCount(), paints = host.paintCount();
+    host.redraw();
+    host.redraw();  // several changes of one event make one build
+    settle();
+    EXPECT_EQ(host.buildCount(), builds + 1);
+    EXPECT_EQ(host.paintCount(), paints);
+
+    // A changed reading paints, and the picture shows it.
+    reading = "43";
+    host.redraw();
+    settle();
+    EXPECT_GT(host.paintCount(), paints);
+    const auto dump = host.lastLayout().dump();
+    EXPECT_TRUE(std::any_of(dump.begin(), dump.end(), [](const DumpEntry& e) { return e.text == "43"; }));
+
+    // Out of sight (covered) or hidden: five seconds of timeline steps and data ticks build and
+    // paint nothing, and nothing is scheduled.
+    for (bool hide : {false, true}) {
+        SCOPED_TRACE(hide ? "hidden" : "covered");
+        if (hide) host.hide();
+        else host.setOnScreen(false);
+        settle();
+        builds = host.buildCount(), paints = host.paintCount();
+        for (int second = 0; second < 5; ++second) {
+            clock.advance(1);
+            Ticker::shared().fire();
+            host.redraw();
+            settle();
+        }
+        EXPECT_EQ(host.buildCount(), builds);
+        EXPECT_EQ(host.paintCount(), paints);
+        EXPECT_FALSE(host.timerActive());
+
+        // Back in sight: built afresh at the current second, and stepping again.
+        if (hide) host.show();
+        else host.setOnScreen(true);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        settle();
+        EXPECT_GT(host.buildCount(), builds);
+        EXPECT_GT(host.paintCount(), paints);
+        EXPECT_EQ(host.lastLayout().dump().back().text, clock.now().toString("ss"));
+        EXPECT_TRUE(host.timerActive());
+    }
+    kb::Clock::setShared(nullptr);
+}
+
+TEST(Ticker, WakesEveryClientDueWithOneTimer) {
+    kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.250Z", Qt::ISODateWithMs));
+    kb::Clock::setShared(&clock);
+    Ticker& t = Ticker::shared();
+    QObject a, b, c;
+    std::vector<char> woken;
+    const QDateTime second = QDateTime::fromString("2026-12-11T21:30:41.000Z", Qt::ISODateWithMs);
+    t.request(&a, second, [&] { woken.push_back('a'); });
+    t.request(&b, second.addMSecs(1), [&] { woken.push_back('b'); });  // within the batch
+    t.request(&c, second.addMSecs(125), [&] { woken.push_back('c'); });
+    {
+        QObject gone;
+        t.request(&gone, second, [&] { woken.push_back('x'); });
+    }  // a destroyed client is forgotten
+    EXPECT_EQ(t.fire(), 0);  // nothing due yet
+    clock.set(second);
+    EXPECT_EQ(t.fire(), 2);
+    EXPECT_EQ(woken, (std::vector<char>{'a', 'b'}));
+    EXPECT_FALSE(t.pending(&a));
+    EXPECT_TRUE(t.pending(&c));
+    t.request(&c, second.addSecs(60), [&] { woken.push_back('c'); });  // a new request replaces the old
+    clock.advance(1);
+    EXPECT_EQ(t.fire(), 0);
+    t.cancel(&c);
+    EXPECT_EQ(t.pendingCount(), 0);
+    kb::Clock::setShared(nullptr);
+}
+
+TEST(ViewHost, MotionStepsWithoutARebuildAndDrawsWhatAFullDrawingWould) {
+    kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.250Z", Qt::ISODateWithMs));
+    kb::Clock::setShared(&clock);
+    ViewHost host;
+    host.resize(160, 80);
+    host.setContent([] {
+        return zstack({
+            color(QColor(20, 40, 60)),
+            vstack({text("static"),
+                    timeline(Schedule::periodic(0.125).ambient(), [](const QDateTime& d) {
+                        const double t = Schedule::secondsSinceReference(d);
+                        return circle().fill(QColor(200, 120, 40)).frame(10, 10).offset(20 * std::sin(t), 0);
+                    })}),
+        });
+    });
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    settle();
+    const int builds = host.buildCount(), paints = host.paintCount();
+    const QImage first = host.grab().toImage();
+    for (int frame = 0; frame < 3; ++frame) {
+        clock.advance(0.125);
+        Ticker::shared().fire();
+        settle();
+    }
+    EXPECT_EQ(host.buildCount(), builds);  // only the moving piece was laid out again
+    EXPECT_GT(host.paintCount(), paints);
+    const QImage moved = host.grab().toImage();
+    EXPECT_NE(moved, first);
+    QImage full(moved.size(), QImage::Format_ARGB32_Premultiplied);
+    full.setDevicePixelRatio(moved.devicePixelRatio());
+    full.fill(Qt::transparent);
+    {
+        QPainter p(&full);
+        host.lastLayout().paint(p);
+    }
+    EXPECT_EQ(moved.convertToFormat(QImage::Format_ARGB32_Premultiplied), full);
+    kb::Clock::setShared(nullptr);
 }

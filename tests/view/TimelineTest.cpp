@@ -125,6 +125,7 @@ TEST(Timeline, HostKeepsOneTimerOnlyWhenNeeded) {
         EXPECT_FALSE(host.timerActive());
     }
     ticking = false;
+    host.redraw();  // the content changed
     host.grab();
     EXPECT_FALSE(host.timerActive());
     kb::Clock::setShared(nullptr);

@@ -17,6 +17,7 @@
 #include "main/wallpapers/DesktopPictures.h"
 #include "main/wallpapers/WallpaperCache.h"
 #include "main/widgets/EditBackdrops.h"
+#include "main/widgets/CoverWatcher.h"
 #include "main/widgets/OverlapWatcher.h"
 #include "main/widgets/ScreenModel.h"
 #include "main/widgets/StatusItemController.h"
@@ -73,6 +74,7 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
     // The widget windows reach the shell's parts through the manager's hooks.
     WidgetManager& manager = WidgetManager::shared();
     OverlapWatcher::install();
+    CoverWatcher::install();
     EditBackdrops::install();
     AppearanceFollower::install();
     WidgetSettingsView::install();

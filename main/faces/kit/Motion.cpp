@@ -35,7 +35,12 @@ View Motion::view() const {
     if (!(fps > 0) || !std::isfinite(fps))
         return timeline(Schedule::once().ambient(), [c](const QDateTime&) { return drawAt(c, 0); });
     const double rate = std::min(fps, maxFps);
-    return timeline(Schedule::periodic(1.0 / rate).ambient(),
+    const qint64 step = std::max<qint64>(1, std::llround(1000.0 / rate));
+    return timeline(Schedule::custom([step](const QDateTime& now) {
+                        const qint64 ms = Schedule::stillDate().msecsTo(now);
+                        const qint64 next = ms - ((ms % step) + step) % step + step;
+                        return Schedule::stillDate().addMSecs(next).toTimeZone(now.timeZone());
+                    }).ambient(),
                     [c](const QDateTime& d) { return drawAt(c, seconds(d)); });
 }
 

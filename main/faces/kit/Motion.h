@@ -24,7 +24,9 @@ namespace kb {
 
 using MotionContent = std::function<view::View(double t)>;
 
-// Redraws `content` every 1 / fps seconds from the moment it is evaluated. A rate that is not a
+// Redraws `content` every 1 / fps seconds (rounded to whole milliseconds), on steps counted from the
+// reference date, so every widget with the same rate redraws at the same instants and one wake-up
+// serves them all; the content is handed the time it is evaluated at. A rate that is not a
 // positive number draws the still frame; rates above maxFps are held at maxFps.
 struct Motion {
     double fps = 15;

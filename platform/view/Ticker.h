@@ -1,0 +1,47 @@
+#pragma once
+// The one timer every widget's host shares. A client asks to be woken at the instant its content
+// next changes (the shared clock's time); the ticker keeps a single timer for the earliest
+// request and, when it fires, wakes every client due by then, so widgets whose timelines step on
+// the same second, minute or motion frame cost one wake-up between them and nothing wakes in
+// between. Requests wait while the pause gate is held and are served when it opens. Main thread.
+#include <QDateTime>
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <map>
+
+namespace kb::view {
+
+class Ticker : public QObject {
+    Q_OBJECT
+public:
+    // Clients due this close after the earliest are woken with it (timer rounding).
+    static constexpr int batchMs = 2;
+
+    static Ticker& shared();
+
+    // Wakes `client` once at `when`, replacing its earlier request; `wake` runs on the main thread.
+    // A client that is destroyed is forgotten.
+    void request(const QObject* client, const QDateTime& when, std::function<void()> wake);
+    void cancel(const QObject* client);
+    bool pending(const QObject* client) const { return requests_.count(client) > 0; }
+    int pendingCount() const { return int(requests_.size()); }
+
+    // Wakes every client due at the shared clock's time now (the timer's work; tests with a fixed
+    // clock call it after moving the clock). Returns how many were woken.
+    int fire();
+
+private:
+    Ticker();
+    void arm();
+
+    struct Request {
+        qint64 atMs = 0;
+        std::function<void()> wake;
+        QMetaObject::Connection gone;
+    };
+    std::map<const QObject*, Request> requests_;
+    QTimer timer_;
+};
+
+}  // namespace kb::view

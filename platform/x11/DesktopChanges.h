@@ -1,0 +1,42 @@
+#pragma once
+// What can hide the widgets, as the X server tells it on a connection of our own: the arrangement
+// of windows on the desktop (a top-level window mapped, unmapped, moved, resized or restacked,
+// the client list or the current workspace changed) and the screen saver blanking the screens
+// (MIT-SCREEN-SAVER; a screen locker or DPMS sleep started by it counts the same). Nothing is
+// polled: the answers come as events, so an untouched desktop costs nothing. Where there is no X
+// server, nothing is ever reported. Main thread.
+#include <QObject>
+#include <cstdint>
+#include <memory>
+
+struct xcb_connection_t;
+class QSocketNotifier;
+
+namespace kb {
+
+class DesktopChanges : public QObject {
+    Q_OBJECT
+public:
+    // The watcher of the session's X server (a do-nothing one without it).
+    static DesktopChanges& shared();
+    // A watcher of `display` (tests); nullptr when no X server answers.
+    static std::unique_ptr<DesktopChanges> connect(const char* display = nullptr);
+    ~DesktopChanges() override;
+
+    bool screenBlank() const { return blank_; }
+
+signals:
+    void windowsChanged();
+    void screenBlankChanged(bool blank);
+
+private:
+    DesktopChanges() = default;
+    void drain();
+
+    xcb_connection_t* conn_ = nullptr;
+    std::uint8_t screensaverEvent_ = 0;  // first event code of the extension; 0 without it
+    QSocketNotifier* notifier_ = nullptr;
+    bool blank_ = false;
+};
+
+}  // namespace kb
