@@ -5,7 +5,7 @@
 #include "main/settings/SettingsActions.h"
 #include "main/settings/SettingsGroup.h"
 #include "main/settings/SettingsTab.h"
-#include "main/settings/SettingsTabParts.h"
+#include "main/settings/SettingsTabPieces.h"
 #include "platform/view/Layout.h"
 
 #include <QLineEdit>

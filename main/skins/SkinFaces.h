@@ -2,7 +2,7 @@
 // The one place that hands out a skin's face for a widget kind: widget windows, main-window tiles
 // and render tools call it. It asks the skin's definition for the skin's own faces and gives the
 // photo face and the shared kinds in the skin's style. Skins without faces yet answer false to
-// `hasFace` and an empty view; they are drawn in the stand-in look (`drawnSkin`).
+// `hasFace`; `face` draws them in the stand-in look (`drawnSkin`) with their own accent override.
 #include "main/core/FaceEnvironment.h"
 #include "main/core/Skin.h"
 #include "main/core/WidgetKinds.h"
@@ -30,7 +30,8 @@ bool hasFace(Skin skin, WidgetKind kind);
 // The skin a kind is drawn in: the skin itself, or for a skin whose faces are not built yet the
 // minimal skin of the same brightness (lumen or slate).
 Skin drawnSkin(Skin skin, WidgetKind kind);
-// The face (without the tile chrome), drawn in the skin's current look (accent override applied).
+// The face (without the tile chrome), drawn in the skin's current look (accent override applied);
+// for a skin not built yet, in the stand-in look with the skin's accent override.
 view::View face(Skin skin, WidgetKind kind, const FaceEnvironment& env, State* state = nullptr);
 
 // The face came on screen: starts the services it reads (each starts only once).

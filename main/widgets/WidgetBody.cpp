@@ -38,7 +38,7 @@ View widgetFace(const WidgetConfig& config, const FaceEnvironment& environment, 
     // face's size, so a face smaller than its tile would otherwise get a panel of its own size.
     // A clock that follows another city wears its tag on the face at base size, inside the chrome.
     if (SkinFaces::hasFace(skin, config.kind))
-        return TileChrome::skinTile(CityTag::over(SkinFaces::face(skin, config.kind, environment, state).frame(base.width(), base.height()),
+        return TileChrome::skinTile(CityTag::over(SkinFaces::face(config.skin, config.kind, environment, state).frame(base.width(), base.height()),
                                                   style(config.skin), config.kind, config.city),
                                     skin, config.kind, environment.showsSampleContent, under)
             .id(QStringLiteral("face"));

@@ -26,7 +26,7 @@ constexpr std::uint32_t kStackAbove = 0;
 class LevelHook : public QObject {
 public:
     LevelHook(QWidget* widget, WindowLevel level, bool clickThrough)
-        : QObject(widget), widget_(widget), level_(level), clickThrough_(clickThrough) {
+        : QObject(widget), level_(level), clickThrough_(clickThrough), widget_(widget) {
         setObjectName(QStringLiteral("kb-window-level"));
     }
 

@@ -131,10 +131,10 @@ TEST(NightNetworkAndProcesses, ScaleChartsAndRowCounts) {
         // The two columns share the width.
         EXPECT_NEAR(net.frame("night.network.download")->width(), net.frame("night.network.upload")->width(), 1);
         const size_t rows = all(s.face(skin, WidgetKind::processes), "night.processes.row").size();
-        EXPECT_EQ(rows, std::min<size_t>(Processes::rowCount(skin), s.monitor.processes().size()));
+        EXPECT_EQ(rows, std::min<size_t>(NightLook::original(skin).processRows, s.monitor.processes().size()));
     }
-    EXPECT_EQ(Processes::rowCount(Skin::midnight), 3u);
-    EXPECT_EQ(Processes::rowCount(Skin::carbon), 4u);
+    EXPECT_EQ(NightLook::original(Skin::midnight).processRows, 3u);
+    EXPECT_EQ(NightLook::original(Skin::carbon).processRows, 4u);
 }
 
 TEST(NightWeatherEventsPlayer, Measures) {

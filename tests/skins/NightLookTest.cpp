@@ -75,5 +75,11 @@ TEST(NightLook, OnlyTheAccentFollowsTheOverride) {
     // The obsidian gradient stays the fixed trio whatever the accent.
     EXPECT_EQ(live.gradient(), table.gradient());
     ThemeAccent::shared().set(std::nullopt, Skin::obsidian);
+    // A gradient built on the accent follows it; the style's up colour does not.
+    ThemeAccent::shared().set(srgb(0.2, 0.9, 0.3), Skin::midnight);
+    const NightLook midnight = NightLook::of(Skin::midnight);
+    EXPECT_EQ(midnight.gradient(), (std::vector<QColor>{srgb(0.2, 0.9, 0.3), midnight.accent2}));
+    EXPECT_EQ(midnight.style().up, NightLook::original(Skin::midnight).accent3);
+    ThemeAccent::shared().set(std::nullopt, Skin::midnight);
     ThemeAccent::reload();
 }

@@ -159,8 +159,8 @@ TEST(NightPanel, TheTileChromeDrawsIt) {
     // Every night tile gets its skin's panel, with the tile's kind (pulse: a disc for cpu).
     for (Skin skin : {Skin::obsidian, Skin::midnight, Skin::pulse, Skin::prism, Skin::carbon, Skin::velvet}) {
         const Layout l = exact(TileChrome::chrome(skin, WidgetKind::cpu), QSizeF(170, 170));
-        EXPECT_EQ(*l.frame("night.panel"), QRectF(Panel::inset(skin), Panel::inset(skin), 170 - 2 * Panel::inset(skin),
-                                                  170 - 2 * Panel::inset(skin)))
+        const double inset = NightLook::original(skin).panelInset;
+        EXPECT_EQ(*l.frame("night.panel"), QRectF(inset, inset, 170 - 2 * inset, 170 - 2 * inset))
             << rawValue(skin).toStdString();
     }
     const QImage disc = renderImage(TileChrome::chrome(Skin::pulse, WidgetKind::cpu).frame(170, 170), QSizeF(170, 170), 1);

@@ -46,9 +46,9 @@ TEST(SkinFaces, WhichSkinsDrawWhichKinds) {
                 EXPECT_TRUE(SkinFaces::hasFace(skin, kind)) << name;
                 EXPECT_FALSE(SkinFaces::face(skin, kind, s.env).isEmpty()) << name;
             } else {
-                // Concept skins are not offered until their faces exist.
+                // Concept skins have no faces of their own yet; they are drawn in the stand-in look.
                 EXPECT_FALSE(SkinFaces::hasFace(skin, kind)) << name;
-                EXPECT_TRUE(SkinFaces::face(skin, kind, s.env).isEmpty()) << name;
+                EXPECT_FALSE(SkinFaces::face(skin, kind, s.env).isEmpty()) << name;
             }
             // A kind offered always has a face.
             if (SkinFaces::hasFace(skin, kind)) {

@@ -144,8 +144,7 @@ TEST(ConformanceAccent, TheOverrideReachesTheSkinsThatOfferOne) {
         std::string unchanged;
         for (WidgetKind kind : allWidgetKinds) {
             const WidgetConfig config(kind, skin, WidgetScale::medium, QPointF());
-            // A skin not built yet is drawn in its stand-in look, which keeps the stand-in's accent.
-            if (drawnSkin(config) != skin) continue;
+            // A skin not built yet is drawn in its stand-in look, which wears the skin's override.
             ++drawn;
             const QImage plain = picture(config, sample.env).image;
             QImage accented;
@@ -153,7 +152,6 @@ TEST(ConformanceAccent, TheOverrideReachesTheSkinsThatOfferOne) {
             if (plain != accented) ++changed;
             else unchanged += " " + rawValue(kind).toStdString();
         }
-        if (drawn == 0) continue;
         const std::string name = rawValue(skin).toStdString();
         if (supportsAccent(skin)) EXPECT_GT(changed, 0) << name << ": the override changes no face";
         else EXPECT_EQ(changed, 0) << name << ": a skin without an accent follows the override";

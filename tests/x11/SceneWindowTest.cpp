@@ -207,7 +207,9 @@ TEST_F(SceneX11, LiveDesktopsShowTheirOrnamentsAroundFiveWidgets) {
                 ++(inside ? changedInside : changedOutside);
             }
         EXPECT_GT(changedOutside, 200) << name.toStdString();
-        if (c.clearInside) EXPECT_EQ(changedInside, 0) << name.toStdString();
+        if (c.clearInside) {
+            EXPECT_EQ(changedInside, 0) << name.toStdString();
+        }
     }
     manager.hooks.refreshScene = nullptr;
 }

@@ -123,7 +123,7 @@ View Pane::body() const {
         LinearGradient{.stops = {{0, grey(1, 0.6)}, {0.35, grey(1, 0.1)}, {0.65, grey(1, 0.05)}, {1, grey(1, 0.28)}},
                        .start = UnitPoint::topLeading,
                        .end = UnitPoint::bottomTrailing},
-        StrokeStyle{.lineWidth = 1.2});
+        1.2);
     View pane;
     if (isPicture || !backdrop) {
         pane = zstack({shape(s).fill(pictureFill()).id(QStringLiteral("glass.pane.body")), gloss, shade, rim})

@@ -24,6 +24,14 @@ using namespace view;
 
 namespace {
 
+// A gauge's arc: `width` wide with round ends.
+StrokeStyle roundStroke(double width) {
+    StrokeStyle s;
+    s.lineWidth = width;
+    s.cap = Qt::RoundCap;
+    return s;
+}
+
 Font systemFont(double size, FontWeight weight = FontWeight::regular) {
     return Fonts::system(size, weight, FontDesign::standard);
 }
@@ -260,8 +268,8 @@ View Battery::body() const {
     const double level = b ? clampFinite(b->percent, 0.0, 1.0, 0.0) : 1.0;
     const QColor c = color(b);
     Views ring{
-        circle().stroke(kb::withOpacity(c, 0.22), StrokeStyle{.lineWidth = 8}),
-        circle().trim(0, level).stroke(c, StrokeStyle{.lineWidth = 8, .cap = Qt::RoundCap}).rotation(-90)
+        circle().stroke(kb::withOpacity(c, 0.22), 8),
+        circle().trim(0, level).stroke(c, roundStroke(8)).rotation(-90)
             .id(QStringLiteral("glass.battery.level")),
         symbol(QStringLiteral("laptopcomputer")).font(systemFont(26)),
     };
@@ -319,9 +327,9 @@ View Memory::body() const {
     return vstack(HAlign::leading, 4, {
                Header{QStringLiteral("memorychip"), QStringLiteral("Memory"), purple}.body(),
                zstack({
-                   circle().stroke(kb::withOpacity(purple, 0.22), StrokeStyle{.lineWidth = 10}),
+                   circle().stroke(kb::withOpacity(purple, 0.22), 10),
                    // The gradient turns with the arc, so both start at the top.
-                   circle().trim(0, fraction).stroke(sweep, StrokeStyle{.lineWidth = 10, .cap = Qt::RoundCap}).rotation(-90),
+                   circle().trim(0, fraction).stroke(sweep, roundStroke(10)).rotation(-90),
                    text(percentSign(fraction)).font(rounded(19, FontWeight::semibold)).id(QStringLiteral("glass.memory.percent")),
                })
                    .frame(78, 78)

@@ -20,7 +20,8 @@ FontMaker system(FontWeight weight, FontDesign design) {
 }  // namespace
 
 MinimalLook MinimalLook::original(Skin skin) {
-    MinimalLook look{.skin = skin};
+    MinimalLook look;
+    look.skin = skin;
     switch (skin) {
     case Skin::polar:
         look.ink = grey(1);

@@ -134,25 +134,17 @@ View carbonWeave() {
     return canvas([](QPainter& p, QSizeF size) { drawCarbonWeave(p, size); });
 }
 
-double Panel::inset(Skin skin) {
-    switch (skin) {
-    case Skin::midnight: return 6;
-    case Skin::velvet: return 5;
-    default: return 4;
-    }
-}
-
 View Panel::body() const {
     View v;
-    switch (look.skin) {
-    case Skin::midnight: v = midnight(look); break;
-    case Skin::pulse: v = pulse(kind); break;
-    case Skin::prism: v = prism(look, isPicture); break;
-    case Skin::carbon: v = carbon(look); break;
-    case Skin::velvet: v = velvet(); break;
-    default: v = obsidian(); break;
+    switch (look.panel) {
+    case NightLook::Panel::card: v = midnight(look); break;
+    case NightLook::Panel::pill: v = pulse(kind); break;
+    case NightLook::Panel::tint: v = prism(look, isPicture); break;
+    case NightLook::Panel::chamfer: v = carbon(look); break;
+    case NightLook::Panel::frame: v = velvet(); break;
+    case NightLook::Panel::shard: v = obsidian(); break;
     }
-    return v.id(QStringLiteral("night.panel")).padding(inset(look.skin));
+    return v.id(QStringLiteral("night.panel")).padding(look.panelInset);
 }
 
 }  // namespace kb::NightSkin

@@ -1,5 +1,5 @@
 #pragma once
-// The tile background of the six night skins, one recipe per skin (layers bottom up):
+// The tile background of the six night skins, one recipe per look's panel (layers bottom up):
 //   midnight  a deep-blue card (corner 10) with an accent header band 26 high, a hairline rim and
 //             two glowing ports on the side edges 13 below the top; a blue shadow; inset 6;
 //   pulse     a black disc for the round kinds (`circular()`), else a black card of corner 28;
@@ -29,9 +29,8 @@ struct Panel {
     std::optional<WidgetKind> kind = {};
     bool isPicture = false;  // previews and renders: prism draws a flat tint instead of the live blur
 
+    // The look's recipe, inset by the look's panel inset.
     view::View body() const;
-    // The padding that keeps each recipe clear of the tile's edge.
-    static double inset(Skin skin);
 };
 
 }  // namespace kb::NightSkin

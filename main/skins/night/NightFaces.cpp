@@ -72,8 +72,8 @@ View Clock::content(const QDateTime& d) const {
             .id(QStringLiteral("night.clock.time"));
     };
     View layout;
-    switch (look.skin) {
-    case Skin::pulse:
+    switch (look.clock) {
+    case NightLook::ClockLayout::rings:
         layout = hstack(VAlign::center, 18, {
             zstack({
                 Ring{look, (h % 12) / 12.0, look.accent}.body().id(QStringLiteral("night.clock.hour")),
@@ -91,7 +91,7 @@ View Clock::content(const QDateTime& d) const {
             spacer(),
         });
         break;
-    case Skin::carbon: {
+    case NightLook::ClockLayout::lights: {
         Views lights;
         const int lit = shiftLights(s);
         for (int i = 0; i < 15; ++i) {
@@ -119,7 +119,7 @@ View Clock::content(const QDateTime& d) const {
         });
         break;
     }
-    case Skin::midnight: {
+    case NightLook::ClockLayout::dateTile: {
         const LinearGradient dayFill{.stops = evenStops(look.gradient()), .start = UnitPoint::top,
                                      .end = UnitPoint::bottom};
         const Shape tileShape = Shape::roundedRect(12, true);
@@ -144,15 +144,14 @@ View Clock::content(const QDateTime& d) const {
         });
         break;
     }
-    default: {
-        const bool velvet = look.skin == Skin::velvet;
-        View big = bigTime(look.skin == Skin::obsidian ? 88 : 76);
-        if (look.skin == Skin::prism)
+    case NightLook::ClockLayout::large: {
+        View big = bigTime(look.clockSize);
+        if (look.clockSheen)
             big = big.foreground(LinearGradient{.stops = evenStops({QColor(Qt::white), srgb(0.85, 0.8, 1), srgb(1, 0.8, 0.75)}),
                                                 .start = UnitPoint::topLeading,
                                                 .end = UnitPoint::bottomTrailing});
         View date;
-        if (velvet) {
+        if (look.serifDate) {
             Font serif = Fonts::sf(13, FontWeight::regular, FontDesign::serif);
             serif.italic = true;
             date = text(dated(day, "yMMMMd")).font(serif).foreground(look.accent);
@@ -170,7 +169,7 @@ View Clock::content(const QDateTime& d) const {
                 spacer(),
                 text(zone).font(look.body(11)).foreground(look.soft).id(QStringLiteral("night.clock.zone")),
             }),
-            Bar{look, s / 60.0}.body().frame(std::nullopt, velvet ? 3 : 4).opacity(velvet ? 0.8 : 1)
+            Bar{look, s / 60.0}.body().frame(std::nullopt, look.secondsBar).opacity(look.secondsBarOpacity)
                 .id(QStringLiteral("night.clock.bar")),
         });
         break;
@@ -190,35 +189,35 @@ View Clock::body() const {
 
 View CalendarView::content(const MonthModel& m) const {
     const NightLook l = look;
-    const bool midnight = l.skin == Skin::midnight;
+    const bool compact = l.compactCalendar;
     auto today = [l]() -> View {
-        switch (l.skin) {
-        case Skin::obsidian:
-        case Skin::prism:
+        switch (l.today) {
+        case NightLook::TodayMark::gradientRing:
             return circle().strokeBorder(AngularGradient{.stops = closedStops(l.gradient()), .startAngle = 0, .endAngle = 360}, 1.5)
                 .frame(21, 21);
-        case Skin::midnight:
+        case NightLook::TodayMark::gradientPill:
             return capsule().fill(LinearGradient{.stops = evenStops(l.gradient()), .start = UnitPoint::leading,
                                                  .end = UnitPoint::trailing})
                 .frame(24, 15);
-        case Skin::pulse: return circle().fill(l.accent).frame(20, 20);
-        case Skin::carbon: return rectangle().fill(l.accent).frame(21, 17);
-        default: return circle().strokeBorder(l.accent, 1).frame(21, 21).shadow(l.accent, 4);
+        case NightLook::TodayMark::disc: return circle().fill(l.accent).frame(20, 20);
+        case NightLook::TodayMark::block: return rectangle().fill(l.accent).frame(21, 17);
+        case NightLook::TodayMark::glowRing: break;
         }
+        return circle().strokeBorder(l.accent, 1).frame(21, 21).shadow(l.accent, 4);
     };
-    const bool darkOnToday = l.skin == Skin::midnight || l.skin == Skin::pulse || l.skin == Skin::carbon;
+    const bool darkOnToday = l.filledToday();
     return vstack(HAlign::center, 4, {
                Label{l, dated(m.date.toLocalTime().date(), "MMMM")}.body()
                    .frame({.maxWidth = infinity, .alignment = Alignment::leading}),
                MonthGrid{.month = m,
-                         .rowSpacing = midnight ? 0.0 : 1.0,
+                         .rowSpacing = compact ? 0.0 : 1.0,
                          .header = [l](const QString& w) {
                              return text(w.left(1)).font(l.label(10.5)).foreground(l.soft);
                          },
-                         .cell = [l, midnight, darkOnToday, today](const MonthModel::Day& d) {
+                         .cell = [l, compact, darkOnToday, today](const MonthModel::Day& d) {
                              const QString number = d.inMonth ? QString::number(d.number) : QString();
                              const QColor ink = d.isToday && darkOnToday ? QColor(Qt::black) : l.ink;
-                             View cell = text(number).font(l.body(10.5)).foreground(ink).frame(19, midnight ? 14 : 15);
+                             View cell = text(number).font(l.body(10.5)).foreground(ink).frame(19, compact ? 14 : 15);
                              if (d.isToday) cell = cell.background(today().id(QStringLiteral("night.calendar.today")));
                              return cell.id(QStringLiteral("night.calendar.cell"));
                          }}
@@ -227,7 +226,7 @@ View CalendarView::content(const MonthModel& m) const {
            })
         .padding(Edge::horizontal, l.inset - 4)
         .padding(Edge::vertical, l.inset - 2)
-        .frame({.maxHeight = infinity, .alignment = midnight ? Alignment::top : Alignment::center});
+        .frame({.maxHeight = infinity, .alignment = compact ? Alignment::top : Alignment::center});
 }
 
 View CalendarView::body() const {
@@ -273,17 +272,17 @@ View Stat::body() const {
     const Reading r = reading(kind, *monitor, look);
     View layout;
     if (look.usesRings()) {
-        const bool pulse = look.skin == Skin::pulse;
+        const bool tinted = look.tintedCaptions;
         layout = vstack(HAlign::center, 6, {
             hstack(VAlign::center, std::nullopt, {
-                pulse ? spacer() : View(),
-                Label{look, r.caption, pulse ? std::optional<QColor>(r.color) : std::nullopt}.body(),
+                tinted ? spacer() : View(),
+                Label{look, r.caption, tinted ? std::optional<QColor>(r.color) : std::nullopt}.body(),
                 spacer(),
             }),
             zstack({
                 Ring{look, r.fraction, r.color}.body(),
                 vstack(HAlign::center, 0, {
-                    Figure{look, r.value, r.unit, pulse ? 28.0 : 26.0}.body(),
+                    Figure{look, r.value, r.unit, look.ringFigure}.body(),
                     // Shrinks further than the other lines so that a terabyte of memory still reads whole.
                     text(r.detail).font(look.body(10.5)).foreground(look.soft).lineLimit(1).minimumScaleFactor(0.7)
                         .id(QStringLiteral("night.stat.detail")),
@@ -303,7 +302,7 @@ View Stat::body() const {
                                .color = look.accent,
                                .lineWidth = 1.6,
                                .smooth = true,
-                               .glow = look.skin == Skin::midnight ? 3.0 : 0.0,
+                               .glow = look.statChartGlow,
                                .startDot = 0,
                                .endDot = 4,
                                .fill = std::vector<QColor>{kb::withOpacity(look.accent, 0.25), kb::withOpacity(look.accent, 0)}}
@@ -334,34 +333,32 @@ View Network::body() const {
     auto chart = [l, top](const std::vector<double>& history, const QColor& c) -> View {
         const std::vector<double> shown = lastValues(history, 30);
         const std::vector<QColor> fill{kb::withOpacity(c, 0.28), kb::withOpacity(c, 0)};
-        switch (l.skin) {
-        case Skin::carbon:
+        switch (l.trace) {
+        case NightLook::Trace::bars:
             return BarChart{.values = shown, .maxValue = top, .color = c, .barWidth = 3, .spacing = 2, .minHeight = 2,
                             .centered = false, .rounded = false};
-        case Skin::pulse:
+        case NightLook::Trace::sharp:
             return LineChart{.values = shown, .maxValue = top, .minValue = 0, .color = c, .lineWidth = 2,
                              .smooth = false, .glow = 3, .startDot = 0, .endDot = 5, .fill = std::nullopt};
-        default:
-            return LineChart{.values = shown, .maxValue = top, .minValue = 0, .color = c, .lineWidth = 1.6,
-                             .smooth = true, .glow = l.skin == Skin::obsidian ? 0.0 : 3.0, .startDot = 0, .endDot = 5,
-                             .fill = fill};
+        case NightLook::Trace::smooth: break;
         }
+        return LineChart{.values = shown, .maxValue = top, .minValue = 0, .color = c, .lineWidth = 1.6,
+                         .smooth = true, .glow = l.traceGlow, .startDot = 0, .endDot = 5, .fill = fill};
     };
     auto column = [l, chart](const QString& title, const Units::Pair& rate, const std::vector<double>& history,
                              const QColor& c) {
         return vstack(HAlign::leading, 2, {
-                   Label{l, title, l.skin == Skin::pulse ? std::optional<QColor>(c) : std::nullopt}.body(),
+                   Label{l, title, l.tintedCaptions ? std::optional<QColor>(c) : std::nullopt}.body(),
                    Figure{l, rate.value, rate.unit, 30}.body(),
                    spacer(4),
                    chart(history, c).frame(std::nullopt, 46).id(QStringLiteral("night.network.chart")),
                })
             .frame({.maxWidth = infinity, .alignment = Alignment::leading});
     };
-    const QColor up = look.skin == Skin::carbon ? look.accent2 : look.accent3;
     return hstack(VAlign::center, 22, {
                column(QStringLiteral("Download"), Units::rate(m.downRate()), m.downHistory(), look.accent)
                    .id(QStringLiteral("night.network.download")),
-               column(QStringLiteral("Upload"), Units::rate(m.upRate()), m.upHistory(), up)
+               column(QStringLiteral("Upload"), Units::rate(m.upRate()), m.upHistory(), look.upload)
                    .id(QStringLiteral("night.network.upload")),
            })
         .padding(Edge::horizontal, look.inset + 2)
@@ -370,11 +367,9 @@ View Network::body() const {
 
 // MARK: Processes
 
-size_t Processes::rowCount(Skin skin) { return skin == Skin::midnight ? 3 : 4; }
-
 View Processes::body() const {
     const auto& all = monitor->processes();
-    const size_t n = std::min(all.size(), rowCount(look.skin));
+    const size_t n = std::min(all.size(), look.processRows);
     double peak = 1;
     for (size_t i = 0; i < n; ++i)
         if (std::isfinite(all[i].cpu)) peak = std::max(peak, all[i].cpu);
@@ -390,7 +385,7 @@ View Processes::body() const {
                                    .monospacedDigit()
                                    .layoutPriority(1),
                            }),
-                           Bar{look, cpu / peak}.body().frame(std::nullopt, look.skin == Skin::carbon ? 6 : 3),
+                           Bar{look, cpu / peak}.body().frame(std::nullopt, look.processBar),
                        })
                            .id(QStringLiteral("night.processes.row")));
     }
@@ -466,14 +461,13 @@ View Events::body() const {
         }
     }
     rows.push_back(spacer(0));
-    return vstack(HAlign::leading, look.skin == Skin::midnight ? 5 : 7, std::move(rows))
+    return vstack(HAlign::leading, look.eventSpacing, std::move(rows))
         .padding(Edge::horizontal, look.inset)
         .padding(Edge::vertical, look.inset - 2);
 }
 
 // MARK: Player
 
-double Player::coverSide() const { return look.skin == Skin::midnight ? 96 : 104; }
 double Player::coverCorner() const { return std::max(look.corner - 8, 3.0); }
 
 View Player::content(const QDateTime& instant) const {
@@ -493,11 +487,11 @@ View Player::content(const QDateTime& instant) const {
     });
     const View cover = Artwork{.grayscale = false, .placeholder = placeholder, .cover = player->artwork()}
                            .view()
-                           .frame(coverSide(), coverSide())
+                           .frame(look.coverSide, look.coverSide)
                            .clipShape(Shape::roundedRect(coverCorner(), true))
-                           .shadow(kb::withOpacity(look.accent, look.skin == Skin::carbon ? 0 : 0.35), 12)
+                           .shadow(kb::withOpacity(look.accent, look.coverGlow), 12)
                            .id(QStringLiteral("night.player.cover"));
-    return hstack(look.skin == Skin::midnight ? VAlign::bottom : VAlign::center, 16, {
+    return hstack(look.coverAtBottom ? VAlign::bottom : VAlign::center, 16, {
                cover,
                vstack(HAlign::leading, 2, {
                    Label{look, QStringLiteral("Now playing")}.body(),
@@ -510,7 +504,7 @@ View Player::content(const QDateTime& instant) const {
                        .id(QStringLiteral("night.player.artist")),
                    spacer(0),
                    Bar{look, track ? track->progressAt(instant) : 0.0}.body()
-                       .frame(std::nullopt, look.skin == Skin::carbon ? 8 : 4),
+                       .frame(std::nullopt, look.progressBar),
                    hstack(VAlign::center, 18, {
                        text(Units::clock(track ? track->positionAt(instant) : 0.0)).font(look.body(10.5))
                            .foreground(look.soft)

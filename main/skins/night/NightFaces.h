@@ -27,7 +27,7 @@ class NowPlayingService;
 
 namespace kb::NightSkin {
 
-// One of four layouts by skin: three rings (pulse), a digital readout with a seconds box and
+// One of four layouts by the look's `clock`: three rings (pulse), a digital readout with a seconds box and
 // fifteen shift lights (carbon), the time beside a date tile (midnight), or a large time over a
 // date line and a seconds bar (obsidian, prism, velvet).
 struct Clock {
@@ -79,12 +79,11 @@ struct Network {
     view::View body() const;
 };
 
-// The busiest three (midnight) or four processes with bars relative to the busiest shown.
+// The busiest processes (the look's row count) with bars relative to the busiest shown.
 struct Processes {
     NightLook look;
     const SystemMonitor* monitor = nullptr;
 
-    static size_t rowCount(Skin skin);
     view::View body() const;
 };
 
@@ -112,8 +111,7 @@ struct Player {
 
     view::View body() const;
     view::View content(const QDateTime& instant) const;
-    // The cover's side (96 on midnight, else 104) and corner (the look's corner less 8, at least 3).
-    double coverSide() const;
+    // The cover's corner: the look's corner less 8, at least 3.
     double coverCorner() const;
 };
 

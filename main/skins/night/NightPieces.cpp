@@ -25,19 +25,19 @@ Stops closedStops(std::vector<QColor> colors) {
 
 View Label::body() const {
     View tick;
-    if (look.skin == Skin::carbon)
+    if (look.captionTick)
         tick = rectangle().fill(look.accent).frame(8, 3).rotation(-20).id(QStringLiteral("night.label.tick"));
     const QString shown = look.uppercaseLabels ? text.toUpper() : text;
     return hstack(VAlign::center, 6, {
                tick,
                view::text(shown)
-                   .font(look.label(look.skin == Skin::velvet ? 12 : 10.5))
+                   .font(look.label(look.captionSize))
                    .tracking(look.tracking)
                    .foreground(color.value_or(look.soft))
                    .lineLimit(1)
                    .id(QStringLiteral("night.label.text")),
            })
-        .padding(Edge::bottom, look.skin == Skin::midnight ? 16 : 0);
+        .padding(Edge::bottom, look.captionGap);
 }
 
 // MARK: Figure
@@ -52,34 +52,24 @@ View Figure::body() const {
 
 // MARK: Ring
 
-double Ring::lineWidth() const {
-    switch (look.skin) {
-    case Skin::pulse: return 11;
-    case Skin::velvet: return 3;
-    default: return 2.5;
-    }
-}
+double Ring::lineWidth() const { return look.ringWidth; }
 
 double Ring::shown(double value) { return std::isnan(value) ? 0.002 : std::clamp(value, 0.002, 1.0); }
 
 View Ring::body() const {
     const QColor c = color.value_or(look.accent);
     const double lw = lineWidth();
-    const QColor track = look.skin == Skin::pulse ? kb::withOpacity(c, 0.2) : look.faint;
+    const QColor track = look.tintedTrack ? kb::withOpacity(c, 0.2) : look.faint;
     Paint arc = c;
-    if (look.skin == Skin::velvet)
-        arc = AngularGradient{.stops = evenStops({look.accent2, look.accent, look.accent2}), .startAngle = -90,
-                              .endAngle = 270};
-    else if (look.skin == Skin::obsidian)
+    if (look.ringGradient)
         arc = AngularGradient{.stops = closedStops(look.gradient()), .startAngle = -90, .endAngle = 270};
     StrokeStyle round;
     round.lineWidth = lw;
     round.cap = Qt::RoundCap;
-    const bool velvet = look.skin == Skin::velvet;
     return zstack({
                circle().stroke(track, lw),
                circle().trim(0, shown(value)).stroke(arc, round).rotation(-90)
-                   .shadow(kb::withOpacity(c, velvet ? 0.9 : 0.5), velvet ? 6 : 3)
+                   .shadow(kb::withOpacity(c, look.ringGlow), look.ringGlowRadius)
                    .id(QStringLiteral("night.ring.arc")),
            })
         .padding(lw / 2)
@@ -88,7 +78,7 @@ View Ring::body() const {
 
 // MARK: Bar
 
-double Bar::height() const { return look.skin == Skin::carbon ? 12 : 6; }
+double Bar::height() const { return look.chevrons ? 12 : 6; }
 
 double Bar::fillWidth(double width, double value) {
     const double v = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
@@ -97,7 +87,7 @@ double Bar::fillWidth(double width, double value) {
 
 View Bar::body() const {
     const double v = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
-    if (look.skin == Skin::carbon)
+    if (look.chevrons)
         return Chevrons{look, v}.body().frame(std::nullopt, 12).id(QStringLiteral("night.bar"));
     const NightLook l = look;
     return geometryReader([l, v](QSizeF size) {

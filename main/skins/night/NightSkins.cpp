@@ -15,13 +15,13 @@ const std::set<WidgetKind>& circular() {
 
 view::View dress(WidgetKind kind, const NightLook& look, const view::View& face) {
     using view::Edge;
-    const bool pulse = look.skin == Skin::pulse && !circular().contains(kind);
-    const bool midnight = look.skin == Skin::midnight && kind != WidgetKind::photo;
+    const bool margined = !circular().contains(kind);
+    const bool shifted = kind != WidgetKind::photo;
     return view::zstack({face})
-        .padding(Edge::horizontal, pulse ? 6 : 0)
-        .padding(Edge::vertical, pulse ? 4 : 0)
-        .padding(Edge::top, midnight ? -4 : 0)
-        .padding(Edge::bottom, midnight ? 6 : 0)
+        .padding(Edge::horizontal, margined ? look.faceMarginX : 0)
+        .padding(Edge::vertical, margined ? look.faceMarginY : 0)
+        .padding(Edge::top, shifted ? look.faceTop : 0)
+        .padding(Edge::bottom, shifted ? look.faceBottom : 0)
         .foreground(look.ink);
 }
 
@@ -54,7 +54,7 @@ SkinDefinition definition(Skin skin) {
         .style = [](Skin s) { return NightLook::of(s).style(); },
         .originalAccent = [](Skin s) { return NightLook::original(s).accent; },
         .swatches = SwatchSet::dark,
-        .dial = skin == Skin::carbon ? DialFlavor::segments : DialFlavor::ring,
+        .dial = NightLook::original(skin).chevrons ? DialFlavor::segments : DialFlavor::ring,
         .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = TileChrome::Panel::nightPanel}; },
         .chrome = [](Skin s, std::optional<WidgetKind> kind, bool isPicture, const std::optional<GlassSkin::Backdrop>&) {
             return Panel{NightLook::of(s), kind, isPicture}.body();

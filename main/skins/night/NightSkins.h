@@ -18,9 +18,10 @@ const std::set<WidgetKind>& circular();
 // Services come from `env`, or are the shared instances.
 view::View face(WidgetKind kind, const NightLook& look, const FaceEnvironment& env);
 
-// The face with the family's paddings and default foreground: pulse insets every face but its
-// round gauges by 6 points left and right and 4 top and bottom; midnight lifts every face but the
-// photo 4 points above its slot's top and stops it 6 points above the bottom.
+// The face with the family's paddings and default foreground: the look's face margins around
+// every face but the round gauges (pulse: 6 left and right, 4 top and bottom), and its top and
+// bottom shift around every face but the photo (midnight: 4 above the slot's top, 6 clear of the
+// bottom).
 view::View dress(WidgetKind kind, const NightLook& look, const view::View& face);
 
 // The photo face's inset in the night family.
