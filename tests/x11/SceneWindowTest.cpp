@@ -149,6 +149,53 @@ TEST_F(SceneX11, WithoutACompositorOnlyTheOrnamentsPixelsAreWindow) {
     EXPECT_FALSE(window.isVisible());
 }
 
+TEST_F(SceneX11, ANewOrnamentLeavesNothingOfTheOldOnTheScreen) {
+    // The screen after each change of widgets must be what a fresh window showing the same thing
+    // gives: nothing of an earlier page, rule or grid may stay behind, whether the window grows,
+    // shrinks, moves or comes back after being hidden, with and without the shaped form.
+    const QRect screen(0, 0, 1920, 1080);
+    using Items = std::vector<ornament::Item>;
+    struct Step { Skin skin; Items items; };
+    const Items wide = {{WidgetKind::clock, QRectF(200, 300, 340, 170)}, {WidgetKind::cpu, QRectF(560, 300, 170, 170)},
+                        {WidgetKind::memory, QRectF(750, 300, 170, 170)}, {WidgetKind::disk, QRectF(940, 300, 170, 170)}};
+    const Items narrow = {{WidgetKind::cpu, QRectF(600, 500, 170, 170)}, {WidgetKind::memory, QRectF(600, 690, 170, 170)}};
+    const Items moved = {{WidgetKind::cpu, QRectF(1300, 200, 170, 170)}, {WidgetKind::battery, QRectF(1490, 200, 170, 170)}};
+    const Step steps[] = {
+        {Skin::paper, wide}, {Skin::paper, narrow}, {Skin::paper, moved}, {Skin::midnight, wide},
+        {Skin::field, narrow}, {Skin::glass, narrow}, {Skin::paper, narrow}, {Skin::pulse, wide}, {Skin::paper, moved},
+    };
+    const auto grab = [] {
+        QTest::qWait(400);  // the compositor paints
+        return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    for (const bool composited : {true, false}) {
+        SceneWindow window;
+        int index = 0;
+        for (const Step& step : steps) {
+            window.present(step.skin, step.items, screen, composited);
+            const QImage shown = grab();
+            QImage fresh;
+            {
+                window.hide();
+                SceneWindow other;
+                other.present(step.skin, step.items, screen, composited);
+                fresh = grab();
+            }
+            const QString name = QStringLiteral("scene-step-%1-%2").arg(composited ? "composited" : "shaped").arg(index++);
+            long long differing = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != fresh.pixel(x, y);
+            if (differing) {
+                test::keep(shown, name + QStringLiteral("-shown.png"));
+                test::keep(fresh, name + QStringLiteral("-fresh.png"));
+            }
+            EXPECT_EQ(differing, 0) << name.toStdString();
+            window.withdraw();
+            window.present(step.skin, step.items, screen, composited);  // as it was before the comparison
+        }
+    }
+}
+
 TEST_F(SceneX11, LiveDesktopsShowTheirOrnamentsAroundFiveWidgets) {
     // Five widgets of one skin; the screen is grabbed with the decoration switched on and off.
     // Midnight's dot grid runs under its translucent panels on purpose; other ornaments stay out
