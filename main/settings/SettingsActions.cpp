@@ -95,7 +95,7 @@ QString SettingsActions::appVersion() const { return BundleInfo::main().shortVer
 bool SettingsActions::launchesAtLogin() const { return loginItem().status() == LoginItem::Status::enabled; }
 std::optional<QString> SettingsActions::setLaunchAtLogin(bool on) { return loginItem().setEnabled(on); }
 
-int SettingsActions::runAlert(const AlertRequest& alert) {
+int SettingsActions::runAlert(const SettingsAlertRequest& alert) {
     view::PauseGate::Hold pause;  // periodic work rests while the alert is up
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Kestrelboard"), alert.message);
     box.setTextFormat(Qt::PlainText);

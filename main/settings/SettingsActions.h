@@ -27,7 +27,7 @@ struct UpdaterState {
 };
 
 // A modal alert: a message, an informative text and its buttons, first button first.
-struct AlertRequest {
+struct SettingsAlertRequest {
     QString message;
     QString informative;
     QStringList buttons;
@@ -72,7 +72,7 @@ public:
     virtual std::optional<QString> setLaunchAtLogin(bool on);
 
     // Runs a modal alert; the index of the button chosen (-1 when closed otherwise).
-    virtual int runAlert(const AlertRequest& alert);
+    virtual int runAlert(const SettingsAlertRequest& alert);
 
 signals:
     // The widgets, the calendars or the updater changed: the tab reads them again.

@@ -1,5 +1,6 @@
 #include "main/window/Alerts.h"
 
+#include "main/settings/AppPalette.h"
 #include "platform/view/Timeline.h"
 
 #include <QDialog>
@@ -47,6 +48,11 @@ int runDialog(const AlertRequest& request, QWidget* parent) {
         auto* button = new QPushButton(request.buttons[i], &dialog);
         button->setAutoDefault(false);
         if (i == 0) button->setDefault(true);
+        if (i == 0 && request.firstDestructive) {
+            QPalette palette = button->palette();
+            palette.setColor(QPalette::ButtonText, AppPalette::danger());
+            button->setPalette(palette);
+        }
         QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &answer, i] {
             answer = i;
             dialog.accept();

@@ -16,6 +16,7 @@ struct AlertRequest {
     QString informative;
     QStringList buttons;
     QWidget* accessory = nullptr;  // stays owned by the caller
+    bool firstDestructive = false;  // the first button's label in the danger colour
 };
 
 namespace Alerts {

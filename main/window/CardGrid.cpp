@@ -1,5 +1,6 @@
 #include "main/window/CardGrid.h"
 
+#include "main/settings/AppPalette.h"
 #include "main/window/DesktopPreview.h"
 #include "platform/view/Layout.h"
 
@@ -14,6 +15,52 @@ GridColumns GridColumns::fit(double width, double minimum, double spacing) {
     const double n = std::floor((width + spacing) / (minimum + spacing));
     const int count = std::isfinite(n) && n > 1 ? int(std::min(n, 1000.0)) : 1;
     return {count, std::max(0.0, (width - spacing * (count - 1)) / count)};
+}
+
+PreviewCard::PreviewCard(QWidget* parent) : Card(parent) {
+    setAttribute(Qt::WA_Hover);
+    for (auto* a : {&lift_, &chrome_}) {
+        a->setStartValue(0.0);
+        a->setEndValue(1.0);
+        a->setEasingCurve(QEasingCurve::OutQuad);
+        connect(a, &QVariantAnimation::valueChanged, this, [this] {
+            update();
+            emit hoverChanged();
+        });
+    }
+    lift_.setDuration(200);
+    chrome_.setDuration(150);
+}
+
+namespace {
+double progress(const QVariantAnimation& a, const QWidget* card) {
+    return a.state() == QAbstractAnimation::Running ? a.currentValue().toDouble() : (card->underMouse() && !isSnapshot(card) ? 1.0 : 0.0);
+}
+}  // namespace
+
+double PreviewCard::hoverProgress() const { return progress(chrome_, this); }
+
+double PreviewCard::lift() const { return progress(lift_, this); }
+
+void PreviewCard::setHovering(bool on) {
+    if (isSnapshot(this)) return;
+    for (auto* a : {&lift_, &chrome_}) {
+        const double from = a->state() == QAbstractAnimation::Running ? a->currentValue().toDouble() : (on ? 0.0 : 1.0);
+        a->stop();
+        a->setStartValue(from);
+        a->setEndValue(on ? 1.0 : 0.0);
+        a->start();
+    }
+}
+
+void PreviewCard::enterEvent(QEnterEvent* e) {
+    Card::enterEvent(e);
+    setHovering(true);
+}
+
+void PreviewCard::leaveEvent(QEvent* e) {
+    Card::leaveEvent(e);
+    setHovering(false);
 }
 
 CardGrid::CardGrid(double minimumColumn, double columnSpacing, double rowSpacing, QMargins insets, QWidget* parent)
@@ -82,7 +129,7 @@ void CardGrid::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     for (const Card* c : cards_) {
         const QRect r = c->geometry();
-        if (!c->isVisible() || !e->rect().intersects(r.adjusted(-30, -30, 30, 40))) continue;
+        if (!c->isVisible() || !c->castsShadow() || !e->rect().intersects(r.adjusted(-30, -30, 30, 40))) continue;
         p.save();
         p.translate(r.topLeft());
         view::render(cardShadow(c->hoverProgress()), p, QSizeF(r.size()));

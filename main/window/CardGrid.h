@@ -3,6 +3,7 @@
 // minimum width as fit (with the column spacing between them), sharing the width equally; rows as
 // tall as their tallest card. The grid also draws each card's shadow, which falls outside the card.
 #include <QMargins>
+#include <QVariantAnimation>
 #include <QWidget>
 #include <vector>
 
@@ -22,10 +23,32 @@ public:
     using QWidget::QWidget;
     // 0 at rest … 1 fully hovered.
     virtual double hoverProgress() const = 0;
+    // Whether the grid draws a shadow under the card.
+    virtual bool castsShadow() const { return true; }
 
 signals:
     // The hover progress changed: the grid redraws the card's shadow.
     void hoverChanged();
+};
+
+// A card with a desktop preview: while the pointer is over it the laptop rises (0.2 s) and the
+// border and shadow deepen (0.15 s), both easing out; pictures of the window show it at rest.
+class PreviewCard : public Card {
+    Q_OBJECT
+public:
+    explicit PreviewCard(QWidget* parent = nullptr);
+    double hoverProgress() const override;
+    // 0 at rest … 1 risen.
+    double lift() const;
+
+protected:
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+
+private:
+    void setHovering(bool on);
+    QVariantAnimation lift_;
+    QVariantAnimation chrome_;
 };
 
 class CardGrid : public QWidget {

@@ -45,7 +45,7 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
     emit frameMoved();
 }
 
-MainWindowController::MainWindowController(MainWindowModel& model, UserDefaults& defaults, QObject* parent)
+MainWindowController::MainWindowController(MainWindowModel& model, UserDefaults* defaults, QObject* parent)
     : QObject(parent), model_(model), defaults_(defaults) {
     // A drag or resize sends many moves; the frame is written once it rests.
     saveTimer_.setSingleShot(true);
@@ -53,8 +53,10 @@ MainWindowController::MainWindowController(MainWindowModel& model, UserDefaults&
     connect(&saveTimer_, &QTimer::timeout, this, &MainWindowController::saveFrame);
 }
 
+UserDefaults& MainWindowController::defaults() const { return defaults_ ? *defaults_ : UserDefaults::shared(); }
+
 MainWindowController& MainWindowController::shared() {
-    static auto* controller = new MainWindowController(MainWindowModel::shared(), UserDefaults::shared());
+    static auto* controller = new MainWindowController(MainWindowModel::shared(), nullptr);
     return *controller;
 }
 
@@ -144,11 +146,11 @@ void MainWindowController::saveFrame() {
     const QRect g = window_->geometry();
     const QJsonObject frame{{QStringLiteral("x"), g.x()}, {QStringLiteral("y"), g.y()},
                             {QStringLiteral("width"), g.width()}, {QStringLiteral("height"), g.height()}};
-    if (defaults_.value(frameKey) != QJsonValue(frame)) defaults_.set(frameKey, frame);
+    if (defaults().value(frameKey) != QJsonValue(frame)) defaults().set(frameKey, frame);
 }
 
 std::optional<QRect> MainWindowController::storedFrame() const {
-    const QJsonValue v = defaults_.value(frameKey);
+    const QJsonValue v = defaults().value(frameKey);
     if (!v.isObject()) return std::nullopt;
     const QJsonObject o = v.toObject();
     for (const char* key : {"x", "y", "width", "height"})

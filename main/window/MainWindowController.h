@@ -39,7 +39,9 @@ public:
     static constexpr QSize minimumSize{780, 560};
     static inline const QString frameKey = QStringLiteral("MainWindow.v3");
 
-    MainWindowController(MainWindowModel& model, UserDefaults& defaults, QObject* parent = nullptr);
+    // `defaults`: where the frame is kept; nullptr means the shared user defaults, looked up at
+    // every use (a test may install another store after the shared controller was made).
+    MainWindowController(MainWindowModel& model, UserDefaults* defaults, QObject* parent = nullptr);
     static MainWindowController& shared();
     // Routes the tray item, the quick menu, the first launch and a second launch to the shared
     // controller and model.
@@ -66,7 +68,8 @@ private:
     std::optional<QRect> storedFrame() const;
 
     MainWindowModel& model_;
-    UserDefaults& defaults_;
+    UserDefaults& defaults() const;
+    UserDefaults* defaults_;
     QPointer<MainWindow> window_;
     QTimer saveTimer_;
 };

@@ -82,19 +82,7 @@ View activeBadge() {
 
 }  // namespace
 
-ThemeCard::ThemeCard(Skin skin, QWidget* parent) : Card(parent), skin_(skin) {
-    setAttribute(Qt::WA_Hover);
-    for (auto* a : {&lift_, &chrome_}) {
-        a->setStartValue(0.0);
-        a->setEndValue(1.0);
-        a->setEasingCurve(QEasingCurve::OutQuad);
-        connect(a, &QVariantAnimation::valueChanged, this, [this] {
-            update();
-            emit hoverChanged();
-        });
-    }
-    lift_.setDuration(200);
-    chrome_.setDuration(150);
+ThemeCard::ThemeCard(Skin skin, QWidget* parent) : PreviewCard(parent), skin_(skin) {
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -136,11 +124,6 @@ ThemeCard::ThemeCard(Skin skin, QWidget* parent) : Card(parent), skin_(skin) {
     follow();
 }
 
-double ThemeCard::hoverProgress() const {
-    return chrome_.state() == QAbstractAnimation::Running ? chrome_.currentValue().toDouble()
-                                                          : (underMouse() && !isSnapshot(this) ? 1.0 : 0.0);
-}
-
 Button* ThemeCard::applyButton() const { return active_ ? reapply_ : apply_; }
 
 void ThemeCard::follow() {
@@ -153,32 +136,10 @@ void ThemeCard::follow() {
     }
 }
 
-void ThemeCard::setHovering(bool on) {
-    if (isSnapshot(this)) return;
-    for (auto* a : {&lift_, &chrome_}) {
-        const double from = a->state() == QAbstractAnimation::Running ? a->currentValue().toDouble() : (on ? 0.0 : 1.0);
-        a->stop();
-        a->setStartValue(from);
-        a->setEndValue(on ? 1.0 : 0.0);
-        a->start();
-    }
-}
-
-void ThemeCard::enterEvent(QEnterEvent* e) {
-    Card::enterEvent(e);
-    setHovering(true);
-}
-
-void ThemeCard::leaveEvent(QEvent* e) {
-    Card::leaveEvent(e);
-    setHovering(false);
-}
-
 void ThemeCard::paintEvent(QPaintEvent*) {
     const QImage wallpaper = WallpaperStore::shared().image(skin_);  // starts the thumbnail when missing
     const QImage preview = DesktopSnapshots::shared().image(skin_);  // queues the render when missing
-    const double lift = lift_.state() == QAbstractAnimation::Running ? lift_.currentValue().toDouble()
-                                                                     : (underMouse() && !isSnapshot(this) ? 1.0 : 0.0);
+    const double lift = this->lift();
     View screen = preview.isNull() ? pendingScreen(wallpaper) : image(preview).resizable();
     View well = DesktopPreview{wallpaper, screen, lift}.view();
     if (active_) well = well.overlay(activeBadge().padding(EdgeInsets{12, 12, 0, 0}), Alignment::topLeading);

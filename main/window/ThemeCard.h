@@ -39,30 +39,24 @@ void fillMenu(QMenu& menu, Skin skin, const ThemeActions& actions = ThemeActions
 bool isActive(Skin skin);
 }  // namespace ThemeCardActions
 
-class ThemeCard : public Card {
+class ThemeCard : public PreviewCard {
     Q_OBJECT
 public:
     explicit ThemeCard(Skin skin, QWidget* parent = nullptr);
     Skin skin() const { return skin_; }
-    double hoverProgress() const override;
     bool active() const { return active_; }
     // The apply button shown now ("Apply" or "Re-apply").
     Button* applyButton() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void enterEvent(QEnterEvent*) override;
-    void leaveEvent(QEvent*) override;
 
 private:
     void follow();  // re-reads the active state
-    void setHovering(bool on);
     Skin skin_;
     bool active_ = false;
     Button* apply_ = nullptr;
     Button* reapply_ = nullptr;
-    QVariantAnimation lift_;    // 0.2 s: the laptop rises
-    QVariantAnimation chrome_;  // 0.15 s: border and shadow
 };
 
 }  // namespace kb

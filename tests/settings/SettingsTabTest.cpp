@@ -35,7 +35,7 @@ public:
     bool loginOn = false;
     bool loginFollows = true;  // false: the desktop leaves the item off whatever we write
     std::optional<QString> loginError;
-    QList<AlertRequest> alerts;
+    QList<SettingsAlertRequest> alerts;
     int answer = 0;
 
     void applyLayer() override { calls << "applyLayer " + QString(s_.layer() == WidgetLayer::floating ? "floating" : "desktop"); }
@@ -73,7 +73,7 @@ public:
         if (!loginError && loginFollows) loginOn = on;
         return loginError;
     }
-    int runAlert(const AlertRequest& alert) override {
+    int runAlert(const SettingsAlertRequest& alert) override {
         alerts << alert;
         return answer;
     }
@@ -440,7 +440,7 @@ TEST(SettingsTab, RemoveAllAsksFirst) {
         EXPECT_EQ(rig.row("On your desktop")->subtitle(), "3 widgets");
         rig.click(rig.control<Button>("Remove All"));
         ASSERT_EQ(rig.actions.alerts.size(), 1);
-        const AlertRequest& a = rig.actions.alerts[0];
+        const SettingsAlertRequest& a = rig.actions.alerts[0];
         EXPECT_EQ(a.message, "Remove all widgets?");
         EXPECT_EQ(a.informative, "You can add them back from Themes or Widgets at any time.");
         EXPECT_EQ(a.buttons, (QStringList{"Remove All", "Cancel"}));

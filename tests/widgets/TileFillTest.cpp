@@ -55,7 +55,6 @@ struct Tile {
 Tile tileAt(const std::vector<DumpEntry>& d, size_t at, const QString& panelId) {
     Tile t;
     t.tile = d[at].rect;
-    if (panelId.isEmpty()) t.panel = t.tile;
     const int depth = d[at].depth;
     size_t end = at + 1;
     while (end < d.size() && d[end].depth > depth) ++end;

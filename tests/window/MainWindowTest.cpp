@@ -26,7 +26,7 @@ void settle() {
 struct Fixture {
     test::ScopedDefaults defaults;
     MainWindowModel model;
-    MainWindowController controller{model, defaults.store()};
+    MainWindowController controller{model, &defaults.store()};
     ~Fixture() {
         if (controller.window()) controller.window()->close();
         settle();

@@ -23,6 +23,9 @@
 #include "main/widgets/WidgetManager.h"
 #include "main/window/MainTabs.h"
 #include "main/window/MainView.h"
+#include "main/window/MyThemesList.h"
+#include "main/window/WallpapersTab.h"
+#include "main/window/WidgetsTab.h"
 #include "platform/view/Timeline.h"
 
 #include <QLabel>
@@ -51,6 +54,9 @@ void installMainTabs() {
         tab->setHeader(new TabHeader(SettingsTab::headerTitle(), SettingsTab::headerSubtitle()));
         return tab;
     });
+    MainTabs::setMaker(MainTab::widgets, [](QWidget* parent) -> QWidget* { return new WidgetsTab(parent); });
+    MainTabs::setMaker(MainTab::wallpapers, [](QWidget* parent) -> QWidget* { return new WallpapersTab(parent); });
+    MainTabs::setMyThemesMaker([](QWidget* parent) -> QWidget* { return new MyThemesList(nullptr, parent); });
 }
 }  // namespace
 

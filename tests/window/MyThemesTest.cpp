@@ -1,0 +1,257 @@
+// My Themes: the header's count, the proposed name and the name prompt, the card's details, the
+// apply matrix, rename, delete, and export and import through theme files.
+#include "main/core/AppSettings.h"
+#include "main/settings/AppPalette.h"
+#include "main/settings/Controls.h"
+#include "main/themes/DesktopSnapshots.h"
+#include "main/themes/ThemeStore.h"
+#include "main/wallpapers/WallpaperCache.h"
+#include "main/window/Alerts.h"
+#include "main/window/MyThemesList.h"
+#include "platform/Clock.h"
+#include "platform/UserDefaults.h"
+#include "tests/support/KeptPictures.h"
+#include "tests/support/TestSupport.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace kb {
+namespace {
+
+SavedTheme desktop(const QString& name, std::optional<Skin> wallpaper, std::vector<std::pair<WidgetKind, Skin>> widgets) {
+    std::vector<SavedWidget> list;
+    for (auto [k, s] : widgets) list.push_back({WidgetConfig(k, s, WidgetScale::medium, QPointF(0, 0)), 0.25, 0.5});
+    SavedTheme t = SavedTheme::make(name, wallpaper, std::move(list));
+    t.created = QDateTime(QDate(2024, 3, 5), QTime(12, 0), Qt::UTC);
+    return t;
+}
+
+// Answers alerts from a script: the index to answer and, for a name prompt, the text to type.
+struct ScriptedAlerts {
+    std::vector<AlertRequest> asked;
+    std::vector<int> comboCounts;
+    int answer = 0;
+    std::optional<QString> typed;
+    ScriptedAlerts() {
+        Alerts::setPresenter([this](const AlertRequest& r, QWidget*) {
+            asked.push_back(r);
+            comboCounts.push_back(qobject_cast<QComboBox*>(r.accessory) ? qobject_cast<QComboBox*>(r.accessory)->count() : 0);
+            if (auto* field = qobject_cast<QLineEdit*>(r.accessory); field && typed) field->setText(*typed);
+            return answer;
+        });
+    }
+    ~ScriptedAlerts() { Alerts::setPresenter({}); }
+};
+
+struct Applied {
+    QUuid id;
+    bool withWallpaper;
+    QScreen* screen;
+};
+
+// The shared actions with the calls recorded and the screens given.
+struct FakeActions {
+    SavedThemeActions actions;
+    std::vector<Applied> applied;
+    QList<QScreen*> screenList;
+    QString exportTo;
+    QStringList importFrom;
+    FakeActions() {
+        actions.applySaved = [this](const SavedTheme& t, bool w, QScreen* s) {
+            applied.push_back({t.id, w, s});
+            return true;
+        };
+        actions.snapshot = [](const QString& name, QScreen*) { return desktop(name, std::nullopt, {{WidgetKind::clock, Skin::glass}}); };
+        actions.screens = [this] { return screenList; };
+        actions.defaultScreen = [this] { return screenList.value(0); };
+        actions.exportPath = [this](const SavedTheme&, QWidget*) { return exportTo; };
+        actions.importPaths = [this](QWidget*) { return importFrom; };
+    }
+};
+
+TEST(MyThemesModel, CountTextsAndProposedNames) {
+    const std::vector<std::pair<size_t, QString>> counts = {
+        {0, "Nothing saved yet"}, {1, "1 saved desktop"}, {2, "2 saved desktops"}, {12, "12 saved desktops"}};
+    for (const auto& [n, text] : counts) EXPECT_EQ(MyThemesModel::countText(n), text);
+    EXPECT_EQ(MyThemesModel::proposedName(0), "My Theme 1");
+    EXPECT_EQ(MyThemesModel::proposedName(2), "My Theme 3");
+}
+
+TEST(MyThemesModel, DetailsNameTheDominantSkinAndTheDate) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const SavedTheme none = desktop("Empty", std::nullopt, {});
+    EXPECT_EQ(MyThemesModel::details(none), QString::fromUtf8("0 widgets \u00B7 Glass \u00B7 Mar 5, 2024"));
+    EXPECT_EQ(MyThemesModel::previewSkin(none), Skin::glass);
+    const SavedTheme one = desktop("One", Skin::paper, {{WidgetKind::cpu, Skin::neon}});
+    EXPECT_EQ(MyThemesModel::details(one), QString::fromUtf8("1 widgets \u00B7 Neon \u00B7 Mar 5, 2024"));
+    EXPECT_EQ(MyThemesModel::previewSkin(one), Skin::paper) << "the recorded wallpaper skin wins";
+    EXPECT_EQ(MyThemesModel::previewSkin(desktop("Two", std::nullopt, {{WidgetKind::cpu, Skin::neon}})), Skin::neon);
+}
+
+TEST(SavedThemeCard, ApplyMatrix) {
+    // Offscreen has one screen; the second entry stands for another attached display.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    struct Case {
+        std::optional<Skin> wallpaper;
+        int screens;
+        int answer;
+        QStringList buttons;  // empty: no question
+        std::optional<bool> withWallpaper;  // none: nothing applied
+    };
+    const QStringList three = {"Apply with Wallpaper", "Keep My Wallpaper", "Cancel"};
+    const QStringList two = {"Apply", "Cancel"};
+    const std::vector<Case> table = {
+        {std::nullopt, 1, 0, {}, false},
+        {std::nullopt, 2, 0, two, false},
+        {std::nullopt, 2, 1, two, std::nullopt},
+        {Skin::paper, 1, 0, three, true},
+        {Skin::paper, 1, 1, three, false},
+        {Skin::paper, 1, 2, three, std::nullopt},
+        {Skin::paper, 2, 0, three, true},
+        {Skin::paper, 2, 1, three, false},
+        {Skin::paper, 2, -1, three, std::nullopt},
+    };
+    for (const auto& c : table) {
+        FakeActions fake;
+        fake.screenList = c.screens == 1 ? QList<QScreen*>{screen} : QList<QScreen*>{screen, screen};
+        ScriptedAlerts alerts;
+        alerts.answer = c.answer;
+        const SavedTheme theme = desktop("Studio", c.wallpaper, {{WidgetKind::clock, Skin::glass}});
+        MyThemesActions::apply(theme, nullptr, fake.actions);
+        const QString label = QString("wallpaper %1, %2 screens, answer %3").arg(c.wallpaper ? "paper" : "none").arg(c.screens).arg(c.answer);
+        if (c.buttons.isEmpty()) {
+            EXPECT_TRUE(alerts.asked.empty()) << label.toStdString();
+        } else {
+            ASSERT_EQ(alerts.asked.size(), 1u) << label.toStdString();
+            EXPECT_EQ(alerts.asked[0].message, QString::fromUtf8("Apply \u201CStudio\u201D?"));
+            EXPECT_EQ(alerts.asked[0].informative, "Your current widgets will be replaced.");
+            EXPECT_EQ(alerts.asked[0].buttons, c.buttons) << label.toStdString();
+            EXPECT_EQ(alerts.comboCounts[0], c.screens >= 2 ? 2 : 0) << "the display pop-up only with two screens";
+        }
+        if (c.withWallpaper) {
+            ASSERT_EQ(fake.applied.size(), 1u) << label.toStdString();
+            EXPECT_EQ(fake.applied[0].id, theme.id);
+            EXPECT_EQ(fake.applied[0].withWallpaper, *c.withWallpaper) << label.toStdString();
+            if (c.screens >= 2) {
+                EXPECT_EQ(fake.applied[0].screen, screen);
+            }
+        } else {
+            EXPECT_TRUE(fake.applied.empty()) << label.toStdString();
+        }
+    }
+}
+
+TEST(MyThemesList, SavingRenamingAndDeletingFollowTheStore) {
+    test::ScopedDefaults defaults;
+    UserDefaults store(defaults.dir() + "/store.json");
+    ThemeStore themes(&store);
+    FakeActions fake;
+    SavedThemeActions saved = SavedThemeActions::shared();
+    SavedThemeActions::shared() = fake.actions;
+
+    QWidget root;
+    root.resize(1000, 800);
+    auto* list = new MyThemesList(&themes, &root);
+    list->resize(1000, 800);
+    EXPECT_EQ(list->countText(), "Nothing saved yet");
+    EXPECT_TRUE(list->showsEmptyState());
+    ASSERT_NE(list->saveButton(), nullptr);
+
+    ScriptedAlerts alerts;
+    alerts.answer = 0;
+    alerts.typed = "   Evening desk  ";
+    QTest::mouseClick(list->saveButton(), Qt::LeftButton);
+    ASSERT_EQ(alerts.asked.size(), 1u);
+    EXPECT_EQ(alerts.asked[0].message, "Save Theme");
+    EXPECT_EQ(alerts.asked[0].informative, "Name this desktop. It will appear under My Themes.");
+    EXPECT_EQ(alerts.asked[0].buttons, QStringList({"Save", "Cancel"}));
+    ASSERT_EQ(themes.themes().size(), 1u);
+    EXPECT_EQ(themes.themes()[0].name, "Evening desk") << "trimmed";
+    EXPECT_EQ(list->countText(), "1 saved desktop");
+    EXPECT_FALSE(list->showsEmptyState());
+    ASSERT_EQ(list->cards().size(), 1u);
+
+    // A blank name or Cancel saves nothing; the proposal counts the saved desktops.
+    alerts.typed = "   ";
+    QTest::mouseClick(list->saveButton(), Qt::LeftButton);
+    alerts.typed = "Ignored";
+    alerts.answer = 1;
+    QTest::mouseClick(list->saveButton(), Qt::LeftButton);
+    EXPECT_EQ(themes.themes().size(), 1u);
+    alerts.answer = 0;
+    alerts.typed.reset();
+    QTest::mouseClick(list->saveButton(), Qt::LeftButton);
+    ASSERT_EQ(themes.themes().size(), 2u);
+    EXPECT_EQ(themes.themes()[0].name, "My Theme 2") << "the newest first";
+    EXPECT_EQ(list->countText(), "2 saved desktops");
+    EXPECT_EQ(list->cards()[0]->theme().id, themes.themes()[0].id);
+
+    // Rename keeps the id; delete asks first.
+    const SavedTheme first = themes.themes()[1];
+    alerts.typed = "Morning desk";
+    MyThemesActions::rename(first, nullptr, themes);
+    EXPECT_EQ(themes.themes()[1].name, "Morning desk");
+    EXPECT_EQ(themes.themes()[1].id, first.id);
+    EXPECT_EQ(alerts.asked.back().message, "Rename Theme");
+    EXPECT_TRUE(alerts.asked.back().informative.isEmpty());
+
+    alerts.answer = 1;  // Cancel
+    MyThemesActions::remove(first, nullptr, themes);
+    EXPECT_EQ(themes.themes().size(), 2u);
+    const AlertRequest& asked = alerts.asked.back();
+    EXPECT_EQ(asked.message, QString::fromUtf8("Delete \u201CEvening desk\u201D?"));
+    EXPECT_EQ(asked.informative, QString::fromUtf8("This removes the saved desktop. Widgets on your desktop now aren\u2019t affected."));
+    EXPECT_EQ(asked.buttons, QStringList({"Delete", "Cancel"}));
+    EXPECT_TRUE(asked.firstDestructive);
+    alerts.answer = 0;
+    MyThemesActions::remove(first, nullptr, themes);
+    ASSERT_EQ(themes.themes().size(), 1u);
+    EXPECT_EQ(themes.themes()[0].name, "My Theme 2");
+
+    // The card's menu, in order.
+    QMenu menu;
+    MyThemesActions::fillMenu(menu, themes.themes()[0], nullptr, themes);
+    QStringList items;
+    for (QAction* a : menu.actions()) items << (a->isSeparator() ? QString("-") : a->text());
+    EXPECT_EQ(items, QStringList({QString::fromUtf8("Rename\u2026"), QString::fromUtf8("Export\u2026"), "-", QString::fromUtf8("Delete\u2026")}));
+    SavedThemeActions::shared() = saved;
+}
+
+TEST(MyThemesList, ExportedDesktopImportsAgainAsANewOne) {
+    test::ScopedDefaults defaults;
+    UserDefaults store(defaults.dir() + "/store.json");
+    ThemeStore themes(&store);
+    themes.add(desktop("Studio <b>x</b>", Skin::paper, {{WidgetKind::clock, Skin::paper}, {WidgetKind::cpu, Skin::neon}}));
+    FakeActions fake;
+    QTemporaryDir dir;
+    fake.exportTo = dir.filePath("studio.kestrelboard");
+    ScriptedAlerts alerts;
+    MyThemesActions::exportTheme(themes.themes()[0], nullptr, fake.actions);
+    EXPECT_TRUE(QFileInfo::exists(fake.exportTo));
+    EXPECT_TRUE(alerts.asked.empty());
+
+    // A write that fails says so.
+    fake.exportTo = dir.filePath("missing/folder/x.kestrelboard");
+    MyThemesActions::exportTheme(themes.themes()[0], nullptr, fake.actions);
+    ASSERT_EQ(alerts.asked.size(), 1u);
+
+    fake.importFrom = {dir.filePath("studio.kestrelboard"), dir.filePath("nothing-here.kestrelboard")};
+    MyThemesActions::importFiles(nullptr, themes, fake.actions);
+    ASSERT_EQ(themes.themes().size(), 2u);
+    EXPECT_EQ(themes.themes()[0].name, "Studio <b>x</b>");
+    EXPECT_NE(themes.themes()[0].id, themes.themes()[1].id);
+    EXPECT_EQ(themes.themes()[0].widgets.size(), 2u);
+    EXPECT_EQ(alerts.asked.size(), 2u) << "one alert for the file that could not be read";
+}
+
+}  // namespace
+}  // namespace kb
