@@ -25,7 +25,7 @@ QString caption(bool running, double left, double duration, int completed, const
     return QString::number(completed) + QStringLiteral(" today");
 }
 
-View view(const SkinStyle& style, DialFlavor flavor, FocusTimer& timer) {
+View view(const SkinStyle& style, DialFlavor flavor, FocusTimer& timer, bool picture) {
     const bool running = timer.isRunning();
     const int completed = timer.completedToday();
     const FocusTimer::Phase phase = timer.phase();
@@ -36,14 +36,16 @@ View view(const SkinStyle& style, DialFlavor flavor, FocusTimer& timer) {
 
     FocusTimer* t = &timer;
     const Schedule schedule = Schedule::periodic(running ? 1 : 3600);
+    const FocusTimer::Reading now = timer.reading();
     View dialView = timeline(schedule, [=](const QDateTime& date) {
-        const double left = t->remaining(date);
+        const FocusTimer::Reading r = picture ? now : t->reading();
+        const double left = r.remainingAt(date);
         return zstack({
-            SharedControls::styledDial(t->progress(date), style, flavor, 5),
+            SharedControls::styledDial(r.progressAt(date), style, flavor, 5),
             vstack(HAlign::center, 1, {
                 text(Units::clock(left)).font(style.number(22)).foreground(style.ink).monospacedDigit().lineLimit(1)
                     .minimumScaleFactor(0.6).id("time"),
-                text(caption(running, left, t->duration(phase), completed, date)).font(style.body(10.5))
+                text(caption(running, left, r.duration, completed, date)).font(style.body(10.5))
                     .foreground(style.soft).lineLimit(1).id("caption"),
             })
                 // Inside the ring's opening (84 less the 5-point ring each side), clear of the ring.

@@ -20,7 +20,9 @@ QString caption(bool running, double left, double duration, int completedToday, 
 
 // The face for the timer (its state read when the view is built; the host rebuilds on the
 // timer's `changed`). The dial's timeline steps every second while running, hourly otherwise.
-view::View view(const SkinStyle& style, DialFlavor flavor, FocusTimer& timer);
+// `picture`: the face is drawn as a picture, maybe laid out off the main thread; the dial then
+// shows the timer as read now instead of reading it as it lays out.
+view::View view(const SkinStyle& style, DialFlavor flavor, FocusTimer& timer, bool picture = false);
 
 }  // namespace FocusFace
 }  // namespace kb

@@ -33,7 +33,7 @@ bool isShared(WidgetKind kind) {
 View view(WidgetKind kind, const SkinStyle& s, DialFlavor dial, const FaceEnvironment& environment, State* state) {
     const QDateTime now = Clock::shared().now();
     switch (kind) {
-    case WidgetKind::focus: return FocusFace::view(s, dial, FocusTimer::shared());
+    case WidgetKind::focus: return FocusFace::view(s, dial, FocusTimer::shared(), environment.isSnapshot);
     case WidgetKind::reminders:
         return RemindersFace::view(s, RemindersService::shared(), now, state ? &state->reminders : nullptr);
     case WidgetKind::countdown: return CountdownFace::view(s, environment.widgetConfig, now);

@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 namespace kb {
 
@@ -28,7 +29,17 @@ SceneController& SceneController::shared() {
 
 SceneController::SceneController() : widgets(managerWidgets) {}
 
+void SceneController::refreshSoon() {
+    if (refreshPending_) return;
+    refreshPending_ = true;
+    QTimer::singleShot(0, [this] {
+        if (!refreshPending_) return;
+        refresh();
+    });
+}
+
 void SceneController::refresh() {
+    refreshPending_ = false;
     const ScreenModel screens = ScreenModel::current();
     const size_t count = screens.screens.list.size();
     if (windows_.size() != count) {

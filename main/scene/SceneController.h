@@ -1,6 +1,6 @@
 #pragma once
 // Keeps one decoration window per screen, each showing the ornament of its screen's dominant skin
-// around that skin's widgets. `refresh` is the only entry point, and nothing here calls it: the
+// around that skin's widgets. `refresh` (or `refreshSoon`) is the only entry point, and nothing here calls it: the
 // widget manager does after loading, saving and screen changes, the composition root after accent
 // changes and after the "showScene" setting is switched. No timer, no observer: between refreshes
 // the decoration costs nothing. Main thread only.
@@ -27,6 +27,12 @@ public:
     // Rebuilds the windows when the number of screens changed, then chooses each screen's
     // dominant skin and items and shows or hides its window.
     void refresh();
+    // One refresh on the next turn of the event loop for any number of requests in this one. A
+    // new widget set arrives as "all removed" and then each widget added, every step asking for a
+    // refresh: done one by one, the window would be unmapped and mapped again at once, and the
+    // window manager, still withdrawing the old mapping, can drop the new one, leaving the screen
+    // with no decoration or a stale one.
+    void refreshSoon();
 
     const std::vector<std::unique_ptr<SceneWindow>>& windows() const { return windows_; }
     const std::vector<Model>& models() const { return models_; }
@@ -38,6 +44,7 @@ private:
     SceneController();
     std::vector<std::unique_ptr<SceneWindow>> windows_;
     std::vector<Model> models_;
+    bool refreshPending_ = false;
 };
 
 }  // namespace kb

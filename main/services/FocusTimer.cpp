@@ -69,16 +69,23 @@ double FocusTimer::duration(Phase phase) const {
     return static_cast<double>(std::clamp(minutes, 0, kMaxMinutes) * 60);
 }
 
-double FocusTimer::remaining(const QDateTime& at) const {
-    if (!endDate_) return remaining_;
-    return std::max(0.0, static_cast<double>(at.msecsTo(*endDate_)) / 1000.0);
+FocusTimer::Reading FocusTimer::reading() const { return {phase_, endDate_, remaining_, duration(phase_)}; }
+
+double FocusTimer::Reading::remainingAt(const QDateTime& at) const {
+    if (!endDate) return remaining;
+    return std::max(0.0, static_cast<double>(at.msecsTo(*endDate)) / 1000.0);
 }
 
-double FocusTimer::progress(const QDateTime& at) const {
-    const double total = duration(phase_);
-    if (!(total > 0)) return 0;
-    return clampFinite(1.0 - remaining(at) / total, 0.0, 1.0, 0.0);
+double FocusTimer::Reading::progressAt(const QDateTime& at) const {
+    if (!(duration > 0)) return 0;
+    return clampFinite(1.0 - remainingAt(at) / duration, 0.0, 1.0, 0.0);
 }
+
+double FocusTimer::remaining(const QDateTime& at) const {
+    return Reading{phase_, endDate_, remaining_, 0}.remainingAt(at);
+}
+
+double FocusTimer::progress(const QDateTime& at) const { return reading().progressAt(at); }
 
 void FocusTimer::start() {
     if (isRunning()) return;

@@ -59,6 +59,18 @@ public:
 
     // Seconds of a phase: its minutes setting (clamped) × 60.
     double duration(Phase phase) const;
+
+    // The published state as a value, for readers that must not touch the timer later (a
+    // picture laid out on a worker thread).
+    struct Reading {
+        Phase phase = Phase::focus;
+        std::optional<QDateTime> endDate;
+        double remaining = 0;
+        double duration = 0;  // of `phase`
+        double remainingAt(const QDateTime& at) const;
+        double progressAt(const QDateTime& at) const;
+    };
+    Reading reading() const;
     // Seconds left at a moment (never below 0), and the part of the phase done (0…1).
     double remaining(const QDateTime& at) const;
     double progress(const QDateTime& at) const;

@@ -133,26 +133,38 @@ QString DesktopCanvas::menuBarClock(const QDateTime& now, const QLocale& locale)
 }
 
 QImage DesktopCanvas::render(double scale, const FaceEnvironment& environment) const {
+    return painting(scale, environment).paint();
+}
+
+DesktopCanvas::Painting DesktopCanvas::painting(double scale, const FaceEnvironment& environment) const {
+    Painting out;
     const QSize pixels(saturatingRound<int>(DesktopCanvasLayout::width * scale),
                        saturatingRound<int>(DesktopCanvasLayout::height * scale));
-    if (!(scale > 0) || pixels.isEmpty()) return {};
-    const QDateTime now = Clock::shared().now();
+    if (!(scale > 0) || pixels.isEmpty()) return out;
+    out.pixels_ = pixels;
     // QPainter ignores pixel ratios below 1, and the view kit's offscreen layers (antialiased
     // clips, shadows) rely on them: smaller pictures are drawn at one pixel per point and reduced.
-    const double drawn = std::max(scale, 1.0);
-    QImage picture(QSize(saturatingRound<int>(DesktopCanvasLayout::width * drawn),
-                         saturatingRound<int>(DesktopCanvasLayout::height * drawn)),
+    out.drawn_ = std::max(scale, 1.0);
+    const QDateTime now = Clock::shared().now();
+    out.options_.now = now;
+    out.options_.pixelScale = out.drawn_;  // the painter's device pixel grid
+    out.body_ = canvasBody(*this, environment, now);
+    return out;
+}
+
+QImage DesktopCanvas::Painting::paint() const {
+    if (pixels_.isEmpty()) return {};
+    QImage picture(QSize(saturatingRound<int>(DesktopCanvasLayout::width * drawn_),
+                         saturatingRound<int>(DesktopCanvasLayout::height * drawn_)),
                    QImage::Format_RGB32);
     picture.fill(Qt::black);
-    picture.setDevicePixelRatio(drawn);
+    picture.setDevicePixelRatio(drawn_);
     {
         QPainter p(&picture);
-        LayoutOptions options;
-        options.now = now;
-        view::render(canvasBody(*this, environment, now), p, size(), options);
+        view::layout(body_, size(), options_).paint(p);
     }
     picture.setDevicePixelRatio(1);
-    if (picture.size() != pixels) picture = picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (picture.size() != pixels_) picture = picture.scaled(pixels_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return picture;
 }
 

@@ -9,6 +9,7 @@
 // the widgets of that skin by the same painter as the live decoration.
 #include "main/core/FaceEnvironment.h"
 #include "main/themes/DesktopCanvasLayout.h"
+#include "platform/view/Layout.h"
 #include "platform/view/View.h"
 
 #include <QDateTime>
@@ -42,6 +43,23 @@ struct DesktopCanvas {
     // The canvas rendered at `scale` device pixels per point (0.5 gives 720 × 450), opaque, with a
     // pixel ratio of 1. Null when the size would be empty.
     QImage render(double scale, const FaceEnvironment& environment) const;
+
+    // The canvas made ready for render(): its view tree is built on the calling thread, where the
+    // faces read their services and the clock; laying it out and painting it reads only the tree
+    // (and thread-safe kit services), so paint() may run on any thread and gives what render()
+    // gives.
+    class Painting {
+    public:
+        QImage paint() const;
+
+    private:
+        friend struct DesktopCanvas;
+        view::View body_;
+        view::LayoutOptions options_;
+        QSize pixels_;      // the picture's size
+        double drawn_ = 1;  // the pixels per point it is drawn at before being reduced
+    };
+    Painting painting(double scale, const FaceEnvironment& environment) const;
 };
 
 }  // namespace kb

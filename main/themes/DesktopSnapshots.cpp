@@ -3,6 +3,7 @@
 #include "main/themes/PreviewServices.h"
 #include "main/wallpapers/ImageCache.h"
 #include "main/wallpapers/WallpaperCache.h"
+#include "platform/MainThread.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -11,8 +12,9 @@
 namespace kb {
 
 namespace {
-// Worker priorities: a read is awaited by the queue, a write is not.
+// Worker priorities: a read or a painting is awaited by the queue, a write is not.
 constexpr int kReadPriority = 1;
+constexpr int kPaintPriority = 1;
 constexpr int kWritePriority = 0;
 }  // namespace
 
@@ -76,9 +78,21 @@ void DesktopSnapshots::enqueue(const QString& key, bool disk, Maker maker) {
     drain();
 }
 
+void DesktopSnapshots::setPainter(Painter painter) { painter_ = std::move(painter); }
+
+void DesktopSnapshots::cancelPending() {
+    for (const QString& key : queued_) {
+        makers_.erase(key);
+        onDisk_.erase(key);
+    }
+    queued_.clear();
+    if (working_) *cancelled_ = true;
+}
+
 void DesktopSnapshots::drain() {
     if (working_ || queued_.empty()) return;
     working_ = true;
+    cancelled_ = std::make_shared<std::atomic<bool>>(false);
     const QString key = queued_.front();
     queued_.pop_front();
     const bool disk = onDisk_.count(key) > 0;
@@ -114,23 +128,53 @@ void DesktopSnapshots::build(const QString& key, bool disk) {
         finishWork();
         return;
     }
+    if (*cancelled_) return drop(key);
     QPointer<DesktopSnapshots> self(this);
-    it->second([self, key, disk](DesktopCanvas canvas) {
+    it->second([self, key, disk, cancelled = cancelled_](DesktopCanvas canvas) {
         if (!self) return;
-        QTimer::singleShot(pauseMs, self.data(), [self, key, disk, canvas = std::move(canvas)] {
+        QTimer::singleShot(pauseMs, self.data(), [self, key, disk, cancelled, canvas = std::move(canvas)] {
             if (!self) return;
-            const QImage picture = self->render(canvas);
-            if (!picture.isNull()) {
-                self->images_[key] = picture;
-                emit self->imageChanged(key);
-                if (disk) {
-                    if (const QString file = self->cacheFile_(key); !file.isEmpty())
-                        self->pool_.start([picture, file] { ImageDiskCache::write(picture, file); }, kWritePriority);
-                }
-            }
-            self->finishWork();
+            if (*cancelled) return self->drop(key);
+            self->paint(key, disk, canvas);
         });
     });
+}
+
+void DesktopSnapshots::paint(const QString& key, bool disk, const DesktopCanvas& canvas) {
+    if (!services_) services_ = std::make_unique<PreviewServices>();
+    ++renders_;
+    // Built here, where the faces may read the process-wide services; laid out and painted on a worker.
+    auto painting = std::make_shared<const DesktopCanvas::Painting>(canvas.painting(renderScale, services_->environment()));
+    Painter painter = painter_ ? painter_ : Painter([](const DesktopCanvas::Painting& p) { return p.paint(); });
+    auto deliver = handBack<QImage>(QPointer<DesktopSnapshots>(this), [key, disk, cancelled = cancelled_](DesktopSnapshots& self, QImage picture) {
+        if (picture.isNull() && *cancelled) self.drop(key);
+        else self.keep(key, disk, picture);
+    });
+    pool_.start(
+        [painting = std::move(painting), painter = std::move(painter), cancelled = cancelled_, deliver = std::move(deliver)] {
+            // Cancelled while waiting for a thread: not painted at all.
+            deliver(*cancelled ? QImage() : painter(*painting));
+        },
+        kPaintPriority);
+}
+
+void DesktopSnapshots::keep(const QString& key, bool disk, const QImage& picture) {
+    if (!picture.isNull()) {
+        images_[key] = picture;
+        emit imageChanged(key);
+        if (disk) {
+            if (const QString file = cacheFile_(key); !file.isEmpty())
+                pool_.start([picture, file] { ImageDiskCache::write(picture, file); }, kWritePriority);
+        }
+    }
+    finishWork();
+}
+
+// A cancelled key leaves no trace: asking for it again queues it again.
+void DesktopSnapshots::drop(const QString& key) {
+    makers_.erase(key);
+    onDisk_.erase(key);
+    finishWork();
 }
 
 void DesktopSnapshots::finishWork() {

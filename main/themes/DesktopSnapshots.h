@@ -10,8 +10,14 @@
 //
 // One key is in work at a time, in request order: the disk read runs on a worker thread and is
 // awaited; otherwise the canvas waits for its wallpaper thumbnail (WallpaperStore, at most three
-// paintings at once), then, 16 ms later, is rendered on the main thread; a preset picture is then
-// written to disk on a worker thread without waiting. State changes on the main thread only.
+// paintings at once), then, 16 ms later, has its view tree built on the main thread (where the
+// faces read their services) and is laid out and painted on a worker thread, so the main thread
+// never waits for a picture;
+// a preset picture is then written to disk on a worker thread without waiting. State changes on
+// the main thread only; results come back to it through deliverOnMainThread.
+//
+// cancelPending() drops the keys still waiting and a painting not yet begun, so a closed window
+// or a sheet left behind costs nothing more; a dropped key may be asked for again.
 #include "main/themes/DesktopCanvas.h"
 
 #include <QImage>
@@ -19,6 +25,7 @@
 #include <QThreadPool>
 #include <QUuid>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -40,6 +47,8 @@ public:
     using CacheFile = std::function<QString(const QString& key)>;
     // Builds a key's canvas and hands it to `done` on the main thread, at once or later.
     using Maker = std::function<void(std::function<void(DesktopCanvas)> done)>;
+    // Lays out and paints a canvas made ready on the main thread; called on a worker thread.
+    using Painter = std::function<QImage(const DesktopCanvas::Painting&)>;
 
     // `store` null means WallpaperStore::shared(); an empty `cacheFile` means ImageDiskCache::url.
     explicit DesktopSnapshots(WallpaperStore* store = nullptr, CacheFile cacheFile = {}, QObject* parent = nullptr);
@@ -57,6 +66,12 @@ public:
     // Renders all thirty preset pictures at once on the calling (main) thread, replacing those
     // already made; writes nothing to disk and leaves the queue alone.
     void renderPresetsNow();
+
+    // Drops every key still waiting and the painting of the key in work unless it has begun.
+    void cancelPending();
+
+    // Replaces the painting step (tests: a painter that blocks or records its thread).
+    void setPainter(Painter painter);
 
     QImage picture(const QString& key) const;
     // Keys waiting for their turn, first in first out (tests).
@@ -76,6 +91,9 @@ private:
     void enqueue(const QString& key, bool disk, Maker maker);
     void drain();
     void build(const QString& key, bool disk);
+    void paint(const QString& key, bool disk, const DesktopCanvas& canvas);
+    void keep(const QString& key, bool disk, const QImage& picture);
+    void drop(const QString& key);
     void finishWork();
     WallpaperStore& store() const;
 
@@ -86,9 +104,12 @@ private:
     std::deque<QString> queued_;
     std::map<QString, Maker> makers_;
     std::set<QString> onDisk_;
+    Painter painter_;
+    // Set by cancelPending() for the key in work; read by its worker.
+    std::shared_ptr<std::atomic<bool>> cancelled_ = std::make_shared<std::atomic<bool>>(false);
     bool working_ = false;
     int renders_ = 0;
-    QThreadPool pool_;  // disk reads and writes; waited for on destruction
+    QThreadPool pool_;  // paintings, disk reads and writes; waited for on destruction
 };
 
 }  // namespace kb

@@ -1,6 +1,7 @@
 #include "main/window/MainWindowController.h"
 
 #include "main/settings/AppPalette.h"
+#include "main/themes/DesktopSnapshots.h"
 #include "main/widgets/StatusMenu.h"
 #include "main/window/MainView.h"
 #include "platform/UserDefaults.h"
@@ -129,6 +130,8 @@ MainWindow* MainWindowController::makeWindow() {
 
 void MainWindowController::windowClosed(MainWindow* window) {
     if (window == window_) saveFrame();
+    // Nobody will see the pictures still waiting: the desktop gets the processor back.
+    DesktopSnapshots::shared().cancelPending();
     // Dropped on a later turn, never inside the close itself.
     QTimer::singleShot(0, this, [this, window = QPointer<MainWindow>(window)] {
         if (!window) return;

@@ -3,6 +3,7 @@
 #include "main/core/base/Color.h"
 #include "main/settings/AppPalette.h"
 #include "main/settings/SettingsGroup.h"
+#include "main/themes/DesktopSnapshots.h"
 #include "main/themes/ThemeStore.h"
 #include "main/window/CardGrid.h"
 #include "main/window/MainTabs.h"
@@ -155,6 +156,8 @@ void ThemesTab::rebuildHeader() {
 }
 
 void ThemesTab::rebuildSection() {
+    // The old sheet's pictures still waiting are no longer wanted; the new cards ask for theirs.
+    DesktopSnapshots::shared().cancelPending();
     // A chip of the old section may be inside its own click: it goes on a later turn.
     if (section_) {
         column_->removeWidget(section_);

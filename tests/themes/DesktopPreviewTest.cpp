@@ -13,11 +13,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <mutex>
+#include <thread>
 
 using namespace kb;
 
@@ -256,4 +261,108 @@ TEST(DesktopSnapshots, RenderPresetsNowReplacesEveryPresetPicture) {
     EXPECT_NE(s.picture("preset-glass").cacheKey(), before);
     EXPECT_TRUE(s.queued().empty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"preset-glass-b7-r16.jpg"});  // nothing more written
+}
+
+TEST(DesktopCanvas, PaintingOnAWorkerThreadGivesTheMainThreadsPicture) {
+    FixedTime time;
+    PreviewServices services;
+    // Text, symbols, shadows and ornaments: everything that keeps per-thread state.
+    for (Skin skin : {Skin::glass, Skin::paper, Skin::midnight, Skin::pulse, Skin::neon}) {
+        const DesktopCanvas canvas = DesktopCanvas::preset(skin, flat(QColor(40, 60, 90)));
+        const QImage here = canvas.render(DesktopSnapshots::renderScale, services.environment());
+        const DesktopCanvas::Painting painting = canvas.painting(DesktopSnapshots::renderScale, services.environment());
+        QImage there;
+        std::thread worker([&] { there = painting.paint(); });
+        worker.join();
+        ASSERT_EQ(there.size(), QSize(720, 450)) << rawValue(skin).toStdString();
+        EXPECT_TRUE(there == here) << rawValue(skin).toStdString();
+    }
+}
+
+namespace {
+
+// A painter that records its threads and holds every painting until let go.
+struct HeldPainter {
+    QSemaphore gate;
+    std::atomic<int> entered{0};
+    std::mutex mutex;
+    std::vector<QThread*> threads;
+    DesktopSnapshots::Painter painter() {
+        return [this](const DesktopCanvas::Painting& p) {
+            {
+                std::lock_guard lock(mutex);
+                threads.push_back(QThread::currentThread());
+            }
+            ++entered;
+            gate.acquire();
+            return p.paint();
+        };
+    }
+    ~HeldPainter() { gate.release(1000); }  // a failed test never leaves a worker waiting
+};
+
+}  // namespace
+
+TEST(DesktopSnapshots, PaintsOnAWorkerWhileTheMainThreadRuns) {
+    FixedTime time;
+    FlatStore flatStore;
+    HeldPainter held;
+    DesktopSnapshots s(&flatStore.store, [](const QString&) { return QString(); });
+    s.setPainter(held.painter());
+    std::vector<QString> arrived;
+    QObject::connect(&s, &DesktopSnapshots::imageChanged, [&](const QString& key) { arrived.push_back(key); });
+    s.image(Skin::glass);
+    ASSERT_TRUE(waitFor([&] { return held.entered == 1; }));
+    // The painting is held on its worker, and the main thread goes on handling events.
+    int turns = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++turns; });
+    tick.start(0);
+    ASSERT_TRUE(waitFor([&] { return turns >= 20; }));
+    EXPECT_TRUE(s.isWorking());
+    EXPECT_TRUE(s.picture("preset-glass").isNull());
+    held.gate.release();
+    ASSERT_TRUE(waitFor([&] { return !s.isWorking(); }));
+    EXPECT_EQ(arrived, std::vector<QString>{"preset-glass"});
+    EXPECT_EQ(s.picture("preset-glass").size(), QSize(720, 450));
+    ASSERT_EQ(held.threads.size(), 1u);
+    EXPECT_NE(held.threads[0], QThread::currentThread());
+}
+
+TEST(DesktopSnapshots, CancellingDropsWaitingKeysAndPaintingsNotBegun) {
+    FixedTime time;
+    FlatStore flatStore;
+    HeldPainter held;
+    DesktopSnapshots s(&flatStore.store, [](const QString&) { return QString(); });
+    s.setPainter(held.painter());
+
+    // Glass is being painted, mono and polar wait: the waiting ones go, glass is finished.
+    s.image(Skin::glass);
+    s.image(Skin::mono);
+    s.image(Skin::polar);
+    ASSERT_TRUE(waitFor([&] { return held.entered == 1; }));
+    s.cancelPending();
+    EXPECT_TRUE(s.queued().empty());
+    held.gate.release(10);
+    ASSERT_TRUE(waitFor([&] { return !s.isWorking(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(held.entered, 1) << "nothing painted after the cancel";
+    EXPECT_FALSE(s.picture("preset-glass").isNull()) << "a painting begun is kept";
+    EXPECT_TRUE(s.picture("preset-mono").isNull());
+    EXPECT_TRUE(s.picture("preset-polar").isNull());
+
+    // Cancelled before its painting began (waiting for its wallpaper or its turn): never painted.
+    s.image(Skin::field);
+    EXPECT_TRUE(s.isWorking());
+    s.cancelPending();
+    ASSERT_TRUE(waitFor([&] { return !s.isWorking(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(held.entered, 1);
+    EXPECT_TRUE(s.picture("preset-field").isNull());
+
+    // A dropped key may be asked for again, and is then made.
+    s.image(Skin::mono);
+    s.image(Skin::field);
+    ASSERT_TRUE(waitFor([&] { return !s.picture("preset-mono").isNull() && !s.picture("preset-field").isNull(); }));
+    EXPECT_EQ(held.entered, 3);
 }

@@ -149,6 +149,110 @@ TEST_F(SceneX11, WithoutACompositorOnlyTheOrnamentsPixelsAreWindow) {
     EXPECT_FALSE(window.isVisible());
 }
 
+TEST_F(SceneX11, ANewOrnamentLeavesNothingOfTheOldOnTheScreen) {
+    // The screen after each change of widgets must be what a fresh window showing the same thing
+    // gives: nothing of an earlier page, rule or grid may stay behind, whether the window grows,
+    // shrinks, moves or comes back after being hidden, with and without the shaped form.
+    const QRect screen(0, 0, 1920, 1080);
+    using Items = std::vector<ornament::Item>;
+    struct Step { Skin skin; Items items; };
+    const Items wide = {{WidgetKind::clock, QRectF(200, 300, 340, 170)}, {WidgetKind::cpu, QRectF(560, 300, 170, 170)},
+                        {WidgetKind::memory, QRectF(750, 300, 170, 170)}, {WidgetKind::disk, QRectF(940, 300, 170, 170)}};
+    const Items narrow = {{WidgetKind::cpu, QRectF(600, 500, 170, 170)}, {WidgetKind::memory, QRectF(600, 690, 170, 170)}};
+    const Items moved = {{WidgetKind::cpu, QRectF(1300, 200, 170, 170)}, {WidgetKind::battery, QRectF(1490, 200, 170, 170)}};
+    const Step steps[] = {
+        {Skin::paper, wide}, {Skin::paper, narrow}, {Skin::paper, moved}, {Skin::midnight, wide},
+        {Skin::field, narrow}, {Skin::glass, narrow}, {Skin::paper, narrow}, {Skin::pulse, wide}, {Skin::paper, moved},
+    };
+    const auto grab = [] {
+        QTest::qWait(400);  // the compositor paints
+        return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    for (const bool composited : {true, false}) {
+        SceneWindow window;
+        int index = 0;
+        for (const Step& step : steps) {
+            window.present(step.skin, step.items, screen, composited);
+            const QImage shown = grab();
+            QImage fresh;
+            {
+                window.hide();
+                SceneWindow other;
+                other.present(step.skin, step.items, screen, composited);
+                fresh = grab();
+            }
+            const QString name = QStringLiteral("scene-step-%1-%2").arg(composited ? "composited" : "shaped").arg(index++);
+            long long differing = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != fresh.pixel(x, y);
+            if (differing) {
+                test::keep(shown, name + QStringLiteral("-shown.png"));
+                test::keep(fresh, name + QStringLiteral("-fresh.png"));
+            }
+            EXPECT_EQ(differing, 0) << name.toStdString();
+            window.withdraw();
+            window.present(step.skin, step.items, screen, composited);  // as it was before the comparison
+        }
+    }
+}
+
+TEST_F(SceneX11, ANewWidgetSetInOneTurnLeavesTheDecorationShowingIt) {
+    // Applying a theme removes every widget and adds the new ones in one turn of the event loop,
+    // each step asking for a refresh as the application wires it. The decoration must end up
+    // showing the new set, as a fresh window would: never missing, never the old set.
+    WidgetManager& manager = WidgetManager::shared();
+    manager.hooks.refreshScene = [] { SceneController::shared().refreshSoon(); };
+    using Set = std::vector<std::pair<WidgetKind, QPointF>>;
+    const Set sets[] = {
+        {{WidgetKind::cpu, {300, 400}}, {WidgetKind::memory, {500, 400}}, {WidgetKind::disk, {700, 400}}, {WidgetKind::battery, {900, 400}}},
+        {{WidgetKind::cpu, {700, 600}}, {WidgetKind::memory, {700, 800}}},
+        {{WidgetKind::disk, {1400, 300}}, {WidgetKind::battery, {1600, 300}}},
+        {{WidgetKind::cpu, {300, 400}}, {WidgetKind::memory, {500, 400}}, {WidgetKind::disk, {700, 400}}},
+    };
+    const auto grab = [] {
+        QTest::qWait(400);  // the compositor paints
+        return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    AppSettings::shared().setDefaultSkin(Skin::paper);
+    int index = 0;
+    for (const Set& set : sets) {
+        manager.removeAll();
+        std::vector<WidgetController*> added;
+        for (const auto& [kind, centre] : set) added.push_back(manager.add(kind, Skin::paper, centre));
+        for (WidgetController* w : added) ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w->panel()));
+        QTest::qWait(200);
+        SceneController& scene = SceneController::shared();
+        ASSERT_EQ(scene.windows().size(), 1u);
+        SceneWindow* window = scene.windows()[0].get();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << index;
+        const QImage shown = grab();
+        // The widgets' own faces move on between the pictures: only what lies outside them counts.
+        std::vector<QRect> panels;
+        for (WidgetController* w : added) panels.push_back(w->panel()->geometry());
+        window->hide();
+        QImage fresh;
+        {
+            SceneWindow other;
+            other.present(scene.models()[0].skin, scene.models()[0].items, QGuiApplication::primaryScreen()->geometry(), true);
+            fresh = grab();
+        }
+        long long differing = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) != fresh.pixel(x, y) &&
+                    std::none_of(panels.begin(), panels.end(), [&](const QRect& r) { return r.contains(x, y); }))
+                    ++differing;
+        if (differing) {
+            test::keep(shown, QStringLiteral("scene-set-%1-shown.png").arg(index));
+            test::keep(fresh, QStringLiteral("scene-set-%1-fresh.png").arg(index));
+        }
+        EXPECT_EQ(differing, 0) << index;
+        scene.refresh();  // back to the controller's own window
+        ++index;
+    }
+    manager.hooks.refreshScene = nullptr;
+}
+
 TEST_F(SceneX11, LiveDesktopsShowTheirOrnamentsAroundFiveWidgets) {
     // Five widgets of one skin; the screen is grabbed with the decoration switched on and off.
     // Midnight's dot grid runs under its translucent panels on purpose; other ornaments stay out

@@ -82,8 +82,8 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
     installMainTabs();
     // The decoration follows the widgets, the accents and its switch (the Settings tab calls the
     // hook); nothing else redraws it.
-    manager.hooks.refreshScene = [] { SceneController::shared().refresh(); };
-    connect(&ThemeAccent::shared(), &ThemeAccent::revisionChanged, this, [] { SceneController::shared().refresh(); });
+    manager.hooks.refreshScene = [] { SceneController::shared().refreshSoon(); };
+    connect(&ThemeAccent::shared(), &ThemeAccent::revisionChanged, this, [] { SceneController::shared().refreshSoon(); });
     manager.hooks.applyWallpaper = [](Skin skin, const QList<QScreen*>& screens) {
         if (screens.isEmpty()) {
             Wallpaper::apply(skin);
