@@ -33,5 +33,8 @@ int main(int argc, char** argv) {
             if (QTest::qWaitForWindowExposed(&probe, 3000)) break;
         }
     }
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // As when the application quits: background jobs (wallpaper thumbnails …) end before Qt goes.
+    QMetaObject::invokeMethod(&app, "aboutToQuit", Qt::DirectConnection);
+    return status;
 }
