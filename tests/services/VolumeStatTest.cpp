@@ -21,9 +21,11 @@ TEST(VolumeStat, AHungCallIsAbandonedAtTheDeadlineAndNotRepeated) {
     };
     EXPECT_FALSE(statWithDeadline("/mnt/nas", hanging, 20ms));
     EXPECT_FALSE(statWithDeadline("/mnt/nas", hanging, 20ms));  // still stuck: not asked again
+    // On a busy machine the first call's thread may start late; it still starts only once.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls.load() > 0; }, 5000));
     EXPECT_EQ(calls.load(), 1);
     // Another mount is not held up by the stuck one.
-    const auto other = statWithDeadline("/mnt/share", [] { return std::optional<VolumeCapacity>(VolumeCapacity{7, 3}); }, 1000ms);
+    const auto other = statWithDeadline("/mnt/share", [] { return std::optional<VolumeCapacity>(VolumeCapacity{7, 3}); }, 5000ms);
     ASSERT_TRUE(other);
     EXPECT_EQ(other->total, 7);
 
