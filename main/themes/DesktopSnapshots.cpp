@@ -5,6 +5,7 @@
 #include "main/wallpapers/WallpaperCache.h"
 #include "platform/MainThread.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
@@ -23,6 +24,14 @@ DesktopSnapshots::DesktopSnapshots(WallpaperStore* store, CacheFile cacheFile, Q
       store_(store),
       cacheFile_(cacheFile ? std::move(cacheFile) : CacheFile([](const QString& key) { return ImageDiskCache::url(key); })) {
     pool_.setMaxThreadCount(2);
+    // The shared queue outlives the application object: its paintings must end while fonts and
+    // image plugins are still there.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            cancelPending();
+            pool_.clear();
+            pool_.waitForDone();
+        });
 }
 
 DesktopSnapshots::~DesktopSnapshots() { pool_.waitForDone(); }

@@ -150,7 +150,7 @@ TEST(ShellWithoutTray, SaysSoOnceAndDocksWhenATrayStarts) {
 
         app.terminate();
         ASSERT_TRUE(app.waitForFinished(10000));
-        EXPECT_EQ(app.exitCode(), 0);
+        EXPECT_EQ(app.exitCode(), 0) << readErr().toStdString();
         readErr();
         EXPECT_EQ(linesWith(err, "no system tray"), 1) << err.toStdString();
         EXPECT_EQ(linesWith(logged(), "Notify"), 1) << logged().toStdString();
