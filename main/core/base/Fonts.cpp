@@ -308,7 +308,9 @@ QFont Font::qfont(int pixelSize, bool tabularFigures) const {
     }
     QString qtFamily = QString::fromLatin1(face->qtFamily);
     if (tabularFigures && QFontDatabase::hasFamily(qtFamily + kTabularSuffix)) qtFamily += kTabularSuffix;
-    q.setFamilies({qtFamily});
+    // Characters the face lacks (arrows, rare symbols) come from a shipped face before any the
+    // machine happens to have, so they draw the same everywhere.
+    q.setFamilies({qtFamily, QStringLiteral("DejaVu Sans")});
     // The style name pins the exact file; an upright face asked for italic is slanted by Qt.
     q.setStyleName(QString::fromLatin1(face->style));
     q.setWeight(static_cast<QFont::Weight>(face->qtWeight ? face->qtWeight : face->weight));
