@@ -165,7 +165,27 @@ void Layout::paint(QPainter& p) const {
     if (!root_.node) return;
     p.save();
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    PaintContext pc{p, deviceScale(p)};
+    PaintContext pc{p, deviceScale(p), std::nullopt, nullptr};
+    root_.node->paint(root_, pc);
+    p.restore();
+}
+
+namespace {
+QRectF collectInk(const LayoutBox& b, std::unordered_map<const LayoutBox*, QRectF>& out) {
+    QRectF children;
+    for (const auto& c : b.children) children = children.united(collectInk(c, out));
+    return out[&b] = b.node->inkBounds(b, children);
+}
+}  // namespace
+
+void Layout::paint(QPainter& p, const QRegion& dirty) const {
+    if (!root_.node) return;
+    if (inksFor_ != root_.children.data()) inks_.clear();
+    if (inks_.empty()) collectInk(root_, inks_);
+    inksFor_ = root_.children.data();
+    p.save();
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    PaintContext pc{p, deviceScale(p), dirty, &inks_};
     root_.node->paint(root_, pc);
     p.restore();
 }
@@ -225,23 +245,38 @@ void timelineBoxes(const LayoutBox& b, std::vector<const LayoutBox*>& out) {
 
 }  // namespace
 
-std::optional<QRectF> Layout::restep(const QDateTime& now, double pixelScale) {
-    if (!root_.node) return QRectF();
+std::optional<QRegion> Layout::restep(const QDateTime& now, double pixelScale) {
+    if (!root_.node) return QRegion();
     std::vector<Due> due;
     if (!dueTimelines(root_, now.toMSecsSinceEpoch(), QTransform(), false, due)) return std::nullopt;
-    QRectF changed;
+    inks_.clear();
+    const double s = pixelScale > 0 ? pixelScale : 1;
+    QRegion changed;
+    // Where a box may draw, in device pixels: its bounds rounded out, its holes rounded in.
+    auto area = [&](const LayoutBox& b, const QTransform& toRoot) {
+        const QRectF bounds = toRoot.mapRect(visualBounds(b));
+        QRegion r(QRectF(bounds.topLeft() * s, bounds.size() * s).toAlignedRect());
+        if (toRoot.type() > QTransform::TxScale) return r;
+        for (const QRectF& hole : visualHoles(b)) {
+            const QRectF h = toRoot.mapRect(hole);
+            const QPoint tl(int(std::ceil(h.left() * s)), int(std::ceil(h.top() * s)));
+            const QPoint br(int(std::floor(h.right() * s)) - 1, int(std::floor(h.bottom() * s)) - 1);
+            if (br.x() >= tl.x() && br.y() >= tl.y()) r -= QRect(tl, br);
+        }
+        return r;
+    };
     for (const Due& d : due) {
         LayoutBox* b = d.box;
         std::vector<const LayoutBox*> inside;
         for (const auto& c : b->children) timelineBoxes(c, inside);
         for (const LayoutBox* t : inside) stepArenas_.erase(t);
-        changed = changed.united(d.toRoot.mapRect(visualBounds(*b)));
+        changed += area(*b, d.toRoot);
         LayoutContext ctx(now);
         LayoutBox next = ctx.place(*b->node, *b->env, b->rect, b->proposal);
         if (pixelScale > 0) roundBox(next, pixelScale);
         *b = std::move(next);
         stepArenas_[b] = ctx.arena();
-        changed = changed.united(d.toRoot.mapRect(visualBounds(*b)));
+        changed += area(*b, d.toRoot);
     }
     std::vector<const LayoutBox*> all;
     timelineBoxes(root_, all);

@@ -1,6 +1,7 @@
 #include "platform/view/ViewHost.h"
 
 #include "platform/Clock.h"
+#include "platform/view/SerialFills.h"
 #include "platform/view/Ticker.h"
 #include "platform/view/Timeline.h"
 
@@ -98,6 +99,7 @@ void ViewHost::refresh(bool quiet) {
         Ticker::shared().cancel(this);
         return;
     }
+    SerialFills serial;
     const double dpr = devicePixelRatioF();
     QImage next = scaledImage(devicePixels(size(), dpr), dpr);
     {
@@ -118,13 +120,18 @@ void ViewHost::refresh(bool quiet) {
         update(QRectF(QPointF(changed.topLeft()) / dpr, QSizeF(changed.size()) / dpr).toAlignedRect());
 }
 
-void ViewHost::paintEvent(QPaintEvent*) {
+void ViewHost::paintEvent(QPaintEvent* e) {
     ++paints_;
+    SerialFills serial;
     const double dpr = devicePixelRatioF();
     if (stale_ || picture_.size() != devicePixels(size(), dpr) || picture_.devicePixelRatio() != dpr) refresh(true);
     if (picture_.isNull()) return;
     QPainter p(this);
-    p.drawImage(QPointF(0, 0), picture_);
+    // Rectangle by rectangle, each a plain copy of the kept picture.
+    for (const QRect& r : e->region()) {
+        const QRectF device(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr);
+        p.drawImage(QRectF(r), picture_, device);
+    }
 }
 
 void ViewHost::resizeEvent(QResizeEvent* e) {
@@ -146,21 +153,50 @@ void ViewHost::step() {
     const auto changed = layout_.restep(Clock::shared().now(), s);
     if (!changed) return refresh();
     schedule();
-    const QRect px = QRectF(changed->topLeft() * s, changed->size() * s).toAlignedRect().intersected(picture_.rect());
+    // The painter's clip is set in window points: at a whole pixel ratio the area is widened to
+    // whole points and drawn in one pass; at any other ratio it is drawn rectangle by rectangle.
+    const int whole = int(std::lround(dpr));
+    std::vector<std::pair<QRegion, QRectF>> passes;  // device pixels, the clip in points
+    QRegion px;
+    if (std::abs(dpr - whole) < 1e-9 && whole >= 1) {
+        QRegion points;
+        for (const QRect& r : *changed & picture_.rect())
+            points += QRect(QPoint(r.left() / whole, r.top() / whole),
+                            QPoint((r.right() + whole) / whole - 1, (r.bottom() + whole) / whole - 1));
+        for (const QRect& r : points) px += QRect(r.topLeft() * whole, r.size() * whole);
+        px &= picture_.rect();
+        if (!points.isEmpty()) passes.emplace_back(px, QRectF());
+    } else {
+        px = *changed & picture_.rect();
+        for (const QRect& r : px) passes.emplace_back(QRegion(r), QRectF(QPointF(r.topLeft()) / dpr, QSizeF(r.size()) / dpr));
+    }
     if (px.isEmpty()) return;
-    const QImage before = picture_.copy(px);
-    const QRectF area(QPointF(px.topLeft()) / dpr, QSizeF(px.size()) / dpr);
-    {
-        // The whole tree drawn again inside the area only: the same pixels a full drawing makes there.
+    SerialFills serial;
+    std::vector<QImage> before;
+    for (const QRect& r : px) before.push_back(picture_.copy(r));
+    for (const auto& [device, area] : passes) {
+        // The whole tree drawn again inside the area only (what cannot reach it is skipped): the
+        // same pixels a full drawing makes there.
         QPainter p(&picture_);
-        p.setClipRect(area);
+        if (area.isEmpty()) {
+            QRegion points;
+            for (const QRect& r : device) points += QRect(r.topLeft() / whole, r.size() / whole);
+            p.setClipRegion(points);
+        } else {
+            p.setClipRect(area);
+        }
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.fillRect(area, Qt::transparent);
+        p.fillRect(QRectF(QPointF(device.boundingRect().topLeft()) / dpr, QSizeF(device.boundingRect().size()) / dpr), Qt::transparent);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.scale(scale_, scale_);
-        layout_.paint(p);
+        layout_.paint(p, device);
     }
-    if (picture_.copy(px) != before) update(area.toAlignedRect());
+    QRegion differs;
+    size_t i = 0;
+    for (const QRect& r : px)
+        if (picture_.copy(r) != before[i++])
+            differs += QRectF(QPointF(r.topLeft()) / dpr, QSizeF(r.size()) / dpr).toAlignedRect();
+    if (!differs.isEmpty()) update(differs);
 }
 
 void ViewHost::mouseReleaseEvent(QMouseEvent* e) {
