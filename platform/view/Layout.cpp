@@ -243,7 +243,40 @@ void timelineBoxes(const LayoutBox& b, std::vector<const LayoutBox*>& out) {
     for (const auto& c : b.children) timelineBoxes(c, out);
 }
 
+// Adds to `out` (root points) where `a` and `b`, laid out at one place in two layouts, may paint
+// differently. A box whose own key is unknown counts whole, as does a spreading box with any change inside.
+void differences(const LayoutBox& a, const LayoutBox& b, const QTransform& toRoot, std::vector<QRectF>& out) {
+    auto whole = [&] {
+        out.push_back(toRoot.mapRect(visualBounds(a)));
+        out.push_back(toRoot.mapRect(visualBounds(b)));
+    };
+    if (a.node->kind() != b.node->kind() && std::strcmp(a.node->kind(), b.node->kind()) != 0) return whole();
+    if (a.rect != b.rect || a.children.size() != b.children.size()) return whole();
+    const auto ka = a.node->paintKey(a), kb = b.node->paintKey(b);
+    if (!ka || !kb || *ka != *kb) return whole();
+    QTransform t;
+    const QTransform inner = transformOf(a, t) ? t * toRoot : toRoot;
+    const size_t mark = out.size();
+    for (size_t i = 0; i < a.children.size(); ++i) differences(a.children[i], b.children[i], inner, out);
+    if (out.size() > mark && a.node->spreadsChildren()) {
+        out.resize(mark);
+        whole();
+    }
+}
+
 }  // namespace
+
+std::optional<QRegion> Layout::changedFrom(const Layout& before, double pixelScale) const {
+    if (!root_.node || !before.root_.node || root_.rect != before.root_.rect) return std::nullopt;
+    std::vector<QRectF> areas;
+    differences(before.root_, root_, QTransform(), areas);
+    const double s = pixelScale > 0 ? pixelScale : 1;
+    QRegion out;
+    // Two points of slack, as partial drawing allows glyphs and antialiased edges.
+    for (const QRectF& a : areas)
+        if (!a.isEmpty()) out += QRectF(a.adjusted(-2, -2, 2, 2).topLeft() * s, a.adjusted(-2, -2, 2, 2).size() * s).toAlignedRect();
+    return out;
+}
 
 std::optional<QRegion> Layout::restep(const QDateTime& now, double pixelScale) {
     if (!root_.node) return QRegion();

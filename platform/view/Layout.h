@@ -62,6 +62,11 @@ public:
     // spreads what it draws (a shadow, a blur). Then build afresh.
     std::optional<QRegion> restep(const QDateTime& now, double pixelScale);
 
+    // The device pixels (at `pixelScale` per point) where this layout may paint differently from
+    // `before`: the areas of the subtrees whose kind, place or content key differ (a subtree that
+    // spreads its children's pixels counts whole). nullopt when the two cannot be compared.
+    std::optional<QRegion> changedFrom(const Layout& before, double pixelScale) const;
+
     // The action of the topmost tap target at `point` (points), honouring content shapes,
     // rotations and scales; nullptr when none.
     const std::function<void()>* tapAt(QPointF point) const;

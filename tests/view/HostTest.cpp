@@ -1,4 +1,5 @@
 // The widget host: painting at its size and content scale, and clicks reaching tap targets.
+#include "main/core/base/Fonts.h"
 #include "platform/Clock.h"
 #include "platform/view/SerialFills.h"
 #include "platform/view/Ticker.h"
@@ -264,6 +265,49 @@ TEST(ViewHost, AMovingRimRepaintsOnlyTheRimAndDrawsWhatAFullDrawingWould) {
             host.lastLayout().paint(p);
         }
         EXPECT_EQ(moved, full);
+        kb::Clock::setShared(nullptr);
+    }
+}
+
+TEST(ViewHost, ADataChangeRedrawsOnlyWhatItChangesAndDrawsWhatAFullDrawingWould) {
+    // A reading in a row of texts over a panel, and one under a shadow (whose change spreads).
+    for (const bool shadowed : {false, true}) {
+        SCOPED_TRACE(shadowed ? "under a shadow" : "plain");
+        kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.250Z", Qt::ISODateWithMs));
+        kb::Clock::setShared(&clock);
+        ViewHost host;
+        host.resize(240, 160);
+        QString reading = "42";
+        host.setContent([&] {
+            View value = text(reading).font(kb::Fonts::system(20, kb::FontWeight::regular, kb::FontDesign::standard)).foreground(QColor(240, 240, 250));
+            if (shadowed) value = value.shadow(QColor(0, 0, 0, 160), 4, 0, 2);
+            return zstack({
+                color(QColor(8, 8, 12)),
+                shape(Shape::roundedRect(14)).fill(LinearGradient{.stops = evenStops({QColor(20, 40, 60), QColor(60, 30, 90)})}),
+                vstack({text("processor"), hstack({value, spacer()}), spacer(), text("steady")}).padding(20),
+            });
+        });
+        PaintRegions regions;
+        host.installEventFilter(&regions);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        settle();
+        regions.painted = QRegion();
+        reading = "97";
+        host.redraw();
+        settle();
+        EXPECT_FALSE(regions.painted.isEmpty());
+        EXPECT_LT(regions.painted.boundingRect().width(), 80);  // the reading's area, not the panel
+        EXPECT_LT(regions.painted.boundingRect().height(), 50);
+        const QImage shown = host.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage full(shown.size(), QImage::Format_ARGB32_Premultiplied);
+        full.fill(Qt::transparent);
+        {
+            SerialFills serial;
+            QPainter p(&full);
+            host.lastLayout().paint(p);
+        }
+        EXPECT_EQ(shown, full);
         kb::Clock::setShared(nullptr);
     }
 }
