@@ -165,27 +165,16 @@ void Layout::paint(QPainter& p) const {
     if (!root_.node) return;
     p.save();
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    PaintContext pc{p, deviceScale(p), std::nullopt, nullptr};
+    PaintContext pc{p, deviceScale(p), std::nullopt};
     root_.node->paint(root_, pc);
     p.restore();
 }
 
-namespace {
-QRectF collectInk(const LayoutBox& b, std::unordered_map<const LayoutBox*, QRectF>& out) {
-    QRectF children;
-    for (const auto& c : b.children) children = children.united(collectInk(c, out));
-    return out[&b] = b.node->inkBounds(b, children);
-}
-}  // namespace
-
 void Layout::paint(QPainter& p, const QRegion& dirty) const {
     if (!root_.node) return;
-    if (inksFor_ != root_.children.data()) inks_.clear();
-    if (inks_.empty()) collectInk(root_, inks_);
-    inksFor_ = root_.children.data();
     p.save();
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    PaintContext pc{p, deviceScale(p), dirty, &inks_};
+    PaintContext pc{p, deviceScale(p), dirty};
     root_.node->paint(root_, pc);
     p.restore();
 }
@@ -238,6 +227,11 @@ bool dueTimelines(LayoutBox& b, qint64 nowMs, const QTransform& toRoot, bool spr
     return true;
 }
 
+void forgetInk(const LayoutBox& b) {
+    b.ink.reset();
+    for (const auto& c : b.children) forgetInk(c);
+}
+
 void timelineBoxes(const LayoutBox& b, std::vector<const LayoutBox*>& out) {
     if (timelineStepOf(b)) out.push_back(&b);
     for (const auto& c : b.children) timelineBoxes(c, out);
@@ -282,7 +276,6 @@ std::optional<QRegion> Layout::restep(const QDateTime& now, double pixelScale) {
     if (!root_.node) return QRegion();
     std::vector<Due> due;
     if (!dueTimelines(root_, now.toMSecsSinceEpoch(), QTransform(), false, due)) return std::nullopt;
-    inks_.clear();
     const double s = pixelScale > 0 ? pixelScale : 1;
     QRegion changed;
     // Where a box may draw, in device pixels: its bounds rounded out, its holes rounded in.
@@ -311,6 +304,7 @@ std::optional<QRegion> Layout::restep(const QDateTime& now, double pixelScale) {
         stepArenas_[b] = ctx.arena();
         changed += area(*b, d.toRoot);
     }
+    forgetInk(root_);
     std::vector<const LayoutBox*> all;
     timelineBoxes(root_, all);
     nextUpdate_.reset();

@@ -16,7 +16,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace kb::view {
@@ -85,10 +84,6 @@ private:
     LayoutCounters counters_;
     std::shared_ptr<const Node> holder_;
     std::map<const LayoutBox*, std::shared_ptr<LayoutContext::Arena>> stepArenas_;  // of re-stepped timelines
-    // Visual bounds for partial drawing, of the tree whose children start at inksFor_ (a copied
-    // layout has its own boxes and must not read them).
-    mutable std::unordered_map<const LayoutBox*, QRectF> inks_;
-    mutable const void* inksFor_ = nullptr;
 };
 
 // Lays `view` out in a space of `size` points, placing it centred as a window's root view is.

@@ -35,8 +35,6 @@ struct PaintContext {
     // When only part of the picture is drawn again (device pixels, inside the painter's clip):
     // children that cannot reach it are skipped.
     std::optional<QRegion> dirty;
-    // The visual bounds of the placed boxes, when known ahead (partial drawing looks them up).
-    const std::unordered_map<const LayoutBox*, QRectF>* inks = nullptr;
 };
 
 // Offscreen pictures at `scale` device pixels per point. Qt applies a paint device's pixel ratio
@@ -91,6 +89,9 @@ struct LayoutBox {
     std::vector<LayoutBox> children;
     std::shared_ptr<const void> data;  // what a node worked out for painting (e.g. a text layout)
     bool roundUp = false;              // text: sizes round up to the pixel grid
+    // Partial drawing's memo of visualBounds, filled once the tree is final (cleared by whatever
+    // changes it afterwards).
+    mutable std::optional<QRectF> ink;
 };
 
 // Counters of one layout pass.

@@ -115,9 +115,16 @@ void Node::place(LayoutBox&, LayoutContext&) const {}
 namespace {
 // Whether anything `box` draws can land in the part being drawn again. Two points of slack cover
 // glyphs and antialiased edges that reach a little past their boxes.
+QRectF memoInk(const LayoutBox& b) {
+    if (!b.ink) {
+        QRectF children;
+        for (const auto& c : b.children) children = children.united(memoInk(c));
+        b.ink = b.node->inkBounds(b, children);
+    }
+    return *b.ink;
+}
 bool reaches(const LayoutBox& box, const PaintContext& pc) {
-    const auto known = pc.inks ? pc.inks->find(&box) : decltype(pc.inks->end()){};
-    const QRectF ink = (pc.inks && known != pc.inks->end() ? known->second : visualBounds(box)).adjusted(-2, -2, 2, 2);
+    const QRectF ink = memoInk(box).adjusted(-2, -2, 2, 2);
     return pc.dirty->intersects(pc.painter.deviceTransform().mapRect(ink).toAlignedRect());
 }
 }  // namespace
@@ -175,7 +182,7 @@ Layer renderLayer(const LayoutBox& box, const PaintContext& pc, QRectF bounds, b
         beginScaled(lp, img, s);
         lp.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
         lp.translate(-x0 / s, -y0 / s);
-        PaintContext inner{lp, s, std::nullopt, pc.inks};
+        PaintContext inner{lp, s, std::nullopt};
         if (cropped) inner.dirty = QRegion(img.rect());
         box.node->paint(box, inner);
     }
@@ -507,24 +514,34 @@ private:
     EnvironmentPatch patch_;
 };
 
-// Two rectangles inside the convex `polygon`: one `side` in from the left and right edges of
-// `rect` and as tall as fits, one `side` in from the top and bottom and as wide as fits. Their
-// union leaves out only the rim and the corners.
+// Rectangles inside the convex `polygon`: one `side` in from the left and right edges of `rect` and
+// as tall as fits, one `side` in from the top and bottom and as wide as fits, and one in equally
+// from every edge. Their union leaves out only the rim and the outer part of the corners.
 std::vector<QRectF> convexHoles(const QPolygonF& polygon, const QRectF& rect, double side) {
-    if (polygon.size() < 3) return {};
+    if (polygon.size() < 3 || !(rect.width() > 2 * side) || !(rect.height() > 2 * side)) return {};
     auto inside = [&](const QRectF& r) {
         for (const QPointF& c : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
             if (!polygon.containsPoint(c, Qt::WindingFill)) return false;
         return true;
     };
     std::vector<QRectF> holes;
-    for (const bool tall : {true, false}) {
-        auto make = [&](double d) { return tall ? rect.adjusted(side, d, -side, -d) : rect.adjusted(d, side, -d, -side); };
-        double lo = side, hi = (tall ? rect.height() : rect.width()) / 2;
-        if (!(hi > lo) || !(rect.width() > 2 * side) || !(rect.height() > 2 * side)) continue;
+    enum class Kind { tall, wide, even };
+    for (const Kind kind : {Kind::tall, Kind::wide, Kind::even}) {
+        auto make = [&](double d) {
+            switch (kind) {
+            case Kind::tall: return rect.adjusted(side, d, -side, -d);
+            case Kind::wide: return rect.adjusted(d, side, -d, -side);
+            case Kind::even: break;
+            }
+            return rect.adjusted(d, d, -d, -d);
+        };
+        double lo = side, hi = std::min(rect.width(), rect.height()) / 2;
+        if (kind == Kind::tall) hi = rect.height() / 2;
+        if (kind == Kind::wide) hi = rect.width() / 2;
+        if (!(hi > lo)) continue;
         if (inside(make(lo))) hi = lo;
         else
-            for (int i = 0; i < 16; ++i) {
+            for (int i = 0; i < 10; ++i) {
                 const double mid = (lo + hi) / 2;
                 (inside(make(mid)) ? hi : lo) = mid;
             }
