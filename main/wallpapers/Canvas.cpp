@@ -2,6 +2,7 @@
 
 #include "main/core/base/Numeric.h"
 #include "main/wallpapers/Parallel.h"
+#include "platform/LargeImage.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -269,8 +270,8 @@ void Canvas::paintShape(const QRectF& bounds, const std::function<void(QPainter&
     const int h = static_cast<int>(std::ceil(area.bottom())) - y0;
     if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > (int64_t{1} << 27)) return;
 
-    QImage layer(w, h, QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
+    QImage layer = filledBitmap(QSize(w, h), 0);
+    if (layer.isNull()) return;
     const QTransform toLayer = painter_.worldTransform() * QTransform::fromTranslate(-x0, -y0);
     const double opacity = painter_.opacity();
     // Large layers (a grid across the canvas) are drawn in bands on several threads; small ones
@@ -291,7 +292,8 @@ void Canvas::paintShape(const QRectF& bounds, const std::function<void(QPainter&
         }
     }, 2);
 
-    QImage shadow(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage shadow = largeImage(QSize(w, h), QImage::Format_ARGB32_Premultiplied);
+    if (shadow.isNull()) return;
     std::vector<float> alpha(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
@@ -315,6 +317,19 @@ void Canvas::paintShape(const QRectF& bounds, const std::function<void(QPainter&
     painter_.drawImage(QPointF(x0 + off.x(), y0 + off.y()), shadow);
     painter_.drawImage(QPointF(x0, y0), layer);
     painter_.restore();
+}
+
+QImage filledBitmap(QSize size, QRgb fill) {
+    QImage image = largeImage(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return image;
+    const int W = image.width();
+    uchar* bits = image.bits();
+    const qsizetype bpl = image.bytesPerLine();
+    // The first write to fresh memory is what costs: spread it over threads.
+    WallpaperThreads::forRows(image.height(), [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) std::fill_n(reinterpret_cast<QRgb*>(bits + bpl * y), W, fill);
+    }, std::max(1, (1 << 18) / std::max(1, W)));
+    return image;
 }
 
 void blurAlpha(std::vector<float>& alpha, int width, int height, double sigma) {

@@ -131,6 +131,11 @@ private:
     std::vector<State> stack_;
 };
 
+// A premultiplied ARGB32 bitmap for a canvas or a full-size layer of one, every pixel `fill`;
+// null when the memory is not there. Large ones get memory that takes few page faults and are
+// filled on several threads.
+QImage filledBitmap(QSize size, QRgb fill);
+
 // Blurs an alpha plane in place with three box passes approximating a Gaussian of `sigma`.
 void blurAlpha(std::vector<float>& alpha, int width, int height, double sigma);
 
