@@ -19,6 +19,8 @@ namespace {
 constexpr double textOversample = 8;
 // A shadow's blur is a radius; the Gaussian that reproduces it has half that deviation.
 constexpr double blurRadiusToSigma = 0.5;
+// Per-pixel passes over a layer start a thread for this many pixels at most.
+constexpr int pixelsPerThread = 1 << 15;
 }  // namespace
 
 QTransform Canvas::flipFor(double deviceHeight) { return QTransform(1, 0, 0, -1, 0, deviceHeight); }
@@ -294,23 +296,33 @@ void Canvas::paintShape(const QRectF& bounds, const std::function<void(QPainter&
 
     QImage shadow = largeImage(QSize(w, h), QImage::Format_ARGB32_Premultiplied);
     if (shadow.isNull()) return;
+    // Every row below is computed alone, so threads do not change a byte.
+    const int rowsPerThread = std::max(1, pixelsPerThread / w);
     std::vector<float> alpha(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
-        for (int x = 0; x < w; ++x) alpha[static_cast<size_t>(y) * w + x] = static_cast<float>(qAlpha(row[x]));
-    }
+    WallpaperThreads::forRows(h, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+            float* out = alpha.data() + static_cast<size_t>(y) * w;
+            for (int x = 0; x < w; ++x) out[x] = static_cast<float>(qAlpha(row[x]));
+        }
+    }, rowsPerThread);
     blurAlpha(alpha, w, h, sigma);
     const QColor c = state_.shadowColor;
     const double ca = c.alphaF() / 255.0;
     const double cr = c.redF() * ca, cg = c.greenF() * ca, cb = c.blueF() * ca;
-    for (int y = 0; y < h; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(shadow.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const double a = alpha[static_cast<size_t>(y) * w + x];
-            auto byte = [](double v) { return static_cast<int>(std::clamp(v * 255.0 + 0.5, 0.0, 255.0)); };
-            row[x] = qRgba(byte(cr * a), byte(cg * a), byte(cb * a), byte(ca * a));
+    uchar* shadowBits = shadow.bits();
+    const qsizetype shadowBpl = shadow.bytesPerLine();
+    WallpaperThreads::forRows(h, [&](int begin, int end) {
+        auto byte = [](double v) { return static_cast<int>(std::clamp(v * 255.0 + 0.5, 0.0, 255.0)); };
+        for (int y = begin; y < end; ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(shadowBits + shadowBpl * y);
+            const float* in = alpha.data() + static_cast<size_t>(y) * w;
+            for (int x = 0; x < w; ++x) {
+                const double a = in[x];
+                row[x] = qRgba(byte(cr * a), byte(cg * a), byte(cb * a), byte(ca * a));
+            }
         }
-    }
+    }, rowsPerThread);
     painter_.save();
     painter_.resetTransform();
     painter_.setOpacity(1);
@@ -337,31 +349,41 @@ void blurAlpha(std::vector<float>& alpha, int width, int height, double sigma) {
     // Three box passes of width b have variance 3 (b^2 - 1) / 12 = sigma^2.
     const int radius = std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
     const float norm = 1.0f / static_cast<float>(2 * radius + 1);
-    auto pass = [&](float* data, int count, int stride, std::vector<float>& tmp) {
-        tmp.resize(count);
-        for (int i = 0; i < count; ++i) tmp[i] = data[static_cast<size_t>(i) * stride];
-        float sum = 0;
-        for (int i = -radius; i <= radius; ++i) sum += (i >= 0 && i < count) ? tmp[i] : 0.0f;
+    // One box pass along `count` elements `stride` apart, for `lanes` neighbouring lines at once
+    // (columns side by side are read a cache line at a time); each line sees the same operations
+    // in the same order whatever the number of lanes.
+    auto pass = [&](float* data, int count, size_t stride, int lanes, std::vector<float>& tmp, std::vector<float>& sum) {
+        tmp.resize(static_cast<size_t>(count) * lanes);
+        for (int i = 0; i < count; ++i)
+            for (int l = 0; l < lanes; ++l) tmp[static_cast<size_t>(i) * lanes + l] = data[i * stride + l];
+        sum.assign(lanes, 0.0f);
+        for (int i = -radius; i <= radius; ++i)
+            for (int l = 0; l < lanes; ++l) sum[l] += (i >= 0 && i < count) ? tmp[static_cast<size_t>(i) * lanes + l] : 0.0f;
         for (int i = 0; i < count; ++i) {
-            data[static_cast<size_t>(i) * stride] = sum * norm;
             const int out = i - radius, in = i + radius + 1;
-            if (out >= 0) sum -= tmp[out];
-            if (in < count) sum += tmp[in];
+            for (int l = 0; l < lanes; ++l) {
+                data[i * stride + l] = sum[l] * norm;
+                if (out >= 0) sum[l] -= tmp[static_cast<size_t>(out) * lanes + l];
+                if (in < count) sum[l] += tmp[static_cast<size_t>(in) * lanes + l];
+            }
         }
     };
     float* base = alpha.data();
-    // Threads pay off only for large planes.
-    const int perThread = static_cast<int64_t>(width) * height > (1 << 20) ? 8 : (1 << 30);
+    // Rows, then columns, each blurred alone: threads pay off once a share is some pixels long.
     WallpaperThreads::forRows(height, [&](int begin, int end) {
-        std::vector<float> tmp;
+        std::vector<float> tmp, sum;
         for (int y = begin; y < end; ++y)
-            for (int k = 0; k < 3; ++k) pass(base + static_cast<size_t>(y) * width, width, 1, tmp);
-    }, perThread);
-    WallpaperThreads::forRows(width, [&](int begin, int end) {
-        std::vector<float> tmp;
-        for (int x = begin; x < end; ++x)
-            for (int k = 0; k < 3; ++k) pass(base + x, height, width, tmp);
-    }, perThread);
+            for (int k = 0; k < 3; ++k) pass(base + static_cast<size_t>(y) * width, width, 1, 1, tmp, sum);
+    }, std::max(1, pixelsPerThread / width));
+    constexpr int columnLanes = 16;
+    const int groups = (width + columnLanes - 1) / columnLanes;
+    WallpaperThreads::forRows(groups, [&](int begin, int end) {
+        std::vector<float> tmp, sum;
+        for (int g = begin; g < end; ++g) {
+            const int x = g * columnLanes, lanes = std::min(columnLanes, width - x);
+            for (int k = 0; k < 3; ++k) pass(base + x, height, static_cast<size_t>(width), lanes, tmp, sum);
+        }
+    }, std::max(1, pixelsPerThread / (height * columnLanes)));
 }
 
 }  // namespace kb

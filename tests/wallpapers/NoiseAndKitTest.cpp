@@ -242,6 +242,39 @@ TEST(WallpaperKitTest, BandedStrokesAreThreadCountIndependent) {
     for (const int threads : {3, 8}) EXPECT_EQ(paint(threads), one) << threads << " threads";
 }
 
+TEST(WallpaperKitTest, BlurIsThreeBoxPassesOverRowsThenColumns) {
+    // Against a plain reference in doubles, zeros outside: widths that fill column groups
+    // exactly, leave a ragged last group, or are a single column.
+    auto box = [](std::vector<double>& v, int count, size_t stride, double* data, int radius) {
+        for (int k = 0; k < 3; ++k) {
+            for (int i = 0; i < count; ++i) v[i] = data[i * stride];
+            for (int i = 0; i < count; ++i) {
+                double sum = 0;
+                for (int j = i - radius; j <= i + radius; ++j) sum += (j >= 0 && j < count) ? v[j] : 0.0;
+                data[i * stride] = sum / (2 * radius + 1);
+            }
+        }
+    };
+    SeededRandom rng(11);
+    for (const int width : {1, 16, 37, 100}) {
+        const int height = 41;
+        std::vector<float> plane(static_cast<size_t>(width) * height);
+        for (float& v : plane) v = rng.U(0, 1) < 0.2 ? static_cast<float>(rng.U(0, 255)) : 0.0f;
+        std::vector<double> expected(plane.begin(), plane.end()), line(std::max(width, height));
+        const int radius = 3;  // sigma 3: three boxes of 7
+        for (int y = 0; y < height; ++y) box(line, width, 1, expected.data() + static_cast<size_t>(y) * width, radius);
+        for (int x = 0; x < width; ++x) box(line, height, width, expected.data() + x, radius);
+        for (const int threads : {1, 4}) {
+            WallpaperThreads::setCount(threads);
+            std::vector<float> blurred = plane;
+            blurAlpha(blurred, width, height, 3.0);
+            WallpaperThreads::setCount(0);
+            for (size_t i = 0; i < blurred.size(); ++i)
+                ASSERT_NEAR(blurred[i], expected[i], 0.01) << width << " wide, pixel " << i << ", " << threads << " threads";
+        }
+    }
+}
+
 TEST(WallpaperKitTest, VignetteKeepsCentreAndDarkensCorners) {
     QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(200, 200, 200));
