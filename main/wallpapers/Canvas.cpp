@@ -21,6 +21,10 @@ constexpr double textOversample = 8;
 constexpr double blurRadiusToSigma = 0.5;
 // Per-pixel passes over a layer start a thread for this many pixels at most.
 constexpr int pixelsPerThread = 1 << 15;
+// Rows per band when the canvas is drawn in bands.
+constexpr int bandRows = 48;
+// Shapes whose bounds cover this many pixels are drawn in bands.
+constexpr double largeShapePixels = 1 << 17;
 }  // namespace
 
 QTransform Canvas::flipFor(double deviceHeight) { return QTransform(1, 0, 0, -1, 0, deviceHeight); }
@@ -121,7 +125,9 @@ void Canvas::strokePath(const QPainterPath& path) {
     if (path.isEmpty()) return;
     const QPen pn = pen();
     const double pad = state_.lineWidth * 5 + 1;
-    paintShape(path.controlPointRect().adjusted(-pad, -pad, pad, pad), [&](QPainter& p) { p.strokePath(ownCopy(path), pn); });
+    // Not in bands: Qt trims and splits a stroke at the device's edges, which would show along
+    // band edges where translucent lines cross.
+    paintShape(path.controlPointRect().adjusted(-pad, -pad, pad, pad), [&](QPainter& p) { p.strokePath(ownCopy(path), pn); }, false);
 }
 
 void Canvas::clip(QPainterPath path) {
@@ -213,14 +219,18 @@ void Canvas::drawText(const QString& text, QPointF point, const Font& font, cons
 }
 
 void Canvas::paintBanded(const std::function<void(QPainter&, const QRectF&)>& draw) {
+    if (!drawRows(0, image_ ? image_->height() : 0, draw)) draw(painter_, QRectF(-1e9, -1e9, 2e9, 2e9));
+}
+
+bool Canvas::drawRows(int rowBegin, int rowEnd, const std::function<void(QPainter&, const QRectF&)>& draw) {
     QImage* image = plainPixels();
-    if (!image || !stack_.empty()) {
-        draw(painter_, QRectF(-1e9, -1e9, 2e9, 2e9));
-        return;
-    }
-    constexpr int bandRows = 48;
+    if (!image || !stack_.empty()) return false;
     const int W = image->width(), H = image->height();
-    const int bands = (H + bandRows - 1) / bandRows;
+    // Bands sit at fixed rows, whichever rows are asked for, so a pixel is always drawn by the
+    // same band whatever the threads.
+    const int first = std::max(0, rowBegin) / bandRows;
+    const int last = (std::min(H, rowEnd) + bandRows - 1) / bandRows;
+    if (last <= first) return true;
     uchar* bits = image->bits();
     const qsizetype bpl = image->bytesPerLine();
     const QImage::Format format = image->format();
@@ -228,8 +238,8 @@ void Canvas::paintBanded(const std::function<void(QPainter&, const QRectF&)>& dr
     // saved by the constructor is given back first and saved again afterwards.
     painter_.restore();
     painter_.end();
-    WallpaperThreads::forRows(bands, [&](int begin, int end) {
-        for (int b = begin; b < end; ++b) {
+    WallpaperThreads::forRows(last - first, [&](int begin, int end) {
+        for (int b = first + begin; b < first + end; ++b) {
             const int y0 = b * bandRows, rows = std::min(bandRows, H - y0);
             QImage band(bits + bpl * y0, W, rows, bpl, format);
             QPainter p(&band);
@@ -244,6 +254,7 @@ void Canvas::paintBanded(const std::function<void(QPainter&, const QRectF&)>& dr
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter_.setWorldTransform(base_);
+    return true;
 }
 
 QImage* Canvas::plainPixels() {
@@ -251,9 +262,15 @@ QImage* Canvas::plainPixels() {
     return image_;
 }
 
-void Canvas::paintShape(const QRectF& bounds, const std::function<void(QPainter&)>& draw) {
+void Canvas::paintShape(const QRectF& bounds, const std::function<void(QPainter&)>& draw, bool fill) {
     if (!(state_.shadow && state_.shadowColor.alpha() > 0)) {
-        draw(painter_);
+        // Large shapes on plain pixels are rasterised in bands on several threads.
+        const QRectF device = base_.mapRect(bounds);
+        const bool large = fill && device.width() * device.height() >= largeShapePixels;
+        if (!large || !drawRows(static_cast<int>(std::floor(std::max(device.top(), -1.0))) - 1,
+                                static_cast<int>(std::ceil(std::min(device.bottom(), 1e9))) + 1,
+                                [&](QPainter& p, const QRectF&) { draw(p); }))
+            draw(painter_);
         return;
     }
     // The shape is drawn once into a layer; its blurred alpha, tinted, goes under it, and then
