@@ -242,6 +242,50 @@ TEST(WallpaperKitTest, BandedStrokesAreThreadCountIndependent) {
     for (const int threads : {3, 8}) EXPECT_EQ(paint(threads), one) << threads << " threads";
 }
 
+TEST(WallpaperKitTest, LargeFillsInBandsMatchOneWholeFill) {
+    // Translucent ellipses, curved paths and fractional rectangles big enough to go in bands,
+    // overlapping and crossing band edges: the same bytes as drawn whole on one painter (a canvas
+    // that is not told its bitmap never bands), for one thread and several.
+    const QSize size(900, 700);
+    SeededRandom rng(5);
+    struct Shape { int kind; QRectF rect; QColor color; };
+    std::vector<Shape> shapes;
+    for (int i = 0; i < 24; ++i) {
+        const QRectF rect(rng.U(-100, 800), rng.U(-100, 600), rng.U(380, 700), rng.U(380, 600));
+        shapes.push_back({i % 3, rect, QColor(int(rng.U(0, 255)), int(rng.U(0, 255)), int(rng.U(0, 255)), int(rng.U(40, 200)))});
+    }
+    auto paint = [&](bool tellBitmap) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(30, 40, 50));
+        {
+            QPainter painter(&image);
+            Canvas canvas(painter, QSizeF(size), Canvas::flipFor(size.height()), tellBitmap ? &image : nullptr);
+            for (const Shape& s : shapes) {
+                canvas.setFill(s.color);
+                if (s.kind == 0) {
+                    canvas.fillEllipse(s.rect);
+                } else if (s.kind == 1) {
+                    QPainterPath path;
+                    path.moveTo(s.rect.bottomLeft());
+                    path.quadTo(s.rect.topLeft(), s.rect.center());
+                    path.quadTo(s.rect.bottomRight(), s.rect.topRight());
+                    path.closeSubpath();
+                    canvas.fillPath(path);
+                } else {
+                    canvas.fillRect(s.rect.adjusted(0.3, 0.7, -0.2, -0.45));
+                }
+            }
+        }
+        return image;
+    };
+    const QImage whole = paint(false);
+    for (const int threads : {1, 8}) {
+        WallpaperThreads::setCount(threads);
+        EXPECT_EQ(paint(true), whole) << threads << " threads";
+        WallpaperThreads::setCount(0);
+    }
+}
+
 TEST(WallpaperKitTest, BlurIsThreeBoxPassesOverRowsThenColumns) {
     // Against a plain reference in doubles, zeros outside: widths that fill column groups
     // exactly, leave a ragged last group, or are a single column.
