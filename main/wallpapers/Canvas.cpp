@@ -195,12 +195,21 @@ void Canvas::radialGradient(QPointF centre, double radius, const std::vector<Gra
 }
 
 void Canvas::drawImage(const QImage& image, const QRectF& rect, bool smooth) {
-    painter_.save();
-    painter_.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-    painter_.translate(rect.x(), rect.y() + rect.height());
-    painter_.scale(1, -1);
-    painter_.drawImage(QRectF(0, 0, rect.width(), rect.height()), image);
-    painter_.restore();
+    auto draw = [&](QPainter& p) {
+        p.save();
+        p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        p.translate(rect.x(), rect.y() + rect.height());
+        p.scale(1, -1);
+        p.drawImage(QRectF(0, 0, rect.width(), rect.height()), image);
+        p.restore();
+    };
+    // A stretched layer over the whole canvas is scaled in bands on several threads.
+    const QRectF device = base_.mapRect(rect);
+    if (device.width() * device.height() >= largeShapePixels &&
+        drawRows(static_cast<int>(std::floor(std::max(device.top(), -1.0))) - 1,
+                 static_cast<int>(std::ceil(std::min(device.bottom(), 1e9))) + 1, [&](QPainter& p, const QRectF&) { draw(p); }))
+        return;
+    draw(painter_);
 }
 
 void Canvas::drawText(const QString& text, QPointF point, const Font& font, const QColor& color) {
