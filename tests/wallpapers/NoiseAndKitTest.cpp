@@ -243,16 +243,23 @@ TEST(WallpaperKitTest, BandedStrokesAreThreadCountIndependent) {
 }
 
 TEST(WallpaperKitTest, LargeFillsInBandsMatchOneWholeFill) {
-    // Translucent ellipses, curved paths and fractional rectangles big enough to go in bands,
+    // Translucent ellipses, curved paths, fractional rectangles and a small translucent picture
+    // stretched smoothly, big enough to go in bands,
     // overlapping and crossing band edges: the same bytes as drawn whole on one painter (a canvas
     // that is not told its bitmap never bands), for one thread and several.
     const QSize size(900, 700);
     SeededRandom rng(5);
     struct Shape { int kind; QRectF rect; QColor color; };
     std::vector<Shape> shapes;
+    QImage picture(7, 5, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) {
+            const int a = 60 + 25 * x;
+            picture.setPixel(x, y, qRgba(a * (y % 2), a * ((x + y) % 3 == 0), a / (1 + y), a));
+        }
     for (int i = 0; i < 24; ++i) {
         const QRectF rect(rng.U(-100, 800), rng.U(-100, 600), rng.U(380, 700), rng.U(380, 600));
-        shapes.push_back({i % 3, rect, QColor(int(rng.U(0, 255)), int(rng.U(0, 255)), int(rng.U(0, 255)), int(rng.U(40, 200)))});
+        shapes.push_back({i % 4, rect, QColor(int(rng.U(0, 255)), int(rng.U(0, 255)), int(rng.U(0, 255)), int(rng.U(40, 200)))});
     }
     auto paint = [&](bool tellBitmap) {
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -271,8 +278,10 @@ TEST(WallpaperKitTest, LargeFillsInBandsMatchOneWholeFill) {
                     path.quadTo(s.rect.bottomRight(), s.rect.topRight());
                     path.closeSubpath();
                     canvas.fillPath(path);
-                } else {
+                } else if (s.kind == 2) {
                     canvas.fillRect(s.rect.adjusted(0.3, 0.7, -0.2, -0.45));
+                } else {
+                    canvas.drawImage(picture, s.rect.adjusted(0.4, 0.1, 0.25, -0.3), true);
                 }
             }
         }
