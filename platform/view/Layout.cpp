@@ -165,7 +165,27 @@ void Layout::paint(QPainter& p) const {
     if (!root_.node) return;
     p.save();
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    PaintContext pc{p, deviceScale(p)};
+    PaintContext pc{p, deviceScale(p), std::nullopt, nullptr};
+    root_.node->paint(root_, pc);
+    p.restore();
+}
+
+namespace {
+QRectF collectInk(const LayoutBox& b, std::unordered_map<const LayoutBox*, QRectF>& out) {
+    QRectF children;
+    for (const auto& c : b.children) children = children.united(collectInk(c, out));
+    return out[&b] = b.node->inkBounds(b, children);
+}
+}  // namespace
+
+void Layout::paint(QPainter& p, const QRegion& dirty) const {
+    if (!root_.node) return;
+    if (inksFor_ != root_.children.data()) inks_.clear();
+    if (inks_.empty()) collectInk(root_, inks_);
+    inksFor_ = root_.children.data();
+    p.save();
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    PaintContext pc{p, deviceScale(p), dirty, &inks_};
     root_.node->paint(root_, pc);
     p.restore();
 }
@@ -223,25 +243,73 @@ void timelineBoxes(const LayoutBox& b, std::vector<const LayoutBox*>& out) {
     for (const auto& c : b.children) timelineBoxes(c, out);
 }
 
+// Adds to `out` (root points) where `a` and `b`, laid out at one place in two layouts, may paint
+// differently. A box whose own key is unknown counts whole, as does a spreading box with any change inside.
+void differences(const LayoutBox& a, const LayoutBox& b, const QTransform& toRoot, std::vector<QRectF>& out) {
+    auto whole = [&] {
+        out.push_back(toRoot.mapRect(visualBounds(a)));
+        out.push_back(toRoot.mapRect(visualBounds(b)));
+    };
+    if (a.node->kind() != b.node->kind() && std::strcmp(a.node->kind(), b.node->kind()) != 0) return whole();
+    if (a.rect != b.rect || a.children.size() != b.children.size()) return whole();
+    const auto ka = a.node->paintKey(a), kb = b.node->paintKey(b);
+    if (!ka || !kb || *ka != *kb) return whole();
+    QTransform t;
+    const QTransform inner = transformOf(a, t) ? t * toRoot : toRoot;
+    const size_t mark = out.size();
+    for (size_t i = 0; i < a.children.size(); ++i) differences(a.children[i], b.children[i], inner, out);
+    if (out.size() > mark && a.node->spreadsChildren()) {
+        out.resize(mark);
+        whole();
+    }
+}
+
 }  // namespace
 
-std::optional<QRectF> Layout::restep(const QDateTime& now, double pixelScale) {
-    if (!root_.node) return QRectF();
+std::optional<QRegion> Layout::changedFrom(const Layout& before, double pixelScale) const {
+    if (!root_.node || !before.root_.node || root_.rect != before.root_.rect) return std::nullopt;
+    std::vector<QRectF> areas;
+    differences(before.root_, root_, QTransform(), areas);
+    const double s = pixelScale > 0 ? pixelScale : 1;
+    QRegion out;
+    // Two points of slack, as partial drawing allows glyphs and antialiased edges.
+    for (const QRectF& a : areas)
+        if (!a.isEmpty()) out += QRectF(a.adjusted(-2, -2, 2, 2).topLeft() * s, a.adjusted(-2, -2, 2, 2).size() * s).toAlignedRect();
+    return out;
+}
+
+std::optional<QRegion> Layout::restep(const QDateTime& now, double pixelScale) {
+    if (!root_.node) return QRegion();
     std::vector<Due> due;
     if (!dueTimelines(root_, now.toMSecsSinceEpoch(), QTransform(), false, due)) return std::nullopt;
-    QRectF changed;
+    inks_.clear();
+    const double s = pixelScale > 0 ? pixelScale : 1;
+    QRegion changed;
+    // Where a box may draw, in device pixels: its bounds rounded out, its holes rounded in.
+    auto area = [&](const LayoutBox& b, const QTransform& toRoot) {
+        const QRectF bounds = toRoot.mapRect(visualBounds(b));
+        QRegion r(QRectF(bounds.topLeft() * s, bounds.size() * s).toAlignedRect());
+        if (toRoot.type() > QTransform::TxScale) return r;
+        for (const QRectF& hole : visualHoles(b)) {
+            const QRectF h = toRoot.mapRect(hole);
+            const QPoint tl(int(std::ceil(h.left() * s)), int(std::ceil(h.top() * s)));
+            const QPoint br(int(std::floor(h.right() * s)) - 1, int(std::floor(h.bottom() * s)) - 1);
+            if (br.x() >= tl.x() && br.y() >= tl.y()) r -= QRect(tl, br);
+        }
+        return r;
+    };
     for (const Due& d : due) {
         LayoutBox* b = d.box;
         std::vector<const LayoutBox*> inside;
         for (const auto& c : b->children) timelineBoxes(c, inside);
         for (const LayoutBox* t : inside) stepArenas_.erase(t);
-        changed = changed.united(d.toRoot.mapRect(visualBounds(*b)));
+        changed += area(*b, d.toRoot);
         LayoutContext ctx(now);
         LayoutBox next = ctx.place(*b->node, *b->env, b->rect, b->proposal);
         if (pixelScale > 0) roundBox(next, pixelScale);
         *b = std::move(next);
         stepArenas_[b] = ctx.arena();
-        changed = changed.united(d.toRoot.mapRect(visualBounds(*b)));
+        changed += area(*b, d.toRoot);
     }
     std::vector<const LayoutBox*> all;
     timelineBoxes(root_, all);

@@ -12,9 +12,11 @@
 #include <QDateTime>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <functional>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace kb::view {
@@ -49,13 +51,21 @@ public:
     std::optional<QRectF> frame(const QString& identifier) const;
 
     void paint(QPainter& p) const;
+    // Paints only what can reach `dirty` (device pixels, which the painter's clip must hold).
+    void paint(QPainter& p, const QRegion& dirty) const;
 
     // Moves the tree's ambient timelines that are due by `now` on to their next entry, each laid out
     // again in its own box (motion never changes the size it takes), rounded at `pixelScale`, and
-    // returns the area that may look different (points; empty when nothing was due). nullopt, with
-    // the tree untouched, when that cannot be done alone: a due timeline that is not ambient, or one
-    // under a view that spreads what it draws (a shadow, a blur). Then build afresh.
-    std::optional<QRectF> restep(const QDateTime& now, double pixelScale);
+    // returns the device pixels (at `pixelScale` per point) that may look different: empty when
+    // nothing was due; a stroked rim leaves out what it encloses. nullopt, with the tree untouched,
+    // when that cannot be done alone: a due timeline that is not ambient, or one under a view that
+    // spreads what it draws (a shadow, a blur). Then build afresh.
+    std::optional<QRegion> restep(const QDateTime& now, double pixelScale);
+
+    // The device pixels (at `pixelScale` per point) where this layout may paint differently from
+    // `before`: the areas of the subtrees whose kind, place or content key differ (a subtree that
+    // spreads its children's pixels counts whole). nullopt when the two cannot be compared.
+    std::optional<QRegion> changedFrom(const Layout& before, double pixelScale) const;
 
     // The action of the topmost tap target at `point` (points), honouring content shapes,
     // rotations and scales; nullptr when none.
@@ -75,6 +85,10 @@ private:
     LayoutCounters counters_;
     std::shared_ptr<const Node> holder_;
     std::map<const LayoutBox*, std::shared_ptr<LayoutContext::Arena>> stepArenas_;  // of re-stepped timelines
+    // Visual bounds for partial drawing, of the tree whose children start at inksFor_ (a copied
+    // layout has its own boxes and must not read them).
+    mutable std::unordered_map<const LayoutBox*, QRectF> inks_;
+    mutable const void* inksFor_ = nullptr;
 };
 
 // Lays `view` out in a space of `size` points, placing it centred as a window's root view is.

@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QPainter>
+#include <QRegion>
 #include <QString>
 #include <deque>
 #include <functional>
@@ -31,6 +32,11 @@ struct LayoutBox;
 struct PaintContext {
     QPainter& painter;
     double deviceScale = 1;  // device pixels per point at the root (for offscreen layers)
+    // When only part of the picture is drawn again (device pixels, inside the painter's clip):
+    // children that cannot reach it are skipped.
+    std::optional<QRegion> dirty;
+    // The visual bounds of the placed boxes, when known ahead (partial drawing looks them up).
+    const std::unordered_map<const LayoutBox*, QRectF>* inks = nullptr;
 };
 
 // Offscreen pictures at `scale` device pixels per point. Qt applies a paint device's pixel ratio
@@ -69,6 +75,9 @@ public:
     // Where this node may draw, given where its children may (points, root coordinates): its
     // rectangle, their area, and whatever its own drawing spills over (strokes, shadows, glyphs).
     virtual QRectF inkBounds(const LayoutBox& box, const QRectF& children) const;
+    // Rectangles (root coordinates, points) inside the box where the subtree draws nothing, so a
+    // change of it leaves them alone (the inside of a stroked border); none when it cannot tell.
+    virtual std::vector<QRectF> inkHoles(const LayoutBox&) const { return {}; }
     // Whether paint() spreads what its children draw beyond where they lie (shadows, blurs), so a
     // change inside a child changes pixels outside its bounds. Transforms are told by transformOf.
     virtual bool spreadsChildren() const { return false; }
@@ -144,6 +153,8 @@ bool transformOf(const LayoutBox& box, QTransform& out);
 // Bounds of everything a placed subtree may draw (root coordinates, points): children may overflow
 // their parent, effects and strokes spill beyond rectangles.
 QRectF visualBounds(const LayoutBox& box);
+// The subtree's ink holes (see Node::inkHoles).
+std::vector<QRectF> visualHoles(const LayoutBox& box);
 
 // What a timeline's box knows of its schedule: whether its content moves on its own (ambient
 // motion, which never changes the size it takes) and when its content changes next.

@@ -96,15 +96,21 @@ QPen StrokeStyle::pen(const QBrush& brush) const {
     return pen;
 }
 
+Shape Shape::convexShape(PathFn fn) {
+    Shape s(std::move(fn));
+    s.convex_ = true;
+    return s;
+}
+
 Shape Shape::rect() {
-    return Shape([](const QRectF& r) { QPainterPath p; p.addRect(r); return p; });
+    return convexShape([](const QRectF& r) { QPainterPath p; p.addRect(r); return p; });
 }
 Shape Shape::roundedRect(double radius, bool continuous) {
-    if (continuous) return Shape([radius](const QRectF& r) { return squirclePath(r, radius); });
+    if (continuous) return convexShape([radius](const QRectF& r) { return squirclePath(r, radius); });
     return roundedRect(QSizeF(radius, radius));
 }
 Shape Shape::roundedRect(QSizeF radii) {
-    return Shape([radii](const QRectF& r) {
+    return convexShape([radii](const QRectF& r) {
         QPainterPath p;
         const double rx = std::clamp(radii.width(), 0.0, r.width() / 2), ry = std::clamp(radii.height(), 0.0, r.height() / 2);
         p.addRoundedRect(r, rx, ry);
@@ -112,7 +118,7 @@ Shape Shape::roundedRect(QSizeF radii) {
     });
 }
 Shape Shape::capsule() {
-    return Shape([](const QRectF& r) {
+    return convexShape([](const QRectF& r) {
         QPainterPath p;
         const double radius = std::min(r.width(), r.height()) / 2;
         p.addRoundedRect(r, radius, radius);
@@ -137,23 +143,25 @@ QPainterPath ellipsePath(const QRectF& r) {
 }  // namespace
 
 Shape Shape::circle() {
-    return Shape([](const QRectF& r) {
+    return convexShape([](const QRectF& r) {
         const double d = std::min(r.width(), r.height());
         return ellipsePath(QRectF(r.center().x() - d / 2, r.center().y() - d / 2, d, d));
     });
 }
 Shape Shape::ellipse() {
-    return Shape([](const QRectF& r) { return ellipsePath(r); });
+    return convexShape([](const QRectF& r) { return ellipsePath(r); });
 }
 
 Shape Shape::inset(double amount) const {
     Shape base = *this;
-    return Shape([base, amount](const QRectF& r) {
+    Shape s([base, amount](const QRectF& r) {
         QRectF in = r.adjusted(amount, amount, -amount, -amount);
         if (in.width() < 0) in.setWidth(0);
         if (in.height() < 0) in.setHeight(0);
         return base.path(in);
     }, evenOdd_);
+    s.convex_ = convex_;
+    return s;
 }
 
 QPainterPath Shape::path(const QRectF& r) const {

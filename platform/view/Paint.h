@@ -103,10 +103,14 @@ public:
 
     QPainterPath path(const QRectF& r) const;
     bool isNull() const { return !fn_; }
+    // Whether every path of the shape is convex (the built-in shapes are; a custom one may not be).
+    bool convex() const { return convex_; }
 
 private:
+    static Shape convexShape(PathFn fn);
     std::shared_ptr<const PathFn> fn_;
     bool evenOdd_ = false;
+    bool convex_ = false;
 };
 
 // The part of `path` between fractions `from` and `to` of its length (SwiftUI's trim).

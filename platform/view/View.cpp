@@ -112,11 +112,26 @@ void LayoutContext::requestUpdate(const QDateTime& at) {
 
 void Node::place(LayoutBox&, LayoutContext&) const {}
 
+namespace {
+// Whether anything `box` draws can land in the part being drawn again. Two points of slack cover
+// glyphs and antialiased edges that reach a little past their boxes.
+bool reaches(const LayoutBox& box, const PaintContext& pc) {
+    const auto known = pc.inks ? pc.inks->find(&box) : decltype(pc.inks->end()){};
+    const QRectF ink = (pc.inks && known != pc.inks->end() ? known->second : visualBounds(box)).adjusted(-2, -2, 2, 2);
+    return pc.dirty->intersects(pc.painter.deviceTransform().mapRect(ink).toAlignedRect());
+}
+}  // namespace
+
 void Node::paint(const LayoutBox& box, PaintContext& pc) const {
-    for (const auto& c : box.children) c.node->paint(c, pc);
+    for (const auto& c : box.children) {
+        if (pc.dirty && !reaches(c, pc)) continue;
+        c.node->paint(c, pc);
+    }
 }
 
 QRectF Node::inkBounds(const LayoutBox& box, const QRectF& children) const { return box.rect.united(children); }
+
+std::vector<QRectF> visualHoles(const LayoutBox& b) { return b.node->inkHoles(b); }
 
 QRectF visualBounds(const LayoutBox& b) {
     QRectF children;
@@ -142,8 +157,15 @@ const Environment& withoutStackAxis(const void* owner, const Environment& env, L
 // Paints `box` into an offscreen layer covering `bounds` (points) at the root's device scale,
 // aligned to whole device pixels. Returns the layer and its top-left in points.
 struct Layer { QImage image; QPointF origin; };
-Layer renderLayer(const LayoutBox& box, const PaintContext& pc, const QRectF& bounds) {
+// `partial`: while only part of the picture is drawn again, the layer covers just that part of
+// `bounds` (for layers whose pixels do not depend on the rest of it).
+Layer renderLayer(const LayoutBox& box, const PaintContext& pc, QRectF bounds, bool partial = false) {
     const double s = pc.deviceScale;
+    const QTransform toDevice = pc.painter.deviceTransform();
+    const bool cropped = partial && pc.dirty && toDevice.type() <= QTransform::TxScale;
+    if (cropped) {
+        bounds = bounds.intersected(toDevice.inverted().mapRect(QRectF(pc.dirty->boundingRect())));
+    }
     const double x0 = std::floor(bounds.left() * s), y0 = std::floor(bounds.top() * s);
     const double x1 = std::ceil(bounds.right() * s), y1 = std::ceil(bounds.bottom() * s);
     const int w = std::clamp(int(x1 - x0), 1, 8192), h = std::clamp(int(y1 - y0), 1, 8192);
@@ -153,7 +175,8 @@ Layer renderLayer(const LayoutBox& box, const PaintContext& pc, const QRectF& bo
         beginScaled(lp, img, s);
         lp.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
         lp.translate(-x0 / s, -y0 / s);
-        PaintContext inner{lp, s};
+        PaintContext inner{lp, s, std::nullopt, pc.inks};
+        if (cropped) inner.dirty = QRegion(img.rect());
         box.node->paint(box, inner);
     }
     return {img, QPointF(x0 / s, y0 / s)};
@@ -484,6 +507,33 @@ private:
     EnvironmentPatch patch_;
 };
 
+// Two rectangles inside the convex `polygon`: one `side` in from the left and right edges of
+// `rect` and as tall as fits, one `side` in from the top and bottom and as wide as fits. Their
+// union leaves out only the rim and the corners.
+std::vector<QRectF> convexHoles(const QPolygonF& polygon, const QRectF& rect, double side) {
+    if (polygon.size() < 3) return {};
+    auto inside = [&](const QRectF& r) {
+        for (const QPointF& c : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
+            if (!polygon.containsPoint(c, Qt::WindingFill)) return false;
+        return true;
+    };
+    std::vector<QRectF> holes;
+    for (const bool tall : {true, false}) {
+        auto make = [&](double d) { return tall ? rect.adjusted(side, d, -side, -d) : rect.adjusted(d, side, -d, -side); };
+        double lo = side, hi = (tall ? rect.height() : rect.width()) / 2;
+        if (!(hi > lo) || !(rect.width() > 2 * side) || !(rect.height() > 2 * side)) continue;
+        if (inside(make(lo))) hi = lo;
+        else
+            for (int i = 0; i < 16; ++i) {
+                const double mid = (lo + hi) / 2;
+                (inside(make(mid)) ? hi : lo) = mid;
+            }
+        const QRectF r = make(hi);
+        if (r.width() > 0 && r.height() > 0 && inside(r)) holes.push_back(r);
+    }
+    return holes;
+}
+
 class ShapeNode final : public Node {
 public:
     enum class Style { fill, stroke, strokeBorder };
@@ -505,6 +555,13 @@ public:
         const double lw = stroke_.lineWidth;
         const double m = (stroke_.join == Qt::MiterJoin || stroke_.join == Qt::SvgMiterJoin ? std::max(1.0, stroke_.miterLimit) : 1.0) * lw / 2 + 1;
         return box.rect.adjusted(-m, -m, m, m).united(children);
+    }
+    std::vector<QRectF> inkHoles(const LayoutBox& box) const override {
+        // A border stroked inside a convex shape leaves the shape's inside, past the stroke and its
+        // antialiased edge, untouched.
+        if (style_ != Style::strokeBorder || !shape_.convex() || !(stroke_.lineWidth >= 0)) return {};
+        const double lw = stroke_.lineWidth;
+        return convexHoles(shape_.inset(lw + 0.5).path(box.rect).toFillPolygon(), box.rect, lw + 1);
     }
     std::optional<size_t> paintKey(const LayoutBox& box) const override {
         const QRectF local(QPointF(0, 0), box.rect.size());
@@ -648,6 +705,9 @@ public:
 public:
     TimelineNode(Schedule s, std::function<View(const QDateTime&)> f) : schedule_(std::move(s)), content_(std::move(f)) {}
     const char* kind() const override { return "Timeline"; }
+    std::vector<QRectF> inkHoles(const LayoutBox& box) const override {
+        return box.children.size() == 1 ? visualHoles(box.children[0]) : std::vector<QRectF>{};
+    }
 
     const View& content(const Environment& env, LayoutContext& ctx) const {
         return ctx.built(this, env, 0, [&] {
@@ -888,12 +948,12 @@ public:
         const LayoutBox& content = box.children[0];
         const LayoutBox& mask = box.children[1];
         const QRectF bounds = visualBounds(content);
-        Layer layer = renderLayer(content, pc, bounds);
+        Layer layer = renderLayer(content, pc, bounds, true);
         {
             QPainter lp(&layer.image);
             lp.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
             lp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            const Layer m = renderLayer(mask, pc, bounds);
+            const Layer m = renderLayer(mask, pc, bounds, true);
             lp.drawImage(QPointF(0, 0), m.image);
         }
         drawScaled(pc.painter, layer.origin, layer.image, pc.deviceScale);
@@ -952,6 +1012,9 @@ class OpacityNode final : public Modifier {
 public:
     OpacityNode(View c, double a) : Modifier(std::move(c)), a_(std::clamp(std::isfinite(a) ? a : 1.0, 0.0, 1.0)) {}
     const char* kind() const override { return "Opacity"; }
+    std::vector<QRectF> inkHoles(const LayoutBox& box) const override {
+        return box.children.size() == 1 ? visualHoles(box.children[0]) : std::vector<QRectF>{};
+    }
     std::optional<size_t> paintKey(const LayoutBox&) const override { return qHash(a_); }
     void paint(const LayoutBox& box, PaintContext& pc) const override {
         if (a_ <= 0) return;
@@ -983,7 +1046,7 @@ public:
         // Antialiased edge: draw the content into a layer and keep it where the shape covers.
         const QRectF bounds = visualBounds(box.children[0]).intersected(clip.boundingRect());
         if (bounds.isEmpty()) return;
-        Layer layer = renderLayer(box.children[0], pc, bounds);
+        Layer layer = renderLayer(box.children[0], pc, bounds, true);
         {
             // DestinationIn only touches the pixels a drawing covers, so the coverage goes in as a
             // whole picture.

@@ -1,6 +1,7 @@
 #include "platform/view/ViewHost.h"
 
 #include "platform/Clock.h"
+#include "platform/view/SerialFills.h"
 #include "platform/view/Ticker.h"
 #include "platform/view/Timeline.h"
 
@@ -98,33 +99,52 @@ void ViewHost::refresh(bool quiet) {
         Ticker::shared().cancel(this);
         return;
     }
+    SerialFills serial;
     const double dpr = devicePixelRatioF();
-    QImage next = scaledImage(devicePixels(size(), dpr), dpr);
+    const QSize pixels = devicePixels(size(), dpr);
+    LayoutOptions o;
+    o.environment = environment_;
+    ++builds_;
+    stale_ = false;
+    if (picture_.size() == pixels && picture_.devicePixelRatio() == dpr && layout_.root().node) {
+        // Only what differs from the kept layout is drawn again, over the kept picture. Rounded
+        // as a full drawing's painter would round it.
+        {
+            QPainter p(&picture_);
+            p.scale(scale_, scale_);
+            o.pixelScale = deviceScale(p);
+        }
+        Layout next = kb::view::layout(build_(), QSizeF(size()) / scale_, o);
+        const auto area = next.changedFrom(layout_, o.pixelScale);
+        layout_ = std::move(next);
+        const QRegion changed = area ? redrawArea(*area) : redrawArea(QRegion(picture_.rect()));
+        schedule();
+        if (!quiet && !changed.isEmpty()) update(changed);
+        return;
+    }
+    QImage next = scaledImage(pixels, dpr);
     {
         QPainter p(&next);
         p.scale(scale_, scale_);
-        LayoutOptions o;
-        o.environment = environment_;
-        ++builds_;
         layout_ = kb::view::render(build_(), p, QSizeF(size()) / scale_, o);
     }
-    stale_ = false;
-    const QRect changed = picture_.size() == next.size() && picture_.devicePixelRatio() == next.devicePixelRatio()
-                              ? differingRect(picture_, next)
-                              : next.rect();
     picture_ = std::move(next);
     schedule();
-    if (!quiet && !changed.isEmpty())
-        update(QRectF(QPointF(changed.topLeft()) / dpr, QSizeF(changed.size()) / dpr).toAlignedRect());
+    if (!quiet) update();
 }
 
-void ViewHost::paintEvent(QPaintEvent*) {
+void ViewHost::paintEvent(QPaintEvent* e) {
     ++paints_;
+    SerialFills serial;
     const double dpr = devicePixelRatioF();
     if (stale_ || picture_.size() != devicePixels(size(), dpr) || picture_.devicePixelRatio() != dpr) refresh(true);
     if (picture_.isNull()) return;
     QPainter p(this);
-    p.drawImage(QPointF(0, 0), picture_);
+    // Rectangle by rectangle, each a plain copy of the kept picture.
+    for (const QRect& r : e->region()) {
+        const QRectF device(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr);
+        p.drawImage(QRectF(r), picture_, device);
+    }
 }
 
 void ViewHost::resizeEvent(QResizeEvent* e) {
@@ -146,21 +166,58 @@ void ViewHost::step() {
     const auto changed = layout_.restep(Clock::shared().now(), s);
     if (!changed) return refresh();
     schedule();
-    const QRect px = QRectF(changed->topLeft() * s, changed->size() * s).toAlignedRect().intersected(picture_.rect());
-    if (px.isEmpty()) return;
-    const QImage before = picture_.copy(px);
-    const QRectF area(QPointF(px.topLeft()) / dpr, QSizeF(px.size()) / dpr);
-    {
-        // The whole tree drawn again inside the area only: the same pixels a full drawing makes there.
+    const QRegion differs = redrawArea(*changed);
+    if (!differs.isEmpty()) update(differs);
+}
+
+QRegion ViewHost::redrawArea(const QRegion& changed) {
+    const double dpr = devicePixelRatioF();
+    // The painter's clip is set in window points: at a whole pixel ratio the area is widened to
+    // whole points and drawn in one pass; at any other ratio it is drawn rectangle by rectangle.
+    const int whole = int(std::lround(dpr));
+    std::vector<std::pair<QRegion, QRectF>> passes;  // device pixels, the clip in points
+    QRegion px;
+    if (std::abs(dpr - whole) < 1e-9 && whole >= 1) {
+        QRegion points;
+        for (const QRect& r : changed & picture_.rect())
+            points += QRect(QPoint(r.left() / whole, r.top() / whole),
+                            QPoint((r.right() + whole) / whole - 1, (r.bottom() + whole) / whole - 1));
+        for (const QRect& r : points) px += QRect(r.topLeft() * whole, r.size() * whole);
+        px &= picture_.rect();
+        if (!points.isEmpty()) passes.emplace_back(px, QRectF());
+    } else {
+        px = changed & picture_.rect();
+        for (const QRect& r : px) passes.emplace_back(QRegion(r), QRectF(QPointF(r.topLeft()) / dpr, QSizeF(r.size()) / dpr));
+    }
+    if (px.isEmpty()) return {};
+    SerialFills serial;
+    std::vector<QImage> before;
+    for (const QRect& r : px) before.push_back(picture_.copy(r));
+    for (const auto& [device, area] : passes) {
+        // The whole tree drawn again inside the area only (what cannot reach it is skipped): the
+        // same pixels a full drawing makes there.
         QPainter p(&picture_);
-        p.setClipRect(area);
+        if (area.isEmpty()) {
+            QRegion points;
+            for (const QRect& r : device) points += QRect(r.topLeft() / whole, r.size() / whole);
+            p.setClipRegion(points);
+        } else {
+            p.setClipRect(area);
+        }
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.fillRect(area, Qt::transparent);
+        p.fillRect(QRectF(QPointF(device.boundingRect().topLeft()) / dpr, QSizeF(device.boundingRect().size()) / dpr), Qt::transparent);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.scale(scale_, scale_);
-        layout_.paint(p);
+        layout_.paint(p, device);
     }
-    if (picture_.copy(px) != before) update(area.toAlignedRect());
+    QRegion differs;
+    size_t i = 0;
+    for (const QRect& r : px) {
+        // Only the rows and columns that differ.
+        const QRect d = differingRect(before[i++], picture_.copy(r));
+        if (!d.isEmpty()) differs += QRectF(QPointF(d.topLeft() + r.topLeft()) / dpr, QSizeF(d.size()) / dpr).toAlignedRect();
+    }
+    return differs;
 }
 
 void ViewHost::mouseReleaseEvent(QMouseEvent* e) {

@@ -63,6 +63,9 @@ private:
     // A timeline stepped: ambient motion is laid out again alone and only its area repainted;
     // anything else builds the view afresh.
     void step();
+    // Draws the view again over the kept picture inside `changed` (device pixels) and returns where
+    // the picture now differs (window points).
+    QRegion redrawArea(const QRegion& changed);
     void schedule();
     void updateHover(std::optional<QPointF> point);
 

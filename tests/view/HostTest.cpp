@@ -1,10 +1,15 @@
 // The widget host: painting at its size and content scale, and clicks reaching tap targets.
+#include "main/core/base/Fonts.h"
 #include "platform/Clock.h"
+#include "platform/view/SerialFills.h"
 #include "platform/view/Ticker.h"
 #include "platform/view/ViewHost.h"
 
+#include <QPaintEvent>
+#include <QPainter>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace kb::view;
@@ -192,4 +197,117 @@ TEST(ViewHost, MotionStepsWithoutARebuildAndDrawsWhatAFullDrawingWould) {
     }
     EXPECT_EQ(moved.convertToFormat(QImage::Format_ARGB32_Premultiplied), full);
     kb::Clock::setShared(nullptr);
+}
+
+namespace {
+// The regions the host's window was asked to paint.
+class PaintRegions : public QObject {
+public:
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+}  // namespace
+
+TEST(ViewHost, AMovingRimRepaintsOnlyTheRimAndDrawsWhatAFullDrawingWould) {
+    // A turning gradient rim over a panel, text inside it and a clipped picture reaching into the
+    // rim's corner: each step draws the rim's area only, with the same pixels as a full drawing.
+    for (const double contentScale : {1.0, 1.5}) {
+        SCOPED_TRACE(contentScale);
+        kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.250Z", Qt::ISODateWithMs));
+        kb::Clock::setShared(&clock);
+        ViewHost host;
+        host.resize(240, 160);
+        host.setContentScale(contentScale);
+        host.setContent([] {
+            const Shape panel = Shape::roundedRect(14);
+            return zstack({
+                color(QColor(8, 8, 12)),  // opaque, as the window's grab is
+                shape(panel).fill(LinearGradient{.stops = evenStops({QColor(20, 40, 60), QColor(60, 30, 90)})}),
+                timeline(Schedule::periodic(0.125).ambient(), [panel](const QDateTime& d) {
+                    const double a = Schedule::secondsSinceReference(d);
+                    return shape(panel)
+                        .strokeBorder(LinearGradient{.stops = evenStops({QColor(255, 255, 255, 200), QColor(120, 255, 220, 40)}),
+                                                     .start = UnitPoint{0.5 + 0.5 * std::cos(a), 0.5 + 0.5 * std::sin(a)},
+                                                     .end = UnitPoint{0.5 - 0.5 * std::cos(a), 0.5 - 0.5 * std::sin(a)}},
+                                      1.5)
+                        .opacity(0.8);
+                }),
+                vstack({text("inside"), spacer()}).padding(30),
+                color(QColor(250, 200, 40)).frame(40, 40).clipShape(Shape::circle()).frame(FlexFrame{.maxWidth = 240, .maxHeight = 240, .alignment = Alignment::topLeading}),
+            });
+        });
+        PaintRegions regions;
+        host.installEventFilter(&regions);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        settle();
+        const int builds = host.buildCount();
+        for (int frame = 0; frame < 3; ++frame) {
+            regions.painted = QRegion();
+            clock.advance(0.125);
+            Ticker::shared().fire();
+            settle();
+            EXPECT_FALSE(regions.painted.isEmpty());
+            EXPECT_FALSE(regions.painted.intersects(QRect(40, 30, 160, 100))) << "the panel's inside was painted";
+        }
+        EXPECT_EQ(host.buildCount(), builds);
+        const QImage moved = host.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage full(moved.size(), QImage::Format_ARGB32_Premultiplied);
+        full.setDevicePixelRatio(moved.devicePixelRatio());
+        full.fill(Qt::transparent);
+        {
+            SerialFills serial;  // as the host draws
+            QPainter p(&full);
+            p.scale(contentScale, contentScale);
+            host.lastLayout().paint(p);
+        }
+        EXPECT_EQ(moved, full);
+        kb::Clock::setShared(nullptr);
+    }
+}
+
+TEST(ViewHost, ADataChangeRedrawsOnlyWhatItChangesAndDrawsWhatAFullDrawingWould) {
+    // A reading in a row of texts over a panel, and one under a shadow (whose change spreads).
+    for (const bool shadowed : {false, true}) {
+        SCOPED_TRACE(shadowed ? "under a shadow" : "plain");
+        kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.250Z", Qt::ISODateWithMs));
+        kb::Clock::setShared(&clock);
+        ViewHost host;
+        host.resize(240, 160);
+        QString reading = "42";
+        host.setContent([&] {
+            View value = text(reading).font(kb::Fonts::system(20, kb::FontWeight::regular, kb::FontDesign::standard)).foreground(QColor(240, 240, 250));
+            if (shadowed) value = value.shadow(QColor(0, 0, 0, 160), 4, 0, 2);
+            return zstack({
+                color(QColor(8, 8, 12)),
+                shape(Shape::roundedRect(14)).fill(LinearGradient{.stops = evenStops({QColor(20, 40, 60), QColor(60, 30, 90)})}),
+                vstack({text("processor"), hstack({value, spacer()}), spacer(), text("steady")}).padding(20),
+            });
+        });
+        PaintRegions regions;
+        host.installEventFilter(&regions);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        settle();
+        regions.painted = QRegion();
+        reading = "97";
+        host.redraw();
+        settle();
+        EXPECT_FALSE(regions.painted.isEmpty());
+        EXPECT_LT(regions.painted.boundingRect().width(), 80);  // the reading's area, not the panel
+        EXPECT_LT(regions.painted.boundingRect().height(), 50);
+        const QImage shown = host.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage full(shown.size(), QImage::Format_ARGB32_Premultiplied);
+        full.fill(Qt::transparent);
+        {
+            SerialFills serial;
+            QPainter p(&full);
+            host.lastLayout().paint(p);
+        }
+        EXPECT_EQ(shown, full);
+        kb::Clock::setShared(nullptr);
+    }
 }
