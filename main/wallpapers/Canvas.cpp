@@ -3,6 +3,7 @@
 #include "main/core/base/Numeric.h"
 #include "main/wallpapers/Parallel.h"
 #include "platform/LargeImage.h"
+#include "platform/view/SerialFills.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kb {
 
@@ -248,6 +250,8 @@ bool Canvas::drawRows(int rowBegin, int rowEnd, const std::function<void(QPainte
     painter_.restore();
     painter_.end();
     WallpaperThreads::forRows(last - first, [&](int begin, int end) {
+        // The bands are the split: Qt's own splitting of a band's fills would only add waiting.
+        const view::SerialFills serial;
         for (int b = first + begin; b < first + end; ++b) {
             const int y0 = b * bandRows, rows = std::min(bandRows, H - y0);
             QImage band(bits + bpl * y0, W, rows, bpl, format);
@@ -304,13 +308,16 @@ void Canvas::paintShape(const QRectF& bounds, const std::function<void(QPainter&
     const double opacity = painter_.opacity();
     // Large layers (a grid across the canvas) are drawn in bands on several threads; small ones
     // (a sign, a note) are not worth starting threads for.
-    const int bandRows = static_cast<int64_t>(w) * h > (1 << 20) ? 48 : h;
-    const int bands = (h + bandRows - 1) / bandRows;
+    const int layerRows = static_cast<int64_t>(w) * h > (1 << 20) ? bandRows : h;
+    const int bands = (h + layerRows - 1) / layerRows;
     uchar* bits = layer.bits();
     const qsizetype bpl = layer.bytesPerLine();
     WallpaperThreads::forRows(bands, [&](int begin, int end) {
+        // A layer in one piece leaves the splitting of its fills to Qt.
+        std::optional<view::SerialFills> serial;
+        if (bands > 1) serial.emplace();
         for (int b = begin; b < end; ++b) {
-            const int by = b * bandRows, rows = std::min(bandRows, h - by);
+            const int by = b * layerRows, rows = std::min(layerRows, h - by);
             QImage band(bits + bpl * by, w, rows, bpl, QImage::Format_ARGB32_Premultiplied);
             QPainter lp(&band);
             lp.setRenderHint(QPainter::Antialiasing, true);
