@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
+#include <cstdlib>
 
 namespace kb {
 
@@ -19,9 +20,16 @@ SceneWindow::SceneWindow() : QWidget(nullptr) {
 QImage SceneWindow::render(Skin skin, const std::vector<ornament::Item>& items, QSize size, double ratio) {
     const QSize pixels = (QSizeF(size) * ratio).toSize();
     if (pixels.isEmpty()) return {};
-    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
-    if (picture.isNull()) return {};
-    picture.fill(Qt::transparent);
+    // A screen-sized picture that starts as untouched zero pages (transparent): only the pages the
+    // ornament draws on take memory, and the window keeps just the drawn area.
+    void* bits = std::calloc(size_t(pixels.width()) * size_t(pixels.height()), 4);
+    if (!bits) return {};
+    QImage picture(static_cast<uchar*>(bits), pixels.width(), pixels.height(), qsizetype(pixels.width()) * 4,
+                   QImage::Format_ARGB32_Premultiplied, [](void* b) { std::free(b); }, bits);
+    if (picture.isNull()) {
+        std::free(bits);
+        return {};
+    }
     picture.setDevicePixelRatio(ratio);
     QPainter p(&picture);
     SceneOrnament::draw(p, skin, items);

@@ -33,15 +33,19 @@ WallpaperStore& WallpaperStore::shared() {
 QString WallpaperStore::cacheKey(Skin skin) { return QStringLiteral("wallpaper-") + rawValue(skin); }
 
 QImage WallpaperStore::makeThumbnail(Skin skin, const Painter& painter, const QString& cacheFile) {
+    // Converted in place: a second screen-sized copy would only raise the memory peak.
     QImage cached = ImageDiskCache::read(cacheFile);
-    if (!cached.isNull()) return cached.convertToFormat(QImage::Format_RGB32);
+    if (!cached.isNull()) {
+        cached.convertTo(QImage::Format_RGB32);
+        return cached;
+    }
     QImage painted = painter(skin, QSizeF(pixels));
     if (painted.isNull()) {
         QImage blank(4, 4, QImage::Format_ARGB32_Premultiplied);
         blank.fill(Qt::transparent);
         return blank;
     }
-    painted = painted.convertToFormat(QImage::Format_RGB32);
+    painted.convertTo(QImage::Format_RGB32);
     ImageDiskCache::write(painted, cacheFile);
     return painted;
 }

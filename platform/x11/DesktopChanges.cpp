@@ -4,7 +4,9 @@
 #include "platform/x11/X11.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 #include <cstdlib>
+#include <xcb/dpms.h>
 #include <xcb/screensaver.h>
 #include <xcb/xcb.h>
 
@@ -42,9 +44,18 @@ std::unique_ptr<DesktopChanges> DesktopChanges::connect(const char* display) {
         xcb_screensaver_select_input(c, root, XCB_SCREENSAVER_EVENT_NOTIFY_MASK);
         Reply<xcb_screensaver_query_info_reply_t> info(
             xcb_screensaver_query_info_reply(c, xcb_screensaver_query_info(c, root), nullptr));
-        w->blank_ = info && info->state == XCB_SCREENSAVER_STATE_ON;
+        w->saver_ = w->blank_ = info && info->state == XCB_SCREENSAVER_STATE_ON;
     } else {
         qCWarning(lcX11, "The X server has no MIT-SCREEN-SAVER extension: widgets keep drawing while the screen is blank");
+    }
+    const auto* dpms = xcb_get_extension_data(c, &xcb_dpms_id);
+    if (dpms && dpms->present) {
+        w->dpms_ = true;
+        w->checkMonitors();
+        auto* timer = new QTimer(w.get());
+        timer->setTimerType(Qt::VeryCoarseTimer);
+        QObject::connect(timer, &QTimer::timeout, w.get(), &DesktopChanges::checkMonitors);
+        timer->start(10'000);
     }
     xcb_flush(c);
     w->notifier_ = new QSocketNotifier(xcb_get_file_descriptor(c), QSocketNotifier::Read, w.get());
@@ -82,11 +93,23 @@ void DesktopChanges::drain() {
         default: break;
         }
     }
-    if (blank && *blank != blank_) {
-        blank_ = *blank;
-        emit screenBlankChanged(blank_);
-    }
+    if (blank) setBlank(*blank, monitorsOff_);
     if (windows) emit windowsChanged();
+}
+
+void DesktopChanges::checkMonitors() {
+    if (!dpms_ || !conn_ || xcb_connection_has_error(conn_)) return;
+    Reply<xcb_dpms_info_reply_t> info(xcb_dpms_info_reply(conn_, xcb_dpms_info(conn_), nullptr));
+    if (!info) return;
+    setBlank(saver_, info->state && info->power_level != XCB_DPMS_DPMS_MODE_ON);
+}
+
+void DesktopChanges::setBlank(bool saver, bool monitorsOff) {
+    saver_ = saver;
+    monitorsOff_ = monitorsOff;
+    if ((saver_ || monitorsOff_) == blank_) return;
+    blank_ = saver_ || monitorsOff_;
+    emit screenBlankChanged(blank_);
 }
 
 }  // namespace kb

@@ -1,10 +1,11 @@
 #pragma once
 // What can hide the widgets, as the X server tells it on a connection of our own: the arrangement
 // of windows on the desktop (a top-level window mapped, unmapped, moved, resized or restacked,
-// the client list or the current workspace changed) and the screen saver blanking the screens
-// (MIT-SCREEN-SAVER; a screen locker or DPMS sleep started by it counts the same). Nothing is
-// polled: the answers come as events, so an untouched desktop costs nothing. Where there is no X
-// server, nothing is ever reported. Main thread.
+// the client list or the current workspace changed) and the screens going dark: the screen saver
+// blanking them (MIT-SCREEN-SAVER; a screen locker or DPMS sleep started by it counts the same),
+// or the monitors put to sleep by DPMS on its own. Windows and the screen saver come as events;
+// DPMS sends none, so its power level is asked every ten seconds (one round trip). Where there is
+// no X server, nothing is ever reported. Main thread.
 #include <QObject>
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,8 @@ public:
     ~DesktopChanges() override;
 
     bool screenBlank() const { return blank_; }
+    // Asks DPMS whether the monitors sleep (also done every ten seconds).
+    void checkMonitors();
 
 signals:
     void windowsChanged();
@@ -32,11 +35,14 @@ signals:
 private:
     DesktopChanges() = default;
     void drain();
+    void setBlank(bool saver, bool monitorsOff);
 
     xcb_connection_t* conn_ = nullptr;
     std::uint8_t screensaverEvent_ = 0;  // first event code of the extension; 0 without it
     QSocketNotifier* notifier_ = nullptr;
-    bool blank_ = false;
+    bool dpms_ = false;  // the server has the DPMS extension
+    bool saver_ = false, monitorsOff_ = false;
+    bool blank_ = false;  // either of them
 };
 
 }  // namespace kb

@@ -15,6 +15,7 @@
 #include "main/themes/ThemeFiles.h"
 #include "main/update/Updater.h"
 #include "main/wallpapers/DesktopPictures.h"
+#include "main/wallpapers/Wallpaper.h"
 #include "main/wallpapers/WallpaperCache.h"
 #include "main/widgets/EditBackdrops.h"
 #include "main/widgets/CoverWatcher.h"
@@ -138,7 +139,11 @@ void AppDelegate::applicationDidFinishLaunching() {
     // Known in time for a desktop to be saved: the desktop may take seconds to say.
     Wallpaper::askCurrentPath({});
     if (links.startUpdater) links.startUpdater();
-    PhotoFace::setSample(WallpaperCache::image(Skin::polar));
+    // The photo widget's sample, painted at the size it is shown at: the thumbnail store's
+    // screen-sized copy and its disk write would raise the start-up memory peak by megabytes.
+    QImage sample = Wallpaper::render(Skin::polar, QSizeF(768, 480));
+    sample.convertTo(QImage::Format_RGB32);
+    PhotoFace::setSample(sample);
 
     // Stored data that cannot be read (a damaged file, a flag or widget list of another type) says
     // someone launched before: the preset must never be laid over it, nor the flag rewritten.
