@@ -2,6 +2,8 @@
 
 #include "main/core/base/Numeric.h"
 #include "main/wallpapers/Parallel.h"
+#include "platform/LargeImage.h"
+#include "platform/view/SerialFills.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kb {
 
@@ -18,6 +21,12 @@ namespace {
 constexpr double textOversample = 8;
 // A shadow's blur is a radius; the Gaussian that reproduces it has half that deviation.
 constexpr double blurRadiusToSigma = 0.5;
+// Per-pixel passes over a layer start a thread for this many pixels at most.
+constexpr int pixelsPerThread = 1 << 15;
+// Rows per band when the canvas is drawn in bands.
+constexpr int bandRows = 48;
+// Shapes whose bounds cover this many pixels are drawn in bands.
+constexpr double largeShapePixels = 1 << 17;
 }  // namespace
 
 QTransform Canvas::flipFor(double deviceHeight) { return QTransform(1, 0, 0, -1, 0, deviceHeight); }
@@ -118,7 +127,9 @@ void Canvas::strokePath(const QPainterPath& path) {
     if (path.isEmpty()) return;
     const QPen pn = pen();
     const double pad = state_.lineWidth * 5 + 1;
-    paintShape(path.controlPointRect().adjusted(-pad, -pad, pad, pad), [&](QPainter& p) { p.strokePath(ownCopy(path), pn); });
+    // Not in bands: Qt trims and splits a stroke at the device's edges, which would show along
+    // band edges where translucent lines cross.
+    paintShape(path.controlPointRect().adjusted(-pad, -pad, pad, pad), [&](QPainter& p) { p.strokePath(ownCopy(path), pn); }, false);
 }
 
 void Canvas::clip(QPainterPath path) {
@@ -186,12 +197,21 @@ void Canvas::radialGradient(QPointF centre, double radius, const std::vector<Gra
 }
 
 void Canvas::drawImage(const QImage& image, const QRectF& rect, bool smooth) {
-    painter_.save();
-    painter_.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-    painter_.translate(rect.x(), rect.y() + rect.height());
-    painter_.scale(1, -1);
-    painter_.drawImage(QRectF(0, 0, rect.width(), rect.height()), image);
-    painter_.restore();
+    auto draw = [&](QPainter& p) {
+        p.save();
+        p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        p.translate(rect.x(), rect.y() + rect.height());
+        p.scale(1, -1);
+        p.drawImage(QRectF(0, 0, rect.width(), rect.height()), image);
+        p.restore();
+    };
+    // A stretched layer over the whole canvas is scaled in bands on several threads.
+    const QRectF device = base_.mapRect(rect);
+    if (device.width() * device.height() >= largeShapePixels &&
+        drawRows(static_cast<int>(std::floor(std::max(device.top(), -1.0))) - 1,
+                 static_cast<int>(std::ceil(std::min(device.bottom(), 1e9))) + 1, [&](QPainter& p, const QRectF&) { draw(p); }))
+        return;
+    draw(painter_);
 }
 
 void Canvas::drawText(const QString& text, QPointF point, const Font& font, const QColor& color) {
@@ -210,14 +230,18 @@ void Canvas::drawText(const QString& text, QPointF point, const Font& font, cons
 }
 
 void Canvas::paintBanded(const std::function<void(QPainter&, const QRectF&)>& draw) {
+    if (!drawRows(0, image_ ? image_->height() : 0, draw)) draw(painter_, QRectF(-1e9, -1e9, 2e9, 2e9));
+}
+
+bool Canvas::drawRows(int rowBegin, int rowEnd, const std::function<void(QPainter&, const QRectF&)>& draw) {
     QImage* image = plainPixels();
-    if (!image || !stack_.empty()) {
-        draw(painter_, QRectF(-1e9, -1e9, 2e9, 2e9));
-        return;
-    }
-    constexpr int bandRows = 48;
+    if (!image || !stack_.empty()) return false;
     const int W = image->width(), H = image->height();
-    const int bands = (H + bandRows - 1) / bandRows;
+    // Bands sit at fixed rows, whichever rows are asked for, so a pixel is always drawn by the
+    // same band whatever the threads.
+    const int first = std::max(0, rowBegin) / bandRows;
+    const int last = (std::min(H, rowEnd) + bandRows - 1) / bandRows;
+    if (last <= first) return true;
     uchar* bits = image->bits();
     const qsizetype bpl = image->bytesPerLine();
     const QImage::Format format = image->format();
@@ -225,8 +249,10 @@ void Canvas::paintBanded(const std::function<void(QPainter&, const QRectF&)>& dr
     // saved by the constructor is given back first and saved again afterwards.
     painter_.restore();
     painter_.end();
-    WallpaperThreads::forRows(bands, [&](int begin, int end) {
-        for (int b = begin; b < end; ++b) {
+    WallpaperThreads::forRows(last - first, [&](int begin, int end) {
+        // The bands are the split: Qt's own splitting of a band's fills would only add waiting.
+        const view::SerialFills serial;
+        for (int b = first + begin; b < first + end; ++b) {
             const int y0 = b * bandRows, rows = std::min(bandRows, H - y0);
             QImage band(bits + bpl * y0, W, rows, bpl, format);
             QPainter p(&band);
@@ -241,6 +267,7 @@ void Canvas::paintBanded(const std::function<void(QPainter&, const QRectF&)>& dr
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter_.setWorldTransform(base_);
+    return true;
 }
 
 QImage* Canvas::plainPixels() {
@@ -248,9 +275,15 @@ QImage* Canvas::plainPixels() {
     return image_;
 }
 
-void Canvas::paintShape(const QRectF& bounds, const std::function<void(QPainter&)>& draw) {
+void Canvas::paintShape(const QRectF& bounds, const std::function<void(QPainter&)>& draw, bool fill) {
     if (!(state_.shadow && state_.shadowColor.alpha() > 0)) {
-        draw(painter_);
+        // Large shapes on plain pixels are rasterised in bands on several threads.
+        const QRectF device = base_.mapRect(bounds);
+        const bool large = fill && device.width() * device.height() >= largeShapePixels;
+        if (!large || !drawRows(static_cast<int>(std::floor(std::max(device.top(), -1.0))) - 1,
+                                static_cast<int>(std::ceil(std::min(device.bottom(), 1e9))) + 1,
+                                [&](QPainter& p, const QRectF&) { draw(p); }))
+            draw(painter_);
         return;
     }
     // The shape is drawn once into a layer; its blurred alpha, tinted, goes under it, and then
@@ -269,19 +302,22 @@ void Canvas::paintShape(const QRectF& bounds, const std::function<void(QPainter&
     const int h = static_cast<int>(std::ceil(area.bottom())) - y0;
     if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > (int64_t{1} << 27)) return;
 
-    QImage layer(w, h, QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
+    QImage layer = filledBitmap(QSize(w, h), 0);
+    if (layer.isNull()) return;
     const QTransform toLayer = painter_.worldTransform() * QTransform::fromTranslate(-x0, -y0);
     const double opacity = painter_.opacity();
     // Large layers (a grid across the canvas) are drawn in bands on several threads; small ones
     // (a sign, a note) are not worth starting threads for.
-    const int bandRows = static_cast<int64_t>(w) * h > (1 << 20) ? 48 : h;
-    const int bands = (h + bandRows - 1) / bandRows;
+    const int layerRows = static_cast<int64_t>(w) * h > (1 << 20) ? bandRows : h;
+    const int bands = (h + layerRows - 1) / layerRows;
     uchar* bits = layer.bits();
     const qsizetype bpl = layer.bytesPerLine();
     WallpaperThreads::forRows(bands, [&](int begin, int end) {
+        // A layer in one piece leaves the splitting of its fills to Qt.
+        std::optional<view::SerialFills> serial;
+        if (bands > 1) serial.emplace();
         for (int b = begin; b < end; ++b) {
-            const int by = b * bandRows, rows = std::min(bandRows, h - by);
+            const int by = b * layerRows, rows = std::min(layerRows, h - by);
             QImage band(bits + bpl * by, w, rows, bpl, QImage::Format_ARGB32_Premultiplied);
             QPainter lp(&band);
             lp.setRenderHint(QPainter::Antialiasing, true);
@@ -291,24 +327,35 @@ void Canvas::paintShape(const QRectF& bounds, const std::function<void(QPainter&
         }
     }, 2);
 
-    QImage shadow(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage shadow = largeImage(QSize(w, h), QImage::Format_ARGB32_Premultiplied);
+    if (shadow.isNull()) return;
+    // Every row below is computed alone, so threads do not change a byte.
+    const int rowsPerThread = std::max(1, pixelsPerThread / w);
     std::vector<float> alpha(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
-        for (int x = 0; x < w; ++x) alpha[static_cast<size_t>(y) * w + x] = static_cast<float>(qAlpha(row[x]));
-    }
+    WallpaperThreads::forRows(h, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+            float* out = alpha.data() + static_cast<size_t>(y) * w;
+            for (int x = 0; x < w; ++x) out[x] = static_cast<float>(qAlpha(row[x]));
+        }
+    }, rowsPerThread);
     blurAlpha(alpha, w, h, sigma);
     const QColor c = state_.shadowColor;
     const double ca = c.alphaF() / 255.0;
     const double cr = c.redF() * ca, cg = c.greenF() * ca, cb = c.blueF() * ca;
-    for (int y = 0; y < h; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(shadow.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const double a = alpha[static_cast<size_t>(y) * w + x];
-            auto byte = [](double v) { return static_cast<int>(std::clamp(v * 255.0 + 0.5, 0.0, 255.0)); };
-            row[x] = qRgba(byte(cr * a), byte(cg * a), byte(cb * a), byte(ca * a));
+    uchar* shadowBits = shadow.bits();
+    const qsizetype shadowBpl = shadow.bytesPerLine();
+    WallpaperThreads::forRows(h, [&](int begin, int end) {
+        auto byte = [](double v) { return static_cast<int>(std::clamp(v * 255.0 + 0.5, 0.0, 255.0)); };
+        for (int y = begin; y < end; ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(shadowBits + shadowBpl * y);
+            const float* in = alpha.data() + static_cast<size_t>(y) * w;
+            for (int x = 0; x < w; ++x) {
+                const double a = in[x];
+                row[x] = qRgba(byte(cr * a), byte(cg * a), byte(cb * a), byte(ca * a));
+            }
         }
-    }
+    }, rowsPerThread);
     painter_.save();
     painter_.resetTransform();
     painter_.setOpacity(1);
@@ -317,36 +364,59 @@ void Canvas::paintShape(const QRectF& bounds, const std::function<void(QPainter&
     painter_.restore();
 }
 
+QImage filledBitmap(QSize size, QRgb fill) {
+    QImage image = largeImage(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return image;
+    const int W = image.width();
+    uchar* bits = image.bits();
+    const qsizetype bpl = image.bytesPerLine();
+    // The first write to fresh memory is what costs: spread it over threads.
+    WallpaperThreads::forRows(image.height(), [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) std::fill_n(reinterpret_cast<QRgb*>(bits + bpl * y), W, fill);
+    }, std::max(1, (1 << 18) / std::max(1, W)));
+    return image;
+}
+
 void blurAlpha(std::vector<float>& alpha, int width, int height, double sigma) {
     if (!(sigma > 0.3) || width <= 0 || height <= 0) return;
     // Three box passes of width b have variance 3 (b^2 - 1) / 12 = sigma^2.
     const int radius = std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
     const float norm = 1.0f / static_cast<float>(2 * radius + 1);
-    auto pass = [&](float* data, int count, int stride, std::vector<float>& tmp) {
-        tmp.resize(count);
-        for (int i = 0; i < count; ++i) tmp[i] = data[static_cast<size_t>(i) * stride];
-        float sum = 0;
-        for (int i = -radius; i <= radius; ++i) sum += (i >= 0 && i < count) ? tmp[i] : 0.0f;
+    // One box pass along `count` elements `stride` apart, for `lanes` neighbouring lines at once
+    // (columns side by side are read a cache line at a time); each line sees the same operations
+    // in the same order whatever the number of lanes.
+    auto pass = [&](float* data, int count, size_t stride, int lanes, std::vector<float>& tmp, std::vector<float>& sum) {
+        tmp.resize(static_cast<size_t>(count) * lanes);
+        for (int i = 0; i < count; ++i)
+            for (int l = 0; l < lanes; ++l) tmp[static_cast<size_t>(i) * lanes + l] = data[i * stride + l];
+        sum.assign(lanes, 0.0f);
+        for (int i = -radius; i <= radius; ++i)
+            for (int l = 0; l < lanes; ++l) sum[l] += (i >= 0 && i < count) ? tmp[static_cast<size_t>(i) * lanes + l] : 0.0f;
         for (int i = 0; i < count; ++i) {
-            data[static_cast<size_t>(i) * stride] = sum * norm;
             const int out = i - radius, in = i + radius + 1;
-            if (out >= 0) sum -= tmp[out];
-            if (in < count) sum += tmp[in];
+            for (int l = 0; l < lanes; ++l) {
+                data[i * stride + l] = sum[l] * norm;
+                if (out >= 0) sum[l] -= tmp[static_cast<size_t>(out) * lanes + l];
+                if (in < count) sum[l] += tmp[static_cast<size_t>(in) * lanes + l];
+            }
         }
     };
     float* base = alpha.data();
-    // Threads pay off only for large planes.
-    const int perThread = static_cast<int64_t>(width) * height > (1 << 20) ? 8 : (1 << 30);
+    // Rows, then columns, each blurred alone: threads pay off once a share is some pixels long.
     WallpaperThreads::forRows(height, [&](int begin, int end) {
-        std::vector<float> tmp;
+        std::vector<float> tmp, sum;
         for (int y = begin; y < end; ++y)
-            for (int k = 0; k < 3; ++k) pass(base + static_cast<size_t>(y) * width, width, 1, tmp);
-    }, perThread);
-    WallpaperThreads::forRows(width, [&](int begin, int end) {
-        std::vector<float> tmp;
-        for (int x = begin; x < end; ++x)
-            for (int k = 0; k < 3; ++k) pass(base + x, height, width, tmp);
-    }, perThread);
+            for (int k = 0; k < 3; ++k) pass(base + static_cast<size_t>(y) * width, width, 1, 1, tmp, sum);
+    }, std::max(1, pixelsPerThread / width));
+    constexpr int columnLanes = 16;
+    const int groups = (width + columnLanes - 1) / columnLanes;
+    WallpaperThreads::forRows(groups, [&](int begin, int end) {
+        std::vector<float> tmp, sum;
+        for (int g = begin; g < end; ++g) {
+            const int x = g * columnLanes, lanes = std::min(columnLanes, width - x);
+            for (int k = 0; k < 3; ++k) pass(base + x, height, static_cast<size_t>(width), lanes, tmp, sum);
+        }
+    }, std::max(1, pixelsPerThread / (height * columnLanes)));
 }
 
 }  // namespace kb

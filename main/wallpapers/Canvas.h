@@ -117,8 +117,12 @@ private:
     };
     QPen pen() const;
     // Draws with the current shadow (if any) under the drawing; `bounds` holds the drawing in
-    // the current coordinates. `draw` may run on several threads, each with its own painter.
-    void paintShape(const QRectF& bounds, const std::function<void(QPainter&)>& draw);
+    // the current coordinates. `draw` may run on several threads, each with its own painter;
+    // a large `fill` on plain pixels is drawn in bands.
+    void paintShape(const QRectF& bounds, const std::function<void(QPainter&)>& draw, bool fill = true);
+    // Runs `draw` on the bands of device rows [rowBegin, rowEnd) as paintBanded does; false
+    // (nothing drawn) when the canvas is not plain pixels.
+    bool drawRows(int rowBegin, int rowEnd, const std::function<void(QPainter&, const QRectF&)>& draw);
     // The painter's device area in the current coordinates, for fills that cover "everything".
     QRectF coverRect() const;
 
@@ -130,6 +134,11 @@ private:
     State state_;
     std::vector<State> stack_;
 };
+
+// A premultiplied ARGB32 bitmap for a canvas or a full-size layer of one, every pixel `fill`;
+// null when the memory is not there. Large ones get memory that takes few page faults and are
+// filled on several threads.
+QImage filledBitmap(QSize size, QRgb fill);
 
 // Blurs an alpha plane in place with three box passes approximating a Gaussian of `sigma`.
 void blurAlpha(std::vector<float>& alpha, int width, int height, double sigma);

@@ -67,10 +67,9 @@ QImage render(Skin skin, QSizeF pixels, QString* error) {
     if (w > 32768 || h > 32768 || std::floor(w) * std::floor(h) > 268435456.0)
         return fail(QStringLiteral("the size is larger than 32768 pixels on a side or 2^28 pixels"));
     const int W = static_cast<int>(w), H = static_cast<int>(h);
-    QImage image(W, H, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) return fail(QStringLiteral("out of memory for the bitmap"));
     // Desktop pictures are opaque: whatever a painter leaves uncovered shows black.
-    image.fill(QColor(0, 0, 0));
+    QImage image = filledBitmap(QSize(W, H), qRgb(0, 0, 0));
+    if (image.isNull()) return fail(QStringLiteral("out of memory for the bitmap"));
     {
         QPainter painter(&image);
         if (!painter.isActive()) return fail(QStringLiteral("could not paint into the bitmap"));

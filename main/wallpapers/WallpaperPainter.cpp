@@ -182,11 +182,6 @@ void text(Canvas& c, const QString& text, QPointF at, const Font& font, const QC
     c.drawText(text, at, font, color);
 }
 
-void drawRasterBuffer(Canvas& c, const std::vector<uint8_t>& pixels, int columns, int rows, const QRectF& rect) {
-    const QImage image(pixels.data(), columns, rows, columns * 4, QImage::Format_RGBA8888_Premultiplied);
-    c.drawImage(image, rect, true);
-}
-
 RGBA overdriveFirstDetail(const Perlin& n, double x, double y) {
     const double a = std::exp(-3.2 * y) * smoothstep(0.35, 0.8, n.fbm(2.2 * x, 5.0 * y, 5)) * 0.35;
     return {1.0, 0.42, 0.35, a};

@@ -8,6 +8,7 @@
 #include "main/wallpapers/Parallel.h"
 #include "main/wallpapers/Perlin.h"
 #include "main/wallpapers/SeededRandom.h"
+#include "platform/LargeImage.h"
 
 #include <QColor>
 #include <QPainterPath>
@@ -59,9 +60,6 @@ void text(Canvas& c, const QString& text, QPointF at, const Font& font, const QC
 // A noise table seeded by one value of the painter's generator.
 inline Perlin perlin(SeededRandom& rng) { return Perlin(rng.next()); }
 
-// Draws an RGBA byte buffer (premultiplied, row 0 at the top) stretched smoothly into `rect`.
-void drawRasterBuffer(Canvas& c, const std::vector<uint8_t>& pixels, int columns, int rows, const QRectF& rect);
-
 // Premultiplied bytes of one colour, clamped; NaN counts as 0.
 inline void rasterBytes(const RGBA& c, uint8_t* out) {
     auto unit = [](double v) { return !(v > 0) ? 0.0 : (v > 1 ? 1.0 : v); };
@@ -82,19 +80,23 @@ void raster(Canvas& c, QSizeF size, std::optional<QRectF> rect, double scale, F&
     const int64_t ch = std::max<int64_t>(saturatingCast<int64_t>(R.height() / scale), 2);
     if (cw > 65536 || ch > 65536 || !(size.height() > 0)) return;
     const int w = static_cast<int>(cw), h = static_cast<int>(ch);
-    std::vector<uint8_t> buffer(static_cast<size_t>(w) * h * 4, 0);
+    // Premultiplied RGBA bytes, row 0 at the top; every byte is written below.
+    QImage buffer = largeImage(QSize(w, h), QImage::Format_RGBA8888_Premultiplied);
+    if (buffer.isNull()) return;
+    uchar* bits = buffer.bits();
+    const qsizetype bpl = buffer.bytesPerLine();
     const double H = size.height();
     WallpaperThreads::forRows(h, [&](int begin, int end) {
         for (int j = begin; j < end; ++j) {
             const double y = (R.bottom() - (j + 0.5) * R.height() / h) / H;
-            uint8_t* row = buffer.data() + static_cast<size_t>(j) * w * 4;
+            uint8_t* row = bits + bpl * j;
             for (int i = 0; i < w; ++i) {
                 const double x = (R.left() + (i + 0.5) * R.width() / w) / H;
                 rasterBytes(f(x, y), row + static_cast<size_t>(i) * 4);
             }
         }
     });
-    drawRasterBuffer(c, buffer, w, h, R);
+    c.drawImage(buffer, R, true);
 }
 
 // The detail layers that overdrive and grove lay with the raster.

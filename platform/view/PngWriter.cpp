@@ -139,20 +139,18 @@ QByteArray encodeOpaquePng(const QImage& source) {
         }
     });
 
-    QByteArray idat;
-    idat.append(char(0x78));
-    idat.append(char(0x01));
     uLong adler = 1;
-    for (const Strip& part : parts) {
+    qsizetype stripBytes = 0;
+    std::vector<qsizetype> offsets(strips);
+    for (int s = 0; s < strips; ++s) {
+        const Strip& part = parts[s];
         if (!part.ok) return {};
-        idat.append(reinterpret_cast<const char*>(part.compressed.data()), static_cast<qsizetype>(part.compressed.size()));
+        offsets[s] = stripBytes;
+        stripBytes += static_cast<qsizetype>(part.compressed.size());
         adler = adler32_combine(adler, part.adler, static_cast<z_off_t>(part.length));
     }
-    put32(idat, static_cast<uint32_t>(adler));
+    const qsizetype idatLength = 2 + stripBytes + 4;  // zlib header, strips, Adler-32
 
-    QByteArray out;
-    out.reserve(idat.size() + 128);
-    out.append("\x89PNG\r\n\x1a\n", 8);
     QByteArray ihdr;
     put32(ihdr, static_cast<uint32_t>(W));
     put32(ihdr, static_cast<uint32_t>(H));
@@ -161,8 +159,27 @@ QByteArray encodeOpaquePng(const QImage& source) {
     ihdr.append(char(0));
     ihdr.append(char(0));
     ihdr.append(char(0));
+    QByteArray out;
+    out.reserve(8 + 25 + 12 + idatLength + 12);
+    out.append("\x89PNG\r\n\x1a\n", 8);
     chunk(out, "IHDR", ihdr.constData(), ihdr.size());
-    chunk(out, "IDAT", idat.constData(), idat.size());
+    // The IDAT chunk is laid out in place: the strips are copied in side by side on several
+    // threads (a fresh buffer of megabytes is slow to touch from one), then checksummed.
+    put32(out, static_cast<uint32_t>(idatLength));
+    const qsizetype typeAt = out.size();
+    out.append("IDAT", 4);
+    out.append(char(0x78));
+    out.append(char(0x01));
+    const qsizetype stripsAt = out.size();
+    out.resize(stripsAt + stripBytes);
+    char* base = out.data() + stripsAt;
+    QtConcurrent::blockingMap(stripIndices, [&](int s) {
+        const Strip& part = parts[s];
+        if (!part.compressed.empty()) std::memcpy(base + offsets[s], part.compressed.data(), part.compressed.size());
+    });
+    put32(out, static_cast<uint32_t>(adler));
+    const uint32_t crc = libdeflate_crc32(0, out.constData() + typeAt, static_cast<size_t>(out.size() - typeAt));
+    put32(out, crc);
     chunk(out, "IEND", nullptr, 0);
     return out;
 }

@@ -242,6 +242,92 @@ TEST(WallpaperKitTest, BandedStrokesAreThreadCountIndependent) {
     for (const int threads : {3, 8}) EXPECT_EQ(paint(threads), one) << threads << " threads";
 }
 
+TEST(WallpaperKitTest, LargeFillsInBandsMatchOneWholeFill) {
+    // Translucent ellipses, curved paths, fractional rectangles and a small translucent picture
+    // stretched smoothly, big enough to go in bands,
+    // overlapping and crossing band edges: the same bytes as drawn whole on one painter (a canvas
+    // that is not told its bitmap never bands), for one thread and several.
+    const QSize size(900, 700);
+    SeededRandom rng(5);
+    struct Shape { int kind; QRectF rect; QColor color; };
+    std::vector<Shape> shapes;
+    QImage picture(7, 5, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) {
+            const int a = 60 + 25 * x;
+            picture.setPixel(x, y, qRgba(a * (y % 2), a * ((x + y) % 3 == 0), a / (1 + y), a));
+        }
+    for (int i = 0; i < 24; ++i) {
+        const QRectF rect(rng.U(-100, 800), rng.U(-100, 600), rng.U(380, 700), rng.U(380, 600));
+        shapes.push_back({i % 4, rect, QColor(int(rng.U(0, 255)), int(rng.U(0, 255)), int(rng.U(0, 255)), int(rng.U(40, 200)))});
+    }
+    auto paint = [&](bool tellBitmap) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(30, 40, 50));
+        {
+            QPainter painter(&image);
+            Canvas canvas(painter, QSizeF(size), Canvas::flipFor(size.height()), tellBitmap ? &image : nullptr);
+            for (const Shape& s : shapes) {
+                canvas.setFill(s.color);
+                if (s.kind == 0) {
+                    canvas.fillEllipse(s.rect);
+                } else if (s.kind == 1) {
+                    QPainterPath path;
+                    path.moveTo(s.rect.bottomLeft());
+                    path.quadTo(s.rect.topLeft(), s.rect.center());
+                    path.quadTo(s.rect.bottomRight(), s.rect.topRight());
+                    path.closeSubpath();
+                    canvas.fillPath(path);
+                } else if (s.kind == 2) {
+                    canvas.fillRect(s.rect.adjusted(0.3, 0.7, -0.2, -0.45));
+                } else {
+                    canvas.drawImage(picture, s.rect.adjusted(0.4, 0.1, 0.25, -0.3), true);
+                }
+            }
+        }
+        return image;
+    };
+    const QImage whole = paint(false);
+    for (const int threads : {1, 8}) {
+        WallpaperThreads::setCount(threads);
+        EXPECT_EQ(paint(true), whole) << threads << " threads";
+        WallpaperThreads::setCount(0);
+    }
+}
+
+TEST(WallpaperKitTest, BlurIsThreeBoxPassesOverRowsThenColumns) {
+    // Against a plain reference in doubles, zeros outside: widths that fill column groups
+    // exactly, leave a ragged last group, or are a single column.
+    auto box = [](std::vector<double>& v, int count, size_t stride, double* data, int radius) {
+        for (int k = 0; k < 3; ++k) {
+            for (int i = 0; i < count; ++i) v[i] = data[i * stride];
+            for (int i = 0; i < count; ++i) {
+                double sum = 0;
+                for (int j = i - radius; j <= i + radius; ++j) sum += (j >= 0 && j < count) ? v[j] : 0.0;
+                data[i * stride] = sum / (2 * radius + 1);
+            }
+        }
+    };
+    SeededRandom rng(11);
+    for (const int width : {1, 16, 37, 100}) {
+        const int height = 41;
+        std::vector<float> plane(static_cast<size_t>(width) * height);
+        for (float& v : plane) v = rng.U(0, 1) < 0.2 ? static_cast<float>(rng.U(0, 255)) : 0.0f;
+        std::vector<double> expected(plane.begin(), plane.end()), line(std::max(width, height));
+        const int radius = 3;  // sigma 3: three boxes of 7
+        for (int y = 0; y < height; ++y) box(line, width, 1, expected.data() + static_cast<size_t>(y) * width, radius);
+        for (int x = 0; x < width; ++x) box(line, height, width, expected.data() + x, radius);
+        for (const int threads : {1, 4}) {
+            WallpaperThreads::setCount(threads);
+            std::vector<float> blurred = plane;
+            blurAlpha(blurred, width, height, 3.0);
+            WallpaperThreads::setCount(0);
+            for (size_t i = 0; i < blurred.size(); ++i)
+                ASSERT_NEAR(blurred[i], expected[i], 0.01) << width << " wide, pixel " << i << ", " << threads << " threads";
+        }
+    }
+}
+
 TEST(WallpaperKitTest, VignetteKeepsCentreAndDarkensCorners) {
     QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(200, 200, 200));

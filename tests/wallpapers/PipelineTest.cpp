@@ -40,9 +40,9 @@ TEST(WallpaperPipelineTest, SameBytesTwiceAndForAnyThreadCount) {
 }
 
 TEST(WallpaperPipelineTest, LargeLayersAreThreadCountIndependent) {
-    // Big enough for the banded shadow layer (neon's grid), banded strokes (hifi) and parallel
-    // glows, noise and PNG strips.
-    for (const Skin skin : {Skin::neon, Skin::hifi, Skin::overdrive}) {
+    // Big enough for the banded shadow layer (neon's grid), banded strokes (hifi), shadows
+    // blurred on several threads, bitmaps in large memory and parallel glows, noise and PNG strips.
+    for (const Skin skin : allSkins) {
         QByteArray one, many;
         {
             ThreadCount t(1);

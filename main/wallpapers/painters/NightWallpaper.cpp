@@ -77,9 +77,8 @@ void night(Skin skin, Canvas& c, QSizeF size) {
     // Drawn elsewhere (a preview): lay the specks on a layer of whole units and draw it over.
     const int lw = static_cast<int>(std::ceil(w)), lh = static_cast<int>(std::ceil(h));
     if (static_cast<int64_t>(lw) * lh > (int64_t{1} << 28)) return;
-    QImage layer(lw, lh, QImage::Format_ARGB32_Premultiplied);
+    QImage layer = filledBitmap(QSize(lw, lh), 0);
     if (layer.isNull()) return;
-    layer.fill(Qt::transparent);
     dither(layer, lh, size);
     c.drawImage(layer, QRectF(0, 0, lw, lh), false);
 }

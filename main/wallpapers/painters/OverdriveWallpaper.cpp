@@ -106,9 +106,8 @@ void overdriveDetailed(Canvas& c, QSizeF size, SeededRandom& rng) {
     const double water = 0.14 * h, H = h - 0.14 * h;
     const int64_t iw = saturatingCast<int64_t>(w), ih = saturatingCast<int64_t>(h);
     if (iw < 1 || ih < 1 || iw * ih > (int64_t{1} << 28)) return;
-    QImage scene(static_cast<int>(iw), static_cast<int>(ih), QImage::Format_ARGB32_Premultiplied);
+    QImage scene = filledBitmap(QSize(static_cast<int>(iw), static_cast<int>(ih)), 0);
     if (scene.isNull()) return;
-    scene.fill(Qt::transparent);
     {
         QPainter painter(&scene);
         Canvas s(painter, size, Canvas::flipFor(static_cast<double>(ih)), &scene);
