@@ -17,7 +17,10 @@
 namespace kb::view::Effects {
 
 inline constexpr double shadowSigmaPerRadius = 0.5;
-inline constexpr size_t cacheBudgetBytes = 48u << 20;
+// Enough for the shadows and layers of a desktop of widgets and a sheet of previews; every reading
+// that changes leaves an entry behind until the budget pushes it out, so this is memory the
+// program keeps.
+inline constexpr size_t cacheBudgetBytes = 8u << 20;
 
 // The shadow of `layer` (Format_ARGB32_Premultiplied): its alpha blurred by `sigmaPixels`
 // (device pixels) and multiplied into `color`. Same size and pixel ratio as the layer.
