@@ -161,16 +161,11 @@ void drawScaled(QPainter& p, QPointF at, const QImage& image, double scale) {
     p.drawImage(QRectF(at, QSizeF(image.size()) / scale), image);
 }
 
-void Layout::paint(QPainter& p) const {
-    if (!root_.node) return;
-    p.save();
-    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    PaintContext pc{p, deviceScale(p), std::nullopt};
-    root_.node->paint(root_, pc);
-    p.restore();
-}
+void Layout::paint(QPainter& p) const { paintPart(p, std::nullopt); }
 
-void Layout::paint(QPainter& p, const QRegion& dirty) const {
+void Layout::paint(QPainter& p, const QRegion& dirty) const { paintPart(p, dirty); }
+
+void Layout::paintPart(QPainter& p, const std::optional<QRegion>& dirty) const {
     if (!root_.node) return;
     p.save();
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);

@@ -78,6 +78,7 @@ public:
 
 private:
     friend Layout layout(const View&, QSizeF, const LayoutOptions&);
+    void paintPart(QPainter& p, const std::optional<QRegion>& dirty) const;
     LayoutBox root_;
     std::shared_ptr<LayoutContext::Arena> arena_;
     std::optional<QDateTime> nextUpdate_;

@@ -175,7 +175,12 @@ QRegion ViewHost::redrawArea(const QRegion& changed) {
     // The painter's clip is set in window points: at a whole pixel ratio the area is widened to
     // whole points and drawn in one pass; at any other ratio it is drawn rectangle by rectangle.
     const int whole = int(std::lround(dpr));
-    std::vector<std::pair<QRegion, QRectF>> passes;  // device pixels, the clip in points
+    struct Pass {
+        QRegion device;  // device pixels
+        QRegion points;  // the clip in window points, at a whole ratio
+        QRectF area;     // the clip in window points, otherwise
+    };
+    std::vector<Pass> passes;
     QRegion px;
     if (std::abs(dpr - whole) < 1e-9 && whole >= 1) {
         QRegion points;
@@ -184,26 +189,22 @@ QRegion ViewHost::redrawArea(const QRegion& changed) {
                             QPoint((r.right() + whole) / whole - 1, (r.bottom() + whole) / whole - 1));
         for (const QRect& r : points) px += QRect(r.topLeft() * whole, r.size() * whole);
         px &= picture_.rect();
-        if (!points.isEmpty()) passes.emplace_back(px, QRectF());
+        if (!points.isEmpty()) passes.push_back({px, points, {}});
     } else {
         px = changed & picture_.rect();
-        for (const QRect& r : px) passes.emplace_back(QRegion(r), QRectF(QPointF(r.topLeft()) / dpr, QSizeF(r.size()) / dpr));
+        for (const QRect& r : px) passes.push_back({QRegion(r), {}, QRectF(QPointF(r.topLeft()) / dpr, QSizeF(r.size()) / dpr)});
     }
     if (px.isEmpty()) return {};
     SerialFills serial;
     std::vector<QImage> before;
     for (const QRect& r : px) before.push_back(picture_.copy(r));
-    for (const auto& [device, area] : passes) {
+    for (const Pass& pass : passes) {
+        const QRegion& device = pass.device;
         // The whole tree drawn again inside the area only (what cannot reach it is skipped): the
         // same pixels a full drawing makes there.
         QPainter p(&picture_);
-        if (area.isEmpty()) {
-            QRegion points;
-            for (const QRect& r : device) points += QRect(r.topLeft() / whole, r.size() / whole);
-            p.setClipRegion(points);
-        } else {
-            p.setClipRect(area);
-        }
+        if (!pass.points.isEmpty()) p.setClipRegion(pass.points);
+        else p.setClipRect(pass.area);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.fillRect(QRectF(QPointF(device.boundingRect().topLeft()) / dpr, QSizeF(device.boundingRect().size()) / dpr), Qt::transparent);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);

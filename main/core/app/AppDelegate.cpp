@@ -16,7 +16,6 @@
 #include "main/update/Updater.h"
 #include "main/wallpapers/DesktopPictures.h"
 #include "main/wallpapers/Wallpaper.h"
-#include "main/wallpapers/WallpaperCache.h"
 #include "main/widgets/EditBackdrops.h"
 #include "main/widgets/CoverWatcher.h"
 #include "main/widgets/OverlapWatcher.h"
