@@ -121,7 +121,7 @@ void ViewHost::refresh(bool quiet) {
         layout_ = std::move(next);
         const QRegion changed = area ? redrawArea(*area) : redrawArea(QRegion(picture_.rect()));
         schedule();
-        if (!quiet && !changed.isEmpty()) update(changed);
+        if (!quiet && !changed.isEmpty() && !sendDirect(changed)) update(changed);
         return;
     }
     QImage next = scaledImage(pixels, dpr);

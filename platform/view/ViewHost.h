@@ -2,7 +2,8 @@
 // A QWidget that shows a view. It keeps the last picture it drew (at the window's device scale)
 // and shows that on every paint; the view is built afresh from its content function only when
 // told that something it shows changed (`redraw`) or when a timeline in the tree steps, and the
-// window is repainted only where the new picture differs from the kept one. Ambient motion steps
+// window is repainted only where the new picture differs from the kept one (sent straight to an X
+// window that takes the picture's pixels as they are, past Qt's paint pass). Ambient motion steps
 // without a rebuild: its timeline alone is laid out again and only its area is drawn again. A data tick that
 // changes nothing drawn therefore repaints nothing. The next step of the tree's timelines is
 // asked of the shared Ticker (nothing is asked while the pause gate is held, or while the host is

@@ -1,5 +1,5 @@
 // Motion of a widget window sent straight to the X server: the window and Qt's backing store hold
-// what a full drawing makes, and Qt paints nothing.
+// what a full drawing makes, and Qt paints nothing; a changed reading goes the same way.
 #include "platform/Clock.h"
 #include "platform/WindowPixels.h"
 #include "platform/view/Ticker.h"
@@ -41,15 +41,17 @@ QImage serverPixels(xcb_window_t window, QSize size) {
 }
 }  // namespace
 
-TEST(ViewHost, MotionOfATranslucentWindowGoesStraightToTheWindowAndMatchesAFullDrawing) {
+TEST(ViewHost, MotionAndDataChangesOfATranslucentWindowGoStraightToTheWindowAndMatchAFullDrawing) {
     kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.250Z", Qt::ISODateWithMs));
     kb::Clock::setShared(&clock);
     ViewHost host;
     host.setAttribute(Qt::WA_TranslucentBackground);
     host.resize(120, 80);
-    host.setContent([] {
+    QString reading = "42";
+    host.setContent([&] {
         return zstack({
             roundedRectangle(12).fill(QColor(20, 40, 60, 200)),
+            text(reading),
             timeline(Schedule::periodic(0.125).ambient(), [](const QDateTime& d) {
                 const double a = Schedule::secondsSinceReference(d);
                 return roundedRectangle(12).strokeBorder(LinearGradient{.stops = {{0, QColor(255, 255, 255, 140)}, {1, QColor(Qt::transparent)}},
@@ -73,16 +75,27 @@ TEST(ViewHost, MotionOfATranslucentWindowGoesStraightToTheWindowAndMatchesAFullD
     // Stepped without a rebuild and without a paint pass of Qt's.
     EXPECT_EQ(host.buildCount(), builds);
     EXPECT_EQ(host.paintCount(), paints);
-    QImage full(host.size(), QImage::Format_ARGB32_Premultiplied);
-    full.fill(Qt::transparent);
-    {
-        QPainter p(&full);
-        host.lastLayout().paint(p);
-    }
-    // The window, and the backing store Qt would show it from again, hold the full drawing.
-    EXPECT_EQ(serverPixels(xcb_window_t(host.winId()), host.size()), full);
-    auto* store = static_cast<QImage*>(host.backingStore()->paintDevice());
-    EXPECT_EQ(store->copy(host.rect()), full);
-    EXPECT_EQ(host.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), full);
+    auto check = [&] {
+        QImage full(host.size(), QImage::Format_ARGB32_Premultiplied);
+        full.fill(Qt::transparent);
+        {
+            QPainter p(&full);
+            host.lastLayout().paint(p);
+        }
+        // The window, and the backing store Qt would show it from again, hold the full drawing.
+        EXPECT_EQ(serverPixels(xcb_window_t(host.winId()), host.size()), full);
+        auto* store = static_cast<QImage*>(host.backingStore()->paintDevice());
+        EXPECT_EQ(store->copy(host.rect()), full);
+        EXPECT_EQ(host.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), full);
+    };
+    check();
+    // A changed reading: built again, drawn where it changed, sent the same way.
+    const int grabbed = host.paintCount();  // the grab paints
+    reading = "43";
+    host.redraw();
+    settle();
+    EXPECT_EQ(host.buildCount(), builds + 1);
+    EXPECT_EQ(host.paintCount(), grabbed);
+    check();
     kb::Clock::setShared(nullptr);
 }
