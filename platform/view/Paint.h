@@ -6,6 +6,7 @@
 #include "platform/view/Geometry.h"
 
 #include <QBrush>
+#include <QByteArray>
 #include <QColor>
 #include <QPainterPath>
 #include <QPen>
@@ -105,12 +106,16 @@ public:
     bool isNull() const { return !fn_; }
     // Whether every path of the shape is convex (the built-in shapes are; a custom one may not be).
     bool convex() const { return convex_; }
+    // What the shape is, exactly, for a built-in shape (and its insets): two shapes with equal
+    // identities draw the same path in every rectangle. Empty for a custom shape.
+    const QByteArray& identity() const { return identity_; }
 
 private:
-    static Shape convexShape(PathFn fn);
+    static Shape convexShape(PathFn fn, std::initializer_list<double> identity);
     std::shared_ptr<const PathFn> fn_;
     bool evenOdd_ = false;
     bool convex_ = false;
+    QByteArray identity_;
 };
 
 // The part of `path` between fractions `from` and `to` of its length (SwiftUI's trim).

@@ -13,6 +13,7 @@
 #include <variant>
 #include <cstring>
 #include <algorithm>
+#include <deque>
 #include <cmath>
 #include <numeric>
 
@@ -581,7 +582,21 @@ public:
         // antialiased edge, untouched.
         if (style_ != Style::strokeBorder || !shape_.convex() || !(stroke_.lineWidth >= 0)) return {};
         const double lw = stroke_.lineWidth;
-        return convexHoles(shape_.inset(lw + 0.5).path(box.rect).toFillPolygon(), box.rect, lw + 1);
+        auto work = [&] { return convexHoles(shape_.inset(lw + 0.5).path(box.rect).toFillPolygon(), box.rect, lw + 1); };
+        if (shape_.identity().isEmpty()) return work();
+        // A moving rim asks this of a new node of the same shape and place every frame.
+        struct Known {
+            QByteArray shape;
+            QRectF rect;
+            double lineWidth;
+            std::vector<QRectF> holes;
+        };
+        thread_local std::deque<Known> known;
+        for (const Known& k : known)
+            if (k.rect == box.rect && k.lineWidth == lw && k.shape == shape_.identity()) return k.holes;
+        if (known.size() >= 32) known.pop_back();
+        known.push_front({shape_.identity(), box.rect, lw, work()});
+        return known.front().holes;
     }
     std::optional<size_t> paintKey(const LayoutBox& box) const override {
         const QRectF local(QPointF(0, 0), box.rect.size());

@@ -248,3 +248,24 @@ TEST(Render, ScalesBelowOneShrinkThePictureWithoutCropping) {
         EXPECT_EQ(inkOutside, 0);
     }
 }
+
+TEST(Render, ShapesOfEqualIdentityDrawEqualPaths) {
+    // Identities stand for built-in shapes exactly (insets included); a custom shape has none.
+    const QRectF r(3, 4, 120, 60);
+    const std::vector<Shape> shapes = {Shape::rect(),           Shape::roundedRect(12),          Shape::roundedRect(12, false),
+                                       Shape::roundedRect(13),  Shape::roundedRect(QSizeF(12, 6)), Shape::capsule(),
+                                       Shape::circle(),         Shape::ellipse(),                Shape::roundedRect(12).inset(1.5),
+                                       Shape::roundedRect(12).inset(2)};
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(shapes[i].identity().isEmpty());
+        for (size_t j = 0; j < shapes.size(); ++j)
+            if (j != i) {
+                EXPECT_NE(shapes[i].identity(), shapes[j].identity()) << j;
+            }
+    }
+    EXPECT_EQ(Shape::roundedRect(12).inset(1.5).identity(), Shape::roundedRect(12).inset(1.5).identity());
+    EXPECT_EQ(Shape::roundedRect(12).inset(1.5).path(r), Shape::roundedRect(12).inset(1.5).path(r));
+    EXPECT_TRUE(Shape::custom([](const QRectF& x) { QPainterPath p; p.addRect(x); return p; }).identity().isEmpty());
+    EXPECT_TRUE(Shape::custom([](const QRectF& x) { QPainterPath p; p.addRect(x); return p; }).inset(1).identity().isEmpty());
+}
