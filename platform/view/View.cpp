@@ -519,8 +519,9 @@ private:
 };
 
 // Rectangles inside the convex `polygon`: one `side` in from the left and right edges of `rect` and
-// as tall as fits, one `side` in from the top and bottom and as wide as fits, and one in equally
-// from every edge. Their union leaves out only the rim and the outer part of the corners.
+// as tall as fits, one `side` in from the top and bottom and as wide as fits, and between the two a
+// staircase of three more, each inset a step further from the sides and as tall as fits. Their union
+// leaves out only the rim and a thin band along the corners' curves.
 std::vector<QRectF> convexHoles(const QPolygonF& polygon, const QRectF& rect, double side) {
     if (polygon.size() < 3 || !(rect.width() > 2 * side) || !(rect.height() > 2 * side)) return {};
     auto inside = [&](const QRectF& r) {
@@ -528,30 +529,31 @@ std::vector<QRectF> convexHoles(const QPolygonF& polygon, const QRectF& rect, do
             if (!polygon.containsPoint(c, Qt::WindingFill)) return false;
         return true;
     };
-    std::vector<QRectF> holes;
-    enum class Kind { tall, wide, even };
-    for (const Kind kind : {Kind::tall, Kind::wide, Kind::even}) {
-        auto make = [&](double d) {
-            switch (kind) {
-            case Kind::tall: return rect.adjusted(side, d, -side, -d);
-            case Kind::wide: return rect.adjusted(d, side, -d, -side);
-            case Kind::even: break;
-            }
-            return rect.adjusted(d, d, -d, -d);
-        };
-        double lo = side, hi = std::min(rect.width(), rect.height()) / 2;
-        if (kind == Kind::tall) hi = rect.height() / 2;
-        if (kind == Kind::wide) hi = rect.width() / 2;
-        if (!(hi > lo)) continue;
-        if (inside(make(lo))) hi = lo;
-        else
-            for (int i = 0; i < 10; ++i) {
-                const double mid = (lo + hi) / 2;
-                (inside(make(mid)) ? hi : lo) = mid;
-            }
+    // The smallest inset d in [lo, hi] for which make(d) fits (hi when only that does; nullopt if not even it).
+    auto least = [&](double lo, double hi, const std::function<QRectF(double)>& make) -> std::optional<double> {
+        if (!(hi > lo)) return std::nullopt;
+        if (inside(make(lo))) return lo;
+        for (int i = 0; i < 10; ++i) {
+            const double mid = (lo + hi) / 2;
+            (inside(make(mid)) ? hi : lo) = mid;
+        }
         const QRectF r = make(hi);
-        if (r.width() > 0 && r.height() > 0 && inside(r)) holes.push_back(r);
-    }
+        if (r.width() > 0 && r.height() > 0 && inside(r)) return hi;
+        return std::nullopt;
+    };
+    std::vector<QRectF> holes;
+    const auto tall = least(side, rect.height() / 2, [&](double d) { return rect.adjusted(side, d, -side, -d); });
+    const auto wide = least(side, rect.width() / 2, [&](double d) { return rect.adjusted(d, side, -d, -side); });
+    if (tall) holes.push_back(rect.adjusted(side, *tall, -side, -*tall));
+    if (wide) holes.push_back(rect.adjusted(*wide, side, -*wide, -side));
+    if (tall && wide && *wide > side && *tall > side)
+        for (int step = 1; step <= 3; ++step) {
+            const double x = side + (*wide - side) * step / 4;
+            if (const auto y = least(side, *tall, [&](double d) { return rect.adjusted(x, d, -x, -d); }))
+                holes.push_back(rect.adjusted(x, *y, -x, -*y));
+        }
+    else if (const auto even = least(side, std::min(rect.width(), rect.height()) / 2, [&](double d) { return rect.adjusted(d, d, -d, -d); }))
+        holes.push_back(rect.adjusted(*even, *even, -*even, -*even));
     return holes;
 }
 
