@@ -96,17 +96,18 @@ QPen StrokeStyle::pen(const QBrush& brush) const {
     return pen;
 }
 
-Shape Shape::convexShape(PathFn fn) {
+Shape Shape::convexShape(PathFn fn, size_t key) {
     Shape s(std::move(fn));
     s.convex_ = true;
+    s.key_ = key;
     return s;
 }
 
 Shape Shape::rect() {
-    return convexShape([](const QRectF& r) { QPainterPath p; p.addRect(r); return p; });
+    return convexShape([](const QRectF& r) { QPainterPath p; p.addRect(r); return p; }, qHash(1));
 }
 Shape Shape::roundedRect(double radius, bool continuous) {
-    if (continuous) return convexShape([radius](const QRectF& r) { return squirclePath(r, radius); });
+    if (continuous) return convexShape([radius](const QRectF& r) { return squirclePath(r, radius); }, qHashMulti(2, radius));
     return roundedRect(QSizeF(radius, radius));
 }
 Shape Shape::roundedRect(QSizeF radii) {
@@ -115,7 +116,7 @@ Shape Shape::roundedRect(QSizeF radii) {
         const double rx = std::clamp(radii.width(), 0.0, r.width() / 2), ry = std::clamp(radii.height(), 0.0, r.height() / 2);
         p.addRoundedRect(r, rx, ry);
         return p;
-    });
+    }, qHashMulti(3, radii.width(), radii.height()));
 }
 Shape Shape::capsule() {
     return convexShape([](const QRectF& r) {
@@ -123,7 +124,7 @@ Shape Shape::capsule() {
         const double radius = std::min(r.width(), r.height()) / 2;
         p.addRoundedRect(r, radius, radius);
         return p;
-    });
+    }, qHash(4));
 }
 namespace {
 // An ellipse starting at 3 o'clock and running clockwise on screen, as trims expect.
@@ -146,10 +147,10 @@ Shape Shape::circle() {
     return convexShape([](const QRectF& r) {
         const double d = std::min(r.width(), r.height());
         return ellipsePath(QRectF(r.center().x() - d / 2, r.center().y() - d / 2, d, d));
-    });
+    }, qHash(5));
 }
 Shape Shape::ellipse() {
-    return convexShape([](const QRectF& r) { return ellipsePath(r); });
+    return convexShape([](const QRectF& r) { return ellipsePath(r); }, qHash(6));
 }
 
 Shape Shape::inset(double amount) const {
@@ -161,6 +162,7 @@ Shape Shape::inset(double amount) const {
         return base.path(in);
     }, evenOdd_);
     s.convex_ = convex_;
+    if (key_) s.key_ = qHashMulti(7, *key_, amount);
     return s;
 }
 

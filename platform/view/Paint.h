@@ -11,6 +11,7 @@
 #include <QPen>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -105,10 +106,14 @@ public:
     bool isNull() const { return !fn_; }
     // Whether every path of the shape is convex (the built-in shapes are; a custom one may not be).
     bool convex() const { return convex_; }
+    // What a built-in shape is (its kind and measures, insets included): equal keys give equal
+    // paths for every rectangle, so a content key need not build the path. nullopt for custom shapes.
+    std::optional<size_t> key() const { return key_; }
 
 private:
-    static Shape convexShape(PathFn fn);
+    static Shape convexShape(PathFn fn, size_t key);
     std::shared_ptr<const PathFn> fn_;
+    std::optional<size_t> key_;
     bool evenOdd_ = false;
     bool convex_ = false;
 };

@@ -581,8 +581,10 @@ public:
         return convexHoles(shape_.inset(lw + 0.5).path(box.rect).toFillPolygon(), box.rect, lw + 1);
     }
     std::optional<size_t> paintKey(const LayoutBox& box) const override {
-        const QRectF local(QPointF(0, 0), box.rect.size());
-        size_t h = qHashMulti(hashPath(shape_.path(local)), int(style_), hashPaint(paint_ ? *paint_ : box.env->foreground),
+        // A built-in shape is told by its key and size, without building its path.
+        const size_t geometry = shape_.key() ? qHashMulti(*shape_.key(), box.rect.width(), box.rect.height())
+                                             : hashPath(shape_.path(QRectF(QPointF(0, 0), box.rect.size())));
+        size_t h = qHashMulti(geometry, int(style_), hashPaint(paint_ ? *paint_ : box.env->foreground),
                               trimFrom_, trimTo_, stroke_.lineWidth, int(stroke_.cap), int(stroke_.join), stroke_.miterLimit,
                               stroke_.dashPhase);
         for (double d : stroke_.dash) h = qHashMulti(h, d);

@@ -248,3 +248,23 @@ TEST(Render, ScalesBelowOneShrinkThePictureWithoutCropping) {
         EXPECT_EQ(inkOutside, 0);
     }
 }
+
+TEST(Render, ShapeKeysTellEveryBuiltInShapeApartAndLeaveCustomOnesUnkeyed) {
+    // The key stands in for the path in content keys: a change of kind, radius or inset must give
+    // another key (else a data tick would keep the old drawing), the same shape the same key.
+    const auto make = [] {
+        return std::vector<Shape>{Shape::rect(), Shape::roundedRect(8), Shape::roundedRect(9), Shape::roundedRect(8, false),
+                                  Shape::roundedRect(QSizeF(8, 4)), Shape::roundedRect(QSizeF(4, 8)), Shape::capsule(),
+                                  Shape::circle(), Shape::ellipse(), Shape::roundedRect(8).inset(2),
+                                  Shape::roundedRect(8).inset(3), Shape::circle().inset(2)};
+    };
+    const auto shapes = make(), again = make();
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        ASSERT_TRUE(shapes[i].key()) << i;
+        EXPECT_EQ(shapes[i].key(), again[i].key()) << i;
+        for (size_t j = i + 1; j < shapes.size(); ++j) EXPECT_NE(shapes[i].key(), shapes[j].key()) << i << " " << j;
+    }
+    const Shape custom = Shape::custom([](const QRectF& r) { QPainterPath p; p.addRect(r); return p; });
+    EXPECT_FALSE(custom.key());
+    EXPECT_FALSE(custom.inset(2).key());
+}
