@@ -691,6 +691,11 @@ public:
         if (box.rect.isEmpty() || !std::isfinite(box.rect.width()) || !std::isfinite(box.rect.height())) return;
         Symbols::draw(pc.painter, name_, box.rect, box.env->foreground.representativeColor(), weight(*box.env));
     }
+    std::optional<size_t> paintKey(const LayoutBox& box) const override {
+        // All a symbol's drawing depends on besides its box.
+        return qHashMulti(0, name_, box.env->foreground.representativeColor().rgba64(), int(weight(*box.env)),
+                          box.rect.width(), box.rect.height());
+    }
     QString dumpText(const LayoutBox&) const override { return name_; }
 };
 
@@ -1051,7 +1056,11 @@ class ClipNode final : public Modifier {
 public:
     ClipNode(View c, Shape s, bool aa) : Modifier(std::move(c)), shape_(std::move(s)), aa_(aa) {}
     const char* kind() const override { return "Clip"; }
-    std::optional<size_t> paintKey(const LayoutBox&) const override { return std::nullopt; }
+    std::optional<size_t> paintKey(const LayoutBox& box) const override {
+        // Draws nothing itself; what it cuts away depends on its shape and box alone.
+        if (!shape_.key()) return std::nullopt;
+        return qHashMulti(*shape_.key(), aa_, box.rect.width(), box.rect.height());
+    }
     void paint(const LayoutBox& box, PaintContext& pc) const override {
         if (box.children.empty()) return;
         const QPainterPath clip = shape_.path(box.rect);

@@ -268,3 +268,51 @@ TEST(Render, ShapeKeysTellEveryBuiltInShapeApartAndLeaveCustomOnesUnkeyed) {
     EXPECT_FALSE(custom.key());
     EXPECT_FALSE(custom.inset(2).key());
 }
+
+TEST(Render, ARebuildMarksEveryChangedSymbolClipAndShapeAndNothingElse) {
+    // Content keys stand in for drawing: a kept picture is drawn again only where they differ, so
+    // every input of a symbol, a clip or a shape must reach its key.
+    struct Look {
+        QString symbol = "cloud.sun.fill";
+        QColor tint = QColor(30, 120, 200);
+        kb::FontWeight weight = kb::FontWeight::regular;
+        double clipRadius = 12;
+        QString clipped = "42";
+        double panelRadius = 10;
+        double panelInset = 2;
+    };
+    auto face = [](const Look& l) {
+        return zstack({
+            shape(Shape::roundedRect(l.panelRadius).inset(l.panelInset)).fill(QColor(20, 40, 60)),
+            hstack({
+                symbol(l.symbol).font(kb::Fonts::system(14, l.weight, kb::FontDesign::standard)).foreground(l.tint),
+                zstack({color(QColor(200, 80, 40)), text(l.clipped)}).frame(60, 40).clipShape(Shape::roundedRect(l.clipRadius)),
+            }),
+        });
+    };
+    const QSizeF size(200, 100);
+    const Layout before = layout(face(Look{}), size);
+    struct Case {
+        const char* what;
+        void (*change)(Look&);
+        bool changes;
+    };
+    const Case cases[] = {
+        {"nothing", [](Look&) {}, false},
+        {"symbol name", [](Look& l) { l.symbol = "cloud.fill"; }, true},
+        {"symbol tint", [](Look& l) { l.tint = QColor(30, 120, 201); }, true},
+        {"symbol weight", [](Look& l) { l.weight = kb::FontWeight::bold; }, true},
+        {"clip radius", [](Look& l) { l.clipRadius = 13; }, true},
+        {"text inside the clip", [](Look& l) { l.clipped = "43"; }, true},
+        {"panel radius", [](Look& l) { l.panelRadius = 11; }, true},
+        {"panel inset", [](Look& l) { l.panelInset = 3; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Look look;
+        c.change(look);
+        const auto area = layout(face(look), size).changedFrom(before, 1);
+        ASSERT_TRUE(area);
+        EXPECT_EQ(!area->isEmpty(), c.changes);
+    }
+}
