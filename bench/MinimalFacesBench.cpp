@@ -10,6 +10,7 @@
 #include "main/skins/SkinFaces.h"
 #include "platform/Clock.h"
 #include "platform/view/Layout.h"
+#include "platform/view/SerialFills.h"
 
 #include <benchmark/benchmark.h>
 #include <cstring>
@@ -50,6 +51,62 @@ void frames(benchmark::State& state, Skin skin, WidgetKind kind, bool motion) {
     Clock::setShared(nullptr);
     state.SetLabel((rawValue(skin) + "/" + rawValue(kind)).toStdString());
 }
+
+// One motion step of a laid-out tile, as a widget window takes it: the due timelines laid out again
+// alone and only their area drawn again over the kept picture.
+void steps(benchmark::State& state, Skin skin, WidgetKind kind) {
+    FixedClock clock(kNow);
+    Clock::setShared(&clock);
+    SystemMonitor monitor(SystemMonitor::procSources());
+    monitor.loadPreviewData();
+    FaceEnvironment env;
+    env.monitor = &monitor;
+    const QSizeF size = kb::size(sizeClass(skin, kind));
+    QImage img((size * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(2);
+    img.fill(Qt::transparent);
+    LayoutOptions o;
+    o.environment.motionActive = true;
+    o.now = kNow;
+    Layout l;
+    {
+        QPainter p(&img);
+        l = render(SkinFaces::face(skin, kind, env)
+                       .frame(size.width(), size.height())
+                       .background(MinimalSkin::Panel{MinimalLook::of(skin), false}.body()),
+                   p, size, o);
+    }
+    long long pixels = 0;
+    QDateTime now = kNow;
+    SerialFills serial;  // as a widget window paints
+    for (auto _ : state) {
+        const auto next = l.nextUpdate();
+        now = next ? *next : now.addMSecs(125);
+        clock.set(now);
+        const auto area = l.restep(now, 2);
+        if (!area) {
+            state.SkipWithError("the step needed a rebuild");
+            break;
+        }
+        QRegion points;
+        for (const QRect& r : *area) points += QRect(r.topLeft() / 2, (r.bottomRight() + QPoint(2, 2)) / 2 - QPoint(1, 1));
+        QPainter p(&img);
+        p.setClipRegion(points);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(points.boundingRect(), Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        l.paint(p, *area);
+        for (const QRect& r : *area) pixels += qint64(r.width()) * r.height();
+    }
+    Clock::setShared(nullptr);
+    state.counters["pixels"] = benchmark::Counter(double(pixels), benchmark::Counter::kAvgIterations);
+    state.SetLabel((rawValue(skin) + "/" + rawValue(kind)).toStdString());
+}
+
+void BM_MinimalStep(benchmark::State& state) { steps(state, Skin(state.range(0)), WidgetKind(state.range(1))); }
+BENCHMARK(BM_MinimalStep)
+    ->Args({int(Skin::polar), int(WidgetKind::cpu)})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_MinimalClock(benchmark::State& state) { frames(state, Skin(state.range(0)), WidgetKind::clock, true); }
 BENCHMARK(BM_MinimalClock)->Arg(int(Skin::polar))->Arg(int(Skin::slate))->Arg(int(Skin::field))->Unit(benchmark::kMillisecond);

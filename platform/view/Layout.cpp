@@ -202,29 +202,19 @@ QString Layout::helpAt(QPointF point) const {
 
 namespace {
 
-struct Due {
-    LayoutBox* box;
-    QTransform toRoot;  // from the box's coordinates to the root's, as painting maps them
-};
-
-// Timelines due by `nowMs`, outermost only; false when one of them cannot step alone.
-bool dueTimelines(LayoutBox& b, qint64 nowMs, const QTransform& toRoot, bool spread, std::vector<Due>& out) {
-    if (const TimelineStep* step = timelineStepOf(b); step && step->next && step->next->toMSecsSinceEpoch() <= nowMs) {
-        if (!step->ambient || spread) return false;
-        out.push_back({&b, toRoot});
-        return true;  // what lies inside steps with it
+// Every timeline of the tree in paint order, nested ones too, with what stepping one needs to know.
+void collectSites(LayoutBox& b, const QTransform& toRoot, bool spread, int enclosing, std::vector<LayoutBox*>& path,
+                  std::vector<Layout::TimelineSite>& out) {
+    if (timelineStepOf(b)) {
+        out.push_back({&b, toRoot, spread, enclosing, path});
+        enclosing = int(out.size()) - 1;
     }
     QTransform t;
     const QTransform inner = transformOf(b, t) ? t * toRoot : toRoot;
     const bool spreads = spread || b.node->spreadsChildren();
-    for (auto& c : b.children)
-        if (!dueTimelines(c, nowMs, inner, spreads, out)) return false;
-    return true;
-}
-
-void forgetInk(const LayoutBox& b) {
-    b.ink.reset();
-    for (const auto& c : b.children) forgetInk(c);
+    path.push_back(&b);
+    for (auto& c : b.children) collectSites(c, inner, spreads, enclosing, path, out);
+    path.pop_back();
 }
 
 void timelineBoxes(const LayoutBox& b, std::vector<const LayoutBox*>& out) {
@@ -269,8 +259,29 @@ std::optional<QRegion> Layout::changedFrom(const Layout& before, double pixelSca
 
 std::optional<QRegion> Layout::restep(const QDateTime& now, double pixelScale) {
     if (!root_.node) return QRegion();
-    std::vector<Due> due;
-    if (!dueTimelines(root_, now.toMSecsSinceEpoch(), QTransform(), false, due)) return std::nullopt;
+    std::vector<TimelineSite>& sites = sites_.list;
+    if (!sites_.found) {
+        // Found once per tree (a step keeps them unless what it replaced held timelines of its own).
+        sites.clear();
+        std::vector<LayoutBox*> path;
+        collectSites(root_, QTransform(), false, -1, path, sites);
+        sites_.found = true;
+    }
+    // The due timelines, outermost only: what lies inside one steps with it.
+    const qint64 nowMs = now.toMSecsSinceEpoch();
+    std::vector<char> isDue(sites.size(), 0);
+    std::vector<size_t> due;
+    for (size_t i = 0; i < sites.size(); ++i) {
+        const TimelineSite& site = sites[i];
+        const TimelineStep* step = timelineStepOf(*site.box);
+        isDue[i] = step->next && step->next->toMSecsSinceEpoch() <= nowMs;
+        if (!isDue[i]) continue;
+        bool inner = false;
+        for (int e = site.enclosing; e >= 0 && !inner; e = sites[size_t(e)].enclosing) inner = isDue[size_t(e)];
+        if (inner) continue;
+        if (!step->ambient || site.spread) return std::nullopt;
+        due.push_back(i);
+    }
     const double s = pixelScale > 0 ? pixelScale : 1;
     QRegion changed;
     // Where a box may draw, in device pixels: its bounds rounded out, its holes rounded in.
@@ -286,8 +297,11 @@ std::optional<QRegion> Layout::restep(const QDateTime& now, double pixelScale) {
         }
         return r;
     };
-    for (const Due& d : due) {
+    bool nested = false;
+    for (const size_t i : due) {
+        const TimelineSite& d = sites[i];
         LayoutBox* b = d.box;
+        for (size_t k = i + 1; k < sites.size() && !nested; ++k) nested = sites[k].enclosing == int(i);
         std::vector<const LayoutBox*> inside;
         for (const auto& c : b->children) timelineBoxes(c, inside);
         for (const LayoutBox* t : inside) stepArenas_.erase(t);
@@ -298,10 +312,16 @@ std::optional<QRegion> Layout::restep(const QDateTime& now, double pixelScale) {
         *b = std::move(next);
         stepArenas_[b] = ctx.arena();
         changed += area(*b, d.toRoot);
+        // The new subtree starts without memos; those above it took in the old one.
+        for (LayoutBox* a : d.ancestors) {
+            a->ink.reset();
+            a->holes.reset();
+        }
     }
-    forgetInk(root_);
+    if (nested) sites_.found = false;
     std::vector<const LayoutBox*> all;
-    timelineBoxes(root_, all);
+    if (sites_.found) for (const TimelineSite& site : sites) all.push_back(site.box);
+    else timelineBoxes(root_, all);
     nextUpdate_.reset();
     for (const LayoutBox* t : all)
         if (const auto& n = timelineStepOf(*t)->next; n && (!nextUpdate_ || *n < *nextUpdate_)) nextUpdate_ = n;

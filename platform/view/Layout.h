@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QTransform>
 #include <QPainter>
 #include <QRegion>
 #include <functional>
@@ -76,6 +77,15 @@ public:
     // The tooltip of the innermost view with help text at `point`.
     QString helpAt(QPointF point) const;
 
+    // A timeline of the tree as restep finds it (kept between steps).
+    struct TimelineSite {
+        LayoutBox* box;
+        QTransform toRoot;                  // from the box's coordinates to the root's, as painting maps them
+        bool spread;                        // under a view that spreads what it draws
+        int enclosing;                      // the site of the nearest timeline around it, or -1
+        std::vector<LayoutBox*> ancestors;  // whose memos take in the box
+    };
+
 private:
     friend Layout layout(const View&, QSizeF, const LayoutOptions&);
     void paintPart(QPainter& p, const std::optional<QRegion>& dirty) const;
@@ -85,6 +95,18 @@ private:
     LayoutCounters counters_;
     std::shared_ptr<const Node> holder_;
     std::map<const LayoutBox*, std::shared_ptr<LayoutContext::Arena>> stepArenas_;  // of re-stepped timelines
+    // Point into this tree, so a copied or moved layout starts without them and finds them again.
+    struct Sites {
+        std::vector<TimelineSite> list;
+        bool found = false;
+        Sites() = default;
+        Sites(const Sites&) {}
+        Sites& operator=(const Sites&) {
+            list.clear();
+            found = false;
+            return *this;
+        }
+    } sites_;
 };
 
 // Lays `view` out in a space of `size` points, placing it centred as a window's root view is.

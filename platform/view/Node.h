@@ -79,6 +79,9 @@ public:
     // Whether paint() spreads what its children draw beyond where they lie (shadows, blurs), so a
     // change inside a child changes pixels outside its bounds. Transforms are told by transformOf.
     virtual bool spreadsChildren() const { return false; }
+    // What motion steps look for in every box, asked without a cast (see timelineStepOf, transformOf).
+    enum class Role : unsigned char { plain, timeline, transform };
+    virtual Role role() const { return Role::plain; }
 };
 
 struct LayoutBox {
@@ -92,6 +95,7 @@ struct LayoutBox {
     // Partial drawing's memo of visualBounds, filled once the tree is final (cleared by whatever
     // changes it afterwards).
     mutable std::optional<QRectF> ink;
+    mutable std::optional<std::vector<QRectF>> holes;  // the same for visualHoles
 };
 
 // Counters of one layout pass.

@@ -138,7 +138,10 @@ void Node::paint(const LayoutBox& box, PaintContext& pc) const {
 
 QRectF Node::inkBounds(const LayoutBox& box, const QRectF& children) const { return box.rect.united(children); }
 
-std::vector<QRectF> visualHoles(const LayoutBox& b) { return b.node->inkHoles(b); }
+std::vector<QRectF> visualHoles(const LayoutBox& b) {
+    if (!b.holes) b.holes = b.node->inkHoles(b);
+    return *b.holes;
+}
 
 QRectF visualBounds(const LayoutBox& b) {
     QRectF children;
@@ -729,6 +732,7 @@ public:
 public:
     TimelineNode(Schedule s, std::function<View(const QDateTime&)> f) : schedule_(std::move(s)), content_(std::move(f)) {}
     const char* kind() const override { return "Timeline"; }
+    Role role() const override { return Role::timeline; }
     std::vector<QRectF> inkHoles(const LayoutBox& box) const override {
         return box.children.size() == 1 ? visualHoles(box.children[0]) : std::vector<QRectF>{};
     }
@@ -1007,6 +1011,7 @@ public:
     TransformNode(View c, double degrees, double sx, double sy, UnitPoint anchor)
         : Modifier(std::move(c)), degrees_(finite(degrees)), sx_(finite(sx, 1)), sy_(finite(sy, 1)), anchor_(anchor) {}
     const char* kind() const override { return degrees_ != 0 ? "Rotation" : "Scale"; }
+    Role role() const override { return Role::transform; }
     std::optional<size_t> paintKey(const LayoutBox&) const override { return qHashMulti(0, degrees_, sx_, sy_, anchor_.x, anchor_.y); }
     QTransform transform(const QRectF& r) const {
         const QPointF a = anchor_.in(r);
@@ -1268,12 +1273,11 @@ const std::function<void()>* tapActionOf(const Node* n) {
     return t ? &t->action() : nullptr;
 }
 const TimelineStep* timelineStepOf(const LayoutBox& box) {
-    return dynamic_cast<const TimelineNode*>(box.node) ? static_cast<const TimelineStep*>(box.data.get()) : nullptr;
+    return box.node->role() == Node::Role::timeline ? static_cast<const TimelineStep*>(box.data.get()) : nullptr;
 }
 bool transformOf(const LayoutBox& box, QTransform& out) {
-    auto* t = dynamic_cast<const TransformNode*>(box.node);
-    if (!t) return false;
-    out = t->transform(box.rect);
+    if (box.node->role() != Node::Role::transform) return false;
+    out = static_cast<const TransformNode*>(box.node)->transform(box.rect);
     return true;
 }
 

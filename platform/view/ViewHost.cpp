@@ -1,10 +1,12 @@
 #include "platform/view/ViewHost.h"
 
 #include "platform/Clock.h"
+#include "platform/WindowPixels.h"
 #include "platform/view/SerialFills.h"
 #include "platform/view/Ticker.h"
 #include "platform/view/Timeline.h"
 
+#include <QBackingStore>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -168,7 +170,36 @@ void ViewHost::step() {
     if (!changed) return refresh();
     schedule();
     const QRegion differs = redrawArea(*changed);
-    if (!differs.isEmpty()) update(differs);
+    if (!differs.isEmpty() && !sendDirect(differs)) update(differs);
+}
+
+bool ViewHost::sendDirect(const QRegion& area) {
+    // Only where window points are the picture's pixels and the window takes them as they are.
+    if (devicePixelRatioF() != 1.0 || picture_.devicePixelRatio() != 1.0) return false;
+    QWidget* top = window();
+    const QWindow* handle = top->windowHandle();
+    QBackingStore* store = top->backingStore();
+    if (!handle || !handle->isExposed() || !store || !top->internalWinId()) return false;
+    QPaintDevice* device = store->paintDevice();
+    if (!device || device->devType() != QInternal::Image) return false;
+    const QImage& shown = *static_cast<QImage*>(device);
+    if (shown.format() != QImage::Format_ARGB32_Premultiplied) return false;
+    const auto id = std::uint32_t(top->internalWinId());
+    if (directWindow_ != id) {
+        directWindow_ = id;
+        directTakes_ = WindowPixels::takesArgb32(id);
+    }
+    const QPoint offset = mapTo(top, QPoint());
+    if (!directTakes_ || !shown.rect().contains(area.boundingRect().translated(offset))) return false;
+    for (const QRect& r : area) {
+        // Qt's store keeps the same pixels, so whatever it shows again later (an expose) is current.
+        // Written in place: it is the memory the window system reads, never to be detached.
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memcpy(const_cast<uchar*>(shown.constScanLine(y + offset.y())) + size_t(r.left() + offset.x()) * 4,
+                        picture_.constScanLine(y) + size_t(r.left()) * 4, size_t(r.width()) * 4);
+        WindowPixels::put(id, picture_, r, r.topLeft() + offset);
+    }
+    return true;
 }
 
 QRegion ViewHost::redrawArea(const QRegion& changed) {

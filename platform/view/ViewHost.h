@@ -15,6 +15,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -66,6 +67,9 @@ private:
     // Draws the view again over the kept picture inside `changed` (device pixels) and returns where
     // the picture now differs (window points).
     QRegion redrawArea(const QRegion& changed);
+    // Sends `area` (window points) of the picture straight to the window, keeping Qt's backing
+    // store the same; false when the window cannot take it so (then it is repainted as usual).
+    bool sendDirect(const QRegion& area);
     void schedule();
     void updateHover(std::optional<QPointF> point);
 
@@ -84,6 +88,8 @@ private:
     bool onScreen_ = true;
     int builds_ = 0;
     int paints_ = 0;
+    std::uint32_t directWindow_ = 0;  // the window sendDirect last asked about
+    bool directTakes_ = false;
     std::vector<std::vector<int>> hovered_;
 };
 

@@ -6,6 +6,8 @@
 
 #include <QSignalSpy>
 #include <QTimeZone>
+#include <algorithm>
+#include <set>
 #include <gtest/gtest.h>
 
 using namespace kb::view;
@@ -129,4 +131,38 @@ TEST(Timeline, HostKeepsOneTimerOnlyWhenNeeded) {
     host.grab();
     EXPECT_FALSE(host.timerActive());
     kb::Clock::setShared(nullptr);
+}
+
+TEST(Timeline, ALayoutSteppedAgainAndAgainMatchesOneThatFindsItsTimelinesAfresh) {
+    // An outer motion holding one of its own, a sibling under a scale: a layout keeps where its
+    // timelines are between steps; a copy finds them again. Both must step alike.
+    auto stamp = [](const char* name, const QDateTime& d) {
+        return text(QString::fromLatin1(name) + QString::number(d.time().msec())).frame(70, 20);  // motion keeps its size
+    };
+    const View view = vstack({
+        timeline(Schedule::periodic(0.125).ambient(), [&](const QDateTime& d) {
+            return hstack({stamp("outer", d), timeline(Schedule::periodic(0.2).ambient(), [&](const QDateTime& e) { return stamp("inner", e); })});
+        }),
+        timeline(Schedule::periodic(0.5).ambient(), [&](const QDateTime& d) { return stamp("side", d); }).scaleEffect(1.5),
+        text("still"),
+    });
+    LayoutOptions o;
+    o.now = at("2026-12-11T21:30:40.050Z");
+    o.environment.motionActive = true;
+    Layout kept = layout(view, QSizeF(200, 120), o);
+    std::set<QString> texts;
+    for (int step = 0; step < 16; ++step) {
+        ASSERT_TRUE(kept.nextUpdate());
+        const QDateTime now = *kept.nextUpdate();
+        Layout copy = kept;
+        const auto keptArea = kept.restep(now, 2), copyArea = copy.restep(now, 2);
+        ASSERT_TRUE(keptArea && copyArea);
+        EXPECT_EQ(*keptArea, *copyArea) << "step " << step;
+        EXPECT_EQ(kept.dumpText().toStdString(), copy.dumpText().toStdString()) << "step " << step;
+        EXPECT_EQ(kept.nextUpdate(), copy.nextUpdate());
+        for (const auto& e : kept.dump()) texts.insert(e.text);
+    }
+    // Each of the three moved on its own.
+    for (const char* name : {"outer", "inner", "side"})
+        EXPECT_GT(std::count_if(texts.begin(), texts.end(), [&](const QString& t) { return t.startsWith(QLatin1String(name)); }), 1) << name;
 }

@@ -1,0 +1,101 @@
+#include "platform/WindowPixels.h"
+
+#include <QGuiApplication>
+#include <QtEndian>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace kb {
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+
+xcb_connection_t* qtConnection() {
+    if (!qGuiApp) return nullptr;
+    auto* native = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return native ? native->connection() : nullptr;
+}
+
+const xcb_visualtype_t* findVisual(const xcb_setup_t* setup, xcb_visualid_t id, std::uint8_t& depth) {
+    for (auto s = xcb_setup_roots_iterator(setup); s.rem; xcb_screen_next(&s))
+        for (auto d = xcb_screen_allowed_depths_iterator(s.data); d.rem; xcb_depth_next(&d))
+            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+                if (v.data->visual_id == id) {
+                    depth = d.data->depth;
+                    return v.data;
+                }
+    return nullptr;
+}
+
+// One graphics context for 32-bit windows of the connection (a put needs one; any will do).
+xcb_gcontext_t contextFor(xcb_connection_t* c, xcb_window_t window) {
+    static xcb_connection_t* madeFor = nullptr;
+    static xcb_gcontext_t gc = XCB_NONE;
+    if (madeFor != c) {
+        gc = xcb_generate_id(c);
+        xcb_create_gc(c, gc, window, 0, nullptr);
+        madeFor = c;
+    }
+    return gc;
+}
+
+}  // namespace
+
+bool WindowPixels::takesArgb32(std::uint32_t window) {
+    xcb_connection_t* c = qtConnection();
+    if (!c || !window || QSysInfo::ByteOrder != QSysInfo::LittleEndian) return false;
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return false;
+    bool formatFits = false;
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+        if (f.data->depth == 32) formatFits = f.data->bits_per_pixel == 32 && f.data->scanline_pad == 32;
+    if (!formatFits) return false;
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    if (!attributes) return false;
+    std::uint8_t depth = 0;
+    const xcb_visualtype_t* v = findVisual(setup, attributes->visual, depth);
+    return v && depth == 32 && v->_class == XCB_VISUAL_CLASS_TRUE_COLOR && v->red_mask == 0xff0000 &&
+           v->green_mask == 0xff00 && v->blue_mask == 0xff && v->bits_per_rgb_value == 8;
+}
+
+void WindowPixels::put(std::uint32_t window, const QImage& image, const QRect& source, QPoint target) {
+    xcb_connection_t* c = qtConnection();
+    const QRect r = source & image.rect();
+    if (!c || r.isEmpty() || image.format() != QImage::Format_ARGB32_Premultiplied) return;
+    target += r.topLeft() - source.topLeft();
+    const xcb_gcontext_t gc = contextFor(c, window);
+    // The request's header is 24 bytes; the length limit counts 4-byte units.
+    const size_t limit = size_t(xcb_get_maximum_request_length(c)) * 4;
+    const size_t rowBytes = size_t(r.width()) * 4;
+    const int rowsPer = int(std::max<size_t>(1, (limit - 24) / rowBytes));
+    if (rowBytes + 24 > limit) return;  // a row wider than the server takes: never for a widget
+    std::vector<std::uint8_t> rows;
+    for (int y = r.top(); y <= r.bottom(); y += rowsPer) {
+        const int n = std::min(rowsPer, r.bottom() + 1 - y);
+        rows.resize(rowBytes * size_t(n));
+        for (int i = 0; i < n; ++i)
+            std::memcpy(rows.data() + rowBytes * size_t(i), image.constScanLine(y + i) + size_t(r.left()) * 4, rowBytes);
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc, std::uint16_t(r.width()), std::uint16_t(n),
+                      std::int16_t(target.x()), std::int16_t(target.y() + (y - r.top())), 0, 32,
+                      std::uint32_t(rows.size()), rows.data());
+    }
+    static bool queued = false;
+    if (queued) return;
+    queued = true;
+    QMetaObject::invokeMethod(qGuiApp, [] {
+        queued = false;
+        if (xcb_connection_t* c = qtConnection()) xcb_flush(c);
+    }, Qt::QueuedConnection);
+}
+
+}  // namespace kb
