@@ -51,6 +51,8 @@ std::vector<QMetaObject::Connection> observe(WidgetKind kind, const FaceEnvironm
     switch (source(kind)) {
     case Source::monitor:
         out.push_back(QObject::connect(resolve(env.monitor), &SystemMonitor::changed, context, redraw));
+        if (kind == WidgetKind::processes)
+            out.push_back(QObject::connect(resolve(env.monitor), &SystemMonitor::processesChanged, context, redraw));
         break;
     case Source::weather:
         out.push_back(QObject::connect(resolve(env.weather), &WeatherService::changed, context, redraw));

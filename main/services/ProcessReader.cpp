@@ -6,6 +6,8 @@
 
 #include <QFile>
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <dirent.h>
 #include <thread>
 #include <unistd.h>
@@ -23,9 +25,14 @@ std::optional<ProcStat> parsePidStat(std::string_view line) {
     if (!pid || *pid <= 0) return std::nullopt;
     ProcStat s;
     s.pid = *pid;
-    QString comm = QString::fromUtf8(line.data() + open + 1, static_cast<qsizetype>(close - open - 1));
-    comm.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
-    s.comm = comm;
+    const std::string_view name = line.substr(open + 1, close - open - 1);
+    // Nearly every name is printable ASCII, which needs no decoding or filtering.
+    if (std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7f; })) {
+        s.comm = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    } else {
+        s.comm = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+        s.comm.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    }
     // Fields after comm, numbered as in proc(5): 3 state, 9 flags, 14 utime, 15 stime, 22 starttime, 24 rss.
     std::string_view rest = line.substr(close + 1);
     std::uint64_t flags = 0, utime = 0, stime = 0;
@@ -96,15 +103,16 @@ ProcessSampler::Snapshot ProcessReader::snapshot() const {
     const QString procDir = sysroot::path(root_, QStringLiteral("/proc"));
     const QByteArray native = QFile::encodeName(procDir);
     if (DIR* dir = ::opendir(native.constData())) {
-        std::string path;
+        snap.processes.reserve(256);
+        char relative[NAME_MAX + 8];
+        char buffer[4096];
         while (const dirent* e = ::readdir(dir)) {
             if (e->d_name[0] < '1' || e->d_name[0] > '9') continue;
-            path.assign(native.constData()).append("/").append(e->d_name).append("/stat");
+            std::snprintf(relative, sizeof relative, "%s/stat", e->d_name);
             // A process may end between readdir and the read: it is skipped alone.
-            const auto text = sysroot::readFile(QFile::decodeName(path.c_str()), 4096);
+            const auto text = sysroot::readInto(::dirfd(dir), relative, buffer);
             if (!text) continue;
-            if (auto s = parsePidStat(std::string_view(text->constData(), static_cast<std::size_t>(text->size()))))
-                snap.processes.push_back(std::move(*s));
+            if (auto s = parsePidStat(*text)) snap.processes.push_back(std::move(*s));
         }
         ::closedir(dir);
     }

@@ -167,7 +167,7 @@ void SystemMonitor::deliverProcesses(std::vector<ProcessRow> rows) {
     if (rows.size() > static_cast<std::size_t>(processRows)) rows.resize(processRows);
     processes_ = std::move(rows);
     processFetchInFlight_ = false;
-    emit changed();
+    emit processesChanged();
 }
 
 std::vector<double> SystemMonitor::wave(double p, double base, double amplitude) {

@@ -2,7 +2,9 @@
 // The one source of the computer's own readings for every face: processor load, load averages,
 // memory, volumes, battery, network rates and session totals, the busiest processes and uptime.
 // It samples on a repeating timer, keeps 60-sample histories for charts and emits changed()
-// whenever it assigns readings (also when they did not change).
+// whenever it assigns readings (also when they did not change). The busiest processes arrive a
+// moment after their tick and have their own signal, processesChanged(), so that only the faces
+// that list them are built again then.
 //
 // All state lives on the main thread. Volumes and processes are read on worker threads (a
 // network mount or a long process list never stalls the interface), one read of each at a time,
@@ -105,6 +107,7 @@ public:
 
 signals:
     void changed();
+    void processesChanged();
 
 private:
     static void append(std::vector<double>& history, double value);

@@ -43,6 +43,27 @@ std::optional<QByteArray> readFile(const QString& path, qsizetype maxBytes) {
     return out;
 }
 
+std::optional<std::string_view> readInto(int dirFd, const char* relative, std::span<char> buffer) {
+    const int fd = ::openat(dirFd, relative, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    size_t used = 0;
+    while (used < buffer.size()) {
+        const size_t want = buffer.size() - used;
+        const ssize_t n = ::read(fd, buffer.data() + used, want);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        used += size_t(n);
+        // The kernel hands over a one-line file whole: a short read that ends the line is the end,
+        // which saves asking again only to be told so.
+        if (n == 0 || (size_t(n) < want && buffer[used - 1] == '\n')) break;
+    }
+    ::close(fd);
+    return std::string_view(buffer.data(), used);
+}
+
 std::optional<QByteArray> readLine(const QString& path) {
     auto data = readFile(path, 4096);
     if (!data) return std::nullopt;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <span>
+#include <string_view>
 
 namespace kb::sysroot {
 
@@ -14,6 +16,13 @@ QString path(const QString& root, const QString& absolute);
 // The whole file, at most `maxBytes`; nullopt when it cannot be opened or read. Pseudo-files report
 // size 0, so this reads until end of file rather than trusting the size.
 std::optional<QByteArray> readFile(const QString& path, qsizetype maxBytes = 1 << 20);
+
+// A one-line pseudo-file (such as /proc/[pid]/stat) named relative to the open directory `dirFd`,
+// read into `buffer` (at most its size) with one open, one read and one close and no allocation:
+// for the many files a tick reads, one per process. A read that returns a whole line is taken as
+// the end, so files of several lines must go through readFile. The view points into `buffer`;
+// nullopt when the file cannot be opened or read.
+std::optional<std::string_view> readInto(int dirFd, const char* relative, std::span<char> buffer);
 
 // The first line of a small attribute file (a sysfs value), without the line feed; nullopt when
 // missing or unreadable.

@@ -106,8 +106,9 @@ public:
     bool isNull() const { return !fn_; }
     // Whether every path of the shape is convex (the built-in shapes are; a custom one may not be).
     bool convex() const { return convex_; }
-    // What the shape is, exactly, for a built-in shape (and its insets): two shapes with equal
-    // identities draw the same path in every rectangle. Empty for a custom shape.
+    // What the shape is, exactly, for a built-in shape (its kind and measures, insets included): two
+    // shapes with equal identities draw the same path in every rectangle, so content keys and a rim's
+    // holes need not build the path. Empty for a custom shape.
     const QByteArray& identity() const { return identity_; }
 
 private:

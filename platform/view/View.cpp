@@ -601,8 +601,11 @@ public:
         return known.front().holes;
     }
     std::optional<size_t> paintKey(const LayoutBox& box) const override {
-        const QRectF local(QPointF(0, 0), box.rect.size());
-        size_t h = qHashMulti(hashPath(shape_.path(local)), int(style_), hashPaint(paint_ ? *paint_ : box.env->foreground),
+        // A built-in shape is told by its identity and size, without building its path.
+        const size_t geometry = !shape_.identity().isEmpty()
+                                    ? qHashMulti(qHash(shape_.identity()), box.rect.width(), box.rect.height())
+                                    : hashPath(shape_.path(QRectF(QPointF(0, 0), box.rect.size())));
+        size_t h = qHashMulti(geometry, int(style_), hashPaint(paint_ ? *paint_ : box.env->foreground),
                               trimFrom_, trimTo_, stroke_.lineWidth, int(stroke_.cap), int(stroke_.join), stroke_.miterLimit,
                               stroke_.dashPhase);
         for (double d : stroke_.dash) h = qHashMulti(h, d);
@@ -708,6 +711,11 @@ public:
     void paint(const LayoutBox& box, PaintContext& pc) const override {
         if (box.rect.isEmpty() || !std::isfinite(box.rect.width()) || !std::isfinite(box.rect.height())) return;
         Symbols::draw(pc.painter, name_, box.rect, box.env->foreground.representativeColor(), weight(*box.env));
+    }
+    std::optional<size_t> paintKey(const LayoutBox& box) const override {
+        // All a symbol's drawing depends on besides its box.
+        return qHashMulti(0, name_, box.env->foreground.representativeColor().rgba64(), int(weight(*box.env)),
+                          box.rect.width(), box.rect.height());
     }
     QString dumpText(const LayoutBox&) const override { return name_; }
 };
@@ -1071,7 +1079,11 @@ class ClipNode final : public Modifier {
 public:
     ClipNode(View c, Shape s, bool aa) : Modifier(std::move(c)), shape_(std::move(s)), aa_(aa) {}
     const char* kind() const override { return "Clip"; }
-    std::optional<size_t> paintKey(const LayoutBox&) const override { return std::nullopt; }
+    std::optional<size_t> paintKey(const LayoutBox& box) const override {
+        // Draws nothing itself; what it cuts away depends on its shape and box alone.
+        if (shape_.identity().isEmpty()) return std::nullopt;
+        return qHashMulti(qHash(shape_.identity()), aa_, box.rect.width(), box.rect.height());
+    }
     void paint(const LayoutBox& box, PaintContext& pc) const override {
         if (box.children.empty()) return;
         const QPainterPath clip = shape_.path(box.rect);

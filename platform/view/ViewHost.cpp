@@ -111,11 +111,12 @@ void ViewHost::refresh(bool quiet) {
     if (picture_.size() == pixels && picture_.devicePixelRatio() == dpr && layout_.root().node) {
         // Only what differs from the kept layout is drawn again, over the kept picture. Rounded
         // as a full drawing's painter would round it.
-        {
+        if (pixelScale_.scale != scale_ || pixelScale_.ratio != picture_.devicePixelRatio()) {
             QPainter p(&picture_);
             p.scale(scale_, scale_);
-            o.pixelScale = deviceScale(p);
+            pixelScale_ = {scale_, picture_.devicePixelRatio(), deviceScale(p)};
         }
+        o.pixelScale = pixelScale_.pixels;
         Layout next = kb::view::layout(build_(), QSizeF(size()) / scale_, o);
         const auto area = next.changedFrom(layout_, o.pixelScale);
         layout_ = std::move(next);

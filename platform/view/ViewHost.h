@@ -79,6 +79,11 @@ private:
     double scale_ = 1;
     Layout layout_;
     QImage picture_;     // the last picture, device pixels, premultiplied
+    // Device pixels per point of a painter on the kept picture at the content scale, as Qt rounds
+    // them, kept for the scale and ratio it was worked out for (a painter costs more than a rebuild's layout).
+    struct PixelScale {
+        double scale = 0, ratio = 0, pixels = 1;
+    } pixelScale_;
     bool stale_ = true;  // the picture no longer shows the view
     bool queued_ = false;
     bool onScreen_ = true;

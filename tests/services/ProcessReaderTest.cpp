@@ -32,6 +32,7 @@ TEST(ProcessReader, ParsesStatLinesWithOddNames) {
         {statLine(77, "a) b", 1, 1, 5, 3), ProcStat{77, "a) b", 2, 5, 3, false}},
         {statLine(78, "((x))", 0, 0, 5, 3), ProcStat{78, "((x))", 0, 5, 3, false}},
         {statLine(79, "new\nline", 0, 0, 5, 3), ProcStat{79, "newline", 0, 5, 3, false}},
+        {statLine(80, "caf\xc3\xa9\x7f", 0, 0, 5, 3), ProcStat{80, QString::fromUtf8("caf\xc3\xa9"), 0, 5, 3, false}},
         {statLine(2, "kthreadd", 0, 0, 1, 0, 0x208040), ProcStat{2, "kthreadd", 0, 1, 0, true}},
         {"damaged\n", std::nullopt},
         {"12 (short) S 1 2 3\n", std::nullopt},

@@ -166,10 +166,13 @@ TEST_F(MonitorTest, ProcessReadsAreSingleFlightAndOnlyWhileWanted) {
     tickAfter(2);
     EXPECT_EQ(src->processReads, 1);  // one read until it delivers
     ASSERT_EQ(src->pendingProcesses.size(), 1u);
+    QSignalSpy ticks(&monitor, &SystemMonitor::changed), rows(&monitor, &SystemMonitor::processesChanged);
     src->pendingProcesses[0](src->rows);
     EXPECT_TRUE(monitor.processes().empty());  // handed over on the main thread's next turn
     deliver();
     EXPECT_EQ(monitor.processes(), src->rows);
+    EXPECT_EQ(rows.count(), 1);  // told on their own signal, not as another tick
+    EXPECT_EQ(ticks.count(), 0);
     tickAfter(2);
     EXPECT_EQ(src->processReads, 2);
     src->pendingProcesses[1]({});  // a failed read delivers an empty list, which is published

@@ -162,6 +162,22 @@ TEST(SkinFaces, FacesRedrawWhenTheirServicePublishes) {
     EXPECT_GE(redraws, 2);
 }
 
+TEST(SkinFaces, OnlyTheProcessListRedrawsWhenTheProcessesArrive) {
+    // The rows come a moment after every tick: the other monitor faces would be built twice a tick.
+    Services s;
+    QObject context;
+    for (const WidgetKind kind : {WidgetKind::processes, WidgetKind::cpu, WidgetKind::memory, WidgetKind::network}) {
+        SCOPED_TRACE(rawValue(kind).toStdString());
+        int redraws = 0;
+        const auto connections = SkinFaces::observe(Skin::glass, kind, s.env, &context, [&] { ++redraws; });
+        emit s.monitor.processesChanged();
+        EXPECT_EQ(redraws, kind == WidgetKind::processes ? 1 : 0);
+        emit s.monitor.changed();
+        EXPECT_EQ(redraws, kind == WidgetKind::processes ? 2 : 1);
+        for (const auto& c : connections) QObject::disconnect(c);
+    }
+}
+
 TEST(SkinFaces, TheAccentOverrideReachesEveryMark) {
     test::ScopedDefaults defaults;
     ThemeAccent::reload();

@@ -270,9 +270,12 @@ TEST(ViewHost, AMovingRimRepaintsOnlyTheRimAndDrawsWhatAFullDrawingWould) {
 }
 
 TEST(ViewHost, ADataChangeRedrawsOnlyWhatItChangesAndDrawsWhatAFullDrawingWould) {
-    // A reading in a row of texts over a panel, and one under a shadow (whose change spreads).
-    for (const bool shadowed : {false, true}) {
-        SCOPED_TRACE(shadowed ? "under a shadow" : "plain");
+    // A reading in a row of texts over a panel, one under a shadow (whose change spreads), and one
+    // cut to a rounded shape beside a symbol (redrawn only in part).
+    enum class Wrap { plain, shadowed, clipped };
+    for (const Wrap wrap : {Wrap::plain, Wrap::shadowed, Wrap::clipped}) {
+        const bool shadowed = wrap == Wrap::shadowed;
+        SCOPED_TRACE(wrap == Wrap::plain ? "plain" : shadowed ? "under a shadow" : "clipped");
         kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.250Z", Qt::ISODateWithMs));
         kb::Clock::setShared(&clock);
         ViewHost host;
@@ -281,6 +284,8 @@ TEST(ViewHost, ADataChangeRedrawsOnlyWhatItChangesAndDrawsWhatAFullDrawingWould)
         host.setContent([&] {
             View value = text(reading).font(kb::Fonts::system(20, kb::FontWeight::regular, kb::FontDesign::standard)).foreground(QColor(240, 240, 250));
             if (shadowed) value = value.shadow(QColor(0, 0, 0, 160), 4, 0, 2);
+            if (wrap == Wrap::clipped)
+                value = hstack({symbol("cloud.sun.fill"), zstack({color(QColor(90, 30, 60)), value}).clipShape(Shape::roundedRect(7))});
             return zstack({
                 color(QColor(8, 8, 12)),
                 shape(Shape::roundedRect(14)).fill(LinearGradient{.stops = evenStops({QColor(20, 40, 60), QColor(60, 30, 90)})}),

@@ -249,23 +249,72 @@ TEST(Render, ScalesBelowOneShrinkThePictureWithoutCropping) {
     }
 }
 
-TEST(Render, ShapesOfEqualIdentityDrawEqualPaths) {
-    // Identities stand for built-in shapes exactly (insets included); a custom shape has none.
-    const QRectF r(3, 4, 120, 60);
-    const std::vector<Shape> shapes = {Shape::rect(),           Shape::roundedRect(12),          Shape::roundedRect(12, false),
-                                       Shape::roundedRect(13),  Shape::roundedRect(QSizeF(12, 6)), Shape::capsule(),
-                                       Shape::circle(),         Shape::ellipse(),                Shape::roundedRect(12).inset(1.5),
-                                       Shape::roundedRect(12).inset(2)};
+TEST(Render, ShapeIdentitiesTellEveryBuiltInShapeApartAndLeaveCustomOnesWithout) {
+    // The identity stands in for the path in content keys and the rim's holes: a change of kind,
+    // radius or inset must give another (else a data tick would keep the old drawing), the same
+    // shape the same, drawing the same path.
+    const auto make = [] {
+        return std::vector<Shape>{Shape::rect(), Shape::roundedRect(8), Shape::roundedRect(9), Shape::roundedRect(8, false),
+                                  Shape::roundedRect(QSizeF(8, 4)), Shape::roundedRect(QSizeF(4, 8)), Shape::capsule(),
+                                  Shape::circle(), Shape::ellipse(), Shape::roundedRect(8).inset(2),
+                                  Shape::roundedRect(8).inset(3), Shape::circle().inset(2)};
+    };
+    const auto shapes = make(), again = make();
     for (size_t i = 0; i < shapes.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_FALSE(shapes[i].identity().isEmpty());
-        for (size_t j = 0; j < shapes.size(); ++j)
-            if (j != i) {
-                EXPECT_NE(shapes[i].identity(), shapes[j].identity()) << j;
-            }
+        ASSERT_FALSE(shapes[i].identity().isEmpty()) << i;
+        EXPECT_EQ(shapes[i].identity(), again[i].identity()) << i;
+        EXPECT_EQ(shapes[i].path(QRectF(3, 4, 120, 60)), again[i].path(QRectF(3, 4, 120, 60))) << i;
+        for (size_t j = i + 1; j < shapes.size(); ++j) EXPECT_NE(shapes[i].identity(), shapes[j].identity()) << i << " " << j;
     }
-    EXPECT_EQ(Shape::roundedRect(12).inset(1.5).identity(), Shape::roundedRect(12).inset(1.5).identity());
-    EXPECT_EQ(Shape::roundedRect(12).inset(1.5).path(r), Shape::roundedRect(12).inset(1.5).path(r));
-    EXPECT_TRUE(Shape::custom([](const QRectF& x) { QPainterPath p; p.addRect(x); return p; }).identity().isEmpty());
-    EXPECT_TRUE(Shape::custom([](const QRectF& x) { QPainterPath p; p.addRect(x); return p; }).inset(1).identity().isEmpty());
+    const Shape custom = Shape::custom([](const QRectF& r) { QPainterPath p; p.addRect(r); return p; });
+    EXPECT_TRUE(custom.identity().isEmpty());
+    EXPECT_TRUE(custom.inset(2).identity().isEmpty());
+}
+
+TEST(Render, ARebuildMarksEveryChangedSymbolClipAndShapeAndNothingElse) {
+    // Content keys stand in for drawing: a kept picture is drawn again only where they differ, so
+    // every input of a symbol, a clip or a shape must reach its key.
+    struct Look {
+        QString symbol = "cloud.sun.fill";
+        QColor tint = QColor(30, 120, 200);
+        kb::FontWeight weight = kb::FontWeight::regular;
+        double clipRadius = 12;
+        QString clipped = "42";
+        double panelRadius = 10;
+        double panelInset = 2;
+    };
+    auto face = [](const Look& l) {
+        return zstack({
+            shape(Shape::roundedRect(l.panelRadius).inset(l.panelInset)).fill(QColor(20, 40, 60)),
+            hstack({
+                symbol(l.symbol).font(kb::Fonts::system(14, l.weight, kb::FontDesign::standard)).foreground(l.tint),
+                zstack({color(QColor(200, 80, 40)), text(l.clipped)}).frame(60, 40).clipShape(Shape::roundedRect(l.clipRadius)),
+            }),
+        });
+    };
+    const QSizeF size(200, 100);
+    const Layout before = layout(face(Look{}), size);
+    struct Case {
+        const char* what;
+        void (*change)(Look&);
+        bool changes;
+    };
+    const Case cases[] = {
+        {"nothing", [](Look&) {}, false},
+        {"symbol name", [](Look& l) { l.symbol = "cloud.fill"; }, true},
+        {"symbol tint", [](Look& l) { l.tint = QColor(30, 120, 201); }, true},
+        {"symbol weight", [](Look& l) { l.weight = kb::FontWeight::bold; }, true},
+        {"clip radius", [](Look& l) { l.clipRadius = 13; }, true},
+        {"text inside the clip", [](Look& l) { l.clipped = "43"; }, true},
+        {"panel radius", [](Look& l) { l.panelRadius = 11; }, true},
+        {"panel inset", [](Look& l) { l.panelInset = 3; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Look look;
+        c.change(look);
+        const auto area = layout(face(look), size).changedFrom(before, 1);
+        ASSERT_TRUE(area);
+        EXPECT_EQ(!area->isEmpty(), c.changes);
+    }
 }

@@ -1,0 +1,54 @@
+// Reading one-line pseudo-files into a caller's buffer: whole when it fits, cut at the buffer
+// when not, nothing for a missing file; the same bytes as the general reader on the real /proc.
+#include "platform/proc/SysRoot.h"
+#include "tests/support/TestSupport.h"
+
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace kb;
+
+TEST(SysRoot, ReadIntoGivesTheFileUpToTheBuffer) {
+    QTemporaryDir dir;
+    test::writeBytes(dir.path() + "/line", "12 (name) S 1 2 3\n");
+    test::writeBytes(dir.path() + "/unended", "no line feed");
+    test::writeBytes(dir.path() + "/long", QByteArray(100, 'x') + "\n");
+    const int fd = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct Case {
+        const char* name;
+        std::size_t buffer;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"line", 64, "12 (name) S 1 2 3\n"},
+        {"unended", 64, "no line feed"},
+        {"long", 40, std::string(40, 'x')},
+        {"long", 101, std::string(100, 'x') + "\n"},
+        {"missing", 64, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<char> buffer(c.buffer);
+        const auto got = sysroot::readInto(fd, c.name, buffer);
+        EXPECT_EQ(got ? std::optional<std::string>(std::string(*got)) : std::nullopt, c.expected);
+    }
+    ::close(fd);
+}
+
+TEST(SysRoot, ReadIntoMatchesTheGeneralReaderOnProc) {
+    const int fd = ::open("/proc/self", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    char buffer[4096];
+    const auto got = sysroot::readInto(fd, "stat", buffer);
+    const auto whole = sysroot::readFile(QStringLiteral("/proc/self/stat"), 4096);
+    ::close(fd);
+    ASSERT_TRUE(got && whole);
+    // The two reads are moments apart: the line's opening fields (pid, name, state) agree, and
+    // each is one whole line.
+    EXPECT_EQ(got->substr(0, got->find(')')), std::string_view(whole->constData(), whole->size()).substr(0, whole->indexOf(')')));
+    EXPECT_TRUE(got->ends_with('\n'));
+    EXPECT_EQ(got->find('\n'), got->size() - 1);
+}
