@@ -1,7 +1,7 @@
 #include "platform/view/ViewHost.h"
 
 #include "platform/Clock.h"
-#include "platform/WindowPixels.h"
+#include "platform/x11/WindowPixels.h"
 #include "platform/view/SerialFills.h"
 #include "platform/view/Ticker.h"
 #include "platform/view/Timeline.h"
@@ -187,7 +187,7 @@ bool ViewHost::sendDirect(const QRegion& area) {
     const auto id = std::uint32_t(top->internalWinId());
     if (directWindow_ != id) {
         directWindow_ = id;
-        directTakes_ = WindowPixels::takesArgb32(id);
+        directTakes_ = x11::WindowPixels::takesArgb32(id);
     }
     const QPoint offset = mapTo(top, QPoint());
     if (!directTakes_ || !shown.rect().contains(area.boundingRect().translated(offset))) return false;
@@ -197,7 +197,7 @@ bool ViewHost::sendDirect(const QRegion& area) {
         for (int y = r.top(); y <= r.bottom(); ++y)
             std::memcpy(const_cast<uchar*>(shown.constScanLine(y + offset.y())) + size_t(r.left() + offset.x()) * 4,
                         picture_.constScanLine(y) + size_t(r.left()) * 4, size_t(r.width()) * 4);
-        WindowPixels::put(id, picture_, r, r.topLeft() + offset);
+        x11::WindowPixels::put(id, picture_, r, r.topLeft() + offset);
     }
     return true;
 }

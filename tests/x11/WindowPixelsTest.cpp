@@ -1,7 +1,7 @@
 // Motion of a widget window sent straight to the X server: the window and Qt's backing store hold
 // what a full drawing makes, and Qt paints nothing; a changed reading goes the same way.
 #include "platform/Clock.h"
-#include "platform/WindowPixels.h"
+#include "platform/x11/WindowPixels.h"
 #include "platform/view/Ticker.h"
 #include "platform/view/ViewHost.h"
 
@@ -64,7 +64,7 @@ TEST(ViewHost, MotionAndDataChangesOfATranslucentWindowGoStraightToTheWindowAndM
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     settle();
-    if (host.devicePixelRatioF() != 1 || !kb::WindowPixels::takesArgb32(uint32_t(host.winId())))
+    if (host.devicePixelRatioF() != 1 || !kb::x11::WindowPixels::takesArgb32(uint32_t(host.winId())))
         GTEST_SKIP() << "the display offers no 32-bit window";
     const int builds = host.buildCount(), paints = host.paintCount();
     for (int frame = 0; frame < 4; ++frame) {

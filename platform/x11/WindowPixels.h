@@ -6,7 +6,7 @@
 #include <QRect>
 #include <cstdint>
 
-namespace kb {
+namespace kb::x11 {
 
 class WindowPixels {
 public:
@@ -21,4 +21,4 @@ public:
     static void put(std::uint32_t window, const QImage& image, const QRect& source, QPoint target);
 };
 
-}  // namespace kb
+}  // namespace kb::x11

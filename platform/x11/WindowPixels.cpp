@@ -1,4 +1,6 @@
-#include "platform/WindowPixels.h"
+#include "platform/x11/WindowPixels.h"
+
+#include "platform/x11/X11.h"
 
 #include <QGuiApplication>
 #include <QtEndian>
@@ -10,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-namespace kb {
+namespace kb::x11 {
 
 namespace {
 
@@ -18,12 +20,6 @@ struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
 };
 template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
-
-xcb_connection_t* qtConnection() {
-    if (!qGuiApp) return nullptr;
-    auto* native = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return native ? native->connection() : nullptr;
-}
 
 const xcb_visualtype_t* findVisual(const xcb_setup_t* setup, xcb_visualid_t id, std::uint8_t& depth) {
     for (auto s = xcb_setup_roots_iterator(setup); s.rem; xcb_screen_next(&s))
@@ -51,7 +47,7 @@ xcb_gcontext_t contextFor(xcb_connection_t* c, xcb_window_t window) {
 }  // namespace
 
 bool WindowPixels::takesArgb32(std::uint32_t window) {
-    xcb_connection_t* c = qtConnection();
+    xcb_connection_t* c = connection();
     if (!c || !window || QSysInfo::ByteOrder != QSysInfo::LittleEndian) return false;
     const xcb_setup_t* setup = xcb_get_setup(c);
     if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return false;
@@ -69,7 +65,7 @@ bool WindowPixels::takesArgb32(std::uint32_t window) {
 }
 
 void WindowPixels::put(std::uint32_t window, const QImage& image, const QRect& source, QPoint target) {
-    xcb_connection_t* c = qtConnection();
+    xcb_connection_t* c = connection();
     const QRect r = source & image.rect();
     if (!c || r.isEmpty() || image.format() != QImage::Format_ARGB32_Premultiplied) return;
     target += r.topLeft() - source.topLeft();
@@ -94,8 +90,8 @@ void WindowPixels::put(std::uint32_t window, const QImage& image, const QRect& s
     queued = true;
     QMetaObject::invokeMethod(qGuiApp, [] {
         queued = false;
-        if (xcb_connection_t* c = qtConnection()) xcb_flush(c);
+        if (xcb_connection_t* c = connection()) xcb_flush(c);
     }, Qt::QueuedConnection);
 }
 
-}  // namespace kb
+}  // namespace kb::x11
