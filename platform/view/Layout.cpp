@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 
 #include <QPaintDevice>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -165,11 +166,20 @@ void Layout::paint(QPainter& p) const { paintPart(p, std::nullopt); }
 
 void Layout::paint(QPainter& p, const QRegion& dirty) const { paintPart(p, dirty); }
 
-void Layout::paintPart(QPainter& p, const std::optional<QRegion>& dirty) const {
+void Layout::paintBeneath(QPainter& p, const QRegion& dirty, const Stepped& step) const {
+    paintPart(p, dirty, &step.path, true);
+}
+
+void Layout::paintFrom(QPainter& p, const QRegion& dirty, const Stepped& step) const {
+    paintPart(p, dirty, &step.path, false);
+}
+
+void Layout::paintPart(QPainter& p, const std::optional<QRegion>& dirty, const std::vector<const LayoutBox*>* path,
+                       bool beneath) const {
     if (!root_.node) return;
     p.save();
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    PaintContext pc{p, deviceScale(p), dirty};
+    PaintContext pc{p, deviceScale(p), dirty, path, beneath};
     root_.node->paint(root_, pc);
     p.restore();
 }
@@ -203,18 +213,26 @@ QString Layout::helpAt(QPointF point) const {
 namespace {
 
 // Every timeline of the tree in paint order, nested ones too, with what stepping one needs to know.
-void collectSites(LayoutBox& b, const QTransform& toRoot, bool spread, int enclosing, std::vector<LayoutBox*>& path,
+struct SitePath {
+    std::vector<LayoutBox*> boxes;
+    int layered = 0;  // boxes that draw their children through a layer
+};
+
+void collectSites(LayoutBox& b, const QTransform& toRoot, bool spread, int enclosing, SitePath& path,
                   std::vector<Layout::TimelineSite>& out) {
     if (timelineStepOf(b)) {
-        out.push_back({&b, toRoot, spread, enclosing, path});
+        out.push_back({&b, toRoot, spread, enclosing, path.boxes, path.layered == 0});
         enclosing = int(out.size()) - 1;
     }
     QTransform t;
     const QTransform inner = transformOf(b, t) ? t * toRoot : toRoot;
     const bool spreads = spread || b.node->spreadsChildren();
-    path.push_back(&b);
+    const int layered = b.node->drawsChildrenInPlace() ? 0 : 1;
+    path.boxes.push_back(&b);
+    path.layered += layered;
     for (auto& c : b.children) collectSites(c, inner, spreads, enclosing, path, out);
-    path.pop_back();
+    path.boxes.pop_back();
+    path.layered -= layered;
 }
 
 void timelineBoxes(const LayoutBox& b, std::vector<const LayoutBox*>& out) {
@@ -257,13 +275,14 @@ std::optional<QRegion> Layout::changedFrom(const Layout& before, double pixelSca
     return out;
 }
 
-std::optional<QRegion> Layout::restep(const QDateTime& now, double pixelScale) {
+std::optional<QRegion> Layout::restep(const QDateTime& now, double pixelScale, std::vector<Stepped>* stepped) {
+    if (stepped) stepped->clear();
     if (!root_.node) return QRegion();
     std::vector<TimelineSite>& sites = sites_.list;
     if (!sites_.found) {
         // Found once per tree (a step keeps them unless what it replaced held timelines of its own).
         sites.clear();
-        std::vector<LayoutBox*> path;
+        SitePath path;
         collectSites(root_, QTransform(), false, -1, path, sites);
         sites_.found = true;
     }
@@ -305,18 +324,28 @@ std::optional<QRegion> Layout::restep(const QDateTime& now, double pixelScale) {
         std::vector<const LayoutBox*> inside;
         for (const auto& c : b->children) timelineBoxes(c, inside);
         for (const LayoutBox* t : inside) stepArenas_.erase(t);
-        changed += area(*b, d.toRoot);
+        QRegion own = area(*b, d.toRoot);
         LayoutContext ctx(now);
         LayoutBox next = ctx.place(*b->node, *b->env, b->rect, b->proposal);
         if (pixelScale > 0) roundBox(next, pixelScale);
         *b = std::move(next);
         stepArenas_[b] = ctx.arena();
-        changed += area(*b, d.toRoot);
+        own += area(*b, d.toRoot);
+        changed += own;
         // The new subtree starts without memos; those above it took in the old one.
         for (LayoutBox* a : d.ancestors) {
             a->ink.reset();
             a->holes.reset();
         }
+        if (!stepped) continue;
+        Stepped st{b, own, {}};
+        // Drawn over what lies beneath it only when nothing between it and the root draws
+        // through a layer, and nothing else stepped with it.
+        if (d.inPlace && due.size() == 1) {
+            st.path.assign(d.ancestors.begin(), d.ancestors.end());
+            st.path.push_back(b);
+        }
+        stepped->push_back(std::move(st));
     }
     if (nested) sites_.found = false;
     std::vector<const LayoutBox*> all;

@@ -54,13 +54,27 @@ public:
     // Paints only what can reach `dirty` (device pixels, which the painter's clip must hold).
     void paint(QPainter& p, const QRegion& dirty) const;
 
+    // A timeline restep moved on: the device pixels it may have changed, and the boxes from the
+    // root down to it when it can be drawn again over a kept picture of what lies beneath it
+    // (every view above it draws its children in place, and nothing else stepped with it); empty
+    // otherwise.
+    struct Stepped {
+        const LayoutBox* box = nullptr;
+        QRegion area;
+        std::vector<const LayoutBox*> path;
+    };
     // Moves the tree's ambient timelines that are due by `now` on to their next entry, each laid out
     // again in its own box (motion never changes the size it takes), rounded at `pixelScale`, and
     // returns the device pixels (at `pixelScale` per point) that may look different: empty when
     // nothing was due; a stroked rim leaves out what it encloses. nullopt, with the tree untouched,
     // when that cannot be done alone: a due timeline that is not ambient, or one under a view that
-    // spreads what it draws (a shadow, a blur). Then build afresh.
-    std::optional<QRegion> restep(const QDateTime& now, double pixelScale);
+    // spreads what it draws (a shadow, a blur). Then build afresh. `stepped` gets what moved on.
+    std::optional<QRegion> restep(const QDateTime& now, double pixelScale, std::vector<Stepped>* stepped = nullptr);
+    // For a step that can be drawn so, inside `dirty` (device pixels, which the painter's clip
+    // must hold): what a full drawing draws before the stepped box, and the box with what it draws
+    // after it. One after the other they are the full drawing.
+    void paintBeneath(QPainter& p, const QRegion& dirty, const Stepped& step) const;
+    void paintFrom(QPainter& p, const QRegion& dirty, const Stepped& step) const;
 
     // The device pixels (at `pixelScale` per point) where this layout may paint differently from
     // `before`: the areas of the subtrees whose kind, place or content key differ (a subtree that
@@ -83,12 +97,14 @@ public:
         QTransform toRoot;                  // from the box's coordinates to the root's, as painting maps them
         bool spread;                        // under a view that spreads what it draws
         int enclosing;                      // the site of the nearest timeline around it, or -1
-        std::vector<LayoutBox*> ancestors;  // whose memos take in the box
+        std::vector<LayoutBox*> ancestors;  // whose memos take in the box, from the root down
+        bool inPlace;                       // every ancestor draws its children in place
     };
 
 private:
     friend Layout layout(const View&, QSizeF, const LayoutOptions&);
-    void paintPart(QPainter& p, const std::optional<QRegion>& dirty) const;
+    void paintPart(QPainter& p, const std::optional<QRegion>& dirty, const std::vector<const LayoutBox*>* path = nullptr,
+                   bool beneath = false) const;
     LayoutBox root_;
     std::shared_ptr<LayoutContext::Arena> arena_;
     std::optional<QDateTime> nextUpdate_;

@@ -35,6 +35,11 @@ struct PaintContext {
     // When only part of the picture is drawn again (device pixels, inside the painter's clip):
     // children that cannot reach it are skipped.
     std::optional<QRegion> dirty;
+    // Drawing the tree in two parts, split in paint order at the last box of `path` (the boxes
+    // from the root down to it): with `beneath`, what is drawn before that box; otherwise the box
+    // and what is drawn after it. A stepped timeline is so drawn over a kept picture of the rest.
+    const std::vector<const LayoutBox*>* path = nullptr;
+    bool beneath = false;
 };
 
 // Offscreen pictures at `scale` device pixels per point. Qt applies a paint device's pixel ratio
@@ -79,6 +84,10 @@ public:
     // Whether paint() spreads what its children draw beyond where they lie (shadows, blurs), so a
     // change inside a child changes pixels outside its bounds. Transforms are told by transformOf.
     virtual bool spreadsChildren() const { return false; }
+    // Whether paint() draws the children straight onto the painter (at most changing its
+    // transform, opacity or clip on the way), so one child can be drawn again alone; false for
+    // views that draw them through a layer of their own. A view that overrides paint() says which.
+    virtual bool drawsChildrenInPlace() const { return true; }
     // What motion steps look for in every box, asked without a cast (see timelineStepOf, transformOf).
     enum class Role : unsigned char { plain, timeline, transform };
     virtual Role role() const { return Role::plain; }
@@ -158,6 +167,8 @@ bool transformOf(const LayoutBox& box, QTransform& out);
 // Bounds of everything a placed subtree may draw (root coordinates, points): children may overflow
 // their parent, effects and strokes spill beyond rectangles.
 QRectF visualBounds(const LayoutBox& box);
+// The same, kept in the box's memo (for a finished tree).
+QRectF memoisedBounds(const LayoutBox& box);
 // The subtree's ink holes (see Node::inkHoles).
 std::vector<QRectF> visualHoles(const LayoutBox& box);
 

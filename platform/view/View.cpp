@@ -113,27 +113,52 @@ void LayoutContext::requestUpdate(const QDateTime& at) {
 
 void Node::place(LayoutBox&, LayoutContext&) const {}
 
-namespace {
-// Whether anything `box` draws can land in the part being drawn again. Two points of slack cover
-// glyphs and antialiased edges that reach a little past their boxes.
-QRectF memoInk(const LayoutBox& b) {
+QRectF memoisedBounds(const LayoutBox& b) {
     if (!b.ink) {
         QRectF children;
-        for (const auto& c : b.children) children = children.united(memoInk(c));
+        for (const auto& c : b.children) children = children.united(memoisedBounds(c));
         b.ink = b.node->inkBounds(b, children);
     }
     return *b.ink;
 }
+
+namespace {
+// Whether anything `box` draws can land in the part being drawn again. Two points of slack cover
+// glyphs and antialiased edges that reach a little past their boxes.
 bool reaches(const LayoutBox& box, const PaintContext& pc) {
-    const QRectF ink = memoInk(box).adjusted(-2, -2, 2, 2);
+    const QRectF ink = memoisedBounds(box).adjusted(-2, -2, 2, 2);
     return pc.dirty->intersects(pc.painter.deviceTransform().mapRect(ink).toAlignedRect());
 }
 }  // namespace
 
 void Node::paint(const LayoutBox& box, PaintContext& pc) const {
+    const std::vector<const LayoutBox*>* path = pc.path;
+    // Drawing one part of the tree: the child the path goes on through splits the others.
+    const LayoutBox* on = nullptr;
+    if (path)
+        for (const auto& c : box.children)
+            if (std::find(path->begin(), path->end(), &c) != path->end()) {
+                on = &c;
+                break;
+            }
+    bool before = true;
     for (const auto& c : box.children) {
+        const bool onPath = &c == on;
+        if (onPath) before = false;
         if (pc.dirty && !reaches(c, pc)) continue;
+        if (!on) {
+            c.node->paint(c, pc);
+            continue;
+        }
+        if (onPath && &c != path->back()) {
+            c.node->paint(c, pc);
+            continue;
+        }
+        // The split box belongs to the part after it.
+        if (onPath ? pc.beneath : before != pc.beneath) continue;
+        pc.path = nullptr;
         c.node->paint(c, pc);
+        pc.path = path;
     }
 }
 
@@ -520,9 +545,11 @@ private:
 
 // Rectangles inside the convex `polygon`: one `side` in from the left and right edges of `rect` and
 // as tall as fits, one `side` in from the top and bottom and as wide as fits, and between the two a
-// staircase of three more, each inset a step further from the sides and as tall as fits. Their union
-// leaves out only the rim and a thin band along the corners' curves.
+// staircase of seven more, each inset a step further from the sides and as tall as fits. Their union
+// leaves out only the rim and a thin band along the corners' curves, so what sits near a corner,
+// inside the rim, is not drawn again with it.
 std::vector<QRectF> convexHoles(const QPolygonF& polygon, const QRectF& rect, double side) {
+    constexpr int cornerSteps = 8;
     if (polygon.size() < 3 || !(rect.width() > 2 * side) || !(rect.height() > 2 * side)) return {};
     auto inside = [&](const QRectF& r) {
         for (const QPointF& c : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
@@ -547,8 +574,8 @@ std::vector<QRectF> convexHoles(const QPolygonF& polygon, const QRectF& rect, do
     if (tall) holes.push_back(rect.adjusted(side, *tall, -side, -*tall));
     if (wide) holes.push_back(rect.adjusted(*wide, side, -*wide, -side));
     if (tall && wide && *wide > side && *tall > side)
-        for (int step = 1; step <= 3; ++step) {
-            const double x = side + (*wide - side) * step / 4;
+        for (int step = 1; step < cornerSteps; ++step) {
+            const double x = side + (*wide - side) * step / cornerSteps;
             if (const auto y = least(side, *tall, [&](double d) { return rect.adjusted(x, d, -x, -d); }))
                 holes.push_back(rect.adjusted(x, *y, -x, -*y));
         }
@@ -967,6 +994,7 @@ public:
     const char* kind() const override {
         return role_ == Role::background ? "Background" : role_ == Role::overlay ? "Overlay" : "Mask";
     }
+    bool drawsChildrenInPlace() const override { return role_ != Role::mask; }
     void place(LayoutBox& box, LayoutContext& ctx) const override {
         LayoutBox primary = ctx.place(child(), *box.env, box.rect, box.proposal);
         if (secondary_.isEmpty()) {
@@ -1079,6 +1107,7 @@ class ClipNode final : public Modifier {
 public:
     ClipNode(View c, Shape s, bool aa) : Modifier(std::move(c)), shape_(std::move(s)), aa_(aa) {}
     const char* kind() const override { return "Clip"; }
+    bool drawsChildrenInPlace() const override { return !aa_; }
     std::optional<size_t> paintKey(const LayoutBox& box) const override {
         // Draws nothing itself; what it cuts away depends on its shape and box alone.
         if (shape_.identity().isEmpty()) return std::nullopt;
@@ -1127,6 +1156,7 @@ public:
     ShadowNode(View c, QColor color, double radius, double x, double y)
         : Modifier(std::move(c)), color_(std::move(color)), radius_(std::max(0.0, finite(radius))), d_(finite(x), finite(y)) {}
     const char* kind() const override { return "Shadow"; }
+    bool drawsChildrenInPlace() const override { return false; }
     std::optional<size_t> paintKey(const LayoutBox&) const override {
         return qHashMulti(0, color_.rgba64(), radius_, d_.x(), d_.y());
     }
@@ -1186,6 +1216,7 @@ public:
     bool spreadsChildren() const override { return true; }
     BlurNode(View c, double radius) : Modifier(std::move(c)), radius_(std::max(0.0, finite(radius))) {}
     const char* kind() const override { return "Blur"; }
+    bool drawsChildrenInPlace() const override { return false; }
     std::optional<size_t> paintKey(const LayoutBox&) const override { return std::nullopt; }
     QRectF inkBounds(const LayoutBox& box, const QRectF& children) const override {
         const double m = std::ceil(3 * radius_ * Effects::shadowSigmaPerRadius) + 1;

@@ -108,6 +108,7 @@ void ViewHost::refresh(bool quiet) {
     o.environment = environment_;
     ++builds_;
     stale_ = false;
+    underlays_.clear();
     if (picture_.size() == pixels && picture_.devicePixelRatio() == dpr && layout_.root().node) {
         // Only what differs from the kept layout is drawn again, over the kept picture. Rounded
         // as a full drawing's painter would round it.
@@ -166,10 +167,17 @@ void ViewHost::step() {
     if (stale_ || !build_ || !onScreen_ || !isVisible()) return refresh();
     const double dpr = devicePixelRatioF();
     const double s = scale_ * dpr;
-    const auto changed = layout_.restep(Clock::shared().now(), s);
+    std::vector<Layout::Stepped> stepped;
+    const auto changed = layout_.restep(Clock::shared().now(), s, &stepped);
     if (!changed) return refresh();
     schedule();
-    const QRegion differs = redrawArea(*changed);
+    // What a step changes may lie beneath another timeline.
+    std::erase_if(underlays_, [&](const Underlay& u) {
+        return std::any_of(stepped.begin(), stepped.end(),
+                           [&](const Layout::Stepped& st) { return st.box != u.box && st.area.intersects(u.area); });
+    });
+    const bool split = stepped.size() == 1 && !stepped.front().path.empty();
+    const QRegion differs = redrawArea(*changed, split ? &stepped.front() : nullptr);
     if (!differs.isEmpty() && !sendDirect(differs)) update(differs);
 }
 
@@ -202,7 +210,7 @@ bool ViewHost::sendDirect(const QRegion& area) {
     return true;
 }
 
-QRegion ViewHost::redrawArea(const QRegion& changed) {
+QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* split) {
     const double dpr = devicePixelRatioF();
     // The painter's clip is set in window points: at a whole pixel ratio the area is widened to
     // whole points and drawn in one pass; at any other ratio it is drawn rectangle by rectangle.
@@ -230,6 +238,20 @@ QRegion ViewHost::redrawArea(const QRegion& changed) {
     SerialFills serial;
     std::vector<QImage> before;
     for (const QRect& r : px) before.push_back(picture_.copy(r));
+    // A step drawn in one pass takes what lies beneath it from its underlay, drawn once.
+    Underlay* underlay = nullptr;
+    bool kept = false;
+    if (split && passes.size() == 1) {
+        const auto it = std::find_if(underlays_.begin(), underlays_.end(), [&](const Underlay& u) { return u.box == split->box; });
+        underlay = it != underlays_.end() ? &*it : &underlays_.emplace_back(Underlay{split->box, {}, {}});
+        kept = underlay->area == px;
+        if (kept) {
+            const quint32* from = underlay->pixels.data();
+            for (const QRect& r : px)
+                for (int y = r.top(); y <= r.bottom(); ++y, from += r.width())
+                    std::memcpy(picture_.scanLine(y) + size_t(r.left()) * 4, from, size_t(r.width()) * 4);
+        }
+    }
     for (const Pass& pass : passes) {
         const QRegion& device = pass.device;
         // The whole tree drawn again inside the area only (what cannot reach it is skipped): the
@@ -237,11 +259,27 @@ QRegion ViewHost::redrawArea(const QRegion& changed) {
         QPainter p(&picture_);
         if (!pass.points.isEmpty()) p.setClipRegion(pass.points);
         else p.setClipRect(pass.area);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.fillRect(QRectF(QPointF(device.boundingRect().topLeft()) / dpr, QSizeF(device.boundingRect().size()) / dpr), Qt::transparent);
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (!kept) {
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.fillRect(QRectF(QPointF(device.boundingRect().topLeft()) / dpr, QSizeF(device.boundingRect().size()) / dpr), Qt::transparent);
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
         p.scale(scale_, scale_);
-        layout_.paint(p, device);
+        if (!underlay) {
+            layout_.paint(p, device);
+            continue;
+        }
+        if (!kept) {
+            layout_.paintBeneath(p, device, *split);
+            underlay->area = px;
+            underlay->pixels.clear();
+            for (const QRect& r : px)
+                for (int y = r.top(); y <= r.bottom(); ++y) {
+                    const auto* row = reinterpret_cast<const quint32*>(picture_.constScanLine(y)) + r.left();
+                    underlay->pixels.insert(underlay->pixels.end(), row, row + r.width());
+                }
+        }
+        layout_.paintFrom(p, device, *split);
     }
     QRegion differs;
     size_t i = 0;

@@ -67,7 +67,9 @@ private:
     void step();
     // Draws the view again over the kept picture inside `changed` (device pixels) and returns where
     // the picture now differs (window points).
-    QRegion redrawArea(const QRegion& changed);
+    // With `split`, a step that can be drawn over what lies beneath it, which comes from its
+    // underlay (drawn once).
+    QRegion redrawArea(const QRegion& changed, const Layout::Stepped* split = nullptr);
     // Sends `area` (window points) of the picture straight to the window, keeping Qt's backing
     // store the same; false when the window cannot take it so (then it is repainted as usual).
     bool sendDirect(const QRegion& area);
@@ -92,6 +94,15 @@ private:
     std::uint32_t directWindow_ = 0;  // the window sendDirect last asked about
     bool directTakes_ = false;
     std::vector<std::vector<int>> hovered_;
+    // What a full drawing draws beneath a stepping timeline in its area (device pixels, the
+    // region's rectangles row by row), so its frames draw only the timeline and what lies over
+    // it; kept until the layout changes or another step reaches it.
+    struct Underlay {
+        const LayoutBox* box = nullptr;
+        QRegion area;
+        std::vector<quint32> pixels;
+    };
+    std::vector<Underlay> underlays_;
 };
 
 }  // namespace kb::view

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace kb::view;
@@ -212,20 +213,31 @@ public:
 }  // namespace
 
 TEST(ViewHost, AMovingRimRepaintsOnlyTheRimAndDrawsWhatAFullDrawingWould) {
-    // A turning gradient rim over a panel, text inside it and a clipped picture reaching into the
-    // rim's corner: each step draws the rim's area only, with the same pixels as a full drawing.
-    for (const double contentScale : {1.0, 1.5}) {
-        SCOPED_TRACE(contentScale);
+    // A turning gradient rim over a panel, with text inside it, and, in some cases, a clipped
+    // picture reaching into the rim's corner over it: each step draws the rim's area only, with
+    // the same pixels as a full drawing. What lies beneath the rim is drawn once, for the first
+    // step, and kept; what lies over it is drawn again with the rim.
+    struct Case {
+        double contentScale;
+        bool cornerOver;
+    };
+    for (const Case c : {Case{1.0, true}, Case{1.5, true}, Case{1.0, false}, Case{1.5, false}, Case{2.0, false}}) {
+        SCOPED_TRACE(testing::Message() << c.contentScale << (c.cornerOver ? " corner over the rim" : ""));
         kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.250Z", Qt::ISODateWithMs));
         kb::Clock::setShared(&clock);
+        auto beneathDrawn = std::make_shared<int>(0);
         ViewHost host;
         host.resize(240, 160);
-        host.setContentScale(contentScale);
-        host.setContent([] {
+        host.setContentScale(c.contentScale);
+        host.setContent([c, beneathDrawn] {
             const Shape panel = Shape::roundedRect(14);
             return zstack({
                 color(QColor(8, 8, 12)),  // opaque, as the window's grab is
                 shape(panel).fill(LinearGradient{.stops = evenStops({QColor(20, 40, 60), QColor(60, 30, 90)})}),
+                canvas([beneathDrawn](QPainter& p, QSizeF size) {
+                    ++*beneathDrawn;
+                    p.fillRect(QRectF(QPointF(0, 0), size / 2), QColor(90, 20, 20, 120));
+                }),
                 timeline(Schedule::periodic(0.125).ambient(), [panel](const QDateTime& d) {
                     const double a = Schedule::secondsSinceReference(d);
                     return shape(panel)
@@ -236,7 +248,8 @@ TEST(ViewHost, AMovingRimRepaintsOnlyTheRimAndDrawsWhatAFullDrawingWould) {
                         .opacity(0.8);
                 }),
                 vstack({text("inside"), spacer()}).padding(30),
-                color(QColor(250, 200, 40)).frame(40, 40).clipShape(Shape::circle()).frame(FlexFrame{.maxWidth = 240, .maxHeight = 240, .alignment = Alignment::topLeading}),
+                c.cornerOver ? color(QColor(250, 200, 40)).frame(40, 40).clipShape(Shape::circle()).frame(FlexFrame{.maxWidth = 240, .maxHeight = 240, .alignment = Alignment::topLeading})
+                             : View(),
             });
         });
         PaintRegions regions;
@@ -245,7 +258,8 @@ TEST(ViewHost, AMovingRimRepaintsOnlyTheRimAndDrawsWhatAFullDrawingWould) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
         settle();
         const int builds = host.buildCount();
-        for (int frame = 0; frame < 3; ++frame) {
+        const int drawnBefore = *beneathDrawn;
+        for (int frame = 0; frame < 4; ++frame) {
             regions.painted = QRegion();
             clock.advance(0.125);
             Ticker::shared().fire();
@@ -254,6 +268,7 @@ TEST(ViewHost, AMovingRimRepaintsOnlyTheRimAndDrawsWhatAFullDrawingWould) {
             EXPECT_FALSE(regions.painted.intersects(QRect(40, 30, 160, 100))) << "the panel's inside was painted";
         }
         EXPECT_EQ(host.buildCount(), builds);
+        EXPECT_EQ(*beneathDrawn - drawnBefore, 1);
         const QImage moved = host.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QImage full(moved.size(), QImage::Format_ARGB32_Premultiplied);
         full.setDevicePixelRatio(moved.devicePixelRatio());
@@ -261,7 +276,7 @@ TEST(ViewHost, AMovingRimRepaintsOnlyTheRimAndDrawsWhatAFullDrawingWould) {
         {
             SerialFills serial;  // as the host draws
             QPainter p(&full);
-            p.scale(contentScale, contentScale);
+            p.scale(c.contentScale, c.contentScale);
             host.lastLayout().paint(p);
         }
         EXPECT_EQ(moved, full);
