@@ -53,7 +53,8 @@ void frames(benchmark::State& state, Skin skin, WidgetKind kind, bool motion) {
 }
 
 // One motion step of a laid-out tile, as a widget window takes it: the due timelines laid out again
-// alone and only their area drawn again over the kept picture.
+// alone and only their area drawn again over the kept picture, over a kept copy of what lies
+// beneath a lone timeline.
 void steps(benchmark::State& state, Skin skin, WidgetKind kind) {
     FixedClock clock(kNow);
     Clock::setShared(&clock);
@@ -77,25 +78,46 @@ void steps(benchmark::State& state, Skin skin, WidgetKind kind) {
                    p, size, o);
     }
     long long pixels = 0;
+    QImage beneath;
+    QRegion keptArea;
     QDateTime now = kNow;
     SerialFills serial;  // as a widget window paints
     for (auto _ : state) {
         const auto next = l.nextUpdate();
         now = next ? *next : now.addMSecs(125);
         clock.set(now);
-        const auto area = l.restep(now, 2);
+        std::vector<Layout::Stepped> stepped;
+        const auto area = l.restep(now, 2, &stepped);
         if (!area) {
             state.SkipWithError("the step needed a rebuild");
             break;
         }
         QRegion points;
         for (const QRect& r : *area) points += QRect(r.topLeft() / 2, (r.bottomRight() + QPoint(2, 2)) / 2 - QPoint(1, 1));
+        // What lies beneath a lone step comes from a copy drawn at the first step, as a widget keeps it.
+        const bool split = stepped.size() == 1 && !stepped.front().path.empty();
+        const bool kept = split && keptArea == *area;
+        if (kept)
+            for (const QRect& r : *area)
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    std::memcpy(img.scanLine(y) + size_t(r.left()) * 4, beneath.constScanLine(y) + size_t(r.left()) * 4, size_t(r.width()) * 4);
         QPainter p(&img);
         p.setClipRegion(points);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.fillRect(points.boundingRect(), Qt::transparent);
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        l.paint(p, *area);
+        if (!kept) {
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.fillRect(points.boundingRect(), Qt::transparent);
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+        if (!split) {
+            l.paint(p, *area);
+        } else {
+            if (!kept) {
+                l.paintBeneath(p, *area, stepped.front());
+                beneath = img.copy();
+                keptArea = *area;
+            }
+            l.paintFrom(p, *area, stepped.front());
+        }
         for (const QRect& r : *area) pixels += qint64(r.width()) * r.height();
     }
     Clock::setShared(nullptr);
