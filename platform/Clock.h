@@ -13,6 +13,9 @@ public:
 
     // The process-wide clock: the system clock unless one was installed.
     static const Clock& shared();
+    // How often this thread asked for the shared clock, so a caller can tell whether some work
+    // depended on the time.
+    static std::uint64_t sharedReads();
     // Installs a clock (tests, renders); the caller keeps ownership. nullptr restores the system clock.
     static void setShared(const Clock* clock);
 };

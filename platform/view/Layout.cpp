@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace kb::view {
 
@@ -275,7 +276,7 @@ std::optional<QRegion> Layout::changedFrom(const Layout& before, double pixelSca
     return out;
 }
 
-std::optional<QRegion> Layout::restep(const QDateTime& now, double pixelScale, std::vector<Stepped>* stepped) {
+std::optional<QRegion> Layout::restep(const QDateTime& now, double pixelScale, std::vector<Stepped>* stepped, bool entries) {
     if (stepped) stepped->clear();
     if (!root_.node) return QRegion();
     std::vector<TimelineSite>& sites = sites_.list;
@@ -298,8 +299,24 @@ std::optional<QRegion> Layout::restep(const QDateTime& now, double pixelScale, s
         bool inner = false;
         for (int e = site.enclosing; e >= 0 && !inner; e = sites[size_t(e)].enclosing) inner = isDue[size_t(e)];
         if (inner) continue;
-        if (!step->ambient || site.spread) return std::nullopt;
+        if ((!step->ambient && !entries) || site.spread) return std::nullopt;
         due.push_back(i);
+    }
+    // A timeline's next entry, laid out where the last one was placed, keeps the layout around it
+    // only when every size and baseline its parents asked of it stays the same.
+    std::vector<std::unique_ptr<LayoutContext>> contexts;
+    for (const size_t i : due) {
+        const LayoutBox& b = *sites[i].box;
+        const TimelineStep* step = timelineStepOf(b);
+        auto& ctx = contexts.emplace_back(std::make_unique<LayoutContext>(now));
+        if (step->ambient) continue;
+        if (!step->asked) return std::nullopt;
+        for (const auto& [p, size] : step->asked->sizes) {
+            const QSizeF answer = b.node->size(p, *b.env, *ctx);
+            if (answer.width() != size.width() || answer.height() != size.height()) return std::nullopt;
+        }
+        for (const auto& [p, last, baseline] : step->asked->baselines)
+            if (b.node->baseline(p, *b.env, *ctx, last) != baseline) return std::nullopt;
     }
     const double s = pixelScale > 0 ? pixelScale : 1;
     QRegion changed;
@@ -317,7 +334,8 @@ std::optional<QRegion> Layout::restep(const QDateTime& now, double pixelScale, s
         return r;
     };
     bool nested = false;
-    for (const size_t i : due) {
+    for (size_t n = 0; n < due.size(); ++n) {
+        const size_t i = due[n];
         const TimelineSite& d = sites[i];
         LayoutBox* b = d.box;
         for (size_t k = i + 1; k < sites.size() && !nested; ++k) nested = sites[k].enclosing == int(i);
@@ -325,8 +343,9 @@ std::optional<QRegion> Layout::restep(const QDateTime& now, double pixelScale, s
         for (const auto& c : b->children) timelineBoxes(c, inside);
         for (const LayoutBox* t : inside) stepArenas_.erase(t);
         QRegion own = area(*b, d.toRoot);
-        LayoutContext ctx(now);
-        LayoutBox next = ctx.place(*b->node, *b->env, b->rect, b->proposal);
+        LayoutContext& ctx = *contexts[n];
+        // Placed as a full layout places it, before rounding.
+        LayoutBox next = ctx.place(*b->node, *b->env, timelineStepOf(*b)->placed, b->proposal);
         if (pixelScale > 0) roundBox(next, pixelScale);
         *b = std::move(next);
         stepArenas_[b] = ctx.arena();

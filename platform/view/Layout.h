@@ -63,13 +63,16 @@ public:
         QRegion area;
         std::vector<const LayoutBox*> path;
     };
-    // Moves the tree's ambient timelines that are due by `now` on to their next entry, each laid out
-    // again in its own box (motion never changes the size it takes), rounded at `pixelScale`, and
-    // returns the device pixels (at `pixelScale` per point) that may look different: empty when
-    // nothing was due; a stroked rim leaves out what it encloses. nullopt, with the tree untouched,
-    // when that cannot be done alone: a due timeline that is not ambient, or one under a view that
-    // spreads what it draws (a shadow, a blur). Then build afresh. `stepped` gets what moved on.
-    std::optional<QRegion> restep(const QDateTime& now, double pixelScale, std::vector<Stepped>* stepped = nullptr);
+    // Moves the tree's timelines that are due by `now` on to their next entry, each laid out again
+    // in its own box, rounded at `pixelScale`, and returns the device pixels (at `pixelScale` per
+    // point) that may look different: empty when nothing was due; a stroked rim leaves out what it
+    // encloses. Ambient motion never changes the size it takes; other timelines step so only with
+    // `entries`, and only when the new entry answers every size and baseline its parents asked of
+    // the last one alike. nullopt, with the tree untouched, when a step cannot be done alone (or is
+    // under a view that spreads what it draws: a shadow, a blur). Then build afresh. `stepped`
+    // gets what moved on.
+    std::optional<QRegion> restep(const QDateTime& now, double pixelScale, std::vector<Stepped>* stepped = nullptr,
+                                  bool entries = false);
     // For a step that can be drawn so, inside `dirty` (device pixels, which the painter's clip
     // must hold): what a full drawing draws before the stepped box, and the box with what it draws
     // after it. One after the other they are the full drawing.

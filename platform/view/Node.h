@@ -107,6 +107,20 @@ struct LayoutBox {
     mutable std::optional<std::vector<QRectF>> holes;  // the same for visualHoles
 };
 
+// What a timeline's box knows of its schedule: whether its content moves on its own (ambient
+// motion, which never changes the size it takes) and when its content changes next; and, so its
+// next entry can be laid out in its box alone, the rectangle it was placed in before rounding and
+// every size and baseline its parents asked of it.
+struct TimelineStep {
+    bool ambient = false;
+    std::optional<QDateTime> next;
+    QRectF placed;
+    struct Asked {
+        std::vector<std::pair<Proposal, QSizeF>> sizes;
+        std::vector<std::tuple<Proposal, bool, double>> baselines;
+    };
+    std::shared_ptr<Asked> asked;
+};
 // Counters of one layout pass.
 struct LayoutCounters {
     long long measures = 0;   // sizes computed
@@ -134,6 +148,9 @@ public:
     std::optional<QDateTime> nextUpdate() const { return nextUpdate_; }
     const LayoutCounters& counters() const { return counters_; }
 
+    // What the parents asked of a timeline (its node under an environment) in this pass.
+    const std::shared_ptr<TimelineStep::Asked>& asked(const void* timeline, const Environment& env);
+
     // What the finished layout keeps alive (environments, built views).
     struct Arena;
     std::shared_ptr<Arena> arena() const { return arena_; }
@@ -150,6 +167,7 @@ private:
     std::unordered_map<Key, QSizeF, KeyHash> memo_;
     std::map<std::tuple<const void*, int, const Environment*>, const Environment*> derived_;
     std::map<std::tuple<const void*, int, const Environment*>, const View*> built_;
+    std::map<std::pair<const void*, const Environment*>, std::shared_ptr<TimelineStep::Asked>> asked_;
     std::shared_ptr<Arena> arena_;
     const Environment* root_;
     QDateTime now_;
@@ -172,12 +190,6 @@ QRectF memoisedBounds(const LayoutBox& box);
 // The subtree's ink holes (see Node::inkHoles).
 std::vector<QRectF> visualHoles(const LayoutBox& box);
 
-// What a timeline's box knows of its schedule: whether its content moves on its own (ambient
-// motion, which never changes the size it takes) and when its content changes next.
-struct TimelineStep {
-    bool ambient = false;
-    std::optional<QDateTime> next;
-};
 const TimelineStep* timelineStepOf(const LayoutBox& box);
 
 }  // namespace kb::view

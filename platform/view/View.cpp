@@ -106,6 +106,12 @@ const View& LayoutContext::built(const void* owner, const Environment& env, int 
     return *v;
 }
 
+const std::shared_ptr<TimelineStep::Asked>& LayoutContext::asked(const void* timeline, const Environment& env) {
+    auto& a = asked_[{timeline, &env}];
+    if (!a) a = std::make_shared<TimelineStep::Asked>();
+    return a;
+}
+
 void LayoutContext::requestUpdate(const QDateTime& at) {
     if (!at.isValid()) return;
     if (!nextUpdate_ || at < *nextUpdate_) nextUpdate_ = at;
@@ -793,19 +799,27 @@ public:
     }
     QSizeF size(const Proposal& p, const Environment& env, LayoutContext& ctx) const override {
         const View& v = content(env, ctx);
-        return v.isEmpty() ? QSizeF(0, 0) : ctx.measure(*v.node(), env, p);
+        const QSizeF s = v.isEmpty() ? QSizeF(0, 0) : ctx.measure(*v.node(), env, p);
+        ctx.asked(this, env)->sizes.emplace_back(p, s);  // once per proposal: sizes are memoised
+        return s;
     }
     void place(LayoutBox& box, LayoutContext& ctx) const override {
         const View& v = content(*box.env, ctx);
         auto step = std::make_shared<TimelineStep>();
         step->ambient = schedule_.isAmbient();
         if (!schedule_.isAmbient() || (box.env->motionActive && !reduceMotion())) step->next = schedule_.entry(ctx.now()).next;
+        step->placed = box.rect;
+        step->asked = ctx.asked(this, *box.env);
         box.data = std::move(step);
         if (!v.isEmpty()) box.children.push_back(ctx.place(*v.node(), *box.env, box.rect, box.proposal));
     }
     double baseline(const Proposal& p, const Environment& env, LayoutContext& ctx, bool last) const override {
         const View& v = content(env, ctx);
-        return v.isEmpty() ? 0 : ctx.baseline(*v.node(), env, p, last);
+        const double b = v.isEmpty() ? 0 : ctx.baseline(*v.node(), env, p, last);
+        auto& baselines = ctx.asked(this, env)->baselines;
+        if (std::find(baselines.begin(), baselines.end(), std::make_tuple(p, last, b)) == baselines.end())
+            baselines.emplace_back(p, last, b);
+        return b;
     }
 
 private:

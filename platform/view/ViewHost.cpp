@@ -118,7 +118,7 @@ void ViewHost::refresh(bool quiet) {
             pixelScale_ = {scale_, picture_.devicePixelRatio(), deviceScale(p)};
         }
         o.pixelScale = pixelScale_.pixels;
-        Layout next = kb::view::layout(build_(), QSizeF(size()) / scale_, o);
+        Layout next = kb::view::layout(build(), QSizeF(size()) / scale_, o);
         const auto area = next.changedFrom(layout_, o.pixelScale);
         layout_ = std::move(next);
         const QRegion changed = area ? redrawArea(*area) : redrawArea(QRegion(picture_.rect()));
@@ -130,11 +130,18 @@ void ViewHost::refresh(bool quiet) {
     {
         QPainter p(&next);
         p.scale(scale_, scale_);
-        layout_ = kb::view::render(build_(), p, QSizeF(size()) / scale_, o);
+        layout_ = kb::view::render(build(), p, QSizeF(size()) / scale_, o);
     }
     picture_ = std::move(next);
     schedule();
     if (!quiet) update();
+}
+
+View ViewHost::build() {
+    const std::uint64_t reads = Clock::sharedReads();
+    View v = build_();
+    builtFromTime_ = Clock::sharedReads() != reads;
+    return v;
 }
 
 void ViewHost::paintEvent(QPaintEvent* e) {
@@ -168,7 +175,8 @@ void ViewHost::step() {
     const double dpr = devicePixelRatioF();
     const double s = scale_ * dpr;
     std::vector<Layout::Stepped> stepped;
-    const auto changed = layout_.restep(Clock::shared().now(), s, &stepped);
+    // A timeline's next entry is laid out alone unless the view around it read the time.
+    const auto changed = layout_.restep(Clock::shared().now(), s, &stepped, !builtFromTime_);
     if (!changed) return refresh();
     schedule();
     // What a step changes may lie beneath another timeline.

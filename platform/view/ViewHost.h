@@ -1,11 +1,12 @@
 #pragma once
 // A QWidget that shows a view. It keeps the last picture it drew (at the window's device scale)
 // and shows that on every paint; the view is built afresh from its content function only when
-// told that something it shows changed (`redraw`) or when a timeline in the tree steps, and the
-// window is repainted only where the new picture differs from the kept one (sent straight to an X
-// window that takes the picture's pixels as they are, past Qt's paint pass). Ambient motion steps
-// without a rebuild: its timeline alone is laid out again and only its area is drawn again. A data tick that
-// changes nothing drawn therefore repaints nothing. The next step of the tree's timelines is
+// told that something it shows changed (`redraw`), and the window is repainted only where the new
+// picture differs from the kept one (sent straight to an X window that takes the picture's pixels
+// as they are, past Qt's paint pass). A data tick that changes nothing drawn therefore repaints
+// nothing. A timeline steps without a rebuild: it alone is laid out again and only its area is
+// drawn again, as long as its next entry takes the same room and building the view around it did
+// not read the time; otherwise the view is built afresh. The next step of the tree's timelines is
 // asked of the shared Ticker (nothing is asked while the pause gate is held, or while the host is
 // off screen: hidden, covered or on a screen that is off; then nothing is built or painted at
 // all until it is back).
@@ -62,7 +63,7 @@ private:
     // Builds, lays out and draws the view into a new picture; repaints the window where it differs
     // from the kept one unless `quiet` (a paint is under way).
     void refresh(bool quiet = false);
-    // A timeline stepped: ambient motion is laid out again alone and only its area repainted;
+    // A timeline stepped: it is laid out again alone and only its area repainted when it can be;
     // anything else builds the view afresh.
     void step();
     // Draws the view again over the kept picture inside `changed` (device pixels) and returns where
@@ -74,6 +75,8 @@ private:
     // store the same; false when the window cannot take it so (then it is repainted as usual).
     bool sendDirect(const QRegion& area);
     void schedule();
+    // The view from the content function, noting whether building it read the time.
+    View build();
     void updateHover(std::optional<QPointF> point);
 
     std::function<View()> build_;
@@ -87,6 +90,7 @@ private:
         double scale = 0, ratio = 0, pixels = 1;
     } pixelScale_;
     bool stale_ = true;  // the picture no longer shows the view
+    bool builtFromTime_ = true;  // the last build read the clock outside its timelines
     bool queued_ = false;
     bool onScreen_ = true;
     int builds_ = 0;

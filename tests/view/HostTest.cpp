@@ -331,3 +331,48 @@ TEST(ViewHost, ADataChangeRedrawsOnlyWhatItChangesAndDrawsWhatAFullDrawingWould)
         kb::Clock::setShared(nullptr);
     }
 }
+
+TEST(ViewHost, AClockStepsWithoutARebuildUnlessTheViewAroundItReadTheTime) {
+    // A clock that shows the seconds in a fixed box: each second only its box is laid out and drawn
+    // again, unless building the view read the time outside the timeline (then that part may show
+    // it, and the view is built afresh).
+    for (const bool readsTime : {false, true}) {
+        SCOPED_TRACE(readsTime);
+        kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.000Z", Qt::ISODateWithMs));
+        kb::Clock::setShared(&clock);
+        ViewHost host;
+        host.resize(200, 80);
+        host.setContent([readsTime] {
+            const QString day = readsTime ? kb::Clock::shared().now().toString(QStringLiteral("ss")) : QStringLiteral("day");
+            return zstack({
+                color(QColor(10, 20, 30)),
+                vstack({text(day),
+                        timeline(Schedule::periodic(1), [](const QDateTime& d) {
+                            return text(d.toUTC().toString(QStringLiteral("HH:mm:ss"))).monospacedDigit().frame(90, 20);
+                        })}),
+            });
+        });
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        settle();
+        const int builds = host.buildCount();
+        for (int second = 0; second < 3; ++second) {
+            clock.advance(1);
+            Ticker::shared().fire();
+            settle();
+        }
+        EXPECT_EQ(host.buildCount() - builds, readsTime ? 3 : 0);
+        EXPECT_TRUE(host.lastLayout().dumpText().contains(QStringLiteral("21:30:43")));
+        const QImage shown = host.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage full(shown.size(), QImage::Format_ARGB32_Premultiplied);
+        full.setDevicePixelRatio(shown.devicePixelRatio());
+        full.fill(Qt::transparent);
+        {
+            SerialFills serial;
+            QPainter p(&full);
+            host.lastLayout().paint(p);
+        }
+        EXPECT_EQ(shown, full);
+        kb::Clock::setShared(nullptr);
+    }
+}

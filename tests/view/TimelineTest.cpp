@@ -166,3 +166,59 @@ TEST(Timeline, ALayoutSteppedAgainAndAgainMatchesOneThatFindsItsTimelinesAfresh)
     for (const char* name : {"outer", "inner", "side"})
         EXPECT_GT(std::count_if(texts.begin(), texts.end(), [&](const QString& t) { return t.startsWith(QLatin1String(name)); }), 1) << name;
 }
+
+TEST(Timeline, AnEntryIsLaidOutAloneOnlyWhileItsParentsGetTheSameAnswers) {
+    // A timeline between two texts in a row aligned on their baselines. An entry that keeps its size
+    // and baseline is laid out in its box alone: the same layout and pixels as a fresh layout at
+    // that time. One that takes other room, or moves its baseline, leaves the layout untouched
+    // for a rebuild, as does any entry when entries may not step.
+    enum class Change { colour, size, baseline };
+    struct Case {
+        Change change;
+        bool entries;
+        bool alone;
+    };
+    for (const Case c : {Case{Change::colour, true, true}, Case{Change::colour, false, false}, Case{Change::size, true, false},
+                         Case{Change::baseline, true, false}}) {
+        SCOPED_TRACE(int(c.change) * 10 + int(c.entries));
+        const View view = hstack(VAlign::firstTextBaseline, 4, {
+            text("left"),
+            timeline(Schedule::periodic(1), [c](const QDateTime& d) {
+                const int s = d.time().second();
+                switch (c.change) {
+                case Change::colour: return text(QStringLiteral("now")).foreground(QColor(40 * (s % 6), 90, 200)).frame(40, 24);
+                case Change::size: return text(QStringLiteral("now")).frame(40 + s % 3, 24);
+                case Change::baseline: return text(QStringLiteral("now")).padding(Edge::top, s % 2 ? 2 : 6).frame(40, 24, Alignment::top);
+                }
+                return View();
+            }),
+            text("right"),
+        });
+        LayoutOptions o;
+        o.now = at("2026-12-11T21:30:40.000Z");
+        Layout kept = layout(view, QSizeF(200, 60), o);
+        for (int step = 0; step < 2; ++step) {
+            ASSERT_TRUE(kept.nextUpdate());
+            o.now = *kept.nextUpdate();
+            const QString before = kept.dumpText();
+            const auto area = kept.restep(*o.now, 2, nullptr, c.entries);
+            ASSERT_EQ(area.has_value(), c.alone) << "step " << step;
+            if (!area) {
+                EXPECT_EQ(kept.dumpText(), before);  // untouched
+                break;
+            }
+            const Layout fresh = layout(view, QSizeF(200, 60), o);
+            EXPECT_EQ(kept.dumpText().toStdString(), fresh.dumpText().toStdString());
+            EXPECT_EQ(kept.nextUpdate(), fresh.nextUpdate());
+            auto picture = [](const Layout& l) {
+                QImage img(400, 120, QImage::Format_ARGB32_Premultiplied);
+                img.setDevicePixelRatio(2);
+                img.fill(Qt::transparent);
+                QPainter p(&img);
+                l.paint(p);
+                return img;
+            };
+            EXPECT_EQ(picture(kept), picture(fresh)) << "step " << step;
+        }
+    }
+}
