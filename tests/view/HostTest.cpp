@@ -68,6 +68,21 @@ void settle() {
         QTest::qWait(10);
     }
 }
+
+// The host's window shows the same pixels as a full drawing of its last layout.
+void expectShowsAFullDrawing(ViewHost& host, double contentScale = 1) {
+    const QImage shown = host.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage full(shown.size(), QImage::Format_ARGB32_Premultiplied);
+    full.setDevicePixelRatio(shown.devicePixelRatio());
+    full.fill(Qt::transparent);
+    {
+        SerialFills serial;  // as the host draws
+        QPainter p(&full);
+        p.scale(contentScale, contentScale);
+        host.lastLayout().paint(p);
+    }
+    EXPECT_EQ(shown, full);
+}
 }  // namespace
 
 TEST(ViewHost, RepaintsOnlyWhatChangedAndNothingOutOfSight) {
@@ -187,16 +202,8 @@ TEST(ViewHost, MotionStepsWithoutARebuildAndDrawsWhatAFullDrawingWould) {
     }
     EXPECT_EQ(host.buildCount(), builds);  // only the moving piece was laid out again
     EXPECT_GT(host.paintCount(), paints);
-    const QImage moved = host.grab().toImage();
-    EXPECT_NE(moved, first);
-    QImage full(moved.size(), QImage::Format_ARGB32_Premultiplied);
-    full.setDevicePixelRatio(moved.devicePixelRatio());
-    full.fill(Qt::transparent);
-    {
-        QPainter p(&full);
-        host.lastLayout().paint(p);
-    }
-    EXPECT_EQ(moved.convertToFormat(QImage::Format_ARGB32_Premultiplied), full);
+    EXPECT_NE(host.grab().toImage(), first);
+    expectShowsAFullDrawing(host);
     kb::Clock::setShared(nullptr);
 }
 
@@ -269,17 +276,7 @@ TEST(ViewHost, AMovingRimRepaintsOnlyTheRimAndDrawsWhatAFullDrawingWould) {
         }
         EXPECT_EQ(host.buildCount(), builds);
         EXPECT_EQ(*beneathDrawn - drawnBefore, 1);
-        const QImage moved = host.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QImage full(moved.size(), QImage::Format_ARGB32_Premultiplied);
-        full.setDevicePixelRatio(moved.devicePixelRatio());
-        full.fill(Qt::transparent);
-        {
-            SerialFills serial;  // as the host draws
-            QPainter p(&full);
-            p.scale(c.contentScale, c.contentScale);
-            host.lastLayout().paint(p);
-        }
-        EXPECT_EQ(moved, full);
+        expectShowsAFullDrawing(host, c.contentScale);
         kb::Clock::setShared(nullptr);
     }
 }
@@ -319,15 +316,7 @@ TEST(ViewHost, ADataChangeRedrawsOnlyWhatItChangesAndDrawsWhatAFullDrawingWould)
         EXPECT_FALSE(regions.painted.isEmpty());
         EXPECT_LT(regions.painted.boundingRect().width(), 80);  // the reading's area, not the panel
         EXPECT_LT(regions.painted.boundingRect().height(), 50);
-        const QImage shown = host.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QImage full(shown.size(), QImage::Format_ARGB32_Premultiplied);
-        full.fill(Qt::transparent);
-        {
-            SerialFills serial;
-            QPainter p(&full);
-            host.lastLayout().paint(p);
-        }
-        EXPECT_EQ(shown, full);
+        expectShowsAFullDrawing(host);
         kb::Clock::setShared(nullptr);
     }
 }
@@ -363,16 +352,7 @@ TEST(ViewHost, AClockStepsWithoutARebuildUnlessTheViewAroundItReadTheTime) {
         }
         EXPECT_EQ(host.buildCount() - builds, readsTime ? 3 : 0);
         EXPECT_TRUE(host.lastLayout().dumpText().contains(QStringLiteral("21:30:43")));
-        const QImage shown = host.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QImage full(shown.size(), QImage::Format_ARGB32_Premultiplied);
-        full.setDevicePixelRatio(shown.devicePixelRatio());
-        full.fill(Qt::transparent);
-        {
-            SerialFills serial;
-            QPainter p(&full);
-            host.lastLayout().paint(p);
-        }
-        EXPECT_EQ(shown, full);
+        expectShowsAFullDrawing(host);
         kb::Clock::setShared(nullptr);
     }
 }
