@@ -64,7 +64,10 @@ TEST(NeonWordmark, TheAccentRecoloursTheSignOnly) {
         QImage img(size, QImage::Format_ARGB32_Premultiplied);
         img.fill(QColor(30, 28, 26));
         QPainter p(&img);
-        render(NeonSkin::wordmark(20).frame(size.width(), size.height(), Alignment::leading), p, QSizeF(size));
+        // The sign's still frame: a live sign flickers now and then, dimmed below what is looked for.
+        LayoutOptions o;
+        o.environment.motionActive = false;
+        render(NeonSkin::wordmark(20).frame(size.width(), size.height(), Alignment::leading), p, QSizeF(size), o);
         return img;
     };
     const QImage before = picture();
