@@ -8,6 +8,8 @@
 #include "main/services/SystemMonitor.h"
 #include "main/services/WeatherService.h"
 
+#include <memory>
+
 namespace kb::FaceServices {
 
 namespace {
@@ -50,9 +52,11 @@ std::vector<QMetaObject::Connection> observe(WidgetKind kind, const FaceEnvironm
         out.push_back(QObject::connect(&photo->rotator(), &PhotoRotator::imageChanged, context, redraw));
     switch (source(kind)) {
     case Source::monitor:
-        out.push_back(QObject::connect(resolve(env.monitor), &SystemMonitor::changed, context, redraw));
-        if (kind == WidgetKind::processes)
-            out.push_back(QObject::connect(resolve(env.monitor), &SystemMonitor::processesChanged, context, redraw));
+        // The process rows arrive a moment after every tick, with the tick's totals in place: the
+        // list is built once a tick, when they do.
+        out.push_back(QObject::connect(resolve(env.monitor),
+                                       kind == WidgetKind::processes ? &SystemMonitor::processesChanged : &SystemMonitor::changed,
+                                       context, redraw));
         break;
     case Source::weather:
         out.push_back(QObject::connect(resolve(env.weather), &WeatherService::changed, context, redraw));
@@ -65,7 +69,13 @@ std::vector<QMetaObject::Connection> observe(WidgetKind kind, const FaceEnvironm
     }
     case Source::player: {
         NowPlayingService* player = resolve(env.nowPlaying);
-        out.push_back(QObject::connect(player, &NowPlayingService::trackChanged, context, redraw));
+        // Every poll assigns the track again; the face changes only with the reading.
+        auto shown = std::make_shared<std::optional<NowPlaying>>(player->track());
+        out.push_back(QObject::connect(player, &NowPlayingService::trackChanged, context, [player, shown, redraw] {
+            if (player->track() == *shown) return;
+            *shown = player->track();
+            redraw();
+        }));
         out.push_back(QObject::connect(player, &NowPlayingService::artworkChanged, context, redraw));
         break;
     }

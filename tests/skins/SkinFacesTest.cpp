@@ -160,10 +160,15 @@ TEST(SkinFaces, FacesRedrawWhenTheirServicePublishes) {
     const auto player = SkinFaces::observe(Skin::mono, WidgetKind::nowPlaying, s.env, &context, [&] { ++redraws; });
     s.player.loadPreviewData();
     EXPECT_GE(redraws, 2);
+    // The player assigns its track at every poll: the same reading again changes nothing drawn.
+    const int shown = redraws;
+    emit s.player.trackChanged();
+    EXPECT_EQ(redraws, shown);
 }
 
 TEST(SkinFaces, OnlyTheProcessListRedrawsWhenTheProcessesArrive) {
-    // The rows come a moment after every tick: the other monitor faces would be built twice a tick.
+    // The rows come a moment after every tick: each monitor face is built once a tick, the list
+    // when its rows arrive, the others at the tick.
     Services s;
     QObject context;
     for (const WidgetKind kind : {WidgetKind::processes, WidgetKind::cpu, WidgetKind::memory, WidgetKind::network}) {
@@ -173,7 +178,7 @@ TEST(SkinFaces, OnlyTheProcessListRedrawsWhenTheProcessesArrive) {
         emit s.monitor.processesChanged();
         EXPECT_EQ(redraws, kind == WidgetKind::processes ? 1 : 0);
         emit s.monitor.changed();
-        EXPECT_EQ(redraws, kind == WidgetKind::processes ? 2 : 1);
+        EXPECT_EQ(redraws, 1);
         for (const auto& c : connections) QObject::disconnect(c);
     }
 }
