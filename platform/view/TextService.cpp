@@ -3,6 +3,8 @@
 #include "main/core/base/Numeric.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QPainterPath>
 #include <QHash>
 #include <QTextBoundaryFinder>
@@ -81,6 +83,32 @@ struct ScaledFont {
         QPainterPath path;
         path.addText(QPointF(0, 0), font, s);
         return outlines.emplace(s, std::move(path)).first->second;
+    }
+
+    // Pieces of text shaped once into glyphs: drawing them again needs no shaping. The glyphs'
+    // baseline lies `baseline` below the runs' origin.
+    struct Shaped {
+        QList<QGlyphRun> runs;
+        double baseline = 0;
+    };
+    mutable std::unordered_map<QString, Shaped> shaped;
+    const Shaped& glyphs(const QString& s) const {
+        auto it = shaped.find(s);
+        if (it != shaped.end()) return it->second;
+        if (shaped.size() > 64) shaped.clear();
+        QTextLayout layout(s, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(Qt::LeftToRight);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        Shaped out;
+        if (line.isValid()) out.baseline = line.ascent();
+        out.runs = layout.glyphRuns();
+        return shaped.emplace(s, std::move(out)).first->second;
     }
 
     // Width of one line: runs of digits in cells when monospaced; tracking between characters.
@@ -385,7 +413,11 @@ void drawRuns(QPainter& p, const ScaledFont& f, const QString& line, QPointF ori
     p.setPen(QPen(b, 0));
     const bool large = f.font.pixelSize() * std::sqrt(std::abs(p.deviceTransform().determinant())) >= largestCachedGlyph;
     auto piece = [&](double x, const QString& s) {
-        if (!large) return p.drawText(QPointF(x, 0), s);
+        if (!large) {
+            const auto& g = f.glyphs(s);
+            for (const QGlyphRun& run : g.runs) p.drawGlyphRun(QPointF(x, -g.baseline), run);
+            return;
+        }
         p.translate(x, 0);
         p.fillPath(f.outline(s), b);
         p.translate(-x, 0);
