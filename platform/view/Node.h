@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <tuple>
 #include <unordered_map>
@@ -164,10 +165,12 @@ private:
         bool operator==(const Key&) const = default;
     };
     struct KeyHash { size_t operator()(const Key& k) const; };
-    std::unordered_map<Key, QSizeF, KeyHash> memo_;
-    std::map<std::tuple<const void*, int, const Environment*>, const Environment*> derived_;
-    std::map<std::tuple<const void*, int, const Environment*>, const View*> built_;
-    std::map<std::pair<const void*, const Environment*>, std::shared_ptr<TimelineStep::Asked>> asked_;
+    // The pass's tables live as long as the pass: their entries come from one pool, freed at once.
+    std::pmr::monotonic_buffer_resource pool_{16 * 1024};
+    std::pmr::unordered_map<Key, QSizeF, KeyHash> memo_{&pool_};
+    std::pmr::map<std::tuple<const void*, int, const Environment*>, const Environment*> derived_{&pool_};
+    std::pmr::map<std::tuple<const void*, int, const Environment*>, const View*> built_{&pool_};
+    std::pmr::map<std::pair<const void*, const Environment*>, std::shared_ptr<TimelineStep::Asked>> asked_{&pool_};
     std::shared_ptr<Arena> arena_;
     const Environment* root_;
     QDateTime now_;

@@ -21,28 +21,46 @@ namespace kb::view {
 
 namespace {
 
-// The smallest rectangle (device pixels) holding every pixel in which two pictures of one size
-// differ; empty when they are equal.
-QRect differingRect(const QImage& a, const QImage& b) {
-    const int w = a.width(), h = a.height();
-    const size_t rowBytes = size_t(w) * 4;
+// A region's pixels of `image`, its rectangles one after another, row by row.
+void pack(const QImage& image, const QRegion& area, std::vector<quint32>& into) {
+    into.clear();
+    for (const QRect& r : area)
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y)) + r.left();
+            into.insert(into.end(), row, row + r.width());
+        }
+}
+
+// Writes pixels packed by `pack` back in place.
+void unpack(QImage& image, const QRegion& area, const std::vector<quint32>& from) {
+    const quint32* at = from.data();
+    for (const QRect& r : area)
+        for (int y = r.top(); y <= r.bottom(); ++y, at += r.width())
+            std::memcpy(image.scanLine(y) + size_t(r.left()) * 4, at, size_t(r.width()) * 4);
+}
+
+// The smallest rectangle (device pixels) inside `r` holding every pixel in which `image` differs
+// from `before` (that rectangle's pixels, row by row); empty when they are equal.
+QRect differingRect(const QImage& image, const QRect& r, const quint32* before) {
+    const int w = r.width();
+    const auto row = [&](int y) { return reinterpret_cast<const quint32*>(image.constScanLine(y)) + r.left(); };
+    const auto was = [&](int y) { return before + size_t(y - r.top()) * size_t(w); };
     int top = -1, bottom = -1;
-    for (int y = 0; y < h; ++y)
-        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), rowBytes) != 0) {
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        if (std::memcmp(row(y), was(y), size_t(w) * 4) != 0) {
             if (top < 0) top = y;
             bottom = y;
         }
     if (top < 0) return {};
     int left = w, right = -1;
     for (int y = top; y <= bottom; ++y) {
-        const auto* ra = reinterpret_cast<const quint32*>(a.constScanLine(y));
-        const auto* rb = reinterpret_cast<const quint32*>(b.constScanLine(y));
+        const quint32 *a = row(y), *b = was(y);
         for (int x = 0; x < left; ++x)
-            if (ra[x] != rb[x]) { left = x; break; }
+            if (a[x] != b[x]) { left = x; break; }
         for (int x = w - 1; x > right; --x)
-            if (ra[x] != rb[x]) { right = x; break; }
+            if (a[x] != b[x]) { right = x; break; }
     }
-    return QRect(QPoint(left, top), QPoint(right, bottom));
+    return QRect(QPoint(r.left() + left, top), QPoint(r.left() + right, bottom));
 }
 
 QSize devicePixels(QSize logical, double dpr) {
@@ -244,8 +262,8 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
     }
     if (px.isEmpty()) return {};
     SerialFills serial;
-    std::vector<QImage> before;
-    for (const QRect& r : px) before.push_back(picture_.copy(r));
+    std::vector<quint32> before;  // the area as it was, to find what the drawing changed
+    pack(picture_, px, before);
     // A step drawn in one pass takes what lies beneath it from its underlay, drawn once.
     Underlay* underlay = nullptr;
     bool kept = false;
@@ -253,12 +271,7 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
         const auto it = std::find_if(underlays_.begin(), underlays_.end(), [&](const Underlay& u) { return u.box == split->box; });
         underlay = it != underlays_.end() ? &*it : &underlays_.emplace_back(Underlay{split->box, {}, {}});
         kept = underlay->area == px;
-        if (kept) {
-            const quint32* from = underlay->pixels.data();
-            for (const QRect& r : px)
-                for (int y = r.top(); y <= r.bottom(); ++y, from += r.width())
-                    std::memcpy(picture_.scanLine(y) + size_t(r.left()) * 4, from, size_t(r.width()) * 4);
-        }
+        if (kept) unpack(picture_, px, underlay->pixels);
     }
     for (const Pass& pass : passes) {
         const QRegion& device = pass.device;
@@ -280,21 +293,17 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
         if (!kept) {
             layout_.paintBeneath(p, device, *split);
             underlay->area = px;
-            underlay->pixels.clear();
-            for (const QRect& r : px)
-                for (int y = r.top(); y <= r.bottom(); ++y) {
-                    const auto* row = reinterpret_cast<const quint32*>(picture_.constScanLine(y)) + r.left();
-                    underlay->pixels.insert(underlay->pixels.end(), row, row + r.width());
-                }
+            pack(picture_, px, underlay->pixels);
         }
         layout_.paintFrom(p, device, *split);
     }
     QRegion differs;
-    size_t i = 0;
+    const quint32* was = before.data();
     for (const QRect& r : px) {
         // Only the rows and columns that differ.
-        const QRect d = differingRect(before[i++], picture_.copy(r));
-        if (!d.isEmpty()) differs += QRectF(QPointF(d.topLeft() + r.topLeft()) / dpr, QSizeF(d.size()) / dpr).toAlignedRect();
+        const QRect d = differingRect(picture_, r, was);
+        was += size_t(r.width()) * size_t(r.height());
+        if (!d.isEmpty()) differs += QRectF(QPointF(d.topLeft()) / dpr, QSizeF(d.size()) / dpr).toAlignedRect();
     }
     return differs;
 }
