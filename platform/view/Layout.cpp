@@ -355,6 +355,7 @@ std::optional<QRegion> Layout::restep(const QDateTime& now, double pixelScale, s
         for (LayoutBox* a : d.ancestors) {
             a->ink.reset();
             a->holes.reset();
+            a->kept.reset();
         }
         if (!stepped) continue;
         Stepped st{b, own, {}};

@@ -79,6 +79,10 @@ public:
     // Where this node may draw, given where its children may (points, root coordinates): its
     // rectangle, their area, and whatever its own drawing spills over (strokes, shadows, glyphs).
     virtual QRectF inkBounds(const LayoutBox& box, const QRectF& children) const;
+    // The same for partial drawing's test of what can reach the part drawn again, where a node
+    // knows it more tightly (text: the rows its glyphs cover). Layers are sized by inkBounds, so
+    // their pixels do not depend on this.
+    virtual QRectF drawnBounds(const LayoutBox& box, const QRectF& children) const { return inkBounds(box, children); }
     // Rectangles (root coordinates, points) inside the box where the subtree draws nothing, so a
     // change of it leaves them alone (the inside of a stroked border); none when it cannot tell.
     virtual std::vector<QRectF> inkHoles(const LayoutBox&) const { return {}; }
@@ -102,10 +106,13 @@ struct LayoutBox {
     std::vector<LayoutBox> children;
     std::shared_ptr<const void> data;  // what a node worked out for painting (e.g. a text layout)
     bool roundUp = false;              // text: sizes round up to the pixel grid
-    // Partial drawing's memo of visualBounds, filled once the tree is final (cleared by whatever
-    // changes it afterwards).
+    // Partial drawing's memo of visualBounds (with drawnBounds), filled once the tree is final
+    // (cleared by whatever changes it afterwards).
     mutable std::optional<QRectF> ink;
     mutable std::optional<std::vector<QRectF>> holes;  // the same for visualHoles
+    // What a view keeps of its drawing between partial drawings of this layout (a layer it would
+    // otherwise draw anew each time); dropped with the memos.
+    mutable std::shared_ptr<const void> kept;
 };
 
 // What a timeline's box knows of its schedule: whether its content moves on its own (ambient

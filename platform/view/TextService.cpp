@@ -472,6 +472,32 @@ void TextService::draw(QPainter& p, const TextLayout& layout, const TextStyle& s
     }
 }
 
+std::pair<double, double> TextService::inkRows(const TextLayout& layout, const TextStyle& style, bool strikethrough) {
+    double top = infinity, bottom = -infinity;
+    if (layout.lines.empty()) return {0, 0};
+    const int fullPx = scaledPixels(style.font.size);
+    const double s = double(layout.scaledPixelSize) / double(fullPx);
+    const auto f = scaledFont(style.font, layout.scaledPixelSize, style.tracking * s, style.monospacedDigit);
+    double y = layout.ascent;
+    for (const auto& line : layout.lines) {
+        // The glyphs' outlines (the plain bounding rectangle is as tall as the line).
+        const QRectF ink = line.text.isEmpty() ? QRectF() : f->metrics.tightBoundingRect(line.text);
+        if (ink.height() > 0) {
+            top = std::min(top, y + ink.top() / k);
+            bottom = std::max(bottom, y + ink.bottom() / k);
+        }
+        if (strikethrough && line.width > 0) {
+            const double thickness = std::max(f->metrics.lineWidth() / k, 0.5);
+            const double sy = y - f->metrics.strikeOutPos() / k;
+            top = std::min(top, sy - thickness / 2);
+            bottom = std::max(bottom, sy + thickness / 2);
+        }
+        y += layout.lineHeight;
+    }
+    if (!(top < bottom)) return {0, 0};
+    return {top, bottom};
+}
+
 double TextService::advance(const QString& text, const Font& font, double tracking, bool monospacedDigit) {
     return scaledFont(font, scaledPixels(font.size), tracking, monospacedDigit)->width(text);
 }

@@ -76,6 +76,9 @@ public:
     // Draws a layout with its top-left at `box.topLeft()`; lines aligned within box.width().
     void draw(QPainter& p, const TextLayout& layout, const TextStyle& style, const QRectF& box,
               const TextDrawOptions& options);
+    // The rows a drawn layout covers (points below its top; a strikethrough included): top and
+    // bottom, equal when it draws nothing.
+    std::pair<double, double> inkRows(const TextLayout& layout, const TextStyle& style, bool strikethrough);
 
     // One line, no wrapping: its advance, and drawing it at a baseline origin (for canvases).
     double advance(const QString& text, const Font& font, double tracking = 0, bool monospacedDigit = false);

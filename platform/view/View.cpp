@@ -123,7 +123,7 @@ QRectF memoisedBounds(const LayoutBox& b) {
     if (!b.ink) {
         QRectF children;
         for (const auto& c : b.children) children = children.united(memoisedBounds(c));
-        b.ink = b.node->inkBounds(b, children);
+        b.ink = b.node->drawnBounds(b, children);
     }
     return *b.ink;
 }
@@ -535,6 +535,20 @@ public:
         // Glyphs may reach a little past their advance box (italics, swashes, accents).
         const double m = 2 + 0.15 * box.env->font.size;
         return box.rect.adjusted(-m, -m, m, m).united(children);
+    }
+    QRectF drawnBounds(const LayoutBox& box, const QRectF& children) const override {
+        // Upwards and downwards the glyphs reach only as far as they are drawn, well inside the
+        // line's height: a label near a panel's rounded corner stays clear of the corner.
+        QRectF ink = inkBounds(box, {});
+        if (const auto* l = static_cast<const TextLayout*>(box.data.get())) {
+            const auto [top, bottom] = TextService::shared().inkRows(*l, TextStyle::from(*box.env), box.env->strikethrough.has_value());
+            // Hinting, a baseline on the pixel grid and antialiasing reach past the outlines.
+            if (top < bottom) {
+                ink.setTop(box.rect.top() + top - 2);
+                ink.setBottom(box.rect.top() + bottom + 2);
+            }
+        }
+        return ink.united(children);
     }
     QString dumpText(const LayoutBox& box) const override {
         const auto* l = static_cast<const TextLayout*>(box.data.get());
@@ -1140,7 +1154,37 @@ public:
         // Antialiased edge: draw the content into a layer and keep it where the shape covers.
         const QRectF bounds = visualBounds(box.children[0]).intersected(clip.boundingRect());
         if (bounds.isEmpty()) return;
-        Layer layer = renderLayer(box.children[0], pc, bounds, true);
+        // Drawn part by part again and again (a timeline stepping beside it), the whole layer is
+        // kept, as a full drawing makes it, until the tree beneath it changes. Kept from the
+        // second partial drawing of a layout on, so a one-off partial drawing keeps nothing.
+        if (pc.dirty) {
+            const QTransform device = pc.painter.deviceTransform();
+            const auto* kept = static_cast<const KeptLayer*>(box.kept.get());
+            if (kept && kept->device == device && kept->scale == pc.deviceScale) {
+                if (kept->layer.image.isNull()) {
+                    auto made = std::make_shared<KeptLayer>(*kept);
+                    made->layer = masked(box, pc, bounds, clip, false);
+                    box.kept = made;
+                    kept = made.get();
+                }
+                return drawScaled(pc.painter, kept->layer.origin, kept->layer.image, pc.deviceScale);
+            }
+            box.kept = std::make_shared<KeptLayer>(KeptLayer{device, pc.deviceScale, {}});
+        }
+        const Layer layer = masked(box, pc, bounds, clip, true);
+        drawScaled(pc.painter, layer.origin, layer.image, pc.deviceScale);
+    }
+
+private:
+    struct KeptLayer {
+        QTransform device;
+        double scale = 1;
+        Layer layer;
+    };
+    // The content's layer over `bounds`, kept where the shape covers.
+    static Layer masked(const LayoutBox& box, const PaintContext& pc, const QRectF& bounds, const QPainterPath& clip,
+                        bool partial) {
+        Layer layer = renderLayer(box.children[0], pc, bounds, partial);
         {
             // DestinationIn only touches the pixels a drawing covers, so the coverage goes in as a
             // whole picture.
@@ -1156,10 +1200,9 @@ public:
             lp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
             lp.drawImage(QPointF(0, 0), coverage);
         }
-        drawScaled(pc.painter, layer.origin, layer.image, pc.deviceScale);
+        return layer;
     }
 
-private:
     Shape shape_;
     bool aa_;
 };

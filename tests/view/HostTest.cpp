@@ -223,7 +223,8 @@ TEST(ViewHost, AMovingRimRepaintsOnlyTheRimAndDrawsWhatAFullDrawingWould) {
     // A turning gradient rim over a panel, with text inside it, and, in some cases, a clipped
     // picture reaching into the rim's corner over it: each step draws the rim's area only, with
     // the same pixels as a full drawing. What lies beneath the rim is drawn once, for the first
-    // step, and kept; what lies over it is drawn again with the rim.
+    // step, and kept; what lies over it is drawn again with the rim, but a clipped picture's
+    // layer is kept from the second step on.
     struct Case {
         double contentScale;
         bool cornerOver;
@@ -232,11 +233,11 @@ TEST(ViewHost, AMovingRimRepaintsOnlyTheRimAndDrawsWhatAFullDrawingWould) {
         SCOPED_TRACE(testing::Message() << c.contentScale << (c.cornerOver ? " corner over the rim" : ""));
         kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.250Z", Qt::ISODateWithMs));
         kb::Clock::setShared(&clock);
-        auto beneathDrawn = std::make_shared<int>(0);
+        auto beneathDrawn = std::make_shared<int>(0), overDrawn = std::make_shared<int>(0);
         ViewHost host;
         host.resize(240, 160);
         host.setContentScale(c.contentScale);
-        host.setContent([c, beneathDrawn] {
+        host.setContent([c, beneathDrawn, overDrawn] {
             const Shape panel = Shape::roundedRect(14);
             return zstack({
                 color(QColor(8, 8, 12)),  // opaque, as the window's grab is
@@ -255,7 +256,13 @@ TEST(ViewHost, AMovingRimRepaintsOnlyTheRimAndDrawsWhatAFullDrawingWould) {
                         .opacity(0.8);
                 }),
                 vstack({text("inside"), spacer()}).padding(30),
-                c.cornerOver ? color(QColor(250, 200, 40)).frame(40, 40).clipShape(Shape::circle()).frame(FlexFrame{.maxWidth = 240, .maxHeight = 240, .alignment = Alignment::topLeading})
+                c.cornerOver ? canvas([overDrawn](QPainter& p, QSizeF size) {
+                                   ++*overDrawn;
+                                   p.fillRect(QRectF(QPointF(0, 0), size), QColor(250, 200, 40));
+                               })
+                                   .frame(40, 40)
+                                   .clipShape(Shape::circle())
+                                   .frame(FlexFrame{.maxWidth = 240, .maxHeight = 240, .alignment = Alignment::topLeading})
                              : View(),
             });
         });
@@ -265,7 +272,7 @@ TEST(ViewHost, AMovingRimRepaintsOnlyTheRimAndDrawsWhatAFullDrawingWould) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
         settle();
         const int builds = host.buildCount();
-        const int drawnBefore = *beneathDrawn;
+        const int drawnBefore = *beneathDrawn, overBefore = *overDrawn;
         for (int frame = 0; frame < 4; ++frame) {
             regions.painted = QRegion();
             clock.advance(0.125);
@@ -276,6 +283,7 @@ TEST(ViewHost, AMovingRimRepaintsOnlyTheRimAndDrawsWhatAFullDrawingWould) {
         }
         EXPECT_EQ(host.buildCount(), builds);
         EXPECT_EQ(*beneathDrawn - drawnBefore, 1);
+        EXPECT_EQ(*overDrawn - overBefore, c.cornerOver ? 2 : 0);
         expectShowsAFullDrawing(host, c.contentScale);
         kb::Clock::setShared(nullptr);
     }

@@ -193,3 +193,40 @@ TEST(Text, TabularDigitsComeFromTheFontWhereItHasThem) {
     const kb::Font rounded = kb::Fonts::sf(40, kb::FontWeight::bold, kb::FontDesign::rounded);
     EXPECT_LT(idealWidth("4444", rounded, 0, true), 4 * idealWidth("4", rounded) - 4 * 0.05 * 40);
 }
+
+TEST(Text, PartialDrawingFindsEveryRowItsGlyphsCover) {
+    // What a partial drawing takes to reach its area: every row a line's glyphs (and its
+    // strikethrough) cover, and, for capitals, less than the line's height.
+    struct Case {
+        QString text;
+        bool strike;
+        bool capsOnly;
+    };
+    for (const Case& c : {Case{"CPU", false, true}, Case{"Ång gyp", false, false}, Case{"Hamburg", true, false},
+                          Case{"two lines of text wrapped", false, false}}) {
+        for (double scale : {1.0, 2.0}) {
+            SCOPED_TRACE(testing::Message() << c.text.toStdString() << " at " << scale);
+            const View v = text(c.text).font(font(13)).foreground(QColor(Qt::black)).strikethrough(c.strike ? std::optional(QColor(Qt::black)) : std::nullopt).frame(FlexFrame{.maxWidth = 90});
+            QImage img(QSize(120, 80) * scale, QImage::Format_ARGB32_Premultiplied);
+            img.setDevicePixelRatio(scale);
+            img.fill(Qt::transparent);
+            QPainter p(&img);
+            const Layout l = render(v, p, QSizeF(120, 80));
+            p.end();
+            const LayoutBox* box = &l.root();
+            while (!box->children.empty()) box = &box->children.front();
+            ASSERT_STREQ(box->node->kind(), "Text");
+            const QRectF reach = memoisedBounds(*box);
+            int top = img.height(), bottom = -1;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (qAlpha(img.pixel(x, y)) > 0) { top = std::min(top, y); bottom = std::max(bottom, y); }
+            ASSERT_GE(bottom, 0);
+            EXPECT_LE(reach.top(), top / scale);
+            EXPECT_GE(reach.bottom(), (bottom + 1) / scale);
+            if (c.capsOnly) {
+                EXPECT_GT(reach.top(), box->rect.top());
+            }
+        }
+    }
+}
