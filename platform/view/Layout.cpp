@@ -241,13 +241,17 @@ void timelineBoxes(const LayoutBox& b, std::vector<const LayoutBox*>& out) {
     for (const auto& c : b.children) timelineBoxes(c, out);
 }
 
-// Adds to `out` (root points) where `a` and `b`, laid out at one place in two layouts, may paint
-// differently. A box whose own key is unknown counts whole, as does a spreading box with any change inside.
-void differences(const LayoutBox& a, const LayoutBox& b, const QTransform& toRoot, std::vector<QRectF>& out) {
-    auto whole = [&] {
-        out.push_back(toRoot.mapRect(visualBounds(a)));
-        out.push_back(toRoot.mapRect(visualBounds(b)));
-    };
+// Two boxes, laid out at one place in two layouts, that may paint differently as a whole.
+struct Differing {
+    const LayoutBox* a;
+    const LayoutBox* b;
+    QTransform toRoot;
+};
+
+// Adds to `out` the outermost boxes of `a` and `b` that may paint differently. A box whose own key
+// is unknown counts whole, as does a spreading box with any change inside.
+void differingBoxes(const LayoutBox& a, const LayoutBox& b, const QTransform& toRoot, std::vector<Differing>& out) {
+    auto whole = [&] { out.push_back({&a, &b, toRoot}); };
     if (a.node->kind() != b.node->kind() && std::strcmp(a.node->kind(), b.node->kind()) != 0) return whole();
     if (a.rect != b.rect || a.children.size() != b.children.size()) return whole();
     const auto ka = a.node->paintKey(a), kb = b.node->paintKey(b);
@@ -255,7 +259,7 @@ void differences(const LayoutBox& a, const LayoutBox& b, const QTransform& toRoo
     QTransform t;
     const QTransform inner = transformOf(a, t) ? t * toRoot : toRoot;
     const size_t mark = out.size();
-    for (size_t i = 0; i < a.children.size(); ++i) differences(a.children[i], b.children[i], inner, out);
+    for (size_t i = 0; i < a.children.size(); ++i) differingBoxes(a.children[i], b.children[i], inner, out);
     if (out.size() > mark && a.node->spreadsChildren()) {
         out.resize(mark);
         whole();
@@ -266,13 +270,15 @@ void differences(const LayoutBox& a, const LayoutBox& b, const QTransform& toRoo
 
 std::optional<QRegion> Layout::changedFrom(const Layout& before, double pixelScale) const {
     if (!root_.node || !before.root_.node || root_.rect != before.root_.rect) return std::nullopt;
-    std::vector<QRectF> areas;
-    differences(before.root_, root_, QTransform(), areas);
+    std::vector<Differing> differing;
+    differingBoxes(before.root_, root_, QTransform(), differing);
     const double s = pixelScale > 0 ? pixelScale : 1;
     QRegion out;
     // Two points of slack, as partial drawing allows glyphs and antialiased edges.
-    for (const QRectF& a : areas)
-        if (!a.isEmpty()) out += QRectF(a.adjusted(-2, -2, 2, 2).topLeft() * s, a.adjusted(-2, -2, 2, 2).size() * s).toAlignedRect();
+    for (const Differing& d : differing)
+        for (const LayoutBox* box : {d.a, d.b})
+            if (const QRectF a = d.toRoot.mapRect(visualBounds(*box)).adjusted(-2, -2, 2, 2); !a.isEmpty())
+                out += QRectF(a.topLeft() * s, a.size() * s).toAlignedRect();
     return out;
 }
 
@@ -342,14 +348,17 @@ std::optional<QRegion> Layout::restep(const QDateTime& now, double pixelScale, s
         std::vector<const LayoutBox*> inside;
         for (const auto& c : b->children) timelineBoxes(c, inside);
         for (const LayoutBox* t : inside) stepArenas_.erase(t);
-        QRegion own = area(*b, d.toRoot);
         LayoutContext& ctx = *contexts[n];
         // Placed as a full layout places it, before rounding.
         LayoutBox next = ctx.place(*b->node, *b->env, timelineStepOf(*b)->placed, b->proposal);
         if (pixelScale > 0) roundBox(next, pixelScale);
+        // Only what the new entry draws differently: a clock's hands, not the names beside them.
+        std::vector<Differing> differing;
+        differingBoxes(*b, next, d.toRoot, differing);
+        QRegion own;
+        for (const Differing& x : differing) own += area(*x.a, x.toRoot) + area(*x.b, x.toRoot);
         *b = std::move(next);
         stepArenas_[b] = ctx.arena();
-        own += area(*b, d.toRoot);
         changed += own;
         // The new subtree starts without memos; those above it took in the old one.
         for (LayoutBox* a : d.ancestors) {

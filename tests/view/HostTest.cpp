@@ -330,9 +330,9 @@ TEST(ViewHost, ADataChangeRedrawsOnlyWhatItChangesAndDrawsWhatAFullDrawingWould)
 }
 
 TEST(ViewHost, AClockStepsWithoutARebuildUnlessTheViewAroundItReadTheTime) {
-    // A clock that shows the seconds in a fixed box: each second only its box is laid out and drawn
-    // again, unless building the view read the time outside the timeline (then that part may show
-    // it, and the view is built afresh).
+    // A clock that shows the seconds in a fixed box beside a city's name: each second only its box
+    // is laid out again and only the time drawn again, unless building the view read the time
+    // outside the timeline (then that part may show it, and the view is built afresh).
     for (const bool readsTime : {false, true}) {
         SCOPED_TRACE(readsTime);
         kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.000Z", Qt::ISODateWithMs));
@@ -345,18 +345,29 @@ TEST(ViewHost, AClockStepsWithoutARebuildUnlessTheViewAroundItReadTheTime) {
                 color(QColor(10, 20, 30)),
                 vstack({text(day),
                         timeline(Schedule::periodic(1), [](const QDateTime& d) {
-                            return text(d.toUTC().toString(QStringLiteral("HH:mm:ss"))).monospacedDigit().frame(90, 20);
+                            return hstack({text(QStringLiteral("Zürich")).id("city"),
+                                           text(d.toUTC().toString(QStringLiteral("HH:mm:ss"))).monospacedDigit().frame(90, 20)});
                         })}),
             });
         });
+        PaintRegions regions;
+        host.installEventFilter(&regions);
         host.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
         settle();
         const int builds = host.buildCount();
+        const auto cityFrame = host.lastLayout().frame("city");
+        ASSERT_TRUE(cityFrame);
+        const QRect city = cityFrame->toAlignedRect();
         for (int second = 0; second < 3; ++second) {
+            regions.painted = QRegion();
             clock.advance(1);
             Ticker::shared().fire();
             settle();
+            EXPECT_FALSE(regions.painted.isEmpty());
+            if (!readsTime) {
+                EXPECT_FALSE(regions.painted.intersects(city)) << "the unchanged name was drawn again";
+            }
         }
         EXPECT_EQ(host.buildCount() - builds, readsTime ? 3 : 0);
         EXPECT_TRUE(host.lastLayout().dumpText().contains(QStringLiteral("21:30:43")));

@@ -222,3 +222,25 @@ TEST(Timeline, AnEntryIsLaidOutAloneOnlyWhileItsParentsGetTheSameAnswers) {
         }
     }
 }
+
+TEST(Timeline, AStepMarksOnlyWhatTheNewEntryDrawsDifferently) {
+    // A clock's entry holds the time and a city's name: a step marks the time's box for drawing
+    // again, not the name, which draws the same.
+    const View view = timeline(Schedule::periodic(1), [](const QDateTime& d) {
+        return hstack(8, {text(QStringLiteral("Zürich")).id("city"),
+                          text(d.toUTC().toString(QStringLiteral("HH:mm:ss"))).monospacedDigit().frame(70, 20).id("time")});
+    });
+    LayoutOptions o;
+    o.now = at("2026-12-11T21:30:40.000Z");
+    o.pixelScale = 2;
+    Layout kept = layout(view, QSizeF(200, 60), o);
+    ASSERT_TRUE(kept.nextUpdate());
+    const auto area = kept.restep(*kept.nextUpdate(), 2, nullptr, true);
+    ASSERT_TRUE(area);
+    auto device = [&](const char* id) {
+        const auto f = kept.frame(id);
+        return f ? QRectF(f->topLeft() * 2, f->size() * 2).toAlignedRect() : QRect();
+    };
+    EXPECT_TRUE(area->intersects(device("time")));
+    EXPECT_FALSE(area->intersects(device("city")));
+}
