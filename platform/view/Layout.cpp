@@ -345,9 +345,6 @@ std::optional<QRegion> Layout::restep(const QDateTime& now, double pixelScale, s
         const TimelineSite& d = sites[i];
         LayoutBox* b = d.box;
         for (size_t k = i + 1; k < sites.size() && !nested; ++k) nested = sites[k].enclosing == int(i);
-        std::vector<const LayoutBox*> inside;
-        for (const auto& c : b->children) timelineBoxes(c, inside);
-        for (const LayoutBox* t : inside) stepArenas_.erase(t);
         LayoutContext& ctx = *contexts[n];
         // Placed as a full layout places it, before rounding.
         LayoutBox next = ctx.place(*b->node, *b->env, timelineStepOf(*b)->placed, b->proposal);
@@ -357,6 +354,10 @@ std::optional<QRegion> Layout::restep(const QDateTime& now, double pixelScale, s
         differingBoxes(*b, next, d.toRoot, differing);
         QRegion own;
         for (const Differing& x : differing) own += area(*x.a, x.toRoot) + area(*x.b, x.toRoot);
+        // The old entry's own timelines go with it (their views lived in their steps' arenas).
+        std::vector<const LayoutBox*> inside;
+        for (const auto& c : b->children) timelineBoxes(c, inside);
+        for (const LayoutBox* t : inside) stepArenas_.erase(t);
         *b = std::move(next);
         stepArenas_[b] = ctx.arena();
         changed += own;
