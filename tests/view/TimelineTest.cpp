@@ -224,23 +224,32 @@ TEST(Timeline, AnEntryIsLaidOutAloneOnlyWhileItsParentsGetTheSameAnswers) {
 }
 
 TEST(Timeline, AStepMarksOnlyWhatTheNewEntryDrawsDifferently) {
-    // A clock's entry holds the time and a city's name: a step marks the time's box for drawing
-    // again, not the name, which draws the same.
+    // A clock's entry holds the time, a city's name and a quarter-second timeline of its own:
+    // each step marks the boxes that draw differently for drawing again, never the name. The
+    // inner timeline steps alone three times, then with the clock.
     const View view = timeline(Schedule::periodic(1), [](const QDateTime& d) {
         return hstack(8, {text(QStringLiteral("Zürich")).id("city"),
-                          text(d.toUTC().toString(QStringLiteral("HH:mm:ss"))).monospacedDigit().frame(70, 20).id("time")});
+                          text(d.toUTC().toString(QStringLiteral("HH:mm:ss"))).monospacedDigit().frame(70, 20).id("time"),
+                          timeline(Schedule::periodic(0.25), [](const QDateTime& e) {
+                              return text(QString::number(e.time().msec())).frame(40, 20).id("quarter");
+                          })});
     });
     LayoutOptions o;
     o.now = at("2026-12-11T21:30:40.000Z");
     o.pixelScale = 2;
-    Layout kept = layout(view, QSizeF(200, 60), o);
-    ASSERT_TRUE(kept.nextUpdate());
-    const auto area = kept.restep(*kept.nextUpdate(), 2, nullptr, true);
-    ASSERT_TRUE(area);
+    Layout kept = layout(view, QSizeF(240, 60), o);
     auto device = [&](const char* id) {
         const auto f = kept.frame(id);
         return f ? QRectF(f->topLeft() * 2, f->size() * 2).toAlignedRect() : QRect();
     };
-    EXPECT_TRUE(area->intersects(device("time")));
-    EXPECT_FALSE(area->intersects(device("city")));
+    for (int step = 1; step <= 4; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(kept.nextUpdate());
+        const auto area = kept.restep(*kept.nextUpdate(), 2, nullptr, true);
+        ASSERT_TRUE(area);
+        EXPECT_TRUE(area->intersects(device("quarter")));
+        EXPECT_EQ(area->intersects(device("time")), step == 4);
+        EXPECT_FALSE(area->intersects(device("city")));
+    }
+    EXPECT_TRUE(kept.dumpText().contains(QStringLiteral("21:30:41")));
 }
