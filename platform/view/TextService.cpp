@@ -157,6 +157,12 @@ std::shared_ptr<const ScaledFont> scaledFont(const Font& f, int px, double track
 
 int scaledPixels(double points) { return std::max(1, saturatingRound<int>(points * k)); }
 
+// The style's font at `px` scaled pixels, its tracking scaled with it (text shrunk to fit).
+std::shared_ptr<const ScaledFont> scaledFont(const TextStyle& style, int px) {
+    const double s = double(px) / double(scaledPixels(style.font.size));
+    return scaledFont(style.font, px, style.tracking * s, style.monospacedDigit);
+}
+
 QString applyCase(const QString& s, TextCase c) {
     switch (c) {
     case TextCase::upper: return s.toUpper();
@@ -308,10 +314,7 @@ TextLayout computeLayout(const QString& raw, const TextStyle& style, std::option
     }
     const double width = widthProposal ? std::max(0.0, *widthProposal) : infinity;
     const int fullPx = scaledPixels(style.font.size);
-    auto at = [&](int px) {
-        const double s = double(px) / double(fullPx);
-        return scaledFont(style.font, px, style.tracking * s, style.monospacedDigit);
-    };
+    auto at = [&](int px) { return scaledFont(style, px); };
     const auto full = at(fullPx);
     Attempt a = attempt(t, *full, width, height, style.lineLimit);
     if (a.fits || style.minimumScaleFactor >= 1) return finish(t, *full, fullPx, 1.0, a, width);
@@ -453,9 +456,7 @@ void drawRuns(QPainter& p, const ScaledFont& f, const QString& line, QPointF ori
 void TextService::draw(QPainter& p, const TextLayout& layout, const TextStyle& style, const QRectF& box,
                        const TextDrawOptions& options) {
     if (layout.lines.empty()) return;
-    const int fullPx = scaledPixels(style.font.size);
-    const double s = double(layout.scaledPixelSize) / double(fullPx);
-    const auto font = scaledFont(style.font, layout.scaledPixelSize, style.tracking * s, style.monospacedDigit);
+    const auto font = scaledFont(style, layout.scaledPixelSize);
     const ScaledFont& f = *font;
     const QBrush brush = options.paint.brush(box);
     const bool solid = options.paint.isColor();
@@ -475,9 +476,7 @@ void TextService::draw(QPainter& p, const TextLayout& layout, const TextStyle& s
 std::pair<double, double> TextService::inkRows(const TextLayout& layout, const TextStyle& style, bool strikethrough) {
     double top = infinity, bottom = -infinity;
     if (layout.lines.empty()) return {0, 0};
-    const int fullPx = scaledPixels(style.font.size);
-    const double s = double(layout.scaledPixelSize) / double(fullPx);
-    const auto f = scaledFont(style.font, layout.scaledPixelSize, style.tracking * s, style.monospacedDigit);
+    const auto f = scaledFont(style, layout.scaledPixelSize);
     double y = layout.ascent;
     for (const auto& line : layout.lines) {
         // The glyphs' outlines (the plain bounding rectangle is as tall as the line).

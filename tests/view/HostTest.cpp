@@ -69,6 +69,13 @@ void settle() {
     }
 }
 
+// Shows the host and lets its first drawing reach the screen.
+void showSettled(QWidget& host) {
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    settle();
+}
+
 // The host's window shows the same pixels as a full drawing of its last layout.
 void expectShowsAFullDrawing(ViewHost& host, double contentScale = 1) {
     const QImage shown = host.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -94,9 +101,7 @@ TEST(ViewHost, RepaintsOnlyWhatChangedAndNothingOutOfSight) {
     host.setContent([&] {
         return vstack({text(reading), timeline(Schedule::everySecond(), [](const QDateTime& d) { return text(d.toString("ss")); })});
     });
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(showSettled(host));
     ASSERT_GT(host.paintCount(), 0);
     ASSERT_TRUE(host.timerActive());
 
@@ -190,9 +195,7 @@ TEST(ViewHost, MotionStepsWithoutARebuildAndDrawsWhatAFullDrawingWould) {
                     })}),
         });
     });
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(showSettled(host));
     const int builds = host.buildCount(), paints = host.paintCount();
     const QImage first = host.grab().toImage();
     for (int frame = 0; frame < 3; ++frame) {
@@ -268,9 +271,7 @@ TEST(ViewHost, AMovingRimRepaintsOnlyTheRimAndDrawsWhatAFullDrawingWould) {
         });
         PaintRegions regions;
         host.installEventFilter(&regions);
-        host.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-        settle();
+        ASSERT_NO_FATAL_FAILURE(showSettled(host));
         const int builds = host.buildCount();
         const int drawnBefore = *beneathDrawn, overBefore = *overDrawn;
         for (int frame = 0; frame < 4; ++frame) {
@@ -314,9 +315,7 @@ TEST(ViewHost, ADataChangeRedrawsOnlyWhatItChangesAndDrawsWhatAFullDrawingWould)
         });
         PaintRegions regions;
         host.installEventFilter(&regions);
-        host.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-        settle();
+        ASSERT_NO_FATAL_FAILURE(showSettled(host));
         regions.painted = QRegion();
         reading = "97";
         host.redraw();
@@ -352,9 +351,7 @@ TEST(ViewHost, AClockStepsWithoutARebuildUnlessTheViewAroundItReadTheTime) {
         });
         PaintRegions regions;
         host.installEventFilter(&regions);
-        host.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-        settle();
+        ASSERT_NO_FATAL_FAILURE(showSettled(host));
         const int builds = host.buildCount();
         const auto cityFrame = host.lastLayout().frame("city");
         ASSERT_TRUE(cityFrame);
