@@ -1,8 +1,8 @@
 // One frame of the minimal faces that redraw most: the clock (every second, with its breathing
 // dot), the now-playing face (every second) and the cpu face (every sampling tick, with its
 // chart), each built, laid out and painted at scale 2 on its panel, as a widget does. The frost
-// panel (polar) redraws its rim 8 times a second. Target: well under the 2 ms a face may take per
-// frame.
+// panel (polar) redraws its rim 8 times a second; its steps are measured at scale 1 (most screens)
+// and 2. Target: well under the 2 ms a face may take per frame.
 #include "main/services/NowPlayingService.h"
 #include "main/services/SystemMonitor.h"
 #include "main/skins/minimal/MinimalLook.h"
@@ -55,7 +55,7 @@ void frames(benchmark::State& state, Skin skin, WidgetKind kind, bool motion) {
 // One motion step of a laid-out tile, as a widget window takes it: the due timelines laid out again
 // alone and only their area drawn again over the kept picture, over a kept copy of what lies
 // beneath a lone timeline.
-void steps(benchmark::State& state, Skin skin, WidgetKind kind) {
+void steps(benchmark::State& state, Skin skin, WidgetKind kind, int scale) {
     FixedClock clock(kNow);
     Clock::setShared(&clock);
     SystemMonitor monitor(SystemMonitor::procSources());
@@ -63,8 +63,8 @@ void steps(benchmark::State& state, Skin skin, WidgetKind kind) {
     FaceEnvironment env;
     env.monitor = &monitor;
     const QSizeF size = kb::size(sizeClass(skin, kind));
-    QImage img((size * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
-    img.setDevicePixelRatio(2);
+    QImage img((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(scale);
     img.fill(Qt::transparent);
     LayoutOptions o;
     o.environment.motionActive = true;
@@ -87,13 +87,13 @@ void steps(benchmark::State& state, Skin skin, WidgetKind kind) {
         now = next ? *next : now.addMSecs(125);
         clock.set(now);
         std::vector<Layout::Stepped> stepped;
-        const auto area = l.restep(now, 2, &stepped);
+        const auto area = l.restep(now, scale, &stepped);
         if (!area) {
             state.SkipWithError("the step needed a rebuild");
             break;
         }
         QRegion points;
-        for (const QRect& r : *area) points += QRect(r.topLeft() / 2, (r.bottomRight() + QPoint(2, 2)) / 2 - QPoint(1, 1));
+        for (const QRect& r : *area) points += QRect(r.topLeft() / scale, (r.bottomRight() + QPoint(scale, scale)) / scale - QPoint(1, 1));
         // What lies beneath a lone step comes from a copy drawn at the first step, as a widget keeps it.
         const bool split = stepped.size() == 1 && !stepped.front().path.empty();
         const bool kept = split && keptArea == *area;
@@ -122,12 +122,13 @@ void steps(benchmark::State& state, Skin skin, WidgetKind kind) {
     }
     Clock::setShared(nullptr);
     state.counters["pixels"] = benchmark::Counter(double(pixels), benchmark::Counter::kAvgIterations);
-    state.SetLabel((rawValue(skin) + "/" + rawValue(kind)).toStdString());
+    state.SetLabel((rawValue(skin) + "/" + rawValue(kind) + " @" + QString::number(scale) + "x").toStdString());
 }
 
-void BM_MinimalStep(benchmark::State& state) { steps(state, Skin(state.range(0)), WidgetKind(state.range(1))); }
+void BM_MinimalStep(benchmark::State& state) { steps(state, Skin(state.range(0)), WidgetKind(state.range(1)), int(state.range(2))); }
 BENCHMARK(BM_MinimalStep)
-    ->Args({int(Skin::polar), int(WidgetKind::cpu)})
+    ->Args({int(Skin::polar), int(WidgetKind::cpu), 1})
+    ->Args({int(Skin::polar), int(WidgetKind::cpu), 2})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_MinimalClock(benchmark::State& state) { frames(state, Skin(state.range(0)), WidgetKind::clock, true); }

@@ -40,6 +40,8 @@ struct NowPlaying {
     double positionAt(const QDateTime& date) const;
     // The fraction played at `date`; 0 when the length is unknown.
     double progressAt(const QDateTime& date) const;
+    // Whether positionAt moves with time: playing and not yet at its end.
+    bool advances() const { return isPlaying && !(duration <= position); }
 
     bool operator==(const NowPlaying&) const = default;
 };
@@ -70,6 +72,8 @@ public:
     ~NowPlayingService() override;
 
     const std::optional<NowPlaying>& track() const { return track_; }
+    // Whether the shown position moves between polls, so a face must tick.
+    bool advancing() const { return track_ && track_->advances(); }
     const QImage& artwork() const { return artwork_; }  // null when absent
 
     // Begins polling every 2 s; later calls do nothing.

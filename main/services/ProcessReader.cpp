@@ -9,6 +9,8 @@
 #include <climits>
 #include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
@@ -93,29 +95,61 @@ ProcessReader::ProcessReader(QString root, std::chrono::milliseconds warmUp)
     : root_(std::move(root)), warmUp_(warmUp),
       sampler_(static_cast<double>(sysconf(_SC_CLK_TCK)), static_cast<std::int64_t>(sysconf(_SC_PAGESIZE))) {
     pool_.setMaxThreadCount(1);
+    rlimit limit{};
+    const rlim_t soft = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 1024;
+    maxKept_ = static_cast<std::size_t>(std::min<rlim_t>(512, soft / 4));
 }
 
-ProcessReader::~ProcessReader() { pool_.waitForDone(); }
+ProcessReader::~ProcessReader() {
+    pool_.waitForDone();
+    for (const auto& [pid, fd] : statFiles_) ::close(fd);
+}
 
-ProcessSampler::Snapshot ProcessReader::snapshot() const {
+ProcessSampler::Snapshot ProcessReader::snapshot() {
     ProcessSampler::Snapshot snap;
     snap.memTotalBytes = MemoryReader::read(root_).total;
     const QString procDir = sysroot::path(root_, QStringLiteral("/proc"));
     const QByteArray native = QFile::encodeName(procDir);
+    std::unordered_map<std::int64_t, int> kept;
+    kept.reserve(statFiles_.size());
     if (DIR* dir = ::opendir(native.constData())) {
         snap.processes.reserve(256);
         char relative[NAME_MAX + 8];
         char buffer[4096];
         while (const dirent* e = ::readdir(dir)) {
             if (e->d_name[0] < '1' || e->d_name[0] > '9') continue;
-            std::snprintf(relative, sizeof relative, "%s/stat", e->d_name);
-            // A process may end between readdir and the read: it is skipped alone.
-            const auto text = sysroot::readInto(::dirfd(dir), relative, buffer);
-            if (!text) continue;
-            if (auto s = parsePidStat(*text)) snap.processes.push_back(std::move(*s));
+            const auto pid = tf::toI64(e->d_name);
+            if (!pid) continue;
+            // A file kept from the last snapshot fails once its process has ended, even when a new
+            // process has taken the pid since: that one is opened afresh.
+            int fd = -1;
+            std::optional<std::string_view> text;
+            if (const auto it = statFiles_.find(*pid); it != statFiles_.end()) {
+                fd = it->second;
+                statFiles_.erase(it);
+                text = sysroot::readFromStart(fd, buffer);
+                if (!text) {
+                    ::close(fd);
+                    fd = -1;
+                }
+            }
+            if (!text) {
+                std::snprintf(relative, sizeof relative, "%s/stat", e->d_name);
+                fd = ::openat(::dirfd(dir), relative, O_RDONLY | O_CLOEXEC);
+                // A process may end between readdir and the read: it is skipped alone.
+                if (fd < 0) continue;
+                text = sysroot::readFromStart(fd, buffer);
+            }
+            const auto s = text ? parsePidStat(*text) : std::nullopt;
+            if (s && kept.size() < maxKept_ && kept.emplace(*pid, fd).second) fd = -1;
+            if (fd >= 0) ::close(fd);
+            if (s) snap.processes.push_back(std::move(*s));
         }
         ::closedir(dir);
     }
+    // What is left belongs to processes that have ended.
+    for (const auto& [pid, fd] : statFiles_) ::close(fd);
+    statFiles_ = std::move(kept);
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     snap.monotonicMs = static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;

@@ -74,8 +74,8 @@ public:
                            std::chrono::milliseconds warmUp = std::chrono::milliseconds(250));
     ~ProcessReader();
 
-    // Reads <root>/proc once (blocking).
-    ProcessSampler::Snapshot snapshot() const;
+    // Reads <root>/proc once (blocking). Not for two threads at once.
+    ProcessSampler::Snapshot snapshot();
 
     // Returns at once; `done` is called exactly once, on a worker thread, with at most n rows,
     // busiest first. Calls must not overlap (the monitor keeps one in flight).
@@ -86,6 +86,10 @@ private:
     std::chrono::milliseconds warmUp_;
     std::mutex mutex_;  // the sampler's baseline is shared by successive reads
     ProcessSampler sampler_;
+    // The stat files of the processes the last snapshot read, kept open by pid: reading one again
+    // costs a read, not an open and a close. At most maxKept_, well inside the descriptor limit.
+    std::unordered_map<std::int64_t, int> statFiles_;
+    std::size_t maxKept_ = 0;
     QThreadPool pool_;
 };
 

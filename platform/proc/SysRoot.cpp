@@ -46,13 +46,18 @@ std::optional<QByteArray> readFile(const QString& path, qsizetype maxBytes) {
 std::optional<std::string_view> readInto(int dirFd, const char* relative, std::span<char> buffer) {
     const int fd = ::openat(dirFd, relative, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
+    const auto text = readFromStart(fd, buffer);
+    ::close(fd);
+    return text;
+}
+
+std::optional<std::string_view> readFromStart(int fd, std::span<char> buffer) {
     size_t used = 0;
     while (used < buffer.size()) {
         const size_t want = buffer.size() - used;
-        const ssize_t n = ::read(fd, buffer.data() + used, want);
+        const ssize_t n = ::pread(fd, buffer.data() + used, want, off_t(used));
         if (n < 0) {
             if (errno == EINTR) continue;
-            ::close(fd);
             return std::nullopt;
         }
         used += size_t(n);
@@ -60,7 +65,6 @@ std::optional<std::string_view> readInto(int dirFd, const char* relative, std::s
         // which saves asking again only to be told so.
         if (n == 0 || (size_t(n) < want && buffer[used - 1] == '\n')) break;
     }
-    ::close(fd);
     return std::string_view(buffer.data(), used);
 }
 

@@ -24,6 +24,10 @@ std::optional<QByteArray> readFile(const QString& path, qsizetype maxBytes = 1 <
 // nullopt when the file cannot be opened or read.
 std::optional<std::string_view> readInto(int dirFd, const char* relative, std::span<char> buffer);
 
+// The same read from an open file, from its start (a pseudo-file kept open shows what is current at
+// each read); nullopt when it cannot be read, as when its process has ended.
+std::optional<std::string_view> readFromStart(int fd, std::span<char> buffer);
+
 // The first line of a small attribute file (a sysfs value), without the line feed; nullopt when
 // missing or unreadable.
 std::optional<QByteArray> readLine(const QString& path);

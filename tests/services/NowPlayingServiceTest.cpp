@@ -225,6 +225,19 @@ TEST(NowPlayingTrack, PositionAndProgress) {
     np.title = "Song";
     np.artist = "Band";
     EXPECT_EQ(np.identity(), "Spotify|Song|Band");
+
+    // A face ticks only while the position it shows moves.
+    struct Case { bool playing; double position, duration; } cases[] = {
+        {false, 94, 214}, {true, 94, 214}, {true, 214, 214}, {true, 300, 214},
+        {true, 0, 0}, {true, 3, -5}, {true, 3, NAN}, {false, 3, NAN},
+    };
+    for (const Case& c : cases) {
+        np.isPlaying = c.playing;
+        np.position = c.position;
+        np.duration = c.duration;
+        const double a = np.positionAt(t0.addSecs(1)), b = np.positionAt(t0.addSecs(2));
+        EXPECT_EQ(np.advances(), !(a == b)) << c.playing << " " << c.position << " " << c.duration;
+    }
 }
 
 TEST(NowPlayingService, CoverFollowsIdentityAndDropsLateResults) {

@@ -5,6 +5,8 @@
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
 #include <QTest>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -126,4 +128,36 @@ TEST(ProcessReader, RealSystemListsThisProcess) {
     ASSERT_NE(self, rows.end());
     EXPECT_GT(self->memory, 0.0);
     EXPECT_GE(self->cpu, 0.0);
+}
+
+TEST(ProcessReader, SnapshotsFollowProcessesThatComeAndGo) {
+    const auto openFiles = [] { return QDir(QStringLiteral("/proc/self/fd")).count(); };
+    const auto before = openFiles();
+    {
+        ProcessReader reader(QStringLiteral("/"), std::chrono::milliseconds(0));
+        const auto find = [](const ProcessSampler::Snapshot& s, std::int64_t pid) {
+            const auto it = std::find_if(s.processes.begin(), s.processes.end(), [&](const ProcStat& p) { return p.pid == pid; });
+            return it == s.processes.end() ? std::optional<ProcStat>() : std::optional<ProcStat>(*it);
+        };
+        const auto first = find(reader.snapshot(), getpid());
+        ASSERT_TRUE(first);
+        // The files kept open from one snapshot to the next show what is current.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
+        volatile unsigned spin = 0;
+        while (std::chrono::steady_clock::now() < until) spin = spin + 1;
+        const auto second = find(reader.snapshot(), getpid());
+        ASSERT_TRUE(second);
+        EXPECT_GT(second->ticks, first->ticks);
+
+        // A process started between snapshots appears; one that ended is gone.
+        QProcess child;
+        child.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+        ASSERT_TRUE(child.waitForStarted());
+        EXPECT_TRUE(find(reader.snapshot(), child.processId()));
+        child.kill();
+        child.waitForFinished();
+        EXPECT_FALSE(find(reader.snapshot(), child.processId()));
+    }
+    // Every file the reader kept is closed with it.
+    EXPECT_EQ(openFiles(), before);
 }

@@ -166,6 +166,27 @@ TEST(SkinFaces, FacesRedrawWhenTheirServicePublishes) {
     EXPECT_EQ(redraws, shown);
 }
 
+TEST(SkinFaces, APlayerWakesEverySecondOnlyWhileATrackPlays) {
+    // Nothing playing: the face cannot change until the service publishes, which rebuilds it.
+    for (const bool playing : {false, true})
+        for (const Skin skin : {Skin::glass, Skin::polar, Skin::obsidian, Skin::neon, Skin::paper, Skin::classic, Skin::abyss}) {
+            SCOPED_TRACE(rawValue(skin).toStdString() + (playing ? " playing" : " idle"));
+            Services s;
+            NowPlayingService idle;  // no player has answered
+            if (!playing) s.env.nowPlaying = &idle;
+            LayoutOptions o;
+            o.now = s.clock.now();
+            const Layout l = layout(SkinFaces::face(skin, WidgetKind::nowPlaying, s.env), QSizeF(350, 170), o);
+            const auto next = l.nextUpdate();
+            if (playing) {
+                ASSERT_TRUE(next);
+                EXPECT_LE(o.now->msecsTo(*next), 1000);
+            } else {
+                EXPECT_FALSE(next && o.now->msecsTo(*next) <= 1000);
+            }
+        }
+}
+
 TEST(SkinFaces, OnlyTheProcessListRedrawsWhenTheProcessesArrive) {
     // The rows come a moment after every tick: each monitor face is built once a tick, the list
     // when its rows arrive, the others at the tick.

@@ -11,7 +11,7 @@ SecondsTick SecondsTimeline::tick(const QDateTime& instant, const std::optional<
 View SecondsTimeline::view() const {
     auto make = content;
     auto cfg = config;
-    return timeline(Schedule::periodic(1.0), [make, cfg](const QDateTime& d) {
+    return timeline(still ? Schedule::once() : Schedule::periodic(1.0), [make, cfg](const QDateTime& d) {
         return make ? make(tick(d, cfg)) : View();
     });
 }

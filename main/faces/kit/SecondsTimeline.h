@@ -23,11 +23,14 @@ struct SecondsTick {
 struct SecondsTimeline {
     std::function<view::View(const SecondsTick& tick)> content{};
     std::optional<WidgetConfig> config{};  // the widget being drawn; absent outside a widget
+    // Nothing in the content moves with time (no track plays): one entry, no wake-ups.
+    bool still = false;
 
     // The tick for a real instant: shown = config.displayDate(instant) when there is a config.
     static SecondsTick tick(const QDateTime& instant, const std::optional<WidgetConfig>& config);
 
-    // Entries every second from the moment it is evaluated (not aligned to whole seconds).
+    // Entries every second from the moment it is evaluated (not aligned to whole seconds), or the
+    // first alone when still.
     view::View view() const;
     operator view::View() const { return view(); }
 };

@@ -207,7 +207,9 @@ View Hydrophone::content(const QDateTime& instant) const {
 
 View Hydrophone::body() const {
     const Hydrophone face = *this;
-    return SecondsTimeline{.content = [face](const SecondsTick& tick) { return face.content(tick.instant); }}.view();
+    return SecondsTimeline{.content = [face](const SecondsTick& tick) { return face.content(tick.instant); },
+                           .still = !(player && player->advancing())}
+        .view();
 }
 
 }  // namespace kb::AbyssSkin

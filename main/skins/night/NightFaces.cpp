@@ -527,7 +527,8 @@ View Player::content(const QDateTime& instant) const {
 View Player::body() const {
     const Player face = *this;
     return SecondsTimeline{.content = [face](const SecondsTick& tick) { return face.content(tick.instant); },
-                           .config = config}
+                           .config = config,
+                           .still = !(player && player->advancing())}
         .view();
 }
 

@@ -343,7 +343,9 @@ View Player::content(const QDateTime& d) const {
 
 View Player::body() const {
     const Player face = *this;
-    return SecondsTimeline{.content = [face](const SecondsTick& tick) { return face.content(tick.instant); }}.view();
+    return SecondsTimeline{.content = [face](const SecondsTick& tick) { return face.content(tick.instant); },
+                           .still = !(player && player->advancing())}
+        .view();
 }
 
 }  // namespace kb::PaperSkin
