@@ -90,7 +90,8 @@ QRect SceneWindow::drawnArea(const QImage& picture) {
 SceneWindow::Composed SceneWindow::compose(Skin skin, const std::vector<ornament::Item>& items, QSize screen,
                                            double ratio, bool composited) {
     Composed result;
-    if (items.empty() || screen.isEmpty()) return result;
+    // A skin without an ornament would only fill a screen-sized picture with nothing.
+    if (screen.isEmpty() || !SceneOrnament::drawsAnything(skin, items)) return result;
     QImage full = render(skin, items, screen, ratio);
     QRegion shape;
     if (!composited) {
