@@ -23,12 +23,13 @@ namespace {
 
 // A region's pixels of `image`, its rectangles one after another, row by row.
 void pack(const QImage& image, const QRegion& area, std::vector<quint32>& into) {
-    into.clear();
+    size_t n = 0;
+    for (const QRect& r : area) n += size_t(r.width()) * size_t(r.height());
+    into.resize(n);
+    quint32* at = into.data();
     for (const QRect& r : area)
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y)) + r.left();
-            into.insert(into.end(), row, row + r.width());
-        }
+        for (int y = r.top(); y <= r.bottom(); ++y, at += r.width())
+            std::memcpy(at, image.constScanLine(y) + size_t(r.left()) * 4, size_t(r.width()) * 4);
 }
 
 // Writes pixels packed by `pack` back in place.

@@ -70,8 +70,14 @@ void WindowPixels::put(std::uint32_t window, const QImage& image, const QRect& s
     if (!c || r.isEmpty() || image.format() != QImage::Format_ARGB32_Premultiplied) return;
     target += r.topLeft() - source.topLeft();
     const xcb_gcontext_t gc = contextFor(c, window);
-    // The request's header is 24 bytes; the length limit counts 4-byte units.
-    const size_t limit = size_t(xcb_get_maximum_request_length(c)) * 4;
+    // The request's header is 24 bytes; the length limit counts 4-byte units (asked once: xcb locks
+    // its connection for it).
+    static xcb_connection_t* limitOf = nullptr;
+    static size_t limit = 0;
+    if (limitOf != c) {
+        limit = size_t(xcb_get_maximum_request_length(c)) * 4;
+        limitOf = c;
+    }
     const size_t rowBytes = size_t(r.width()) * 4;
     const int rowsPer = int(std::max<size_t>(1, (limit - 24) / rowBytes));
     if (rowBytes + 24 > limit) return;  // a row wider than the server takes: never for a widget

@@ -15,9 +15,16 @@ template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 }  // namespace
 
 xcb_connection_t* connection() {
+    // Asked for with every pixel put of an animation: the lookup is made once per application.
+    static const QGuiApplication* askedOf = nullptr;
+    static xcb_connection_t* found = nullptr;
     if (!qGuiApp) return nullptr;
-    auto* native = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return native ? native->connection() : nullptr;
+    if (askedOf != qGuiApp) {
+        auto* native = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        found = native ? native->connection() : nullptr;
+        askedOf = qGuiApp;
+    }
+    return found;
 }
 
 xcb_window_t rootWindow() {
