@@ -103,8 +103,10 @@ View Clock::content(const QDateTime& now) const {
     const QTimeZone home = homeZone(config);
     const QString homeName = config && config->city ? *config->city : cityName(home);
     auto column = [&now](const QTimeZone& zone, const QTimeZone& main, const QString& name) {
+        // The dial alone moves every second: its own timeline steps without the texts beside it.
+        const View dial = timeline(Schedule::periodic(1), [zone](const QDateTime& d) { return Face{shifted(d, zone)}.body(); });
         return vstack(HAlign::center, 6, {
-                   Face{shifted(now, zone)}.body(),
+                   dial,
                    vstack(HAlign::center, 0, {
                        text(name).font(sf(11, FontWeight::semibold)).lineLimit(1).minimumScaleFactor(0.8)
                            .id(QStringLiteral("glass.clock.name")),
@@ -122,7 +124,8 @@ View Clock::content(const QDateTime& now) const {
 
 View Clock::body() const {
     const Clock face = *this;
-    return timeline(Schedule::periodic(1), [face](const QDateTime& now) { return face.content(now); });
+    // Zones, names and offsets change only on a whole minute (time zone rules change on one).
+    return timeline(Schedule::everyMinute(), [face](const QDateTime& now) { return face.content(now); });
 }
 
 // MARK: Calendar
