@@ -141,13 +141,19 @@ TEST(ProcessReader, SnapshotsFollowProcessesThatComeAndGo) {
         };
         const auto first = find(reader.snapshot(), getpid());
         ASSERT_TRUE(first);
-        // The files kept open from one snapshot to the next show what is current.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
-        volatile unsigned spin = 0;
-        while (std::chrono::steady_clock::now() < until) spin = spin + 1;
-        const auto second = find(reader.snapshot(), getpid());
-        ASSERT_TRUE(second);
-        EXPECT_GT(second->ticks, first->ticks);
+        // The files kept open from one snapshot to the next show what is current: this process's
+        // ticks grow while it works (a stale file would never show it).
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        std::optional<ProcStat> later;
+        while (std::chrono::steady_clock::now() < until) {
+            const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+            volatile unsigned spin = 0;
+            while (std::chrono::steady_clock::now() < spinUntil) spin = spin + 1;
+            later = find(reader.snapshot(), getpid());
+            ASSERT_TRUE(later);
+            if (later->ticks > first->ticks) break;
+        }
+        EXPECT_GT(later->ticks, first->ticks);
 
         // A process started between snapshots appears; one that ended is gone.
         QProcess child;
