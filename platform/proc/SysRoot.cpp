@@ -43,14 +43,6 @@ std::optional<QByteArray> readFile(const QString& path, qsizetype maxBytes) {
     return out;
 }
 
-std::optional<std::string_view> readInto(int dirFd, const char* relative, std::span<char> buffer) {
-    const int fd = ::openat(dirFd, relative, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    const auto text = readFromStart(fd, buffer);
-    ::close(fd);
-    return text;
-}
-
 std::optional<std::string_view> readFromStart(int fd, std::span<char> buffer) {
     size_t used = 0;
     while (used < buffer.size()) {

@@ -17,15 +17,12 @@ QString path(const QString& root, const QString& absolute);
 // size 0, so this reads until end of file rather than trusting the size.
 std::optional<QByteArray> readFile(const QString& path, qsizetype maxBytes = 1 << 20);
 
-// A one-line pseudo-file (such as /proc/[pid]/stat) named relative to the open directory `dirFd`,
-// read into `buffer` (at most its size) with one open, one read and one close and no allocation:
-// for the many files a tick reads, one per process. A read that returns a whole line is taken as
-// the end, so files of several lines must go through readFile. The view points into `buffer`;
-// nullopt when the file cannot be opened or read.
-std::optional<std::string_view> readInto(int dirFd, const char* relative, std::span<char> buffer);
-
-// The same read from an open file, from its start (a pseudo-file kept open shows what is current at
-// each read); nullopt when it cannot be read, as when its process has ended.
+// A one-line pseudo-file (such as /proc/[pid]/stat) read from the start of its open descriptor
+// into `buffer` (at most its size) with one read and no allocation: for the many files a tick
+// reads, one per process, which stay open from tick to tick (a pseudo-file shows what is current
+// at each read). A read that returns a whole line is taken as the end, so files of several lines
+// must go through readFile. The view points into `buffer`; nullopt when the file cannot be read,
+// as when its process has ended.
 std::optional<std::string_view> readFromStart(int fd, std::span<char> buffer);
 
 // The first line of a small attribute file (a sysfs value), without the line feed; nullopt when

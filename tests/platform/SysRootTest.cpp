@@ -10,7 +10,18 @@
 
 using namespace kb;
 
-TEST(SysRoot, ReadIntoGivesTheFileUpToTheBuffer) {
+namespace {
+// The file `name` in the open directory `dirFd`, read as the process reader reads it.
+std::optional<std::string> readNamed(int dirFd, const char* name, std::span<char> buffer) {
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    const auto text = sysroot::readFromStart(fd, buffer);
+    ::close(fd);
+    return text ? std::optional<std::string>(std::string(*text)) : std::nullopt;
+}
+}  // namespace
+
+TEST(SysRoot, ReadFromStartGivesTheFileUpToTheBuffer) {
     QTemporaryDir dir;
     test::writeBytes(dir.path() + "/line", "12 (name) S 1 2 3\n");
     test::writeBytes(dir.path() + "/unended", "no line feed");
@@ -32,17 +43,16 @@ TEST(SysRoot, ReadIntoGivesTheFileUpToTheBuffer) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<char> buffer(c.buffer);
-        const auto got = sysroot::readInto(fd, c.name, buffer);
-        EXPECT_EQ(got ? std::optional<std::string>(std::string(*got)) : std::nullopt, c.expected);
+        EXPECT_EQ(readNamed(fd, c.name, buffer), c.expected);
     }
     ::close(fd);
 }
 
-TEST(SysRoot, ReadIntoMatchesTheGeneralReaderOnProc) {
+TEST(SysRoot, ReadFromStartMatchesTheGeneralReaderOnProc) {
     const int fd = ::open("/proc/self", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     char buffer[4096];
-    const auto got = sysroot::readInto(fd, "stat", buffer);
+    const auto got = readNamed(fd, "stat", buffer);
     const auto whole = sysroot::readFile(QStringLiteral("/proc/self/stat"), 4096);
     ::close(fd);
     ASSERT_TRUE(got && whole);
