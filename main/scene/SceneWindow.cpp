@@ -2,6 +2,7 @@
 
 #include "main/scene/SceneOrnament.h"
 #include "platform/x11/WindowLevels.h"
+#include "platform/x11/WindowPixels.h"
 
 #include <QBitmap>
 #include <QPaintEvent>
@@ -109,7 +110,12 @@ SceneWindow::Composed SceneWindow::compose(Skin skin, const std::vector<ornament
     if (area.isEmpty()) return result;
     if (area.size() == screen) area.setHeight(area.height() - 1);
     result.area = area;
-    result.picture = full.copy(QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect());
+    // The area's rows and columns of the whole drawing, without a copy of them.
+    const QRect cut = QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect() & full.rect();
+    auto* whole = new QImage(std::move(full));
+    result.picture = QImage(whole->bits() + qsizetype(cut.top()) * whole->bytesPerLine() + qsizetype(cut.left()) * 4,
+                            cut.width(), cut.height(), whole->bytesPerLine(), whole->format(),
+                            [](void* kept) { delete static_cast<QImage*>(kept); }, whole);
     result.picture.setDevicePixelRatio(ratio);
     if (!composited) result.shape = shape.translated(-area.topLeft());
     return result;
@@ -120,7 +126,6 @@ void SceneWindow::present(Skin skin, const std::vector<ornament::Item>& items, c
     Composed composed = compose(skin, items, screen.size(), ratio, composited);
     // Nothing drawn (or, without a compositor, nothing opaque enough to shape): no window at all.
     if (composed.area.isEmpty()) return withdraw();
-    picture_ = std::move(composed.picture);
     shape_ = std::move(composed.shape);
     const QRect geometry = composed.area.translated(screen.topLeft());
     if (geometry != this->geometry()) setGeometry(geometry);
@@ -128,8 +133,15 @@ void SceneWindow::present(Skin skin, const std::vector<ornament::Item>& items, c
         clearMask();
     else
         setMask(shape_);
+    // Without a compositor the shaped picture holds only opaque and clear pixels: the same bytes
+    // premultiplied.
+    QImage& picture = composed.picture;
+    if (picture.format() == QImage::Format_ARGB32) picture.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    shownByServer_ = x11::WindowPixels::setBackground(std::uint32_t(winId()), picture);
+    setAttribute(Qt::WA_PaintOnScreen, shownByServer_);
+    picture_ = shownByServer_ ? QImage() : std::move(picture);
     if (!isVisible()) show();
-    update();
+    if (!shownByServer_) update();
     if (QWindow* handle = windowHandle()) handle->lower();
 }
 
@@ -139,7 +151,13 @@ void SceneWindow::withdraw() {
     if (isVisible()) hide();
 }
 
+QPaintEngine* SceneWindow::paintEngine() const {
+    // The server draws the window: Qt keeps no backing store for it.
+    return shownByServer_ ? nullptr : QWidget::paintEngine();
+}
+
 void SceneWindow::paintEvent(QPaintEvent* event) {
+    if (shownByServer_) return;
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(event->rect(), Qt::transparent);

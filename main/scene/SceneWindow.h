@@ -3,9 +3,11 @@
 // lowered after every show), sticky on all workspaces, skipping taskbar and pager, never focused,
 // and click-through over its whole area (an empty input shape).
 //
-// The ornament is drawn once per `present` into a picture that painting only copies, so an idle
-// desktop spends nothing on it and dates printed by an ornament are those of the last refresh.
-// The window covers only the area the ornament drew on.
+// The ornament is drawn once per `present`, so an idle desktop spends nothing on it and dates
+// printed by an ornament are those of the last refresh. On X the picture becomes the window's
+// background, kept by the server, which shows it on every expose: the process keeps neither the
+// picture nor a backing store of the window. Elsewhere the window keeps the picture and painting
+// copies it. The window covers only the area the ornament drew on.
 //
 // Without a compositing manager a translucent window's clear pixels would show black over the
 // whole desktop, so the window then shows only the ornament's own pixels: the picture's pixels of
@@ -31,8 +33,8 @@ public:
     void present(Skin skin, const std::vector<ornament::Item>& items, const QRect& screen, bool composited);
     void withdraw();
 
-    // What the window shows, from its top-left corner.
-    const QImage& picture() const { return picture_; }
+    // Whether the X server keeps and shows the picture (the window paints nothing itself).
+    bool shownByServer() const { return shownByServer_; }
     // The window's shape without a compositor, in window coordinates (empty with one).
     const QRegion& shape() const { return shape_; }
 
@@ -48,7 +50,8 @@ public:
     static QRect drawnArea(const QImage& picture);
 
     // What a window on a screen of `screen` points shows: the area it covers (screen-local
-    // points; empty: no window), its picture and, without a compositor, its shape.
+    // points; empty: no window), its picture (which may share the memory of the whole drawing)
+    // and, without a compositor, its shape.
     struct Composed {
         QRect area;
         QImage picture;
@@ -62,9 +65,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    QPaintEngine* paintEngine() const override;
 
 private:
-    QImage picture_;
+    QImage picture_;  // only while Qt paints the window
+    bool shownByServer_ = false;
     QRegion shape_;
 };
 

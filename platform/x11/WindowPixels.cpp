@@ -64,12 +64,12 @@ bool WindowPixels::takesArgb32(std::uint32_t window) {
            v->green_mask == 0xff00 && v->blue_mask == 0xff && v->bits_per_rgb_value == 8;
 }
 
-void WindowPixels::put(std::uint32_t window, const QImage& image, const QRect& source, QPoint target) {
+void WindowPixels::put(std::uint32_t drawable, const QImage& image, const QRect& source, QPoint target) {
     xcb_connection_t* c = connection();
     const QRect r = source & image.rect();
     if (!c || r.isEmpty() || image.format() != QImage::Format_ARGB32_Premultiplied) return;
     target += r.topLeft() - source.topLeft();
-    const xcb_gcontext_t gc = contextFor(c, window);
+    const xcb_gcontext_t gc = contextFor(c, drawable);
     // The request's header is 24 bytes; the length limit counts 4-byte units (asked once: xcb locks
     // its connection for it).
     static xcb_connection_t* limitOf = nullptr;
@@ -79,7 +79,9 @@ void WindowPixels::put(std::uint32_t window, const QImage& image, const QRect& s
         limitOf = c;
     }
     const size_t rowBytes = size_t(r.width()) * 4;
-    const int rowsPer = int(std::max<size_t>(1, (limit - 24) / rowBytes));
+    // Each request is copied out of the picture first: a bounded copy, whatever the area.
+    constexpr size_t chunk = 256 * 1024;
+    const int rowsPer = int(std::max<size_t>(1, std::min(limit - 24, chunk) / rowBytes));
     if (rowBytes + 24 > limit) return;  // a row wider than the server takes: never for a widget
     std::vector<std::uint8_t> rows;
     for (int y = r.top(); y <= r.bottom(); y += rowsPer) {
@@ -87,7 +89,7 @@ void WindowPixels::put(std::uint32_t window, const QImage& image, const QRect& s
         rows.resize(rowBytes * size_t(n));
         for (int i = 0; i < n; ++i)
             std::memcpy(rows.data() + rowBytes * size_t(i), image.constScanLine(y + i) + size_t(r.left()) * 4, rowBytes);
-        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc, std::uint16_t(r.width()), std::uint16_t(n),
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, gc, std::uint16_t(r.width()), std::uint16_t(n),
                       std::int16_t(target.x()), std::int16_t(target.y() + (y - r.top())), 0, 32,
                       std::uint32_t(rows.size()), rows.data());
     }
@@ -98,6 +100,24 @@ void WindowPixels::put(std::uint32_t window, const QImage& image, const QRect& s
         queued = false;
         if (xcb_connection_t* c = connection()) xcb_flush(c);
     }, Qt::QueuedConnection);
+}
+
+bool WindowPixels::setBackground(std::uint32_t window, const QImage& image) {
+    xcb_connection_t* c = connection();
+    if (!c || image.isNull() || image.width() > 0x7fff || image.height() > 0x7fff ||
+        image.format() != QImage::Format_ARGB32_Premultiplied || !takesArgb32(window))
+        return false;
+    const xcb_pixmap_t pixmap = xcb_generate_id(c);
+    Reply<xcb_generic_error_t> failed(xcb_request_check(
+        c, xcb_create_pixmap_checked(c, 32, pixmap, window, std::uint16_t(image.width()), std::uint16_t(image.height()))));
+    if (failed) return false;
+    put(pixmap, image, image.rect(), QPoint());
+    const std::uint32_t background = pixmap;
+    xcb_change_window_attributes(c, window, XCB_CW_BACK_PIXMAP, &background);
+    xcb_free_pixmap(c, pixmap);  // the window keeps it while it is its background
+    xcb_clear_area(c, 0, window, 0, 0, 0, 0);
+    xcb_flush(c);
+    return true;
 }
 
 }  // namespace kb::x11

@@ -15,10 +15,17 @@ public:
     // order ours. Asks the server (two round trips); false without X.
     static bool takesArgb32(std::uint32_t window);
 
-    // Queues `source` of `image` (Format_ARGB32_Premultiplied) for `window` at `target`, in as many
-    // requests as the server's size limit needs. They leave once the current event is handled, with
-    // whatever else was put meanwhile (the widgets a tick moves go together).
-    static void put(std::uint32_t window, const QImage& image, const QRect& source, QPoint target);
+    // Queues `source` of `image` (Format_ARGB32_Premultiplied) for `drawable` (a window, or a pixmap
+    // of such a window) at `target`, in requests of at most a few hundred kilobytes. They leave once
+    // the current event is handled, with whatever else was put meanwhile (the widgets a tick moves
+    // go together).
+    static void put(std::uint32_t drawable, const QImage& image, const QRect& source, QPoint target);
+
+    // Makes `image` (Format_ARGB32_Premultiplied) the background of `window`, from its top-left
+    // corner: the server keeps the pixels and shows them on every expose by itself, so the window
+    // needs no picture or backing store of ours. False, with nothing changed, when the window does
+    // not take such pixels or the server cannot hold them.
+    static bool setBackground(std::uint32_t window, const QImage& image);
 };
 
 }  // namespace kb::x11

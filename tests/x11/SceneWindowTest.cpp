@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace kb;
 
@@ -46,6 +47,18 @@ QRegion boundingShape(QWidget* w) {
         region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
     free(reply);
     return region;
+}
+
+// A pixel of the window as the X server holds it (premultiplied ARGB32, 0 when unreadable).
+QRgb serverPixel(QWidget* w, QPoint at) {
+    xcb_connection_t* c = x11::connection();
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, idOf(w), std::int16_t(at.x()), std::int16_t(at.y()), 1, 1, ~0u), nullptr);
+    if (!reply) return 0;
+    QRgb pixel = 0;
+    if (xcb_get_image_data_length(reply) >= 4) std::memcpy(&pixel, xcb_get_image_data(reply), 4);
+    free(reply);
+    return pixel;
 }
 
 // Stands for the desktop: a large window in the decoration's layer, stacked under it (not the
@@ -111,7 +124,8 @@ TEST_F(SceneX11, DecorationLiesBelowTheWidgetsAndLetsClicksThrough) {
     // A click on a crop mark, just outside the widget's top-left corner, reaches the desktop.
     const QRectF frame = scene.models()[0].items[0].frame;
     const QPoint mark = (frame.topLeft() + QPointF(-5, 0)).toPoint();
-    EXPECT_GE(qAlpha(window->picture().pixel(mark - window->geometry().topLeft())), 64) << "an ornament pixel";
+    EXPECT_TRUE(window->shownByServer()) << "the server keeps the decoration's pixels";
+    EXPECT_GE(qAlpha(serverPixel(window, mark - window->geometry().topLeft())), 64) << "an ornament pixel";
     QTest::qWait(200);
     QProcess::execute("xdotool", {"mousemove", QString::number(mark.x()), QString::number(mark.y()), "click", "1"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return desktop.clicks == 1; }, 2000));
