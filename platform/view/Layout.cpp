@@ -242,6 +242,13 @@ void timelineBoxes(const LayoutBox& b, std::vector<const LayoutBox*>& out) {
 }
 
 // Two boxes, laid out at one place in two layouts, that may paint differently as a whole.
+// Exactly the same rectangles (QRectF's == forgives small differences, which rounding may not).
+bool sameRects(const std::vector<QRectF>& a, const std::vector<QRectF>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const QRectF& p, const QRectF& q) {
+        return p.x() == q.x() && p.y() == q.y() && p.width() == q.width() && p.height() == q.height();
+    });
+}
+
 struct Differing {
     const LayoutBox* a;
     const LayoutBox* b;
@@ -353,7 +360,21 @@ std::optional<QRegion> Layout::restep(const QDateTime& now, double pixelScale, s
         std::vector<Differing> differing;
         differingBoxes(*b, next, d.toRoot, differing);
         QRegion own;
-        for (const Differing& x : differing) own += area(*x.a, x.toRoot) + area(*x.b, x.toRoot);
+        for (const Differing& x : differing) {
+            const QRectF bounds = visualBounds(*x.a);
+            std::vector<QRectF> holes = visualHoles(*x.a);
+            if (!sameRects({bounds}, {visualBounds(*x.b)}) || !sameRects(holes, visualHoles(*x.b))) {
+                own += area(*x.a, x.toRoot) + area(*x.b, x.toRoot);
+                continue;
+            }
+            // An entry drawn in the same place as the last (a rim's colours) has one area, the
+            // same from step to step.
+            auto& last = sites[i].lastArea;
+            if (!(differing.size() == 1 && last && last->scale == s && last->toRoot == x.toRoot &&
+                  sameRects({last->bounds}, {bounds}) && sameRects(last->holes, holes)))
+                last = TimelineSite::Area{bounds, std::move(holes), x.toRoot, s, area(*x.a, x.toRoot)};
+            own += last->pixels;
+        }
         // The old entry's own timelines go with it (their views lived in their steps' arenas).
         std::vector<const LayoutBox*> inside;
         for (const auto& c : b->children) timelineBoxes(c, inside);

@@ -102,6 +102,15 @@ public:
         int enclosing;                      // the site of the nearest timeline around it, or -1
         std::vector<LayoutBox*> ancestors;  // whose memos take in the box, from the root down
         bool inPlace;                       // every ancestor draws its children in place
+        // The device pixels its last entry drew in, kept while the entries keep their place.
+        struct Area {
+            QRectF bounds;
+            std::vector<QRectF> holes;
+            QTransform toRoot;
+            double scale = 0;
+            QRegion pixels;
+        };
+        std::optional<Area> lastArea = std::nullopt;
     };
 
 private:
