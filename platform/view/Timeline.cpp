@@ -24,14 +24,22 @@ Schedule Schedule::custom(std::function<QDateTime(const QDateTime&)> next) {
 }
 Schedule Schedule::once() { return Schedule(); }
 
-QDateTime Schedule::stillDate() { return QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC); }
+QDateTime Schedule::stillDate() { return atReference(0); }
+QDateTime Schedule::atReference(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(referenceMs + ms, Qt::UTC); }
 double Schedule::secondsSinceReference(const QDateTime& d) {
-    return double(stillDate().msecsTo(d)) / 1000.0;
+    return d.isValid() ? double(d.toMSecsSinceEpoch() - referenceMs) / 1000.0 : 0.0;
 }
 
 Schedule::Entry Schedule::entry(const QDateTime& now) const {
     const qint64 ms = now.toMSecsSinceEpoch();
-    auto at = [&](qint64 m) { return QDateTime::fromMSecsSinceEpoch(m, now.timeZone()); };
+    // Entries in the zone of `now`; a local time stays one (its zone is not looked up again).
+    auto at = [&](qint64 m) {
+        switch (now.timeSpec()) {
+        case Qt::TimeZone: return QDateTime::fromMSecsSinceEpoch(m, now.timeZone());
+        case Qt::OffsetFromUTC: return QDateTime::fromMSecsSinceEpoch(m, Qt::OffsetFromUTC, now.offsetFromUtc());
+        default: return QDateTime::fromMSecsSinceEpoch(m, now.timeSpec());
+        }
+    };
     auto floorTo = [](qint64 v, qint64 step) { return v - ((v % step) + step) % step; };
     switch (kind_) {
     case Kind::second: {

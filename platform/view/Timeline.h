@@ -39,7 +39,11 @@ public:
 
     // The still frame's date: t = 0 seconds after the reference date 2001-01-01 00:00:00 UTC.
     static QDateTime stillDate();
+    static constexpr qint64 referenceMs = 978307200000;  // that date in milliseconds since 1970
     static double secondsSinceReference(const QDateTime& d);
+    // The instant `ms` milliseconds after the reference date (in UTC: for a schedule's next
+    // instant, which only the waiting compares, no zone need be looked up).
+    static QDateTime atReference(qint64 ms);
 
 private:
     enum class Kind { second, minute, periodic, custom, once } kind_ = Kind::once;

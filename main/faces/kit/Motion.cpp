@@ -2,7 +2,6 @@
 
 #include "main/core/base/Numeric.h"
 
-#include <QTimeZone>
 #include <algorithm>
 #include <cmath>
 
@@ -14,9 +13,9 @@ namespace {
 
 double seconds(const QDateTime& d) { return Schedule::secondsSinceReference(d); }
 
-QDateTime dateOf(double t, const QDateTime& like) {
+QDateTime dateOf(double t) {
     const double ms = std::ceil(t * 1000.0);  // never before the computed instant
-    return Schedule::stillDate().addMSecs(static_cast<qint64>(ms)).toTimeZone(like.timeZone());
+    return Schedule::atReference(static_cast<qint64>(ms));
 }
 
 View drawAt(const MotionContent& content, double t) { return content ? content(t) : View(); }
@@ -37,9 +36,9 @@ View Motion::view() const {
     const double rate = std::min(fps, maxFps);
     const qint64 step = std::max<qint64>(1, std::llround(1000.0 / rate));
     return timeline(Schedule::custom([step](const QDateTime& now) {
-                        const qint64 ms = Schedule::stillDate().msecsTo(now);
+                        const qint64 ms = now.isValid() ? now.toMSecsSinceEpoch() - Schedule::referenceMs : 0;
                         const qint64 next = ms - ((ms % step) + step) % step + step;
-                        return Schedule::stillDate().addMSecs(next).toTimeZone(now.timeZone());
+                        return Schedule::atReference(next);
                     }).ambient(),
                     [c](const QDateTime& d) { return drawAt(c, seconds(d)); });
 }
@@ -86,7 +85,7 @@ View BurstMotion::view() const {
         return timeline(Schedule::once().ambient(), [c](const QDateTime&) { return drawAt(c, 0); });
     return timeline(Schedule::custom([sched](const QDateTime& now) {
                         const std::optional<double> n = sched.next(seconds(now));
-                        return n ? dateOf(*n, now) : QDateTime();
+                        return n ? dateOf(*n) : QDateTime();
                     }).ambient(),
                     [c](const QDateTime& d) { return drawAt(c, seconds(d)); });
 }
