@@ -85,6 +85,15 @@ struct ScaledFont {
         return outlines.emplace(s, std::move(path)).first->second;
     }
 
+    // The ink of pieces of text, measured once: measuring shapes the text again each time.
+    mutable std::unordered_map<QString, QRectF> inks;
+    QRectF ink(const QString& s) const {
+        auto it = inks.find(s);
+        if (it != inks.end()) return it->second;
+        if (inks.size() > 256) inks.clear();
+        return inks.emplace(s, metrics.tightBoundingRect(s)).first->second;
+    }
+
     // Pieces of text shaped once into glyphs: drawing them again needs no shaping. The glyphs'
     // baseline lies `baseline` below the runs' origin.
     struct Shaped {
@@ -480,7 +489,7 @@ std::pair<double, double> TextService::inkRows(const TextLayout& layout, const T
     double y = layout.ascent;
     for (const auto& line : layout.lines) {
         // The glyphs' outlines (the plain bounding rectangle is as tall as the line).
-        const QRectF ink = line.text.isEmpty() ? QRectF() : f->metrics.tightBoundingRect(line.text);
+        const QRectF ink = line.text.isEmpty() ? QRectF() : f->ink(line.text);
         if (ink.height() > 0) {
             top = std::min(top, y + ink.top() / k);
             bottom = std::max(bottom, y + ink.bottom() / k);
