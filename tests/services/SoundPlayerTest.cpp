@@ -29,7 +29,9 @@ TEST(SoundPlayer, RunsTheFirstPlayerFound) {
     const QString out = dir.filePath("args");
     QFile script(dir.filePath("paplay"));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + out + "'\n").toUtf8());
+    // Written aside and moved into place, so the test never reads half the arguments.
+    script.write(("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + out + ".part' && mv '" + out +
+                  ".part' '" + out + "'\n").toUtf8());
     script.close();
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
