@@ -218,6 +218,28 @@ TEST(AbyssSonar, BeamScaleAndContacts) {
     EXPECT_EQ(Sonar::contacts({5, 6, 7}, 50000, c, 60).size(), 3u);
 }
 
+TEST(AbyssSonar, OnlyTheScreenIsDrawnAgainAsTheBeamTurns) {
+    Services s;
+    const QDateTime start = s.clock.now();
+    LayoutOptions o;
+    o.now = start;
+    Layout l = layout(Sonar{&s.monitor}.body(), medium, o);
+    const QRectF screen = l.frame(QStringLiteral("abyss.sonar.screen")).value_or(QRectF());
+    ASSERT_EQ(screen.size(), QSizeF(Sonar::screen, Sonar::screen));
+    ASSERT_EQ(l.nextUpdate(), start.addMSecs(100));
+    for (int step = 1; step <= 3; ++step) {
+        std::vector<Layout::Stepped> stepped;
+        const auto area = l.restep(start.addMSecs(100 * step), 1, &stepped, true);
+        ASSERT_TRUE(area.has_value()) << "step " << step << " needed the whole face built again";
+        EXPECT_FALSE(area->isEmpty());
+        EXPECT_TRUE(screen.toAlignedRect().contains(area->boundingRect())) << "step " << step;
+        // What is laid out again is the screen, not the face with its readings.
+        ASSERT_EQ(stepped.size(), 1u);
+        EXPECT_TRUE(screen.contains(stepped[0].box->rect)) << "step " << step;
+        EXPECT_EQ(l.nextUpdate(), start.addMSecs(100 * (step + 1)));
+    }
+}
+
 TEST(AbyssDownloadsAndManifest, CargoTextsAndTheFiveBusiest) {
     struct Cargo { std::uint64_t bytes; QString value, caption; } cargo[] = {
         {2500000, "2.50", "MB TAKEN ABOARD"},

@@ -270,13 +270,13 @@ std::vector<QPointF> Sonar::contacts(const std::vector<double>& down, double sca
     return out;
 }
 
-View Sonar::content(const QDateTime& now) const {
+View Sonar::screenAt(const QDateTime& now) const {
     const SystemMonitor& m = *monitor;
     const double theta = beamAngle(Schedule::secondsSinceReference(now));
     const double s = scale(m.downHistory(), m.upHistory());
     const std::vector<double> down = m.downHistory();
     const QColor accent = sonar();
-    const View screenView = canvas([theta, s, down, accent](QPainter& p, QSizeF size) {
+    return canvas([theta, s, down, accent](QPainter& p, QSizeF size) {
         const double w = size.width(), h = size.height();
         if (!(w > 0) || !(h > 0)) return;
         const QPointF c(w / 2, h / 2);
@@ -309,6 +309,14 @@ View Sonar::content(const QDateTime& now) const {
         for (const QPointF& dot : contacts(down, s, c, r)) p.drawEllipse(dot, 2.5, 2.5);
         p.restore();
     });
+}
+
+View Sonar::body() const {
+    const SystemMonitor& m = *monitor;
+    const QColor accent = sonar();
+    // Only the screen turns: it alone is drawn again every 0.1 s, from the moment the face is made.
+    const Sonar face = *this;
+    const View screenView = timeline(Schedule::periodic(0.1), [face](const QDateTime& d) { return face.screenAt(d); });
     auto reading = [accent](const QString& label, const Units::Pair& pair, const QString& key) {
         return vstack(HAlign::leading, 0, {
             text(label).font(engraved(10.5)).foreground(soft),
@@ -333,10 +341,6 @@ View Sonar::content(const QDateTime& now) const {
         .padding(Edge::horizontal, inset + 4);
 }
 
-View Sonar::body() const {
-    const Sonar face = *this;
-    return timeline(Schedule::periodic(0.1), [face](const QDateTime& d) { return face.content(d); });
-}
 
 // MARK: Downloads
 

@@ -120,7 +120,8 @@ struct Sonar {
     // screen of radius r about c.
     static std::vector<QPointF> contacts(const std::vector<double>& down, double scale, QPointF c, double r);
 
-    view::View content(const QDateTime& now) const;
+    // The screen at `now`; the face, its screen turning every 0.1 s.
+    view::View screenAt(const QDateTime& now) const;
     view::View body() const;
 };
 
