@@ -50,9 +50,22 @@ std::optional<QString> formatWallClock(const QDateTime& wallClock, const icu::Un
 
 QString format(const QDate& date, const QString& skeleton, const QLocale& locale) {
     if (!date.isValid()) return {};
+    // A date's text changes once a day, but clocks ask every second and a formatter costs more
+    // than the rest of their drawing: keep the texts.
+    static QMutex mutex;
+    static std::map<QString, QString> texts;
+    const QString key = locale.name() + '|' + skeleton + '|' + QString::number(date.toJulianDay());
+    {
+        QMutexLocker lock(&mutex);
+        if (const auto it = texts.find(key); it != texts.end()) return it->second;
+    }
+    QString text = locale.toString(date, QLocale::ShortFormat);
     if (const auto pattern = bestPattern(locale, skeleton))
-        if (const auto text = formatWallClock(QDateTime(date, QTime(12, 0)), *pattern, locale)) return *text;
-    return locale.toString(date, QLocale::ShortFormat);
+        if (const auto formatted = formatWallClock(QDateTime(date, QTime(12, 0)), *pattern, locale)) text = *formatted;
+    QMutexLocker lock(&mutex);
+    if (texts.size() >= 256) texts.clear();
+    texts.emplace(key, text);
+    return text;
 }
 
 QString shortTime(const QDateTime& moment, const QLocale& locale) {
