@@ -241,7 +241,6 @@ void timelineBoxes(const LayoutBox& b, std::vector<const LayoutBox*>& out) {
     for (const auto& c : b.children) timelineBoxes(c, out);
 }
 
-// Two boxes, laid out at one place in two layouts, that may paint differently as a whole.
 // Exactly the same rectangles (QRectF's == forgives small differences, which rounding may not).
 bool sameRects(const std::vector<QRectF>& a, const std::vector<QRectF>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const QRectF& p, const QRectF& q) {
@@ -249,6 +248,7 @@ bool sameRects(const std::vector<QRectF>& a, const std::vector<QRectF>& b) {
     });
 }
 
+// Two boxes, laid out at one place in two layouts, that may paint differently as a whole.
 struct Differing {
     const LayoutBox* a;
     const LayoutBox* b;

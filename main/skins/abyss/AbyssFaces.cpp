@@ -341,7 +341,6 @@ View Sonar::body() const {
         .padding(Edge::horizontal, inset + 4);
 }
 
-
 // MARK: Downloads
 
 Downloads::Model Downloads::model(std::uint64_t sessionDown) {
