@@ -139,7 +139,8 @@ void SceneWindow::present(Skin skin, const std::vector<ornament::Item>& items, c
     if (picture.format() == QImage::Format_ARGB32) picture.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
     shownByServer_ = x11::WindowPixels::setBackground(std::uint32_t(winId()), picture);
     setAttribute(Qt::WA_PaintOnScreen, shownByServer_);
-    picture_ = shownByServer_ ? QImage() : std::move(picture);
+    // Kept only when Qt paints: a compact copy, not a view that holds the whole drawing.
+    picture_ = shownByServer_ ? QImage() : picture.copy();
     if (!isVisible()) show();
     if (!shownByServer_) update();
     if (QWindow* handle = windowHandle()) handle->lower();

@@ -26,9 +26,8 @@ Schedule Schedule::once() { return Schedule(); }
 
 QDateTime Schedule::stillDate() { return atReference(0); }
 QDateTime Schedule::atReference(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(referenceMs + ms, Qt::UTC); }
-double Schedule::secondsSinceReference(const QDateTime& d) {
-    return d.isValid() ? double(d.toMSecsSinceEpoch() - referenceMs) / 1000.0 : 0.0;
-}
+qint64 Schedule::msSinceReference(const QDateTime& d) { return d.isValid() ? d.toMSecsSinceEpoch() - referenceMs : 0; }
+double Schedule::secondsSinceReference(const QDateTime& d) { return double(msSinceReference(d)) / 1000.0; }
 
 Schedule::Entry Schedule::entry(const QDateTime& now) const {
     const qint64 ms = now.toMSecsSinceEpoch();

@@ -41,6 +41,7 @@ public:
     static QDateTime stillDate();
     static constexpr qint64 referenceMs = 978307200000;  // that date in milliseconds since 1970
     static double secondsSinceReference(const QDateTime& d);
+    static qint64 msSinceReference(const QDateTime& d);  // 0 for an invalid date
     // The instant `ms` milliseconds after the reference date (in UTC: for a schedule's next
     // instant, which only the waiting compares, no zone need be looked up).
     static QDateTime atReference(qint64 ms);

@@ -36,7 +36,7 @@ View Motion::view() const {
     const double rate = std::min(fps, maxFps);
     const qint64 step = std::max<qint64>(1, std::llround(1000.0 / rate));
     return timeline(Schedule::custom([step](const QDateTime& now) {
-                        const qint64 ms = now.isValid() ? now.toMSecsSinceEpoch() - Schedule::referenceMs : 0;
+                        const qint64 ms = Schedule::msSinceReference(now);
                         const qint64 next = ms - ((ms % step) + step) % step + step;
                         return Schedule::atReference(next);
                     }).ambient(),
