@@ -41,15 +41,20 @@ std::vector<int> kernel(double sigma) {
     for (size_t x = 0; x < n; ++x) out[x] = uint8_t((acc[x] + 128) >> 8);
 }
 
-void blurPlanes(std::vector<uint8_t>& data, int w, int h, int planes, double sigma, bool clampEdges = false) {
+// The rows pass writes into a ring of 2r + 1 rows; the columns pass writes row y back over the
+// buffer as soon as every row it reads from is in the ring, so the buffer is blurred in place and
+// the work memory is a few rows, not a second picture.
+void blurPlanes(uint8_t* data, int w, int h, int planes, double sigma, bool clampEdges = false) {
     if (sigma < 0.2 || w <= 0 || h <= 0) return;
     const std::vector<int> k = kernel(sigma);
     const int r = int(k.size() / 2);
     const size_t stride = size_t(w) * size_t(planes), pr = size_t(r) * size_t(planes);
-    std::vector<uint8_t> tmp(data.size());
+    const int ringRows = std::min(h, 2 * r + 1);
+    std::vector<uint8_t> ring(size_t(ringRows) * stride);
     std::vector<uint8_t> padded(stride + 2 * pr);
     std::vector<uint16_t> acc(stride);
-    for (int y = 0; y < h; ++y) {
+    const auto ringRow = [&](int y) { return &ring[size_t(y % ringRows) * stride]; };
+    const auto blurRow = [&](int y) {
         const uint8_t* row = &data[size_t(y) * stride];
         std::fill(padded.begin(), padded.end(), uint8_t(0));
         std::memcpy(&padded[pr], row, stride);
@@ -64,14 +69,17 @@ void blurPlanes(std::vector<uint8_t>& data, int w, int h, int planes, double sig
             const uint16_t kw = uint16_t(k[size_t(j)]);
             mac(acc.data(), &padded[size_t(j) * size_t(planes)], kw, stride);
         }
-        finish(&tmp[size_t(y) * stride], acc.data(), stride);
-    }
+        finish(ringRow(y), acc.data(), stride);
+    };
+    int rowsDone = 0;  // rows [0, rowsDone) went through the rows pass
     for (int y = 0; y < h; ++y) {
+        // Output row y reads rows up to y + r; row y itself is overwritten only after that.
+        for (const int last = std::min(h - 1, y + r); rowsDone <= last; ++rowsDone) blurRow(rowsDone);
         const int lo = clampEdges ? y - r : std::max(0, y - r), hi = clampEdges ? y + r : std::min(h - 1, y + r);
         std::fill(acc.begin(), acc.end(), uint16_t(0));
         for (int i = lo; i <= hi; ++i) {
             const uint16_t kw = uint16_t(k[size_t(i - y + r)]);
-            mac(acc.data(), &tmp[size_t(std::clamp(i, 0, h - 1)) * stride], kw, stride);
+            mac(acc.data(), ringRow(std::clamp(i, 0, h - 1)), kw, stride);
         }
         finish(&data[size_t(y) * stride], acc.data(), stride);
     }
@@ -79,7 +87,7 @@ void blurPlanes(std::vector<uint8_t>& data, int w, int h, int planes, double sig
 
 // A wide blur runs on a copy reduced by `f` (box average), then grows back bilinearly: the result
 // is as smooth, and the cost no longer grows with the radius. Integer arithmetic throughout.
-void blurScaled(std::vector<uint8_t>& data, int w, int h, int planes, double sigma, bool clampEdges = false) {
+void blurScaled(uint8_t* data, int w, int h, int planes, double sigma, bool clampEdges = false) {
     const int f = std::clamp(int(sigma / 2.5), 1, 8);
     if (f == 1) return blurPlanes(data, w, h, planes, sigma, clampEdges);
     const int sw = (w + f - 1) / f, sh = (h + f - 1) / f;
@@ -95,7 +103,7 @@ void blurScaled(std::vector<uint8_t>& data, int w, int h, int planes, double sig
                 const uint32_t count = clampEdges ? n : uint32_t(f * f);
                 small[(size_t(sy) * size_t(sw) + size_t(sx)) * P + c] = uint8_t((sum + count / 2) / count);
             }
-    blurPlanes(small, sw, sh, planes, sigma / f, clampEdges);
+    blurPlanes(small.data(), sw, sh, planes, sigma / f, clampEdges);
     // Output pixel centre x + ½ sits at (2x + 1 − f) / 2f in reduced pixels.
     const int twoF = 2 * f;
     auto split = [&](int x, int limit, int& i0, int& i1, uint32_t& frac) {
@@ -180,9 +188,10 @@ size_t contentHash(const QImage& img) {
 }  // namespace
 
 namespace {
-QImage makeShadow(const QImage& layerIn, double sigma, const QColor& color, const Key& key, bool lookUp = true) {
-    if (lookUp)
-        if (auto hit = cache().find(key)) return *hit;
+// `key` empty: neither looked up nor kept.
+QImage makeShadow(const QImage& layerIn, double sigma, const QColor& color, const std::optional<Key>& key, bool lookUp = true) {
+    if (key && lookUp)
+        if (auto hit = cache().find(*key)) return *hit;
     const QImage layer = layerIn.format() == QImage::Format_ARGB32_Premultiplied
         ? layerIn : layerIn.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int w = layer.width(), h = layer.height();
@@ -193,7 +202,7 @@ QImage makeShadow(const QImage& layerIn, double sigma, const QColor& color, cons
         uint8_t* a = &alpha[size_t(y) * size_t(w)];
         for (int x = 0; x < w; ++x) a[x] = uint8_t(row[x] >> 24);
     }
-    blurScaled(alpha, w, h, 1, sigma);
+    blurScaled(alpha.data(), w, h, 1, sigma);
     // Every output pixel is the tint at one of 256 alphas.
     QRgb tint[256];
     const uint32_t ca = uint32_t(color.alpha()), cr = uint32_t(color.red()), cg = uint32_t(color.green()), cb = uint32_t(color.blue());
@@ -208,7 +217,7 @@ QImage makeShadow(const QImage& layerIn, double sigma, const QColor& color, cons
         const uint8_t* a = &alpha[size_t(y) * size_t(w)];
         for (int x = 0; x < w; ++x) row[x] = tint[a[x]];
     }
-    cache().insert(key, out);
+    if (key) cache().insert(*key, out);
     return out;
 }
 }  // namespace
@@ -219,6 +228,9 @@ QImage shadow(const QImage& layer, double sigma, const QColor& color) {
 QImage shadow(const QImage& layer, double sigma, const QColor& color, size_t contentKey) {
     // Callers looked for it with cachedShadow first.
     return makeShadow(layer, sigma, color, Key{contentKey, layer.width(), layer.height(), 3, sigma, color.rgba()}, false);
+}
+QImage uncachedShadow(const QImage& layer, double sigma, const QColor& color) {
+    return makeShadow(layer, sigma, color, std::nullopt);
 }
 std::optional<QImage> cachedShadow(size_t contentKey, QSize pixels, double sigma, const QColor& color) {
     return cache().find(Key{contentKey, pixels.width(), pixels.height(), 3, sigma, color.rgba()});
@@ -232,33 +244,32 @@ void storeImage(size_t contentKey, const QImage& image) {
 }
 
 namespace {
-QImage blurImpl(const QImage& imageIn, double sigma, bool clampEdges) {
-    const QImage image = imageIn.format() == QImage::Format_ARGB32_Premultiplied
-        ? imageIn : imageIn.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+// Blurs in place: a picture handed over (moved in) costs no copy; one still shared is copied once.
+QImage blurImpl(QImage image, double sigma, bool clampEdges, bool cached = true) {
+    if (image.format() != QImage::Format_ARGB32_Premultiplied) image.convertTo(QImage::Format_ARGB32_Premultiplied);
     const int w = image.width(), h = image.height();
-    const Key key{contentHash(image), w, h, clampEdges ? 2 : 1, sigma, 0};
-    if (auto hit = cache().find(key)) return *hit;
-    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
-    for (int y = 0; y < h; ++y) std::memcpy(&px[size_t(y) * size_t(w) * 4], image.constScanLine(y), size_t(w) * 4);
-    blurScaled(px, w, h, 4, sigma, clampEdges);
-    QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
-    out.setDevicePixelRatio(image.devicePixelRatio());
+    const std::optional<Key> key = cached ? std::optional(Key{contentHash(image), w, h, clampEdges ? 2 : 1, sigma, 0}) : std::nullopt;
+    if (key)
+        if (auto hit = cache().find(*key)) return *hit;
+    if (image.isNull()) return image;
+    if (image.bytesPerLine() != qsizetype(w) * 4) image = image.copy();  // rows one after another
+    blurScaled(image.bits(), w, h, 4, sigma, clampEdges);
     for (int y = 0; y < h; ++y) {
-        std::memcpy(out.scanLine(y), &px[size_t(y) * size_t(w) * 4], size_t(w) * 4);
         // Keep colour ≤ alpha after rounding (premultiplied invariant).
-        QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < w; ++x) {
             const int a = qAlpha(row[x]);
             row[x] = qRgba(std::min(qRed(row[x]), a), std::min(qGreen(row[x]), a), std::min(qBlue(row[x]), a), a);
         }
     }
-    cache().insert(key, out);
-    return out;
+    if (key) cache().insert(*key, image);
+    return image;
 }
 
 }  // namespace
 
 QImage blur(const QImage& image, double sigma) { return blurImpl(image, sigma, false); }
+QImage uncachedBlur(QImage image, double sigma) { return blurImpl(std::move(image), sigma, false, false); }
 
 QImage blurredCrop(const QImage& source, const QRectF& sourceRect, QSize outputPixels, double sigma) {
     if (source.isNull() || outputPixels.isEmpty() || sourceRect.isEmpty()) return {};

@@ -36,6 +36,12 @@ void storeImage(size_t contentKey, const QImage& image);
 // Every channel of a premultiplied image blurred by `sigmaPixels`; same size.
 QImage blur(const QImage& image, double sigmaPixels);
 
+// The same blur and shadow for a picture made once (the desktop decoration's layers, as large as
+// the screen): neither looked up nor kept in the cache. A layer moved into `uncachedBlur` is
+// blurred in place.
+QImage uncachedBlur(QImage image, double sigmaPixels);
+QImage uncachedShadow(const QImage& layer, double sigmaPixels, const QColor& color);
+
 // The part `sourceRect` (in the source's pixels) of `source`, blurred by `sigmaPixels` (of the
 // source) and scaled to `outputPixels`: the frosted look behind a panel, from the desktop picture
 // the application set. Works on a reduced copy when the blur is wide, so large crops stay cheap.

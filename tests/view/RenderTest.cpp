@@ -1,5 +1,5 @@
 // Painting: deterministic pixels (twice, and from eight threads at once), the shadow falloff, the
-// PNG writer, squircle corners, clipping, trims and tap targets.
+// blur in place, the PNG writer, squircle corners, clipping, trims and tap targets.
 #include "platform/view/Effects.h"
 #include "platform/view/Layout.h"
 #include "platform/view/PngWriter.h"
@@ -175,6 +175,37 @@ TEST(Render, BlurredCropIsSmoothAndStable) {
         const QRgb c = a.pixel(p);
         EXPECT_EQ(qAlpha(c), 255) << p.x();  // edges repeat outwards: no dark or clear rim
         EXPECT_NEAR(qRed(c), 128, 24) << p.x();
+    }
+}
+
+TEST(Render, BlursAlikeAcrossAndDownWithoutTouchingTheirSource) {
+    // The columns pass reads the rows pass through a ring of rows and writes back in place: a dot's
+    // blur falls off down its column exactly as along its row, at every size (the image shorter
+    // than the kernel, one row, a wide blur done on a reduced copy), and the caller's picture and
+    // the cache stay as they were.
+    struct Case { int w, h; double sigma; };
+    for (const Case c : {Case{41, 41, 3}, Case{41, 7, 3}, Case{33, 1, 2}, Case{90, 90, 9}, Case{64, 40, 0.7}}) {
+        QImage dot(c.w, c.h, QImage::Format_ARGB32_Premultiplied);
+        dot.fill(Qt::transparent);
+        const int cx = c.w / 2, cy = c.h / 2;
+        dot.setPixel(cx, cy, 0xffffffffu);
+        const QImage kept = dot.copy();
+        Effects::clearCache();
+        const QImage a = Effects::blur(dot, c.sigma);
+        EXPECT_EQ(dot, kept) << c.w << "x" << c.h;
+        const auto cached = Effects::cacheStats().bytes;
+        const QImage b = Effects::uncachedBlur(dot, c.sigma);
+        EXPECT_EQ(Effects::cacheStats().bytes, cached) << c.w << "x" << c.h;
+        EXPECT_EQ(a, b) << c.w << "x" << c.h;
+        EXPECT_EQ(dot, kept) << c.w << "x" << c.h;
+        QImage moved = dot.copy();
+        EXPECT_EQ(Effects::uncachedBlur(std::move(moved), c.sigma), a) << c.w << "x" << c.h;
+        EXPECT_GT(qAlpha(a.pixel(cx, cy)), 0) << c.w << "x" << c.h;
+        if (c.h == c.w)
+            for (int d = 0; d <= cx; ++d) {
+                EXPECT_EQ(a.pixel(cx + d, cy), a.pixel(cx, cy + d)) << c.w << " at " << d;
+                EXPECT_EQ(a.pixel(cx - d, cy), a.pixel(cx, cy - d)) << c.w << " at " << d;
+            }
     }
 }
 

@@ -30,9 +30,9 @@ QSizeF logicalSize(const QPaintDevice* d) {
 
 // Paints `draw` into a layer covering `reach` (grown by `margin`) within the visible area, in
 // device pixels divided by `reduction`; hands the layer and its rectangle (in those reduced
-// pixels) to `finish`.
+// pixels) to `finish`, which may take the layer over.
 void withLayer(QPainter& p, const QRectF& reach, double margin, int reduction, const std::function<void(QPainter&)>& draw,
-               const std::function<void(const QImage&, const QRect&)>& finish) {
+               const std::function<void(QImage&, const QRect&)>& finish) {
     const QRectF area = reach.adjusted(-margin, -margin, margin, margin).intersected(visibleArea(p));
     if (area.isEmpty()) return;
     const QTransform device = p.deviceTransform() * QTransform::fromScale(1.0 / reduction, 1.0 / reduction);
@@ -275,8 +275,9 @@ void blurred(QPainter& p, double radius, const QRectF& reach, const std::functio
     }
     const double sigma = r * view::Effects::shadowSigmaPerRadius;
     const int reduction = reductionFor(sigma * pixelScale(p));
-    withLayer(p, reach, 3 * sigma, reduction, draw, [&](const QImage& layer, const QRect& pixels) {
-        composite(p, view::Effects::blur(layer, sigma * pixelScale(p) / reduction), pixels, reduction);
+    // An ornament is drawn once per change of the desktop: its layers are not worth keeping.
+    withLayer(p, reach, 3 * sigma, reduction, draw, [&](QImage& layer, const QRect& pixels) {
+        composite(p, view::Effects::uncachedBlur(std::move(layer), sigma * pixelScale(p) / reduction), pixels, reduction);
     });
 }
 
@@ -290,8 +291,8 @@ void shadowed(QPainter& p, const QColor& color, double radius, const QRectF& rea
         return;
     }
     const double sigma = r * view::Effects::shadowSigmaPerRadius;
-    withLayer(p, reach, 3 * sigma, 1, draw, [&](const QImage& layer, const QRect& pixels) {
-        composite(p, view::Effects::shadow(layer, sigma * pixelScale(p), color), pixels);
+    withLayer(p, reach, 3 * sigma, 1, draw, [&](QImage& layer, const QRect& pixels) {
+        composite(p, view::Effects::uncachedShadow(layer, sigma * pixelScale(p), color), pixels);
         composite(p, layer, pixels);
     });
 }
