@@ -9,11 +9,14 @@
 #include "main/skins/minimal/MinimalChrome.h"
 #include "main/skins/SkinFaces.h"
 #include "platform/Clock.h"
+#include "platform/LocalZone.h"
 #include "platform/view/Layout.h"
 #include "platform/view/SerialFills.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstring>
+#include <vector>
 
 using namespace kb;
 using namespace kb::view;
@@ -54,8 +57,9 @@ void frames(benchmark::State& state, Skin skin, WidgetKind kind, bool motion) {
 
 // One motion step of a laid-out tile, as a widget window takes it: the due timelines laid out again
 // alone and only their area drawn again over the kept picture, over a kept copy of what lies
-// beneath a lone timeline.
-void steps(benchmark::State& state, Skin skin, WidgetKind kind, int scale) {
+// beneath a lone timeline. `restep_us` is the laying out alone.
+void steps(benchmark::State& state, Skin skin, WidgetKind kind, int scale, bool cold) {
+    LocalZone::refresh();  // the zone pinned, as the program does: local times read no zone file
     FixedClock clock(kNow);
     Clock::setShared(&clock);
     SystemMonitor monitor(SystemMonitor::procSources());
@@ -82,12 +86,24 @@ void steps(benchmark::State& state, Skin skin, WidgetKind kind, int scale) {
     QRegion keptArea;
     QDateTime now = kNow;
     SerialFills serial;  // as a widget window paints
+    // A widget steps after sleeping, its data and code long gone from the caches: `cold` walks
+    // through more memory than the caches hold before every step, outside the timing.
+    std::vector<char> evict(cold ? size_t(64) << 20 : 0, 1);
+    double restepNs = 0;
+    int n = 0;
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            for (size_t i = 0; i < evict.size(); i += 64) evict[i]++;
+            state.ResumeTiming();
+        }
         const auto next = l.nextUpdate();
-        now = next ? *next : now.addMSecs(125);
+        now = next ? next->toLocalTime() : now.addMSecs(125);  // the shared clock reads local time
         clock.set(now);
         std::vector<Layout::Stepped> stepped;
-        const auto area = l.restep(now, scale, &stepped);
+        const auto t0 = std::chrono::steady_clock::now();
+        const auto area = l.restep(now, scale, &stepped, true);
+        restepNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
         if (!area) {
             state.SkipWithError("the step needed a rebuild");
             break;
@@ -119,16 +135,25 @@ void steps(benchmark::State& state, Skin skin, WidgetKind kind, int scale) {
             l.paintFrom(p, *area, stepped.front());
         }
         for (const QRect& r : *area) pixels += qint64(r.width()) * r.height();
+        ++n;
     }
+    state.counters["restep_us"] = restepNs / 1000 / std::max(1, n);
     Clock::setShared(nullptr);
     state.counters["pixels"] = benchmark::Counter(double(pixels), benchmark::Counter::kAvgIterations);
     state.SetLabel((rawValue(skin) + "/" + rawValue(kind) + " @" + QString::number(scale) + "x").toStdString());
 }
 
-void BM_MinimalStep(benchmark::State& state) { steps(state, Skin(state.range(0)), WidgetKind(state.range(1)), int(state.range(2))); }
+void BM_MinimalStep(benchmark::State& state) {
+    steps(state, Skin(state.range(0)), WidgetKind(state.range(1)), int(state.range(2)), state.range(3) != 0);
+}
+// The rim of polar; the minimal clock's seconds and breathing dot (steps whose entries take the
+// same room); each also cold.
 BENCHMARK(BM_MinimalStep)
-    ->Args({int(Skin::polar), int(WidgetKind::cpu), 1})
-    ->Args({int(Skin::polar), int(WidgetKind::cpu), 2})
+    ->Args({int(Skin::polar), int(WidgetKind::cpu), 1, 0})
+    ->Args({int(Skin::polar), int(WidgetKind::cpu), 2, 0})
+    ->Args({int(Skin::slate), int(WidgetKind::clock), 1, 0})
+    ->Args({int(Skin::polar), int(WidgetKind::cpu), 1, 1})
+    ->Args({int(Skin::slate), int(WidgetKind::clock), 1, 1})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_MinimalClock(benchmark::State& state) { frames(state, Skin(state.range(0)), WidgetKind::clock, true); }
