@@ -289,7 +289,7 @@ QImage blurredCrop(const QImage& source, const QRectF& sourceRect, QSize outputP
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(QRectF(QPointF(0, 0), QSizeF(work)), source, grown);
     }
-    const QImage blurred = blurImpl(small, sigma / reduce, true);
+    const QImage blurred = blurImpl(std::move(small), sigma / reduce, true);  // blurred in place
     const double sx = double(work.width()) / grown.width(), sy = double(work.height()) / grown.height();
     const QRectF inner((sourceRect.left() - grown.left()) * sx, (sourceRect.top() - grown.top()) * sy,
                        sourceRect.width() * sx, sourceRect.height() * sy);
