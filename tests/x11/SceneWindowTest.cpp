@@ -36,6 +36,21 @@ int stackIndex(QWidget* w) {
 }
 
 // The window's bounding shape as the X server holds it.
+// The screen once it has settled (the server and the compositor paint; a loaded machine is
+// slow): two grabs in a row alike, or the last after a few seconds.
+QImage settledScreen() {
+    const auto once = [] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32); };
+    QTest::qWait(400);
+    QImage last = once();
+    for (int i = 0; i < 20; ++i) {
+        QTest::qWait(150);
+        QImage now = once();
+        if (now == last) break;
+        last = std::move(now);
+    }
+    return last;
+}
+
 QRegion boundingShape(QWidget* w) {
     xcb_connection_t* c = x11::connection();
     QRegion region;
@@ -178,22 +193,18 @@ TEST_F(SceneX11, ANewOrnamentLeavesNothingOfTheOldOnTheScreen) {
         {Skin::paper, wide}, {Skin::paper, narrow}, {Skin::paper, moved}, {Skin::midnight, wide},
         {Skin::field, narrow}, {Skin::glass, narrow}, {Skin::paper, narrow}, {Skin::pulse, wide}, {Skin::paper, moved},
     };
-    const auto grab = [] {
-        QTest::qWait(400);  // the compositor paints
-        return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-    };
     for (const bool composited : {true, false}) {
         SceneWindow window;
         int index = 0;
         for (const Step& step : steps) {
             window.present(step.skin, step.items, screen, composited);
-            const QImage shown = grab();
+            const QImage shown = settledScreen();
             QImage fresh;
             {
                 window.hide();
                 SceneWindow other;
                 other.present(step.skin, step.items, screen, composited);
-                fresh = grab();
+                fresh = settledScreen();
             }
             const QString name = QStringLiteral("scene-step-%1-%2").arg(composited ? "composited" : "shaped").arg(index++);
             long long differing = 0;
@@ -223,10 +234,6 @@ TEST_F(SceneX11, ANewWidgetSetInOneTurnLeavesTheDecorationShowingIt) {
         {{WidgetKind::disk, {1400, 300}}, {WidgetKind::battery, {1600, 300}}},
         {{WidgetKind::cpu, {300, 400}}, {WidgetKind::memory, {500, 400}}, {WidgetKind::disk, {700, 400}}},
     };
-    const auto grab = [] {
-        QTest::qWait(400);  // the compositor paints
-        return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-    };
     AppSettings::shared().setDefaultSkin(Skin::paper);
     int index = 0;
     for (const Set& set : sets) {
@@ -239,7 +246,7 @@ TEST_F(SceneX11, ANewWidgetSetInOneTurnLeavesTheDecorationShowingIt) {
         ASSERT_EQ(scene.windows().size(), 1u);
         SceneWindow* window = scene.windows()[0].get();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << index;
-        const QImage shown = grab();
+        const QImage shown = settledScreen();
         // The widgets' own faces move on between the pictures: only what lies outside them counts.
         std::vector<QRect> panels;
         for (WidgetController* w : added) panels.push_back(w->panel()->geometry());
@@ -248,7 +255,7 @@ TEST_F(SceneX11, ANewWidgetSetInOneTurnLeavesTheDecorationShowingIt) {
         {
             SceneWindow other;
             other.present(scene.models()[0].skin, scene.models()[0].items, QGuiApplication::primaryScreen()->geometry(), true);
-            fresh = grab();
+            fresh = settledScreen();
         }
         long long differing = 0;
         for (int y = 0; y < shown.height(); ++y)
