@@ -275,6 +275,15 @@ void differingBoxes(const LayoutBox& a, const LayoutBox& b, const QTransform& to
 
 }  // namespace
 
+std::optional<size_t> Layout::areaKey(const QRegion& dirty, double pixelScale) const {
+    if (!root_.node) return std::nullopt;
+    const auto k = kb::view::areaKey(root_, dirty, QTransform::fromScale(pixelScale, pixelScale));
+    if (!k) return std::nullopt;
+    size_t h = qHashMulti(*k, pixelScale);
+    for (const QRect& r : dirty) h = qHashMulti(h, r.x(), r.y(), r.width(), r.height());
+    return h;
+}
+
 std::optional<QRegion> Layout::changedFrom(const Layout& before, double pixelScale) const {
     if (!root_.node || !before.root_.node || root_.rect != before.root_.rect) return std::nullopt;
     std::vector<Differing> differing;
@@ -321,7 +330,7 @@ std::optional<QRegion> Layout::restep(const QDateTime& now, double pixelScale, s
     for (const size_t i : due) {
         const LayoutBox& b = *sites[i].box;
         const TimelineStep* step = timelineStepOf(b);
-        auto& ctx = contexts.emplace_back(std::make_unique<LayoutContext>(now));
+        auto& ctx = contexts.emplace_back(std::make_unique<LayoutContext>(dueEntryDate(b, now)));
         if (step->ambient) continue;
         if (!step->asked) return std::nullopt;
         for (const auto& [p, size] : step->asked->sizes) {

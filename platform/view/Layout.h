@@ -79,6 +79,11 @@ public:
     void paintBeneath(QPainter& p, const QRegion& dirty, const Stepped& step) const;
     void paintFrom(QPainter& p, const QRegion& dirty, const Stepped& step) const;
 
+    // A key for everything a full drawing draws inside `dirty` (device pixels at `pixelScale` per
+    // point), comparable between layouts: equal keys draw equal pixels there. nullopt when a view
+    // that can reach it cannot say what it draws (a canvas).
+    std::optional<size_t> areaKey(const QRegion& dirty, double pixelScale) const;
+
     // The device pixels (at `pixelScale` per point) where this layout may paint differently from
     // `before`: the areas of the subtrees whose kind, place or content key differ (a subtree that
     // spreads its children's pixels counts whole). nullopt when the two cannot be compared.

@@ -200,6 +200,14 @@ QRectF memoisedBounds(const LayoutBox& box);
 // The subtree's ink holes (see Node::inkHoles).
 std::vector<QRectF> visualHoles(const LayoutBox& box);
 
+// A key for everything a placed subtree draws inside `dirty` (device pixels; `toDevice` maps root
+// coordinates there): the boxes that can reach it, with their places and content keys, and whole
+// any box that draws its children through a layer. nullopt when one of them cannot say.
+std::optional<size_t> areaKey(const LayoutBox& box, const QRegion& dirty, const QTransform& toDevice);
 const TimelineStep* timelineStepOf(const LayoutBox& box);
+// The date a due timeline's next entry is drawn for: the instant it fell due (so timelines on one
+// schedule in several windows draw the same frame, however late each wakes), or `now` when it is
+// not due.
+QDateTime dueEntryDate(const LayoutBox& box, const QDateTime& now);
 
 }  // namespace kb::view

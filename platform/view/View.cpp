@@ -565,11 +565,11 @@ private:
 
 // Rectangles inside the convex `polygon`: one `side` in from the left and right edges of `rect` and
 // as tall as fits, one `side` in from the top and bottom and as wide as fits, and between the two a
-// staircase of seven more, each inset a step further from the sides and as tall as fits. Their union
+// staircase of fifteen more, each inset a step further from the sides and as tall as fits. Their union
 // leaves out only the rim and a thin band along the corners' curves, so what sits near a corner,
 // inside the rim, is not drawn again with it.
 std::vector<QRectF> convexHoles(const QPolygonF& polygon, const QRectF& rect, double side) {
-    constexpr int cornerSteps = 8;
+    constexpr int cornerSteps = 16;
     if (polygon.size() < 3 || !(rect.width() > 2 * side) || !(rect.height() > 2 * side)) return {};
     auto inside = [&](const QRectF& r) {
         for (const QPointF& c : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
@@ -835,6 +835,8 @@ public:
             baselines.emplace_back(p, last, b);
         return b;
     }
+
+    const Schedule& schedule() const { return schedule_; }
 
 private:
     Schedule schedule_;
@@ -1378,8 +1380,58 @@ const std::function<void()>* tapActionOf(const Node* n) {
     auto* t = dynamic_cast<const TapNode*>(n);
     return t ? &t->action() : nullptr;
 }
+namespace {
+// Feeds `h` with what the subtree draws inside `dirty`, in paint order; false when a part of it
+// cannot say.
+bool feedAreaKey(const LayoutBox& b, const QRegion& dirty, const QTransform& toDevice, size_t& h) {
+    // Partial drawing's own test: a box that cannot reach the area draws nothing there.
+    const QRectF ink = memoisedBounds(b).adjusted(-2, -2, 2, 2);
+    if (!dirty.intersects(toDevice.mapRect(ink).toAlignedRect())) return true;
+    // What a layer makes there depends on all of it.
+    if (b.node->spreadsChildren() || !b.node->drawsChildrenInPlace()) {
+        const auto k = treeKey(b, QPointF());
+        if (k) h = qHashMulti(h, *k);
+        return k.has_value();
+    }
+    const auto own = b.node->paintKey(b);
+    if (!own) return false;
+    QTransform t;
+    const bool transforms = transformOf(b, t);
+    // A view that draws, or changes how its children draw, counts with its place and the extent of
+    // what it holds; one that only holds them does not, so alike drawings held differently match.
+    const bool counts = *own != 0 || transforms;
+    if (counts) h = qHashMulti(h, *own, qHash(QByteArrayView(b.node->kind())), b.rect.x(), b.rect.y(), b.rect.width(), b.rect.height());
+    const QTransform inner = transforms ? t * toDevice : toDevice;
+    for (const auto& c : b.children)
+        if (!feedAreaKey(c, dirty, inner, h)) return false;
+    if (counts) h = qHashMulti(h, size_t(0x5bd1e995));
+    return true;
+}
+}  // namespace
+
+std::optional<size_t> areaKey(const LayoutBox& b, const QRegion& dirty, const QTransform& toDevice) {
+    size_t h = 0;
+    if (!feedAreaKey(b, dirty, toDevice, h)) return std::nullopt;
+    return h;
+}
+
 const TimelineStep* timelineStepOf(const LayoutBox& box) {
     return box.node->role() == Node::Role::timeline ? static_cast<const TimelineStep*>(box.data.get()) : nullptr;
+}
+QDateTime dueEntryDate(const LayoutBox& box, const QDateTime& now) {
+    const TimelineStep* step = timelineStepOf(box);
+    if (!step || !step->next || *step->next > now) return now;
+    const Schedule& schedule = static_cast<const TimelineNode*>(box.node)->schedule();
+    // A late wake-up (a busy or sleeping machine) shows the last entry that fell due, not each one
+    // missed; far behind, it starts afresh from now.
+    QDateTime due = *step->next;
+    for (int i = 0; i < 64; ++i) {
+        const auto next = schedule.entry(due).next;
+        if (!next || *next > now) return due;
+        if (*next <= due) return now;
+        due = *next;
+    }
+    return now;
 }
 bool transformOf(const LayoutBox& box, QTransform& out) {
     if (box.node->role() != Node::Role::transform) return false;

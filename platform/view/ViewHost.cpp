@@ -64,6 +64,23 @@ QRect differingRect(const QImage& image, const QRect& r, const quint32* before) 
     return QRect(QPoint(r.left() + left, top), QPoint(r.left() + right, bottom));
 }
 
+// The pixels the last few steps drew, by everything drawn in their area: a step that draws the
+// same views into the same pixels in another window (one motion on panels of one size) copies them
+// instead of drawing them again.
+struct SharedStep {
+    size_t key = 0;
+    QRegion area;
+    std::vector<quint32> pixels;
+    QPointer<ViewHost> drawnBy;
+};
+constexpr size_t sharedStepsKept = 8;
+constexpr size_t sharedStepPixels = 16 * 1024;  // a larger area is drawn in each window
+std::vector<SharedStep>& sharedSteps() {
+    static std::vector<SharedStep> steps;
+    return steps;
+}
+std::uint64_t sharedStepsTaken = 0;
+
 QSize devicePixels(QSize logical, double dpr) {
     return QSize(int(std::ceil(logical.width() * dpr - 1e-6)), int(std::ceil(logical.height() * dpr - 1e-6)));
 }
@@ -265,6 +282,24 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
     SerialFills serial;
     std::vector<quint32> before;  // the area as it was, to find what the drawing changed
     pack(picture_, px, before);
+    // Looked up while this host's steps are shared, and now and then otherwise: a motion no other
+    // window shows would pay for the key at every step.
+    std::optional<size_t> key;
+    if (split && passes.size() == 1 && before.size() <= sharedStepPixels && (sharesSteps_ || ++unsharedSteps_ % 16 == 0)) {
+        key = layout_.areaKey(px, scale_ * dpr);
+        sharesSteps_ = false;
+    }
+    auto& shared = sharedSteps();
+    const auto same = key ? std::find_if(shared.begin(), shared.end(), [&](const SharedStep& s) { return s.key == *key && s.area == px; })
+                          : shared.end();
+    if (same != shared.end()) {
+        unpack(picture_, px, same->pixels);
+        sharesSteps_ = true;
+        if (same->drawnBy) same->drawnBy->sharesSteps_ = true;
+        std::rotate(shared.begin(), same, same + 1);
+        ++sharedStepsTaken;
+        return differingArea(px, before);
+    }
     // A step drawn in one pass takes what lies beneath it from its underlay, drawn once.
     Underlay* underlay = nullptr;
     bool kept = false;
@@ -298,6 +333,16 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
         }
         layout_.paintFrom(p, device, *split);
     }
+    if (key) {
+        if (shared.size() >= sharedStepsKept) shared.pop_back();
+        SharedStep& kept = *shared.insert(shared.begin(), SharedStep{*key, px, {}, this});
+        pack(picture_, px, kept.pixels);
+    }
+    return differingArea(px, before);
+}
+
+QRegion ViewHost::differingArea(const QRegion& px, const std::vector<quint32>& before) const {
+    const double dpr = devicePixelRatioF();
     QRegion differs;
     const quint32* was = before.data();
     for (const QRect& r : px) {
@@ -308,6 +353,8 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
     }
     return differs;
 }
+
+std::uint64_t ViewHost::sharedStepCount() { return sharedStepsTaken; }
 
 void ViewHost::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(e);

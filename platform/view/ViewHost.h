@@ -50,6 +50,8 @@ public:
     // How often the view was built and the window painted (tests count them).
     int buildCount() const { return builds_; }
     int paintCount() const { return paints_; }
+    // How many steps, in every host, took their pixels from a step drawn in another host.
+    static std::uint64_t sharedStepCount();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -69,8 +71,11 @@ private:
     // Draws the view again over the kept picture inside `changed` (device pixels) and returns where
     // the picture now differs (window points).
     // With `split`, a step that can be drawn over what lies beneath it, which comes from its
-    // underlay (drawn once).
+    // underlay (drawn once); unless another host drew the same views into the same pixels for one
+    // of the last few steps, whose pixels it then takes.
     QRegion redrawArea(const QRegion& changed, const Layout::Stepped* split = nullptr);
+    // Where the picture differs from `before` (the pixels of `px`, packed) in window points.
+    QRegion differingArea(const QRegion& px, const std::vector<quint32>& before) const;
     // Sends `area` (window points) of the picture straight to the window, keeping Qt's backing
     // store the same; false when the window cannot take it so (then it is repainted as usual).
     bool sendDirect(const QRegion& area);
@@ -107,6 +112,10 @@ private:
         std::vector<quint32> pixels;
     };
     std::vector<Underlay> underlays_;
+    // Whether a step of this host lately took another's pixels or had its own taken; steps not
+    // shared so are looked up only now and then.
+    bool sharesSteps_ = true;
+    unsigned unsharedSteps_ = 0;
 };
 
 }  // namespace kb::view

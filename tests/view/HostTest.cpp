@@ -290,6 +290,50 @@ TEST(ViewHost, AMovingRimRepaintsOnlyTheRimAndDrawsWhatAFullDrawingWould) {
     }
 }
 
+TEST(ViewHost, AStepAlikeInTwoWindowsIsDrawnOnceAndEachWindowShowsItsOwnDrawing) {
+    // Three windows with a turning rim on one schedule: two of them alike, the third with another
+    // panel beneath the rim. Each frame the two alike draw the rim once between them; the third,
+    // though its rim is the same, draws its own. Each shows what a full drawing of it shows.
+    kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.000Z", Qt::ISODateWithMs));
+    kb::Clock::setShared(&clock);
+    auto content = [](QColor panelFill, QString label) {
+        return [panelFill, label] {
+            const Shape panel = Shape::roundedRect(14);
+            return zstack({
+                color(QColor(8, 8, 12)),
+                shape(panel).fill(panelFill),
+                timeline(Schedule::periodic(0.125, Schedule::stillDate()).ambient(), [panel](const QDateTime& d) {
+                    const double a = Schedule::secondsSinceReference(d);
+                    return shape(panel).strokeBorder(
+                        LinearGradient{.stops = evenStops({QColor(255, 255, 255, 200), QColor(120, 255, 220, 40)}),
+                                       .start = UnitPoint{0.5 + 0.5 * std::cos(a), 0.5 + 0.5 * std::sin(a)},
+                                       .end = UnitPoint{0.5 - 0.5 * std::cos(a), 0.5 - 0.5 * std::sin(a)}},
+                        1);
+                }),
+                text(label).padding(40),  // inside the rim: unlike texts still share it
+            });
+        };
+    };
+    ViewHost first, second, other;
+    first.setContent(content(QColor(20, 40, 60), QStringLiteral("first")));
+    second.setContent(content(QColor(20, 40, 60), QStringLiteral("second")));
+    other.setContent(content(QColor(60, 30, 90), QStringLiteral("other")));
+    for (ViewHost* host : {&first, &second, &other}) {
+        host->resize(240, 160);
+        ASSERT_NO_FATAL_FAILURE(showSettled(*host));
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        const auto shared = ViewHost::sharedStepCount();
+        clock.advance(0.125);
+        Ticker::shared().fire();
+        settle();
+        EXPECT_EQ(ViewHost::sharedStepCount() - shared, 1u);
+        for (ViewHost* host : {&first, &second, &other}) expectShowsAFullDrawing(*host);
+    }
+    kb::Clock::setShared(nullptr);
+}
+
 TEST(ViewHost, ADataChangeRedrawsOnlyWhatItChangesAndDrawsWhatAFullDrawingWould) {
     // A reading in a row of texts over a panel, one under a shadow (whose change spreads), and one
     // cut to a rounded shape beside a symbol (redrawn only in part).

@@ -253,3 +253,38 @@ TEST(Timeline, AStepMarksOnlyWhatTheNewEntryDrawsDifferently) {
     }
     EXPECT_TRUE(kept.dumpText().contains(QStringLiteral("21:30:41")));
 }
+
+TEST(Timeline, AStepDrawsTheEntryThatFellDueHoweverLateItWakes) {
+    // A frame is drawn for the instant it fell due, so the same motion in two windows woken a few
+    // milliseconds apart draws the same frame; a wake-up several frames late draws the last frame
+    // due, also one far behind (an hour of frames is not walked through to find it).
+    struct Case {
+        const char* name;
+        qint64 lateMs;      // after the entry that fell due
+        qint64 drawnAtMs;   // the date the content is handed, after that entry
+    };
+    const Case cases[] = {
+        {"on time", 0, 0},
+        {"a little late", 37, 0},
+        {"three frames late", 3 * 125 + 20, 3 * 125},
+        {"far behind", 3600 * 1000 + 7, 3600 * 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto drawn = std::make_shared<QDateTime>();
+        const View view = timeline(Schedule::periodic(0.125, Schedule::stillDate()).ambient(), [drawn](const QDateTime& d) {
+            *drawn = d;
+            return color(QColor(Qt::red)).frame(10, 10);
+        });
+        LayoutOptions o;
+        o.now = at("2026-12-11T21:30:40.050Z");
+        o.environment.motionActive = true;
+        Layout l = layout(view, QSizeF(20, 20), o);
+        ASSERT_TRUE(l.nextUpdate());
+        const QDateTime due = *l.nextUpdate();
+        ASSERT_TRUE(l.restep(due.addMSecs(c.lateMs), 1));
+        EXPECT_EQ(drawn->toMSecsSinceEpoch() - due.toMSecsSinceEpoch(), c.drawnAtMs);
+        ASSERT_TRUE(l.nextUpdate());
+        EXPECT_GT(*l.nextUpdate(), due.addMSecs(c.lateMs)) << "the next entry is still to come";
+    }
+}
