@@ -400,8 +400,8 @@ std::optional<QRegion> Layout::restep(const QDateTime& now, double pixelScale, s
         if (!stepped) continue;
         Stepped st{b, own, {}};
         // Drawn over what lies beneath it only when nothing between it and the root draws
-        // through a layer, and nothing else stepped with it.
-        if (d.inPlace && due.size() == 1) {
+        // through a layer.
+        if (d.inPlace) {
             st.path.assign(d.ancestors.begin(), d.ancestors.end());
             st.path.push_back(b);
         }

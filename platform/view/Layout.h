@@ -56,8 +56,8 @@ public:
 
     // A timeline restep moved on: the device pixels it may have changed, and the boxes from the
     // root down to it when it can be drawn again over a kept picture of what lies beneath it
-    // (every view above it draws its children in place, and nothing else stepped with it); empty
-    // otherwise.
+    // (every view above it draws its children in place, and no other step's pixels meet its own);
+    // empty otherwise.
     struct Stepped {
         const LayoutBox* box = nullptr;
         QRegion area;

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QToolTip>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -72,7 +73,10 @@ struct SharedStep {
     QRegion area;
     std::vector<quint32> pixels;
     QPointer<ViewHost> drawnBy;
+    std::chrono::steady_clock::time_point drawnAt;
 };
+// Windows step together within a few milliseconds; older pixels are of frames gone by.
+constexpr std::chrono::milliseconds sharedStepLife{500};
 constexpr size_t sharedStepsKept = 8;
 constexpr size_t sharedStepPixels = 16 * 1024;  // a larger area is drawn in each window
 std::vector<SharedStep>& sharedSteps() {
@@ -80,6 +84,24 @@ std::vector<SharedStep>& sharedSteps() {
     return steps;
 }
 std::uint64_t sharedStepsTaken = 0;
+
+// The rectangles of `area` with those lying close together joined, so a thin ring of a few dozen
+// rectangles goes to the window in a few requests: joining adds at most `slack` pixels each time,
+// pixels the window shows already (the picture's own).
+std::vector<QRect> joinedRects(const QRegion& area, qint64 slack = 512) {
+    std::vector<QRect> rects(area.begin(), area.end());
+    if (rects.size() > 128) return rects;
+    const auto pixels = [](const QRect& r) { return qint64(r.width()) * r.height(); };
+    for (size_t i = 0; i < rects.size(); ++i)
+        for (size_t j = i + 1; j < rects.size(); ++j) {
+            const QRect joined = rects[i] | rects[j];
+            if (pixels(joined) > pixels(rects[i]) + pixels(rects[j]) + slack) continue;
+            rects[i] = joined;
+            rects.erase(rects.begin() + std::ptrdiff_t(j));
+            j = i;  // the larger rectangle may now reach others passed over
+        }
+    return rects;
+}
 
 QSize devicePixels(QSize logical, double dpr) {
     return QSize(int(std::ceil(logical.width() * dpr - 1e-6)), int(std::ceil(logical.height() * dpr - 1e-6)));
@@ -220,8 +242,16 @@ void ViewHost::step() {
         return std::any_of(stepped.begin(), stepped.end(),
                            [&](const Layout::Stepped& st) { return st.box != u.box && st.area.intersects(u.area); });
     });
-    const bool split = stepped.size() == 1 && !stepped.front().path.empty();
-    const QRegion differs = redrawArea(*changed, split ? &stepped.front() : nullptr);
+    // Steps apart from each other (the hands of several dials) are each drawn over what lies
+    // beneath them; steps whose pixels meet are drawn together.
+    bool apart = std::none_of(stepped.begin(), stepped.end(), [](const Layout::Stepped& st) { return st.path.empty(); });
+    for (size_t i = 0; apart && i < stepped.size(); ++i)
+        for (size_t j = i + 1; apart && j < stepped.size(); ++j) apart = !stepped[i].area.intersects(stepped[j].area);
+    QRegion differs;
+    if (apart)
+        for (const Layout::Stepped& st : stepped) differs += redrawArea(st.area, &st);
+    else
+        differs = redrawArea(*changed);
     if (!differs.isEmpty() && !sendDirect(differs)) update(differs);
 }
 
@@ -243,7 +273,7 @@ bool ViewHost::sendDirect(const QRegion& area) {
     }
     const QPoint offset = mapTo(top, QPoint());
     if (!directTakes_ || !shown.rect().contains(area.boundingRect().translated(offset))) return false;
-    for (const QRect& r : area) {
+    for (const QRect& r : joinedRects(area)) {
         // Qt's store keeps the same pixels, so whatever it shows again later (an expose) is current.
         // Written in place: it is the memory the window system reads, never to be detached.
         for (int y = r.top(); y <= r.bottom(); ++y)
@@ -290,6 +320,8 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
         sharesSteps_ = false;
     }
     auto& shared = sharedSteps();
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(shared, [&](const SharedStep& s) { return now - s.drawnAt > sharedStepLife; });
     const auto same = key ? std::find_if(shared.begin(), shared.end(), [&](const SharedStep& s) { return s.key == *key && s.area == px; })
                           : shared.end();
     if (same != shared.end()) {
@@ -335,7 +367,7 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
     }
     if (key) {
         if (shared.size() >= sharedStepsKept) shared.pop_back();
-        SharedStep& kept = *shared.insert(shared.begin(), SharedStep{*key, px, {}, this});
+        SharedStep& kept = *shared.insert(shared.begin(), SharedStep{*key, px, {}, this, now});
         pack(picture_, px, kept.pixels);
     }
     return differingArea(px, before);

@@ -83,7 +83,8 @@ void WindowPixels::put(std::uint32_t drawable, const QImage& image, const QRect&
     constexpr size_t chunk = 256 * 1024;
     const int rowsPer = int(std::max<size_t>(1, std::min(limit - 24, chunk) / rowBytes));
     if (rowBytes + 24 > limit) return;  // a row wider than the server takes: never for a widget
-    std::vector<std::uint8_t> rows;
+    // Kept between requests: a moving piece sends a few small ones many times a second.
+    static std::vector<std::uint8_t> rows;
     for (int y = r.top(); y <= r.bottom(); y += rowsPer) {
         const int n = std::min(rowsPer, r.bottom() + 1 - y);
         rows.resize(rowBytes * size_t(n));
@@ -93,6 +94,7 @@ void WindowPixels::put(std::uint32_t drawable, const QImage& image, const QRect&
                       std::int16_t(target.x()), std::int16_t(target.y() + (y - r.top())), 0, 32,
                       std::uint32_t(rows.size()), rows.data());
     }
+    if (rows.capacity() > 64 * 1024) std::vector<std::uint8_t>().swap(rows);  // a whole window's, once
     static bool queued = false;
     if (queued) return;
     queued = true;

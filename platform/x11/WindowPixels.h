@@ -18,7 +18,7 @@ public:
     // Queues `source` of `image` (Format_ARGB32_Premultiplied) for `drawable` (a window, or a pixmap
     // of such a window) at `target`, in requests of at most a few hundred kilobytes. They leave once
     // the current event is handled, with whatever else was put meanwhile (the widgets a tick moves
-    // go together).
+    // go together). Main thread.
     static void put(std::uint32_t drawable, const QImage& image, const QRect& source, QPoint target);
 
     // Makes `image` (Format_ARGB32_Premultiplied) the background of `window`, from its top-left

@@ -134,6 +134,22 @@ TEST(GlassDial, HandAnglesAndSize) {
     EXPECT_EQ(l.frame("glass.dial")->size(), QSizeF(64, 64));
 }
 
+TEST(GlassDial, TheLiveDialDrawsWhatTheDialOfThatMomentDraws) {
+    // The live dial steps its hands over a face drawn once; at any moment it shows the same pixels
+    // as the whole dial drawn for that moment, by day and by night, in another zone too.
+    const QTimeZone tokyo("Asia/Tokyo");
+    for (const char* iso : {"2026-12-11T09:41:07.250Z", "2026-12-11T17:59:59.500Z", "2026-12-11T23:00:00.000Z"})
+        for (const QTimeZone& zone : {QTimeZone::systemTimeZone(), tokyo}) {
+            SCOPED_TRACE(testing::Message() << iso << " " << zone.id().constData());
+            const QDateTime now = QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODateWithMs);
+            LayoutOptions o;
+            o.now = now;
+            const QSizeF size(GlassSkin::Face::size, GlassSkin::Face::size);
+            EXPECT_EQ(renderImage(GlassSkin::Face::live(zone), size, 2, o),
+                      renderImage(GlassSkin::Face{GlassSkin::shifted(now, zone)}.body(), size, 2, o));
+        }
+}
+
 TEST(GlassClock, CityNames) {
     EXPECT_EQ(GlassSkin::cityName(QStringLiteral("America/New_York")), "New York");
     EXPECT_EQ(GlassSkin::cityName(QStringLiteral("America/Argentina/Buenos_Aires")), "Buenos Aires");

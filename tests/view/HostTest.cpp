@@ -290,6 +290,55 @@ TEST(ViewHost, AMovingRimRepaintsOnlyTheRimAndDrawsWhatAFullDrawingWould) {
     }
 }
 
+TEST(ViewHost, StepsApartAreEachDrawnOverWhatLiesBeneathThemAndStepsThatMeetTogether) {
+    // Two dials' hands on one schedule over a drawn background: apart, each frame draws only the
+    // hands, the background beneath each kept from the first frame; hands whose pixels meet are
+    // drawn together with what lies beneath them, every frame. Either way the window shows what a
+    // full drawing shows.
+    for (const double apart : {60.0, 20.0}) {
+        SCOPED_TRACE(testing::Message() << "centres " << 2 * apart << " apart");
+        kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.000Z", Qt::ISODateWithMs));
+        kb::Clock::setShared(&clock);
+        auto beneathDrawn = std::make_shared<int>(0);
+        ViewHost host;
+        host.resize(240, 120);
+        host.setContent([beneathDrawn, apart] {
+            auto hand = [](double x) {
+                return timeline(Schedule::everySecond(), [](const QDateTime& d) {
+                           const double angle = 6.0 * d.time().second();
+                           return canvas([angle](QPainter& p, QSizeF size) {
+                               p.setRenderHint(QPainter::Antialiasing);
+                               p.translate(size.width() / 2, size.height() / 2);
+                               p.rotate(angle);
+                               p.fillRect(QRectF(-1.5, -22, 3, 26), QColor(240, 200, 40));
+                           });
+                       })
+                    .frame(50, 50)
+                    .offset(x, 0);
+            };
+            return zstack({
+                canvas([beneathDrawn](QPainter& p, QSizeF size) {
+                    ++*beneathDrawn;
+                    p.fillRect(QRectF(QPointF(0, 0), size), QColor(30, 60, 90));
+                }),
+                hand(-apart),
+                hand(apart),
+            });
+        });
+        ASSERT_NO_FATAL_FAILURE(showSettled(host));
+        const int builds = host.buildCount(), drawnBefore = *beneathDrawn;
+        for (int frame = 0; frame < 4; ++frame) {
+            clock.advance(1);
+            Ticker::shared().fire();
+            settle();
+        }
+        EXPECT_EQ(host.buildCount(), builds);
+        EXPECT_EQ(*beneathDrawn - drawnBefore, apart > 25 ? 2 : 4);
+        expectShowsAFullDrawing(host);
+        kb::Clock::setShared(nullptr);
+    }
+}
+
 TEST(ViewHost, AStepAlikeInTwoWindowsIsDrawnOnceAndEachWindowShowsItsOwnDrawing) {
     // Three windows with a turning rim on one schedule: two of them alike, the third with another
     // panel beneath the rim. Each frame the two alike draw the rim once between them; the third,

@@ -103,8 +103,8 @@ View Clock::content(const QDateTime& now) const {
     const QTimeZone home = homeZone(config);
     const QString homeName = config && config->city ? *config->city : cityName(home);
     auto column = [&now](const QTimeZone& zone, const QTimeZone& main, const QString& name) {
-        // The dial alone moves every second: its own timeline steps without the texts beside it.
-        const View dial = timeline(Schedule::periodic(1), [zone](const QDateTime& d) { return Face{shifted(d, zone)}.body(); });
+        // The dial alone moves every second: its own timelines step without the texts beside it.
+        const View dial = Face::live(zone);
         return vstack(HAlign::center, 6, {
                    dial,
                    vstack(HAlign::center, 0, {

@@ -31,44 +31,68 @@ Face::Angles Face::angles(const QTime& t) {
     return {.hour = ((h % 12) + m / 60.0) * 30, .minute = (m + s / 60.0) * 6, .second = s * 6.0};
 }
 
-View Face::body() const {
+View Face::face() const {
+    const bool day = isDay(date.toLocalTime().time().hour());
+    const QColor dial = day ? QColor(Qt::white) : grey(0.09);
+    const QColor ink = day ? QColor(Qt::black) : QColor(Qt::white);
+    return canvas([dial, ink](QPainter& p, QSizeF size) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.translate(size.width() / 2, size.height() / 2);
+        p.setBrush(dial);
+        p.drawEllipse(QPointF(0, 0), 32, 32);
+        for (int i = 0; i < 12; ++i) {
+            const bool major = i % 3 == 0;
+            const double w = major ? 2 : 1.2, h = major ? 6 : 4;
+            p.save();
+            p.rotate(i * 30);
+            p.setBrush(kb::withOpacity(ink, major ? 0.9 : 0.4));
+            p.drawRect(QRectF(-w / 2, -27 - h / 2, w, h));
+            p.restore();
+        }
+        p.restore();
+    });
+}
+
+View Face::hands() const {
     const QTime time = date.toLocalTime().time();
     const bool day = isDay(time.hour());
     const QColor dial = day ? QColor(Qt::white) : grey(0.09);
     const QColor ink = day ? QColor(Qt::black) : QColor(Qt::white);
     const Angles a = angles(time);
     return canvas([dial, ink, a](QPainter& p, QSizeF size) {
-               p.save();
-               p.setRenderHint(QPainter::Antialiasing);
-               p.setPen(Qt::NoPen);
-               p.translate(size.width() / 2, size.height() / 2);
-               p.setBrush(dial);
-               p.drawEllipse(QPointF(0, 0), 32, 32);
-               for (int i = 0; i < 12; ++i) {
-                   const bool major = i % 3 == 0;
-                   const double w = major ? 2 : 1.2, h = major ? 6 : 4;
-                   p.save();
-                   p.rotate(i * 30);
-                   p.setBrush(kb::withOpacity(ink, major ? 0.9 : 0.4));
-                   p.drawRect(QRectF(-w / 2, -27 - h / 2, w, h));
-                   p.restore();
-               }
-               // A hand reaches `length` above the centre and 4 below it.
-               auto hand = [&p](double width, double length, double angle, const QColor& c) {
-                   p.save();
-                   p.rotate(angle);
-                   p.setBrush(c);
-                   p.drawPath(squirclePath(QRectF(-width / 2, -length, width, length + 4), width / 2));
-                   p.restore();
-               };
-               hand(3.2, 15, a.hour, ink);
-               hand(2.4, 23, a.minute, ink);
-               hand(1, 25, a.second, orange);
-               p.setBrush(orange);
-               p.drawEllipse(QPointF(0, 0), 2.5, 2.5);
-               p.setBrush(dial);
-               p.drawEllipse(QPointF(0, 0), 1, 1);
-               p.restore();
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.translate(size.width() / 2, size.height() / 2);
+        // A hand reaches `length` above the centre and 4 below it.
+        auto hand = [&p](double width, double length, double angle, const QColor& c) {
+            p.save();
+            p.rotate(angle);
+            p.setBrush(c);
+            p.drawPath(squirclePath(QRectF(-width / 2, -length, width, length + 4), width / 2));
+            p.restore();
+        };
+        hand(3.2, 15, a.hour, ink);
+        hand(2.4, 23, a.minute, ink);
+        hand(1, 25, a.second, orange);
+        p.setBrush(orange);
+        p.drawEllipse(QPointF(0, 0), 2.5, 2.5);
+        p.setBrush(dial);
+        p.drawEllipse(QPointF(0, 0), 1, 1);
+        p.restore();
+    });
+}
+
+View Face::body() const { return zstack({face(), hands()}).frame(size, size).id(QStringLiteral("glass.dial")); }
+
+View Face::live(const QTimeZone& zone) {
+    // The face changes from day to night on a whole hour; only the hands step every second, over
+    // a face drawn once.
+    return zstack({
+               timeline(Schedule::everyMinute(), [zone](const QDateTime& d) { return Face{shifted(d, zone)}.face(); }),
+               timeline(Schedule::periodic(1), [zone](const QDateTime& d) { return Face{shifted(d, zone)}.hands(); }),
            })
         .frame(size, size)
         .id(QStringLiteral("glass.dial"));

@@ -32,7 +32,11 @@ struct Face {
     static bool isDay(int hour);
     struct Angles { double hour = 0, minute = 0, second = 0; };  // degrees clockwise from 12
     static Angles angles(const QTime& time);
-    view::View body() const;
+    view::View face() const;   // the dial and its ticks, white by day and dark by night
+    view::View hands() const;  // the hands and the centre over them
+    view::View body() const;   // the face with its hands at `date`
+    // The dial showing the time in `zone`, its hands moving every second.
+    static view::View live(const QTimeZone& zone);
 };
 
 // `date` moved by the zone's offset from GMT less the computer's, so that read in the computer's
