@@ -204,6 +204,7 @@ std::vector<QRectF> visualHoles(const LayoutBox& box);
 // coordinates there): the boxes that can reach it, with their places and content keys, and whole
 // any box that draws its children through a layer. nullopt when one of them cannot say.
 std::optional<size_t> areaKey(const LayoutBox& box, const QRegion& dirty, const QTransform& toDevice);
+
 const TimelineStep* timelineStepOf(const LayoutBox& box);
 // The date a due timeline's next entry is drawn for: the instant it fell due (so timelines on one
 // schedule in several windows draw the same frame, however late each wakes), or `now` when it is
