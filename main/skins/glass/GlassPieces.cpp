@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringList>
+#include <functional>
 
 namespace kb::GlassSkin {
 
@@ -31,57 +32,68 @@ Face::Angles Face::angles(const QTime& t) {
     return {.hour = ((h % 12) + m / 60.0) * 30, .minute = (m + s / 60.0) * 6, .second = s * 6.0};
 }
 
-View Face::face() const {
-    const bool day = isDay(date.toLocalTime().time().hour());
-    const QColor dial = day ? QColor(Qt::white) : grey(0.09);
-    const QColor ink = day ? QColor(Qt::black) : QColor(Qt::white);
-    return canvas([dial, ink](QPainter& p, QSizeF size) {
+namespace {
+
+// The dial's own colour and its ink: white and black by day, dark and white by night.
+struct DialColours {
+    QColor dial, ink;
+};
+DialColours dialColours(int hour) {
+    const bool day = Face::isDay(hour);
+    return {day ? QColor(Qt::white) : grey(0.09), day ? QColor(Qt::black) : QColor(Qt::white)};
+}
+
+// A canvas drawing about the dial's centre, antialiased, its shapes filled and not stroked.
+View aboutCentre(std::function<void(QPainter&)> draw) {
+    return canvas([draw = std::move(draw)](QPainter& p, QSizeF size) {
         p.save();
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.translate(size.width() / 2, size.height() / 2);
-        p.setBrush(dial);
+        draw(p);
+        p.restore();
+    });
+}
+
+}  // namespace
+
+View Face::face() const {
+    const DialColours c = dialColours(date.toLocalTime().time().hour());
+    return aboutCentre([c](QPainter& p) {
+        p.setBrush(c.dial);
         p.drawEllipse(QPointF(0, 0), 32, 32);
         for (int i = 0; i < 12; ++i) {
             const bool major = i % 3 == 0;
             const double w = major ? 2 : 1.2, h = major ? 6 : 4;
             p.save();
             p.rotate(i * 30);
-            p.setBrush(kb::withOpacity(ink, major ? 0.9 : 0.4));
+            p.setBrush(kb::withOpacity(c.ink, major ? 0.9 : 0.4));
             p.drawRect(QRectF(-w / 2, -27 - h / 2, w, h));
             p.restore();
         }
-        p.restore();
     });
 }
 
 View Face::hands() const {
     const QTime time = date.toLocalTime().time();
-    const bool day = isDay(time.hour());
-    const QColor dial = day ? QColor(Qt::white) : grey(0.09);
-    const QColor ink = day ? QColor(Qt::black) : QColor(Qt::white);
+    const DialColours c = dialColours(time.hour());
     const Angles a = angles(time);
-    return canvas([dial, ink, a](QPainter& p, QSizeF size) {
-        p.save();
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.translate(size.width() / 2, size.height() / 2);
+    return aboutCentre([c, a](QPainter& p) {
         // A hand reaches `length` above the centre and 4 below it.
-        auto hand = [&p](double width, double length, double angle, const QColor& c) {
+        auto hand = [&p](double width, double length, double angle, const QColor& colour) {
             p.save();
             p.rotate(angle);
-            p.setBrush(c);
+            p.setBrush(colour);
             p.drawPath(squirclePath(QRectF(-width / 2, -length, width, length + 4), width / 2));
             p.restore();
         };
-        hand(3.2, 15, a.hour, ink);
-        hand(2.4, 23, a.minute, ink);
+        hand(3.2, 15, a.hour, c.ink);
+        hand(2.4, 23, a.minute, c.ink);
         hand(1, 25, a.second, orange);
         p.setBrush(orange);
         p.drawEllipse(QPointF(0, 0), 2.5, 2.5);
-        p.setBrush(dial);
+        p.setBrush(c.dial);
         p.drawEllipse(QPointF(0, 0), 1, 1);
-        p.restore();
     });
 }
 
