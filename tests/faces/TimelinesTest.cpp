@@ -59,6 +59,35 @@ TEST(SecondsTimeline, ShiftsTheShownInstantAndKeepsTheRealOne) {
     EXPECT_DOUBLE_EQ(track.positionAt(tick.instant), 104);
 }
 
+TEST(SecondsTimeline, ByMinuteBuildsTheFaceOnceAMinuteAndThePiecesEverySecondOnOnePhase) {
+    // The same entries as the plain timeline (whole seconds after the evaluation, not aligned to
+    // the clock's seconds); the face is built again only on the first entry of a new minute.
+    const QDateTime start = at("2026-12-11T21:30:58.250Z");
+    std::vector<QDateTime> faces, pieces;
+    const View v = SecondsTimeline::byMinute(
+        std::nullopt,
+        [&](const SecondsTick& t, Views p) {
+            faces.push_back(t.instant);
+            return hstack(VAlign::center, 0, {text("face"), std::move(p[0])});
+        },
+        {[&](const SecondsTick& t) {
+            pieces.push_back(t.instant);
+            return text(QString::number(t.instant.time().second())).frame(20, 10);
+        }});
+    LayoutOptions o;
+    o.now = start;
+    Layout l = layout(v, QSizeF(120, 40), o);
+    EXPECT_EQ(l.nextUpdate(), start.addSecs(1));
+    for (int s = 1; s <= 3; ++s) {
+        const QDateTime due = start.addSecs(s);
+        ASSERT_EQ(l.nextUpdate(), due);
+        ASSERT_TRUE(l.restep(due.addMSecs(3), 1, nullptr, true)) << s;
+    }
+    EXPECT_EQ(faces, (std::vector<QDateTime>{start, at("2026-12-11T21:31:00.250Z")}));
+    EXPECT_EQ(pieces, (std::vector<QDateTime>{start, start.addSecs(1), start.addSecs(2), start.addSecs(3)}));
+    EXPECT_EQ(l.nextUpdate(), start.addSecs(4));
+}
+
 TEST(Artwork, FillsAndCropsTheCoverOrShowsThePlaceholder) {
     const View placeholder = color(QColor(Qt::blue)).id("placeholder");
     const Layout none = layout(Artwork{.placeholder = placeholder}.view(), QSizeF(40, 40));

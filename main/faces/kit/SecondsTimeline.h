@@ -33,6 +33,14 @@ struct SecondsTimeline {
     // first alone when still.
     view::View view() const;
     operator view::View() const { return view(); }
+
+    // The same entries for a face whose layout changes only with the minute: `face` is built on
+    // the first entry of each minute around `pieces` (what changes every second, each built for
+    // every entry), so a second lays out and draws only the pieces.
+    using Piece = std::function<view::View(const SecondsTick& tick)>;
+    static view::View byMinute(const std::optional<WidgetConfig>& config,
+                               std::function<view::View(const SecondsTick& tick, view::Views pieces)> face,
+                               std::vector<Piece> pieces);
 };
 
 // The current track's cover filling (and cropped to) the space offered, or the placeholder while

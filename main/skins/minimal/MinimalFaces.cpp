@@ -58,10 +58,11 @@ QString percentText(double fraction) { return Units::percent(fraction); }
 
 double Clock::dotOpacity(double t) { return 0.35 + 0.65 * (0.5 + 0.5 * std::sin(2 * t)); }
 
-View Clock::content(const QDateTime& d) const {
+View Clock::content(const QDateTime& d) const { return face(d, secondsText(d), progress(d)); }
+
+View Clock::face(const QDateTime& d, View seconds, View progress) const {
     const QDateTime local = d.toLocalTime();
     const QLocale locale;
-    const int s = local.time().second();
     QString date = DateText::format(local.date(), QStringLiteral("yMMMMd"), locale);
     if (look.uppercaseLabels) date = date.toUpper();
     const QDateTime present = kb::Clock::shared().now();
@@ -75,11 +76,7 @@ View Clock::content(const QDateTime& d) const {
                 .lineLimit(1)
                 .minimumScaleFactor(0.6)
                 .id(QStringLiteral("minimal.clock.time")),
-            text(QString::asprintf("%02d", s))
-                .font(look.number(22))
-                .foreground(look.accent)
-                .monospacedDigit()
-                .id(QStringLiteral("minimal.clock.seconds")),
+            std::move(seconds),
         }),
         spacer(),
         hstack(VAlign::center, std::nullopt, {
@@ -94,17 +91,28 @@ View Clock::content(const QDateTime& d) const {
                 .id(QStringLiteral("minimal.clock.dot")),
             text(zone).font(look.body(11)).foreground(look.soft).id(QStringLiteral("minimal.clock.zone")),
         }),
-        Hairline{look, s / 60.0}.body(),
+        std::move(progress),
     })
         .padding(Edge::horizontal, look.inset + 4)
         .padding(Edge::vertical, look.inset);
 }
 
+View Clock::secondsText(const QDateTime& d) const {
+    return text(QString::asprintf("%02d", d.toLocalTime().time().second()))
+        .font(look.number(22))
+        .foreground(look.accent)
+        .monospacedDigit()
+        .id(QStringLiteral("minimal.clock.seconds"));
+}
+
+View Clock::progress(const QDateTime& d) const { return Hairline{look, d.toLocalTime().time().second() / 60.0}.body(); }
+
 View Clock::body() const {
-    const Clock face = *this;
-    return SecondsTimeline{.content = [face](const SecondsTick& tick) { return face.content(tick.shown); },
-                           .config = config}
-        .view();
+    const Clock clock = *this;
+    return SecondsTimeline::byMinute(
+        config, [clock](const SecondsTick& tick, Views pieces) { return clock.face(tick.shown, std::move(pieces[0]), std::move(pieces[1])); },
+        {[clock](const SecondsTick& tick) { return clock.secondsText(tick.shown); },
+         [clock](const SecondsTick& tick) { return clock.progress(tick.shown); }});
 }
 
 // MARK: Calendar

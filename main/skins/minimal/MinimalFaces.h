@@ -38,6 +38,12 @@ struct Clock {
     view::View content(const QDateTime& d) const;
     // The pulse dot's opacity at time value t: 0.35 … 1, 0.675 at rest.
     static double dotOpacity(double t);
+
+private:
+    // The face of the minute of `d` around the given seconds figure and the line under it.
+    view::View face(const QDateTime& d, view::View seconds, view::View progress) const;
+    view::View secondsText(const QDateTime& d) const;
+    view::View progress(const QDateTime& d) const;
 };
 
 // The month's name over a seven-column grid with today on an accent disc.
