@@ -296,7 +296,12 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
     };
     std::vector<Pass> passes;
     QRegion px;
-    if (std::abs(dpr - whole) < 1e-9 && whole >= 1) {
+    if (whole == 1 && std::abs(dpr - 1) < 1e-9) {
+        // Points are pixels: the area as it is (a ring holds a hundred rectangles, each one added
+        // alone costs as many).
+        px = changed & picture_.rect();
+        if (!px.isEmpty()) passes.push_back({px, px, {}});
+    } else if (std::abs(dpr - whole) < 1e-9 && whole >= 1) {
         QRegion points;
         for (const QRect& r : changed & picture_.rect())
             points += QRect(QPoint(r.left() / whole, r.top() / whole),
@@ -310,12 +315,12 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
     }
     if (px.isEmpty()) return {};
     SerialFills serial;
-    std::vector<quint32> before;  // the area as it was, to find what the drawing changed
-    pack(picture_, px, before);
+    qint64 pixels = 0;
+    for (const QRect& r : px) pixels += qint64(r.width()) * r.height();
     // Looked up while this host's steps are shared, and now and then otherwise: a motion no other
     // window shows would pay for the key at every step.
     std::optional<size_t> key;
-    if (split && passes.size() == 1 && before.size() <= sharedStepPixels && (sharesSteps_ || ++unsharedSteps_ % 16 == 0)) {
+    if (split && passes.size() == 1 && pixels <= qint64(sharedStepPixels) && (sharesSteps_ || ++unsharedSteps_ % 16 == 0)) {
         key = layout_.areaKey(px, scale_ * dpr);
         sharesSteps_ = false;
     }
@@ -325,13 +330,17 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
     const auto same = key ? std::find_if(shared.begin(), shared.end(), [&](const SharedStep& s) { return s.key == *key && s.area == px; })
                           : shared.end();
     if (same != shared.end()) {
+        // What differs between the kept pixels and the shared ones, found before they are taken.
+        const QRegion differs = differingArea(px, same->pixels);
         unpack(picture_, px, same->pixels);
         sharesSteps_ = true;
         if (same->drawnBy) same->drawnBy->sharesSteps_ = true;
         std::rotate(shared.begin(), same, same + 1);
         ++sharedStepsTaken;
-        return differingArea(px, before);
+        return differs;
     }
+    std::vector<quint32> before;  // the area as it was, to find what the drawing changed
+    pack(picture_, px, before);
     // A step drawn in one pass takes what lies beneath it from its underlay, drawn once.
     Underlay* underlay = nullptr;
     bool kept = false;
@@ -375,15 +384,20 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
 
 QRegion ViewHost::differingArea(const QRegion& px, const std::vector<quint32>& before) const {
     const double dpr = devicePixelRatioF();
-    QRegion differs;
+    std::vector<QRect> differs;
+    bool whole = true;  // every rectangle differs edge to edge (a rim's colours)
     const quint32* was = before.data();
     for (const QRect& r : px) {
         // Only the rows and columns that differ.
         const QRect d = differingRect(picture_, r, was);
         was += size_t(r.width()) * size_t(r.height());
-        if (!d.isEmpty()) differs += QRectF(QPointF(d.topLeft()) / dpr, QSizeF(d.size()) / dpr).toAlignedRect();
+        whole = whole && d == r;
+        if (!d.isEmpty()) differs.push_back(QRectF(QPointF(d.topLeft()) / dpr, QSizeF(d.size()) / dpr).toAlignedRect());
     }
-    return differs;
+    if (whole && dpr == 1.0) return px;
+    QRegion area;
+    for (const QRect& r : differs) area += r;
+    return area;
 }
 
 std::uint64_t ViewHost::sharedStepCount() { return sharedStepsTaken; }

@@ -75,7 +75,8 @@ private:
     // underlay (drawn once); unless another host drew the same views into the same pixels for one
     // of the last few steps, whose pixels it then takes.
     QRegion redrawArea(const QRegion& changed, const Layout::Stepped* split = nullptr);
-    // Where the picture differs from `before` (the pixels of `px`, packed) in window points.
+    // Where the picture differs from `before` (the pixels of `px`, packed) in window points; the
+    // same whichever of the two is the older.
     QRegion differingArea(const QRegion& px, const std::vector<quint32>& before) const;
     // Sends `area` (window points) of the picture straight to the window, keeping Qt's backing
     // store the same; false when the window cannot take it so (then it is repainted as usual).
