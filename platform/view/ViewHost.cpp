@@ -73,6 +73,7 @@ struct SharedStep {
     QRegion area;
     std::vector<quint32> pixels;
     QPointer<ViewHost> drawnBy;
+    const LayoutBox* box = nullptr;  // the drawer's motion
     std::chrono::steady_clock::time_point drawnAt;
 };
 // Windows step together within a few milliseconds; older pixels are of frames gone by.
@@ -317,12 +318,25 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
     SerialFills serial;
     qint64 pixels = 0;
     for (const QRect& r : px) pixels += qint64(r.width()) * r.height();
-    // Looked up while this host's steps are shared, and now and then otherwise: a motion no other
-    // window shows would pay for the key at every step.
+    // A step drawn in one pass takes what lies beneath it from its underlay, drawn once; the
+    // underlay also keeps whether that motion's steps are shared.
+    Underlay* underlay = nullptr;
+    if (split && passes.size() == 1) {
+        const auto it = std::find_if(underlays_.begin(), underlays_.end(), [&](const Underlay& u) { return u.box == split->box; });
+        if (it != underlays_.end()) {
+            underlay = &*it;
+        } else {
+            underlay = &underlays_.emplace_back();
+            underlay->box = split->box;
+        }
+    }
+    // Looked up while this motion's steps are shared, and now and then otherwise: a motion no
+    // other window shows would pay for the key at every step. Counted for each motion apart, so a
+    // window's other motions cannot make the look-ups always fall on the same one.
     std::optional<size_t> key;
-    if (split && passes.size() == 1 && pixels <= qint64(sharedStepPixels) && (sharesSteps_ || ++unsharedSteps_ % 16 == 0)) {
+    if (underlay && pixels <= qint64(sharedStepPixels) && (underlay->shares || ++underlay->unshared % 16 == 0)) {
         key = layout_.areaKey(px, scale_ * dpr);
-        sharesSteps_ = false;
+        underlay->shares = false;
     }
     auto& shared = sharedSteps();
     const auto now = std::chrono::steady_clock::now();
@@ -333,23 +347,16 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
         // What differs between the kept pixels and the shared ones, found before they are taken.
         const QRegion differs = differingArea(px, same->pixels);
         unpack(picture_, px, same->pixels);
-        sharesSteps_ = true;
-        if (same->drawnBy) same->drawnBy->sharesSteps_ = true;
+        underlay->shares = true;
+        if (same->drawnBy) same->drawnBy->stepsShared(same->box);
         std::rotate(shared.begin(), same, same + 1);
         ++sharedStepsTaken;
         return differs;
     }
     std::vector<quint32> before;  // the area as it was, to find what the drawing changed
     pack(picture_, px, before);
-    // A step drawn in one pass takes what lies beneath it from its underlay, drawn once.
-    Underlay* underlay = nullptr;
-    bool kept = false;
-    if (split && passes.size() == 1) {
-        const auto it = std::find_if(underlays_.begin(), underlays_.end(), [&](const Underlay& u) { return u.box == split->box; });
-        underlay = it != underlays_.end() ? &*it : &underlays_.emplace_back(Underlay{split->box, {}, {}});
-        kept = underlay->area == px;
-        if (kept) unpack(picture_, px, underlay->pixels);
-    }
+    const bool kept = underlay && underlay->area == px;
+    if (kept) unpack(picture_, px, underlay->pixels);
     for (const Pass& pass : passes) {
         const QRegion& device = pass.device;
         // The whole tree drawn again inside the area only (what cannot reach it is skipped): the
@@ -376,7 +383,7 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
     }
     if (key) {
         if (shared.size() >= sharedStepsKept) shared.pop_back();
-        SharedStep& kept = *shared.insert(shared.begin(), SharedStep{*key, px, {}, this, now});
+        SharedStep& kept = *shared.insert(shared.begin(), SharedStep{*key, px, {}, this, split->box, now});
         pack(picture_, px, kept.pixels);
     }
     return differingArea(px, before);
@@ -401,6 +408,11 @@ QRegion ViewHost::differingArea(const QRegion& px, const std::vector<quint32>& b
 }
 
 std::uint64_t ViewHost::sharedStepCount() { return sharedStepsTaken; }
+
+void ViewHost::stepsShared(const LayoutBox* box) {
+    for (Underlay& u : underlays_)
+        if (u.box == box) u.shares = true;
+}
 
 void ViewHost::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(e);

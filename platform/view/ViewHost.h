@@ -112,12 +112,14 @@ private:
         const LayoutBox* box = nullptr;
         QRegion area;
         std::vector<quint32> pixels;
+        // Whether this motion's last looked-up step took another window's pixels or had its own
+        // taken; steps not shared so are looked up only now and then.
+        bool shares = true;
+        unsigned unshared = 0;
     };
     std::vector<Underlay> underlays_;
-    // Whether a step of this host lately took another's pixels or had its own taken; steps not
-    // shared so are looked up only now and then.
-    bool sharesSteps_ = true;
-    unsigned unsharedSteps_ = 0;
+    // Another window took the pixels of this window's step of `box`.
+    void stepsShared(const LayoutBox* box);
 };
 
 }  // namespace kb::view

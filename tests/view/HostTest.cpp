@@ -339,6 +339,21 @@ TEST(ViewHost, StepsApartAreEachDrawnOverWhatLiesBeneathThemAndStepsThatMeetToge
     }
 }
 
+namespace {
+
+// A rim whose colours turn eight times a second, the same frame in every window at one time.
+View turningRim(const Shape& panel) {
+    return timeline(Schedule::periodic(0.125, Schedule::stillDate()).ambient(), [panel](const QDateTime& d) {
+        const double a = Schedule::secondsSinceReference(d);
+        return shape(panel).strokeBorder(LinearGradient{.stops = evenStops({QColor(255, 255, 255, 200), QColor(120, 255, 220, 40)}),
+                                                        .start = UnitPoint{0.5 + 0.5 * std::cos(a), 0.5 + 0.5 * std::sin(a)},
+                                                        .end = UnitPoint{0.5 - 0.5 * std::cos(a), 0.5 - 0.5 * std::sin(a)}},
+                                         1);
+    });
+}
+
+}  // namespace
+
 TEST(ViewHost, AStepAlikeInTwoWindowsIsDrawnOnceAndEachWindowShowsItsOwnDrawing) {
     // Three windows with a turning rim on one schedule: two of them alike, the third with another
     // panel beneath the rim. Each frame the two alike draw the rim once between them; the third,
@@ -351,14 +366,7 @@ TEST(ViewHost, AStepAlikeInTwoWindowsIsDrawnOnceAndEachWindowShowsItsOwnDrawing)
             return zstack({
                 color(QColor(8, 8, 12)),
                 shape(panel).fill(panelFill),
-                timeline(Schedule::periodic(0.125, Schedule::stillDate()).ambient(), [panel](const QDateTime& d) {
-                    const double a = Schedule::secondsSinceReference(d);
-                    return shape(panel).strokeBorder(
-                        LinearGradient{.stops = evenStops({QColor(255, 255, 255, 200), QColor(120, 255, 220, 40)}),
-                                       .start = UnitPoint{0.5 + 0.5 * std::cos(a), 0.5 + 0.5 * std::sin(a)},
-                                       .end = UnitPoint{0.5 - 0.5 * std::cos(a), 0.5 - 0.5 * std::sin(a)}},
-                        1);
-                }),
+                turningRim(panel),
                 text(label).padding(40),  // inside the rim: unlike texts still share it
             });
         };
@@ -380,6 +388,53 @@ TEST(ViewHost, AStepAlikeInTwoWindowsIsDrawnOnceAndEachWindowShowsItsOwnDrawing)
         EXPECT_EQ(ViewHost::sharedStepCount() - shared, 1u);
         for (ViewHost* host : {&first, &second, &other}) expectShowsAFullDrawing(*host);
     }
+    kb::Clock::setShared(nullptr);
+}
+
+TEST(ViewHost, AMotionAlikeInTwoWindowsStaysSharedWhileOneWindowAlsoStepsAMotionOfItsOwn) {
+    // Two windows with the same turning rim; one also has a dot pulsing between the rim's frames,
+    // which no other window shows. The dot's steps, never shared, must not stop the rim's being
+    // looked up: every rim frame is drawn once between the two windows.
+    // Other frames than the test above draws: its steps may still be on offer.
+    kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:35:20.000Z", Qt::ISODateWithMs));
+    kb::Clock::setShared(&clock);
+    auto content = [](bool dot) {
+        return [dot] {
+            const Shape panel = Shape::roundedRect(14);
+            Views layers{
+                color(QColor(8, 8, 12)),
+                shape(panel).fill(QColor(20, 40, 60)),
+                turningRim(panel),
+            };
+            if (dot)
+                layers.push_back(timeline(Schedule::periodic(0.125, Schedule::stillDate().addMSecs(62)).ambient(), [](const QDateTime& d) {
+                    const double t = Schedule::secondsSinceReference(d);
+                    return circle().fill(QColor(120, 255, 220, int(100 + 100 * std::sin(4 * t)))).frame(6, 6);
+                }));
+            return zstack(layers);
+        };
+    };
+    ViewHost plain, busy;
+    plain.setContent(content(false));
+    busy.setContent(content(true));
+    for (ViewHost* host : {&plain, &busy}) {
+        host->resize(240, 160);
+        ASSERT_NO_FATAL_FAILURE(showSettled(*host));
+    }
+    QDateTime at = QDateTime::fromString("2026-12-11T21:35:20.125Z", Qt::ISODateWithMs);
+    clock.set(at);
+    Ticker::shared().fire();
+    settle();
+    for (int frame = 0; frame < 40; ++frame) {
+        SCOPED_TRACE(frame);
+        const auto shared = ViewHost::sharedStepCount();
+        at = at.addMSecs(frame % 2 == 0 ? 62 : 63);  // the dot, then the rim
+        clock.set(at);
+        Ticker::shared().fire();
+        settle();
+        EXPECT_EQ(ViewHost::sharedStepCount() - shared, frame % 2 == 0 ? 0u : 1u);
+    }
+    for (ViewHost* host : {&plain, &busy}) expectShowsAFullDrawing(*host);
     kb::Clock::setShared(nullptr);
 }
 
