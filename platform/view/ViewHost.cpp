@@ -22,11 +22,16 @@ namespace kb::view {
 
 namespace {
 
-// A region's pixels of `image`, its rectangles one after another, row by row.
-void pack(const QImage& image, const QRegion& area, std::vector<quint32>& into) {
+// How many pixels `area` holds.
+size_t pixelsIn(const QRegion& area) {
     size_t n = 0;
     for (const QRect& r : area) n += size_t(r.width()) * size_t(r.height());
-    into.resize(n);
+    return n;
+}
+
+// A region's pixels of `image`, its rectangles one after another, row by row.
+void pack(const QImage& image, const QRegion& area, std::vector<quint32>& into) {
+    into.resize(pixelsIn(area));
     quint32* at = into.data();
     for (const QRect& r : area)
         for (int y = r.top(); y <= r.bottom(); ++y, at += r.width())
@@ -316,8 +321,6 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
     }
     if (px.isEmpty()) return {};
     SerialFills serial;
-    qint64 pixels = 0;
-    for (const QRect& r : px) pixels += qint64(r.width()) * r.height();
     // A step drawn in one pass takes what lies beneath it from its underlay, drawn once; the
     // underlay also keeps whether that motion's steps are shared.
     Underlay* underlay = nullptr;
@@ -334,7 +337,7 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
     // other window shows would pay for the key at every step. Counted for each motion apart, so a
     // window's other motions cannot make the look-ups always fall on the same one.
     std::optional<size_t> key;
-    if (underlay && pixels <= qint64(sharedStepPixels) && (underlay->shares || ++underlay->unshared % 16 == 0)) {
+    if (underlay && pixelsIn(px) <= sharedStepPixels && (underlay->shares || ++underlay->unshared % 16 == 0)) {
         key = layout_.areaKey(px, scale_ * dpr);
         underlay->shares = false;
     }
@@ -392,16 +395,16 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
 QRegion ViewHost::differingArea(const QRegion& px, const std::vector<quint32>& before) const {
     const double dpr = devicePixelRatioF();
     std::vector<QRect> differs;
-    bool whole = true;  // every rectangle differs edge to edge (a rim's colours)
+    bool edgeToEdge = true;  // every rectangle differs to its edges (a rim's colours)
     const quint32* was = before.data();
     for (const QRect& r : px) {
         // Only the rows and columns that differ.
         const QRect d = differingRect(picture_, r, was);
         was += size_t(r.width()) * size_t(r.height());
-        whole = whole && d == r;
+        edgeToEdge = edgeToEdge && d == r;
         if (!d.isEmpty()) differs.push_back(QRectF(QPointF(d.topLeft()) / dpr, QSizeF(d.size()) / dpr).toAlignedRect());
     }
-    if (whole && dpr == 1.0) return px;
+    if (edgeToEdge && dpr == 1.0) return px;
     QRegion area;
     for (const QRect& r : differs) area += r;
     return area;
