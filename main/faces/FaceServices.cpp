@@ -45,19 +45,22 @@ void appeared(WidgetKind kind, const FaceEnvironment& env) {
 }
 
 std::vector<QMetaObject::Connection> observe(WidgetKind kind, const FaceEnvironment& env, QObject* context,
-                                             std::function<void()> redraw, PhotoFace* photo) {
+                                             Redraw redrawFor, PhotoFace* photo) {
+    std::function<void()> redraw = [redrawFor] { redrawFor(nullptr); };
     if (SharedWidgets::isShared(kind)) return SharedWidgets::observe(kind, context, std::move(redraw));
     std::vector<QMetaObject::Connection> out;
     if (kind == WidgetKind::photo && photo)
         out.push_back(QObject::connect(&photo->rotator(), &PhotoRotator::imageChanged, context, redraw));
     switch (source(kind)) {
-    case Source::monitor:
+    case Source::monitor: {
         // The process rows arrive a moment after every tick, with the tick's totals in place: the
         // list is built once a tick, when they do.
-        out.push_back(QObject::connect(resolve(env.monitor),
+        SystemMonitor* monitor = resolve(env.monitor);
+        out.push_back(QObject::connect(monitor,
                                        kind == WidgetKind::processes ? &SystemMonitor::processesChanged : &SystemMonitor::changed,
-                                       context, redraw));
+                                       context, [monitor, redrawFor] { redrawFor(monitor); }));
         break;
+    }
     case Source::weather:
         out.push_back(QObject::connect(resolve(env.weather), &WeatherService::changed, context, redraw));
         break;

@@ -12,9 +12,15 @@ class QObject;
 
 namespace kb {
 class PhotoFace;
+class ReadSource;
 }
 
 namespace kb::FaceServices {
+
+// What a service's change calls: with the service, when it numbers its readings (the system
+// monitor), so a face that read nothing of it that changed is left as it is; with null when
+// anything the face shows may have changed.
+using Redraw = std::function<void(const ReadSource* source)>;
 
 // The service a face shows: the environment's, or the shared one.
 template <typename Service>
@@ -28,6 +34,6 @@ void appeared(WidgetKind kind, const FaceEnvironment& env);
 // Connects `redraw` to the published changes of the face's services (and of `photo`'s slideshow),
 // for as long as `context` lives.
 std::vector<QMetaObject::Connection> observe(WidgetKind kind, const FaceEnvironment& env, QObject* context,
-                                             std::function<void()> redraw, PhotoFace* photo = nullptr);
+                                             Redraw redraw, PhotoFace* photo = nullptr);
 
 }  // namespace kb::FaceServices

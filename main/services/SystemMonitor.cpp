@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -87,22 +88,33 @@ void SystemMonitor::setWantedKinds(const std::set<WidgetKind>& kinds) {
 }
 
 void SystemMonitor::resetSessionTotals() {
-    sessionDown_ = 0;
-    sessionUp_ = 0;
+    assign(sessionItem, sessionDown_, std::uint64_t{0});
+    assign(sessionItem, sessionUp_, std::uint64_t{0});
     emit changed();
 }
 
 void SystemMonitor::volumesChanged() { lastDiskReadMs_.reset(); }
 
-std::optional<DiskInfo> SystemMonitor::mainDisk() const {
-    if (disks_.empty()) return std::nullopt;
-    return disks_.front();
+std::uint64_t SystemMonitor::revision(int item) const {
+    return item >= 0 && item < itemCount ? revisions_[static_cast<std::size_t>(item)] : 0;
 }
 
-void SystemMonitor::append(std::vector<double>& history, double value) {
-    history.push_back(std::isfinite(value) ? value : 0.0);
+std::optional<DiskInfo> SystemMonitor::mainDisk() const {
+    const auto& all = disks();
+    if (all.empty()) return std::nullopt;
+    return all.front();
+}
+
+void SystemMonitor::append(Item item, std::vector<double>& history, double value) {
+    if (!std::isfinite(value)) value = 0.0;
+    // A full history of one value stays the same.
+    const bool same = history.size() == static_cast<std::size_t>(historyLength) &&
+                      std::all_of(history.begin(), history.end(), [value](double v) { return v == value; });
+    if (same) return;
+    history.push_back(value);
     if (history.size() > static_cast<std::size_t>(historyLength))
         history.erase(history.begin(), history.end() - historyLength);
+    ++revisions_[item];
 }
 
 void SystemMonitor::tick() {
@@ -110,18 +122,18 @@ void SystemMonitor::tick() {
     const std::int64_t nowMs = clock.monotonicMs();
 
     const CPUReading cpu = sources_->readCPU();
-    cpu_ = clampFinite(cpu.total, 0.0, 1.0, 0.0);
-    perCore_ = cpu.perCore;
-    append(cpuHistory_, cpu_);
+    assign(cpuItem, cpu_, clampFinite(cpu.total, 0.0, 1.0, 0.0));
+    assign(perCoreItem, perCore_, cpu.perCore);
+    append(cpuHistoryItem, cpuHistory_, cpu_);
 
-    loadAverage_ = sources_->readLoad().value_or(std::array<double, 3>{0, 0, 0});
-    append(loadHistory_, loadAverage_[0]);
+    assign(loadItem, loadAverage_, sources_->readLoad().value_or(std::array<double, 3>{0, 0, 0}));
+    append(loadHistoryItem, loadHistory_, loadAverage_[0]);
 
-    memory_ = sources_->readMemory();
-    append(memoryHistory_, memory_.fraction());
+    assign(memoryItem, memory_, sources_->readMemory());
+    append(memoryHistoryItem, memoryHistory_, memory_.fraction());
 
-    battery_ = sources_->readBattery();
-    uptime_ = sources_->uptime();
+    assign(batteryItem, battery_, sources_->readBattery());
+    assign(uptimeItem, uptime_, sources_->uptime());
 
     // Rates over the monotonic clock: a wall-clock jump must not make a spike.
     const NetworkTotals net = sources_->readNetwork();
@@ -130,14 +142,14 @@ void SystemMonitor::tick() {
         // A counter that went down (interface reset or replaced) counts as no traffic this tick.
         const std::uint64_t received = net.rx >= lastNetwork_->totals.rx ? net.rx - lastNetwork_->totals.rx : 0;
         const std::uint64_t sent = net.tx >= lastNetwork_->totals.tx ? net.tx - lastNetwork_->totals.tx : 0;
-        downRate_ = static_cast<double>(received) / elapsed;
-        upRate_ = static_cast<double>(sent) / elapsed;
-        sessionDown_ = received > UINT64_MAX - sessionDown_ ? UINT64_MAX : sessionDown_ + received;
-        sessionUp_ = sent > UINT64_MAX - sessionUp_ ? UINT64_MAX : sessionUp_ + sent;
+        assign(ratesItem, downRate_, static_cast<double>(received) / elapsed);
+        assign(ratesItem, upRate_, static_cast<double>(sent) / elapsed);
+        assign(sessionItem, sessionDown_, received > UINT64_MAX - sessionDown_ ? UINT64_MAX : sessionDown_ + received);
+        assign(sessionItem, sessionUp_, sent > UINT64_MAX - sessionUp_ ? UINT64_MAX : sessionUp_ + sent);
     }
     lastNetwork_ = LastNetwork{net, nowMs};
-    append(downHistory_, downRate_);
-    append(upHistory_, upRate_);
+    append(rateHistoryItem, downHistory_, downRate_);
+    append(rateHistoryItem, upHistory_, upRate_);
 
     const QPointer<SystemMonitor> self(this);
     if (!diskFetchInFlight_ &&
@@ -158,14 +170,14 @@ void SystemMonitor::tick() {
 }
 
 void SystemMonitor::deliverDisks(std::vector<DiskInfo> disks) {
-    disks_ = std::move(disks);
+    assign(disksItem, disks_, std::move(disks));
     diskFetchInFlight_ = false;
     emit changed();
 }
 
 void SystemMonitor::deliverProcesses(std::vector<ProcessRow> rows) {
     if (rows.size() > static_cast<std::size_t>(processRows)) rows.resize(processRows);
-    processes_ = std::move(rows);
+    assign(processesItem, processes_, std::move(rows));
     processFetchInFlight_ = false;
     emit processesChanged();
 }
@@ -205,6 +217,7 @@ void SystemMonitor::loadPreviewData() {
         {5, QStringLiteral("Notes"), 1.4, 1.6},       {6, QStringLiteral("Finder"), 1.1, 1.2},
         {7, QStringLiteral("WindowServer"), 0.9, 0.8}, {8, QStringLiteral("Terminal"), 0.6, 0.5},
     };
+    for (auto& r : revisions_) ++r;
     emit changed();
 }
 

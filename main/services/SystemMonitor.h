@@ -4,7 +4,8 @@
 // It samples on a repeating timer, keeps 60-sample histories for charts and emits changed()
 // whenever it assigns readings (also when they did not change). The busiest processes arrive a
 // moment after their tick and have their own signal, processesChanged(), so that only the faces
-// that list them are built again then.
+// that list them are built again then. Each reading numbers its changes (a ReadSource), so a face
+// whose readings all stayed the same need not be built again on a tick.
 //
 // All state lives on the main thread. Volumes and processes are read on worker threads (a
 // network mount or a long process list never stalls the interface), one read of each at a time,
@@ -16,6 +17,7 @@
 #include "main/services/MemoryReader.h"
 #include "main/services/NetworkReader.h"
 #include "main/services/ProcessReader.h"
+#include "platform/ReadLog.h"
 
 #include <QObject>
 #include <QTimer>
@@ -30,7 +32,7 @@ namespace kb {
 
 class Clock;
 
-class SystemMonitor : public QObject {
+class SystemMonitor : public QObject, public ReadSource {
     Q_OBJECT
 public:
     static constexpr int historyLength = 60;
@@ -82,23 +84,28 @@ public:
     // Takes one sample of everything. The timer calls it; public for tests.
     void tick();
 
-    double cpu() const { return cpu_; }
-    const std::vector<double>& perCore() const { return perCore_; }
-    const std::vector<double>& cpuHistory() const { return cpuHistory_; }
-    const std::array<double, 3>& loadAverage() const { return loadAverage_; }
-    const std::vector<double>& loadHistory() const { return loadHistory_; }
-    const MemoryInfo& memory() const { return memory_; }
-    const std::vector<double>& memoryHistory() const { return memoryHistory_; }
-    const std::vector<DiskInfo>& disks() const { return disks_; }
-    const std::optional<BatteryInfo>& battery() const { return battery_; }
-    double downRate() const { return downRate_; }
-    double upRate() const { return upRate_; }
-    const std::vector<double>& downHistory() const { return downHistory_; }
-    const std::vector<double>& upHistory() const { return upHistory_; }
-    std::uint64_t sessionDown() const { return sessionDown_; }
-    std::uint64_t sessionUp() const { return sessionUp_; }
-    const std::vector<ProcessRow>& processes() const { return processes_; }
-    double uptime() const { return uptime_; }
+    // The readings, each noted as read (see ReadLog).
+    enum Item { cpuItem, perCoreItem, cpuHistoryItem, loadItem, loadHistoryItem, memoryItem, memoryHistoryItem,
+                disksItem, batteryItem, ratesItem, rateHistoryItem, sessionItem, processesItem, uptimeItem, itemCount };
+    std::uint64_t revision(int item) const override;
+
+    double cpu() const { return read(cpuItem, cpu_); }
+    const std::vector<double>& perCore() const { return read(perCoreItem, perCore_); }
+    const std::vector<double>& cpuHistory() const { return read(cpuHistoryItem, cpuHistory_); }
+    const std::array<double, 3>& loadAverage() const { return read(loadItem, loadAverage_); }
+    const std::vector<double>& loadHistory() const { return read(loadHistoryItem, loadHistory_); }
+    const MemoryInfo& memory() const { return read(memoryItem, memory_); }
+    const std::vector<double>& memoryHistory() const { return read(memoryHistoryItem, memoryHistory_); }
+    const std::vector<DiskInfo>& disks() const { return read(disksItem, disks_); }
+    const std::optional<BatteryInfo>& battery() const { return read(batteryItem, battery_); }
+    double downRate() const { return read(ratesItem, downRate_); }
+    double upRate() const { return read(ratesItem, upRate_); }
+    const std::vector<double>& downHistory() const { return read(rateHistoryItem, downHistory_); }
+    const std::vector<double>& upHistory() const { return read(rateHistoryItem, upHistory_); }
+    std::uint64_t sessionDown() const { return read(sessionItem, sessionDown_); }
+    std::uint64_t sessionUp() const { return read(sessionItem, sessionUp_); }
+    const std::vector<ProcessRow>& processes() const { return read(processesItem, processes_); }
+    double uptime() const { return read(uptimeItem, uptime_); }
     // The first listed volume (the root volume whenever it is listed).
     std::optional<DiskInfo> mainDisk() const;
 
@@ -110,7 +117,19 @@ signals:
     void processesChanged();
 
 private:
-    static void append(std::vector<double>& history, double value);
+    template <typename T>
+    const T& read(Item item, const T& value) const {
+        noteRead(item);
+        return value;
+    }
+    // Assigns a reading, moving its revision when the value changed.
+    template <typename T>
+    void assign(Item item, T& field, T value) {
+        if (field == value) return;
+        field = std::move(value);
+        ++revisions_[item];
+    }
+    void append(Item item, std::vector<double>& history, double value);
     void deliverDisks(std::vector<DiskInfo> disks);
     void deliverProcesses(std::vector<ProcessRow> rows);
 
@@ -133,6 +152,7 @@ private:
     std::uint64_t sessionDown_ = 0, sessionUp_ = 0;
     std::vector<ProcessRow> processes_;
     double uptime_ = 0;
+    std::array<std::uint64_t, itemCount> revisions_{};
 
     bool wantsProcesses_ = false;
     struct LastNetwork {

@@ -72,7 +72,7 @@ void appeared(Skin skin, WidgetKind kind, const FaceEnvironment& env) {
 }
 
 std::vector<QMetaObject::Connection> observe(Skin skin, WidgetKind kind, const FaceEnvironment& env, QObject* context,
-                                             std::function<void()> redraw, State* state) {
+                                             FaceServices::Redraw redraw, State* state) {
     if (!hasFace(skin, kind)) return {};
     return FaceServices::observe(kind, env, context, std::move(redraw), state ? state->photo.get() : nullptr);
 }

@@ -6,6 +6,7 @@
 #include "main/core/FaceEnvironment.h"
 #include "main/core/Skin.h"
 #include "main/core/WidgetKinds.h"
+#include "main/faces/FaceServices.h"
 #include "main/faces/PhotoFace.h"
 #include "main/faces/SharedWidgets.h"
 #include "platform/view/View.h"
@@ -39,6 +40,6 @@ void appeared(Skin skin, WidgetKind kind, const FaceEnvironment& env);
 // Connects `redraw` to the published changes of the services the face reads, for as long as
 // `context` lives. Faces own no timers of their own beyond their view timelines.
 std::vector<QMetaObject::Connection> observe(Skin skin, WidgetKind kind, const FaceEnvironment& env, QObject* context,
-                                             std::function<void()> redraw, State* state = nullptr);
+                                             FaceServices::Redraw redraw, State* state = nullptr);
 
 }  // namespace kb::SkinFaces

@@ -289,7 +289,11 @@ void WidgetController::connectFace() {
     SkinFaces::appeared(face.first, face.second, env);
     QPointer<WidgetController> weak(this);
     faceConnections_ = SkinFaces::observe(face.first, face.second, env, this,
-                                          [weak] { if (weak) weak->panel_->hostingView()->redraw(); }, &faceState_);
+                                          [weak](const ReadSource* source) {
+                                              if (!weak) return;
+                                              view::ViewHost* host = weak->panel_->hostingView();
+                                              source ? host->redrawFor(*source) : host->redraw();
+                                          }, &faceState_);
 }
 
 void WidgetController::hoverChanged(bool entered) {

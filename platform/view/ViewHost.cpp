@@ -145,6 +145,10 @@ void ViewHost::redraw() {
     }, Qt::QueuedConnection);
 }
 
+void ViewHost::redrawFor(const ReadSource& source) {
+    if (stale_ || reads_.changedSince(source)) redraw();
+}
+
 void ViewHost::setOnScreen(bool on) {
     if (onScreen_ == on) return;
     onScreen_ = on;
@@ -166,6 +170,9 @@ void ViewHost::refresh(bool quiet) {
         return;
     }
     SerialFills serial;
+    // Everything built, laid out and drawn now reads afresh.
+    reads_.clear();
+    const ReadLog::Scope reading(reads_);
     const double dpr = devicePixelRatioF();
     const QSize pixels = devicePixels(size(), dpr);
     LayoutOptions o;
@@ -236,6 +243,8 @@ void ViewHost::schedule() {
 
 void ViewHost::step() {
     if (stale_ || !build_ || !onScreen_ || !isVisible()) return refresh();
+    // A timeline's entries read along with the rest of the view.
+    const ReadLog::Scope reading(reads_);
     const double dpr = devicePixelRatioF();
     const double s = scale_ * dpr;
     std::vector<Layout::Stepped> stepped;

@@ -4,7 +4,8 @@
 // told that something it shows changed (`redraw`), and the window is repainted only where the new
 // picture differs from the kept one (sent straight to an X window that takes the picture's pixels
 // as they are, past Qt's paint pass). A data tick that changes nothing drawn therefore repaints
-// nothing. A timeline steps without a rebuild: it alone is laid out again and only its area is
+// nothing, and one that changes nothing the view read of a source that numbers its readings
+// (`redrawFor`) builds nothing either. A timeline steps without a rebuild: it alone is laid out again and only its area is
 // drawn again, as long as its next entry takes the same room and building the view around it did
 // not read the time; otherwise the view is built afresh. A step that draws what another host's
 // step drew a moment before (one motion on panels of one size) takes its pixels. The next step of
@@ -13,6 +14,7 @@
 // is built or painted at all until it is back).
 // Clicks go to the topmost tap target under the pointer; hover targets hear the pointer enter and
 // leave; help texts show as tooltips.
+#include "platform/ReadLog.h"
 #include "platform/view/Layout.h"
 #include "platform/view/View.h"
 
@@ -40,6 +42,9 @@ public:
 
     // Something the view shows may have changed: it is built again after the current event.
     void redraw();
+    // `source` changed: the view is built again unless what its last drawing read of it (building,
+    // laying out, drawing and stepping) is all unchanged.
+    void redrawFor(const ReadSource& source);
     // Whether any of the host can be seen. Off screen, nothing is built, painted or scheduled;
     // back on screen the view is built afresh.
     void setOnScreen(bool on);
@@ -97,6 +102,7 @@ private:
         double scale = 0, ratio = 0, pixels = 1;
     } pixelScale_;
     bool stale_ = true;  // the picture no longer shows the view
+    ReadLog reads_;      // what the picture was drawn from
     bool builtFromTime_ = true;  // the last build read the clock outside its timelines
     bool queued_ = false;
     bool onScreen_ = true;

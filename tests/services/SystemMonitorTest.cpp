@@ -6,7 +6,10 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <array>
 #include <cmath>
+#include <functional>
+#include <set>
 #include <gtest/gtest.h>
 
 using namespace kb;
@@ -114,6 +117,57 @@ TEST_F(MonitorTest, RatesTotalsAndCountersThatGoDown) {
         EXPECT_EQ(monitor.sessionUp(), s.sessionUp);
         EXPECT_DOUBLE_EQ(monitor.downHistory().back(), s.down);
         EXPECT_EQ(monitor.downHistory().size(), 60u);
+    }
+}
+
+TEST(SystemMonitor, AReadingsRevisionMovesOnlyWhenItsValueChanges) {
+    using M = SystemMonitor;
+    const struct {
+        const char* what;
+        std::function<void(FakeSources&, SystemMonitor&)> change;
+        std::set<int> moved;
+    } cases[] = {
+        {"the same readings", [](FakeSources&, SystemMonitor&) {}, {}},
+        {"a battery appears", [](FakeSources& s, SystemMonitor&) { s.battery = BatteryInfo{0.73, true, true, false, 48}; },
+         {M::batteryItem}},
+        {"the processor gets busier", [](FakeSources& s, SystemMonitor&) { s.cpu = {0.5, {0.4, 0.6}}; },
+         {M::cpuItem, M::perCoreItem, M::cpuHistoryItem}},
+        {"the load rises", [](FakeSources& s, SystemMonitor&) { s.load = std::array<double, 3>{0.5, 0, 0}; },
+         {M::loadItem, M::loadHistoryItem}},
+        {"memory is taken", [](FakeSources& s, SystemMonitor&) { s.memory.used = 250; }, {M::memoryItem, M::memoryHistoryItem}},
+        {"bytes arrive", [](FakeSources& s, SystemMonitor&) { s.net = {3000, 1000}; },
+         {M::ratesItem, M::rateHistoryItem, M::sessionItem}},
+        {"time passes", [](FakeSources& s, SystemMonitor&) { s.uptimeSeconds += 2; }, {M::uptimeItem}},
+        {"volumes read again, the same", [](FakeSources&, SystemMonitor& m) { m.volumesChanged(); }, {}},
+        {"a volume fills", [](FakeSources& s, SystemMonitor& m) { s.disks[0].free -= 1, m.volumesChanged(); }, {M::disksItem}},
+        {"another process is busiest", [](FakeSources& s, SystemMonitor&) { std::swap(s.rows[0], s.rows[1]); },
+         {M::processesItem}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Readings of zero fill the histories' zeros, so only what the case changes moves.
+        FixedClock clock{QDateTime(QDate(2025, 3, 7), QTime(10, 0))};
+        auto* src = new FakeSources;
+        src->load = std::array<double, 3>{0, 0, 0};
+        src->memory = {1000, 0, 0, 0, 0};
+        src->net = {1000, 1000};
+        SystemMonitor monitor{std::unique_ptr<SystemMonitor::Sources>(src), &clock};
+        monitor.setWantsProcesses(true);
+        for (int i = 0; i < 2; ++i) {
+            clock.advance(2);
+            monitor.tick();
+            QCoreApplication::processEvents();
+        }
+        std::array<std::uint64_t, M::itemCount> before{};
+        for (int i = 0; i < M::itemCount; ++i) before[size_t(i)] = monitor.revision(i);
+        c.change(*src, monitor);
+        clock.advance(2);
+        monitor.tick();
+        QCoreApplication::processEvents();
+        std::set<int> moved;
+        for (int i = 0; i < M::itemCount; ++i)
+            if (monitor.revision(i) != before[size_t(i)]) moved.insert(i);
+        EXPECT_EQ(moved, c.moved);
     }
 }
 

@@ -150,16 +150,22 @@ TEST(SkinFaces, FacesRedrawWhenTheirServicePublishes) {
     Services s;
     QObject context;
     int redraws = 0;
-    const auto connections = SkinFaces::observe(Skin::polar, WidgetKind::memory, s.env, &context, [&] { ++redraws; });
+    const ReadSource* from = nullptr;
+    const auto connections = SkinFaces::observe(Skin::polar, WidgetKind::memory, s.env, &context,
+                                                [&](const ReadSource* source) { ++redraws, from = source; });
     EXPECT_EQ(connections.size(), 1u);
     s.monitor.loadPreviewData();
     EXPECT_EQ(redraws, 1);
+    // The monitor numbers its readings: the widget can tell whether the face read any that changed.
+    EXPECT_EQ(from, &s.monitor);
     // A clock reads no service; a concept skin is not offered at all.
-    EXPECT_TRUE(SkinFaces::observe(Skin::polar, WidgetKind::clock, s.env, &context, [] {}).empty());
-    EXPECT_TRUE(SkinFaces::observe(Skin::bauhaus, WidgetKind::memory, s.env, &context, [] {}).empty());
-    const auto player = SkinFaces::observe(Skin::mono, WidgetKind::nowPlaying, s.env, &context, [&] { ++redraws; });
+    EXPECT_TRUE(SkinFaces::observe(Skin::polar, WidgetKind::clock, s.env, &context, [](const ReadSource*) {}).empty());
+    EXPECT_TRUE(SkinFaces::observe(Skin::bauhaus, WidgetKind::memory, s.env, &context, [](const ReadSource*) {}).empty());
+    const auto player = SkinFaces::observe(Skin::mono, WidgetKind::nowPlaying, s.env, &context,
+                                           [&](const ReadSource* source) { ++redraws, from = source; });
     s.player.loadPreviewData();
     EXPECT_GE(redraws, 2);
+    EXPECT_EQ(from, nullptr);
     // The player assigns its track at every poll: the same reading again changes nothing drawn.
     const int shown = redraws;
     emit s.player.trackChanged();
@@ -195,7 +201,7 @@ TEST(SkinFaces, OnlyTheProcessListRedrawsWhenTheProcessesArrive) {
     for (const WidgetKind kind : {WidgetKind::processes, WidgetKind::cpu, WidgetKind::memory, WidgetKind::network}) {
         SCOPED_TRACE(rawValue(kind).toStdString());
         int redraws = 0;
-        const auto connections = SkinFaces::observe(Skin::glass, kind, s.env, &context, [&] { ++redraws; });
+        const auto connections = SkinFaces::observe(Skin::glass, kind, s.env, &context, [&](const ReadSource*) { ++redraws; });
         emit s.monitor.processesChanged();
         EXPECT_EQ(redraws, kind == WidgetKind::processes ? 1 : 0);
         emit s.monitor.changed();

@@ -1,6 +1,7 @@
 // The widget host: painting at its size and content scale, and clicks reaching tap targets.
 #include "main/core/base/Fonts.h"
 #include "platform/Clock.h"
+#include "platform/ReadLog.h"
 #include "platform/view/SerialFills.h"
 #include "platform/view/Ticker.h"
 #include "platform/view/ViewHost.h"
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QTest>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <gtest/gtest.h>
@@ -149,6 +151,68 @@ TEST(ViewHost, RepaintsOnlyWhatChangedAndNothingOutOfSight) {
         EXPECT_EQ(host.lastLayout().dump().back().text, clock.now().toString("ss"));
         EXPECT_TRUE(host.timerActive());
     }
+    kb::Clock::setShared(nullptr);
+}
+
+namespace {
+
+// Three readings that number their changes.
+struct Readings : kb::ReadSource {
+    std::array<int, 3> values{};
+    std::array<std::uint64_t, 3> revisions{};
+    std::uint64_t revision(int item) const override { return revisions[size_t(item)]; }
+    int value(int item) const {
+        noteRead(item);
+        return values[size_t(item)];
+    }
+    void set(int item, int v) {
+        if (values[size_t(item)] == v) return;
+        values[size_t(item)] = v;
+        ++revisions[size_t(item)];
+    }
+};
+
+}  // namespace
+
+TEST(ViewHost, ASourcesChangeRebuildsOnlyAViewThatReadWhatChanged) {
+    // The first reading is read building the view, the second only by a timeline's entries (while
+    // laying it out), the third by nothing.
+    kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.250Z", Qt::ISODateWithMs));
+    kb::Clock::setShared(&clock);
+    Readings source;
+    ViewHost host;
+    host.resize(120, 60);
+    host.setContent([&] {
+        return vstack({text(QString::number(source.value(0))),
+                       timeline(Schedule::everySecond(), [&](const QDateTime&) { return text(QString::number(source.value(1))); })});
+    });
+    ASSERT_NO_FATAL_FAILURE(showSettled(host));
+    const struct {
+        int item, value;
+        bool rebuilds;
+    } changes[] = {{2, 7, false}, {0, 5, true}, {0, 5, false}, {1, 6, true}, {2, 8, false}};
+    for (const auto& c : changes) {
+        SCOPED_TRACE(QString("reading %1 set to %2").arg(c.item).arg(c.value).toStdString());
+        const int builds = host.buildCount();
+        source.set(c.item, c.value);
+        host.redrawFor(source);
+        settle();
+        EXPECT_EQ(host.buildCount(), builds + (c.rebuilds ? 1 : 0));
+        std::vector<QString> shown;
+        for (const DumpEntry& e : host.lastLayout().dump())
+            if (!e.text.isEmpty()) shown.push_back(e.text);
+        EXPECT_EQ(shown, (std::vector<QString>{QString::number(source.values[0]), QString::number(source.values[1])}));
+    }
+
+    // Out of sight nothing is built; back in sight the view is built afresh whatever changed.
+    host.setOnScreen(false);
+    source.set(2, 9);
+    host.redrawFor(source);
+    settle();
+    const int builds = host.buildCount();
+    host.setOnScreen(true);
+    settle();
+    EXPECT_EQ(host.buildCount(), builds + 1);
     kb::Clock::setShared(nullptr);
 }
 
