@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <ctime>
 
@@ -59,6 +60,7 @@ SystemMonitor::SystemMonitor(std::unique_ptr<Sources> sources, const Clock* cloc
       cpuHistory_(historyLength, 0.0), loadHistory_(historyLength, 0.0), memoryHistory_(historyLength, 0.0),
       downHistory_(historyLength, 0.0), upHistory_(historyLength, 0.0) {
     uptime_ = sources_->uptime();
+    for (int i = 0; i < itemCount; ++i) moved(Item(i));
     timer_.setTimerType(Qt::CoarseTimer);
     connect(&timer_, &QTimer::timeout, this, &SystemMonitor::tick);
 }
@@ -114,7 +116,12 @@ void SystemMonitor::append(Item item, std::vector<double>& history, double value
     history.push_back(value);
     if (history.size() > static_cast<std::size_t>(historyLength))
         history.erase(history.begin(), history.end() - historyLength);
-    ++revisions_[item];
+    moved(item);
+}
+
+void SystemMonitor::moved(Item item) {
+    static std::atomic<std::uint64_t> revisions{0};
+    revisions_[item] = ++revisions;
 }
 
 void SystemMonitor::tick() {
@@ -217,7 +224,7 @@ void SystemMonitor::loadPreviewData() {
         {5, QStringLiteral("Notes"), 1.4, 1.6},       {6, QStringLiteral("Finder"), 1.1, 1.2},
         {7, QStringLiteral("WindowServer"), 0.9, 0.8}, {8, QStringLiteral("Terminal"), 0.6, 0.5},
     };
-    for (auto& r : revisions_) ++r;
+    for (int i = 0; i < itemCount; ++i) moved(Item(i));
     emit changed();
 }
 

@@ -127,8 +127,10 @@ private:
     void assign(Item item, T& field, T value) {
         if (field == value) return;
         field = std::move(value);
-        ++revisions_[item];
+        moved(item);
     }
+    // Revisions are numbered across every monitor, so no two monitors share one.
+    void moved(Item item);
     void append(Item item, std::vector<double>& history, double value);
     void deliverDisks(std::vector<DiskInfo> disks);
     void deliverProcesses(std::vector<ProcessRow> rows);
