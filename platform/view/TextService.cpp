@@ -121,8 +121,18 @@ struct ScaledFont {
     }
 
     // Width of one line: runs of digits in cells when monospaced; tracking between characters.
+    // Measured once: every proposal a layout tries measures the line again, and measuring shapes it.
+    mutable std::unordered_map<QString, double> widths;
     double width(QStringView s) const {
         if (s.isEmpty()) return 0;
+        const QString key = s.toString();
+        if (const auto it = widths.find(key); it != widths.end()) return it->second;
+        if (widths.size() > 256) widths.clear();
+        return widths.emplace(key, measure(s)).first->second;
+    }
+
+private:
+    double measure(QStringView s) const {
         double w = 0;
         if (!mono) {
             w = metrics.horizontalAdvance(s.toString()) / k;
