@@ -46,6 +46,20 @@ void unpack(QImage& image, const QRegion& area, const std::vector<quint32>& from
             std::memcpy(image.scanLine(y) + size_t(r.left()) * 4, at, size_t(r.width()) * 4);
 }
 
+// Writes back only `part` (inside `area`) of pixels packed over `area`.
+void unpackPart(QImage& image, const QRegion& area, const std::vector<quint32>& from, const QRegion& part) {
+    const quint32* at = from.data();
+    for (const QRect& r : area) {
+        for (const QRect& q : part) {
+            const QRect c = r & q;
+            for (int y = c.top(); y <= c.bottom(); ++y)
+                std::memcpy(image.scanLine(y) + size_t(c.left()) * 4,
+                            at + size_t(y - r.top()) * size_t(r.width()) + size_t(c.left() - r.left()), size_t(c.width()) * 4);
+        }
+        at += size_t(r.width()) * size_t(r.height());
+    }
+}
+
 // The smallest rectangle (device pixels) inside `r` holding every pixel in which `image` differs
 // from `before` (that rectangle's pixels, row by row); empty when they are equal.
 QRect differingRect(const QImage& image, const QRect& r, const quint32* before) {
@@ -85,6 +99,7 @@ struct SharedStep {
 constexpr std::chrono::milliseconds sharedStepLife{500};
 constexpr size_t sharedStepsKept = 8;
 constexpr size_t sharedStepPixels = 16 * 1024;  // a larger area is drawn in each window
+constexpr size_t movingUnderlayPixels = 64 * 1024;  // beneath a larger box, a moving piece's own area is drawn
 std::vector<SharedStep>& sharedSteps() {
     static std::vector<SharedStep> steps;
     return steps;
@@ -367,8 +382,18 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
     }
     std::vector<quint32> before;  // the area as it was, to find what the drawing changed
     pack(picture_, px, before);
-    const bool kept = underlay && underlay->area == px;
-    if (kept) unpack(picture_, px, underlay->pixels);
+    bool kept = false;
+    if (underlay && underlay->area == px) {
+        unpack(picture_, px, underlay->pixels);
+        kept = true;
+    } else if (underlay && !underlay->area.isEmpty() && passes.size() == 1 && !passes.front().points.isEmpty()) {
+        // A motion whose pieces travel changes a new area at every step: what lies beneath its
+        // whole box is kept instead, drawn once, and each step takes its own area from it.
+        if (px.subtracted(underlay->area).isEmpty() || keepBeneathBox(*underlay, *split, passes.front().points, whole)) {
+            unpackPart(picture_, underlay->area, underlay->pixels, px);
+            kept = true;
+        }
+    }
     for (const Pass& pass : passes) {
         const QRegion& device = pass.device;
         // The whole tree drawn again inside the area only (what cannot reach it is skipped): the
@@ -399,6 +424,31 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
         pack(picture_, px, kept.pixels);
     }
     return differingArea(px, before);
+}
+
+bool ViewHost::keepBeneathBox(Underlay& underlay, const Layout::Stepped& step, const QRegion& points, int ratio) {
+    const QRectF box = memoisedBounds(*step.box);
+    const QRegion within = QRegion(QRectF(box.topLeft() * scale_, box.size() * scale_).toAlignedRect()) | points;
+    QRegion device;
+    for (const QRect& r : within) device += QRect(r.topLeft() * ratio, r.size() * ratio);
+    device &= picture_.rect();
+    if (pixelsIn(device) > movingUnderlayPixels) return false;
+    // Drawn over the picture and taken, then the picture put back as it was.
+    std::vector<quint32> shown;
+    pack(picture_, device, shown);
+    {
+        QPainter p(&picture_);
+        p.setClipRegion(within);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(within.boundingRect(), Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.scale(scale_, scale_);
+        layout_.paintBeneath(p, device, step);
+    }
+    underlay.area = device;
+    pack(picture_, device, underlay.pixels);
+    unpack(picture_, device, shown);
+    return true;
 }
 
 QRegion ViewHost::differingArea(const QRegion& px, const std::vector<quint32>& before) const {

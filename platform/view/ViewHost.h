@@ -113,7 +113,8 @@ private:
     std::vector<std::vector<int>> hovered_;
     // What a full drawing draws beneath a stepping timeline in its area (device pixels, the
     // region's rectangles row by row), so its frames draw only the timeline and what lies over
-    // it; kept until the layout changes or another step reaches it.
+    // it; for a motion whose pieces travel, beneath its whole box. Kept until the layout changes
+    // or another step reaches it.
     struct Underlay {
         const LayoutBox* box = nullptr;
         QRegion area;
@@ -124,6 +125,9 @@ private:
         unsigned unshared = 0;
     };
     std::vector<Underlay> underlays_;
+    // Keeps what lies beneath the whole box of `step`'s motion (window points `points` included,
+    // device pixels `ratio` to a point) as its underlay; false when the box is too large to keep.
+    bool keepBeneathBox(Underlay& underlay, const Layout::Stepped& step, const QRegion& points, int ratio);
     // Another window took the pixels of this window's step of `box`.
     void stepsShared(const LayoutBox* box);
 };

@@ -354,6 +354,56 @@ TEST(ViewHost, AMovingRimRepaintsOnlyTheRimAndDrawsWhatAFullDrawingWould) {
     }
 }
 
+TEST(ViewHost, APieceThatTravelsTakesWhatLiesBeneathItFromItsBoxDrawnOnce) {
+    // A bubble rising in a tank under a glossy rim: every frame its area is a new one. What lies
+    // beneath it is drawn for the first frame's area, then once for the whole tank, and every
+    // later frame takes its area from that; each frame shows what a full drawing shows.
+    for (const double contentScale : {1.0, 1.5}) {
+        SCOPED_TRACE(contentScale);
+        kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.250Z", Qt::ISODateWithMs));
+        kb::Clock::setShared(&clock);
+        auto beneathDrawn = std::make_shared<int>(0);
+        ViewHost host;
+        host.resize(240, 160);
+        host.setContentScale(contentScale);
+        host.setContent([beneathDrawn] {
+            const View bubble = timeline(Schedule::periodic(1.0 / 15).ambient(), [](const QDateTime& d) {
+                const double t = Schedule::secondsSinceReference(d);
+                return zstack(Alignment::bottom, {circle().strokeBorder(QColor(255, 255, 255, 140), 1).frame(7, 7)
+                                                      .offset(3 * std::sin(2 * t), -4 - std::fmod(25 * t, 70))})
+                    .frame(FlexFrame{.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::bottom});
+            });
+            return zstack({
+                color(QColor(8, 8, 12)),
+                zstack(Alignment::bottom, {
+                    capsule().fill(LinearGradient{.stops = evenStops({QColor(40, 180, 210), QColor(10, 80, 130)})}),
+                    canvas([beneathDrawn](QPainter& p, QSizeF size) {
+                        ++*beneathDrawn;
+                        p.fillRect(QRectF(0, size.height() / 2, size.width(), size.height() / 2), QColor(20, 60, 90, 150));
+                    }),
+                    bubble,
+                    capsule().strokeBorder(QColor(200, 160, 80), 3),
+                })
+                    .frame(40, 110),
+            });
+        });
+        ASSERT_NO_FATAL_FAILURE(showSettled(host));
+        const int builds = host.buildCount();
+        int stepsDrew = 0;
+        for (int frame = 0; frame < 8; ++frame) {
+            const int before = *beneathDrawn;
+            clock.advance(1.0 / 15);
+            Ticker::shared().fire();
+            settle();
+            stepsDrew += *beneathDrawn - before;
+            expectShowsAFullDrawing(host, contentScale);  // draws it too
+        }
+        EXPECT_EQ(host.buildCount(), builds);
+        EXPECT_EQ(stepsDrew, 2);
+        kb::Clock::setShared(nullptr);
+    }
+}
+
 TEST(ViewHost, StepsApartAreEachDrawnOverWhatLiesBeneathThemAndStepsThatMeetTogether) {
     // Two dials' hands on one schedule over a drawn background: apart, each frame draws only the
     // hands, the background beneath each kept from the first frame; hands whose pixels meet are
