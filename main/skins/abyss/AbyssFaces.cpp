@@ -270,13 +270,9 @@ std::vector<QPointF> Sonar::contacts(const std::vector<double>& down, double sca
     return out;
 }
 
-View Sonar::screenAt(const QDateTime& now) const {
-    const SystemMonitor& m = *monitor;
-    const double theta = beamAngle(Schedule::secondsSinceReference(now));
-    const double s = scale(m.downHistory(), m.upHistory());
-    const std::vector<double> down = m.downHistory();
+View Sonar::grid() {
     const QColor accent = sonar();
-    return canvas([theta, s, down, accent](QPainter& p, QSizeF size) {
+    return canvas([accent](QPainter& p, QSizeF size) {
         const double w = size.width(), h = size.height();
         if (!(w > 0) || !(h > 0)) return;
         const QPointF c(w / 2, h / 2);
@@ -292,6 +288,23 @@ View Sonar::screenAt(const QDateTime& now) const {
         p.setPen(QPen(kb::withOpacity(accent, 0.18), 1));
         p.drawLine(QPointF(w / 2, 0), QPointF(w / 2, h));
         p.drawLine(QPointF(0, h / 2), QPointF(w, h / 2));
+        p.restore();
+    });
+}
+
+View Sonar::beamAt(const QDateTime& now) const {
+    const SystemMonitor& m = *monitor;
+    const double theta = beamAngle(Schedule::secondsSinceReference(now));
+    const double s = scale(m.downHistory(), m.upHistory());
+    const std::vector<double> down = m.downHistory();
+    const QColor accent = sonar();
+    return canvas([theta, s, down, accent](QPainter& p, QSizeF size) {
+        const double w = size.width(), h = size.height();
+        if (!(w > 0) || !(h > 0)) return;
+        const QPointF c(w / 2, h / 2);
+        const double r = std::min(w, h) / 2;
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
         auto rim = [&](double degrees) {
             const double a = degrees * std::numbers::pi / 180;
             return QPointF(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
@@ -314,9 +327,10 @@ View Sonar::screenAt(const QDateTime& now) const {
 View Sonar::body() const {
     const SystemMonitor& m = *monitor;
     const QColor accent = sonar();
-    // Only the screen turns: it alone is drawn again every 0.1 s, from the moment the face is made.
+    // Only the beam turns: it alone is drawn again every 0.1 s, from the moment the face is made,
+    // over the rest of the screen drawn once.
     const Sonar face = *this;
-    const View screenView = timeline(Schedule::periodic(0.1), [face](const QDateTime& d) { return face.screenAt(d); });
+    const View screenView = zstack({grid(), timeline(Schedule::periodic(0.1), [face](const QDateTime& d) { return face.beamAt(d); })});
     auto reading = [accent](const QString& label, const Units::Pair& pair, const QString& key) {
         return vstack(HAlign::leading, 0, {
             text(label).font(engraved(10.5)).foreground(soft),

@@ -120,8 +120,10 @@ struct Sonar {
     // screen of radius r about c.
     static std::vector<QPointF> contacts(const std::vector<double>& down, double scale, QPointF c, double r);
 
-    // The screen at `now`; the face, its screen turning every 0.1 s.
-    view::View screenAt(const QDateTime& now) const;
+    // The screen: its disc, rings and cross, which never change, and over them the beam at `now`
+    // with the contacts. The face's beam turns every 0.1 s over a screen drawn once.
+    static view::View grid();
+    view::View beamAt(const QDateTime& now) const;
     view::View body() const;
 };
 
