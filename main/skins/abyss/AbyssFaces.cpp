@@ -42,9 +42,10 @@ QString Clock::depthLine(int minute) {
            QChar(0x00B0);
 }
 
-View Clock::content(const QDateTime& shown) const {
-    const QDateTime local = shown.toLocalTime();
-    const QTime t = local.time();
+View Clock::content(const QDateTime& shown) const { return face(shown, handsAt(shown)); }
+
+View Clock::handsAt(const QDateTime& shown) {
+    const QTime t = shown.toLocalTime().time();
     const Hands a = hands(t.hour(), t.minute(), t.second());
     auto hand = [](double value, const QColor& needle) {
         NeedleGauge g;
@@ -58,6 +59,16 @@ View Clock::content(const QDateTime& shown) const {
         g.minorTicks = 1;
         return g.view();
     };
+    return zstack({
+        hand(a.minute, dialInk).id(QStringLiteral("abyss.clock.minute")).padding(10),
+        hand(a.second, red).id(QStringLiteral("abyss.clock.second")).padding(8),
+    });
+}
+
+View Clock::face(const QDateTime& shown, View handsView) const {
+    const QDateTime local = shown.toLocalTime();
+    const QTime t = local.time();
+    const Hands a = hands(t.hour(), t.minute(), t.second());
     const View dial = zstack({
                           BrassGauge{.value = a.hour,
                                      .title = QStringLiteral("CHRONO"),
@@ -66,8 +77,7 @@ View Clock::content(const QDateTime& shown) const {
                                      .start = -90,
                                      .sweep = 360}
                               .body(),
-                          hand(a.minute, dialInk).id(QStringLiteral("abyss.clock.minute")).padding(10),
-                          hand(a.second, red).id(QStringLiteral("abyss.clock.second")).padding(8),
+                          std::move(handsView),
                       })
                           .frame(126, 126)
                           .id(QStringLiteral("abyss.clock.dial"));
@@ -88,10 +98,11 @@ View Clock::content(const QDateTime& shown) const {
 }
 
 View Clock::body() const {
-    const Clock face = *this;
-    return SecondsTimeline{.content = [face](const SecondsTick& tick) { return face.content(tick.shown); },
-                           .config = config}
-        .view();
+    const Clock clock = *this;
+    // The gauge, its hour hand and the texts change once a minute; only the two hands every second.
+    return SecondsTimeline::byMinute(
+        config, [clock](const SecondsTick& tick, Views pieces) { return clock.face(tick.shown, std::move(pieces[0])); },
+        {[](const SecondsTick& tick) { return handsAt(tick.shown); }});
 }
 
 // MARK: Calendar

@@ -47,6 +47,10 @@ struct Clock {
     static QString depthLine(int minute);
 
     view::View content(const QDateTime& shown) const;
+    // The face around `hands` (which move every second): built once a minute.
+    view::View face(const QDateTime& shown, view::View hands) const;
+    // The minute and second hands, over the face's brass gauge.
+    static view::View handsAt(const QDateTime& shown);
     view::View body() const;
 };
 
