@@ -46,12 +46,18 @@ Clock::Texts Clock::texts(const QDateTime& shown, const QLocale& locale) {
     };
 }
 
-View Clock::content(const QDateTime& shown) const {
+View Clock::content(const QDateTime& shown) const { return face(shown, secondsText(shown)); }
+
+View Clock::secondsText(const QDateTime& shown) {
+    return text(texts(shown).seconds).font(system(26)).monospacedDigit().id(QStringLiteral("classic.clock.seconds"));
+}
+
+View Clock::face(const QDateTime& shown, View seconds) const {
     const Texts t = texts(shown);
     return pane(vstack(HAlign::center, 6, {
                         hstack(VAlign::firstTextBaseline, 4, {
                             text(t.time).font(system(64)).monospacedDigit().lineLimit(1).id(QStringLiteral("classic.clock.time")),
-                            text(t.seconds).font(system(26)).monospacedDigit().id(QStringLiteral("classic.clock.seconds")),
+                            std::move(seconds),
                             text(t.period).font(system(16)).id(QStringLiteral("classic.clock.period")),
                         }),
                         rule().id(QStringLiteral("classic.clock.rule")),
@@ -61,10 +67,11 @@ View Clock::content(const QDateTime& shown) const {
 }
 
 View Clock::body() const {
-    const Clock face = *this;
-    return SecondsTimeline{.content = [face](const SecondsTick& tick) { return face.content(tick.shown); },
-                           .config = config}
-        .view();
+    const Clock clock = *this;
+    // Only the seconds change within a minute: the rest is built once a minute.
+    return SecondsTimeline::byMinute(
+        config, [clock](const SecondsTick& tick, Views pieces) { return clock.face(tick.shown, std::move(pieces[0])); },
+        {[](const SecondsTick& tick) { return secondsText(tick.shown); }});
 }
 
 // MARK: Calendar

@@ -47,6 +47,9 @@ struct Clock {
     };
     static Texts texts(const QDateTime& shown, const QLocale& locale = QLocale());
     view::View content(const QDateTime& shown) const;
+    // The face around its seconds (which change every second): built once a minute.
+    view::View face(const QDateTime& shown, view::View seconds) const;
+    static view::View secondsText(const QDateTime& shown);
     view::View body() const;
 };
 

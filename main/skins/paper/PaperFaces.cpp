@@ -56,9 +56,9 @@ View Clock::content(const QDateTime& shown) const {
 
 View Clock::body() const {
     const Clock face = *this;
-    return SecondsTimeline{.content = [face](const SecondsTick& tick) { return face.content(tick.shown); },
-                           .config = config}
-        .view();
+    // No seconds are shown: of the seconds timeline's entries, only the first of each minute can
+    // change the face.
+    return SecondsTimeline::byMinute(config, [face](const SecondsTick& tick, Views) { return face.content(tick.shown); }, {});
 }
 
 // MARK: Calendar
