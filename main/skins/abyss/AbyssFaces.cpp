@@ -281,15 +281,25 @@ std::vector<QPointF> Sonar::contacts(const std::vector<double>& down, double sca
     return out;
 }
 
-View Sonar::grid() {
-    const QColor accent = sonar();
-    return canvas([accent](QPainter& p, QSizeF size) {
-        const double w = size.width(), h = size.height();
-        if (!(w > 0) || !(h > 0)) return;
-        const QPointF c(w / 2, h / 2);
-        const double r = std::min(w, h) / 2;
+namespace {
+
+// A canvas on the sonar screen: antialiased, with the screen's centre and radius.
+View onScreen(std::function<void(QPainter&, QSizeF size, QPointF centre, double radius)> draw) {
+    return canvas([draw = std::move(draw)](QPainter& p, QSizeF size) {
+        if (!(size.width() > 0) || !(size.height() > 0)) return;
         p.save();
         p.setRenderHint(QPainter::Antialiasing);
+        draw(p, size, QPointF(size.width() / 2, size.height() / 2), std::min(size.width(), size.height()) / 2);
+        p.restore();
+    });
+}
+
+}  // namespace
+
+View Sonar::grid() {
+    const QColor accent = sonar();
+    return onScreen([accent](QPainter& p, QSizeF size, QPointF c, double r) {
+        const double w = size.width(), h = size.height();
         p.setPen(Qt::NoPen);
         p.setBrush(deep);
         p.drawEllipse(QRectF(0, 0, w, h));
@@ -299,7 +309,6 @@ View Sonar::grid() {
         p.setPen(QPen(kb::withOpacity(accent, 0.18), 1));
         p.drawLine(QPointF(w / 2, 0), QPointF(w / 2, h));
         p.drawLine(QPointF(0, h / 2), QPointF(w, h / 2));
-        p.restore();
     });
 }
 
@@ -309,13 +318,7 @@ View Sonar::beamAt(const QDateTime& now) const {
     const double s = scale(m.downHistory(), m.upHistory());
     const std::vector<double> down = m.downHistory();
     const QColor accent = sonar();
-    return canvas([theta, s, down, accent](QPainter& p, QSizeF size) {
-        const double w = size.width(), h = size.height();
-        if (!(w > 0) || !(h > 0)) return;
-        const QPointF c(w / 2, h / 2);
-        const double r = std::min(w, h) / 2;
-        p.save();
-        p.setRenderHint(QPainter::Antialiasing);
+    return onScreen([theta, s, down, accent](QPainter& p, QSizeF, QPointF c, double r) {
         auto rim = [&](double degrees) {
             const double a = degrees * std::numbers::pi / 180;
             return QPointF(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
@@ -331,7 +334,6 @@ View Sonar::beamAt(const QDateTime& now) const {
         p.fillPath(wedge, beam);
         p.setBrush(accent);
         for (const QPointF& dot : contacts(down, s, c, r)) p.drawEllipse(dot, 2.5, 2.5);
-        p.restore();
     });
 }
 
