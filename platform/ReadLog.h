@@ -3,8 +3,8 @@
 // one of them changes, work that read nothing of what changed need not be done again (a widget
 // whose battery reading stayed the same while the processor's moved).
 //
-// A source's accessors call noteRead(item); every ReadLog open on the thread (a Scope) records
-// the item with its revision then. Main thread work only: the open log is per thread.
+// A source's accessors call noteRead(item); the log open on the thread (its innermost Scope)
+// records the item with its revision then. The open log is per thread.
 #include <cstdint>
 #include <vector>
 
