@@ -61,10 +61,54 @@ int Clock::weekOfYear(const QDate& date, const QLocale& locale) {
     return U_FAILURE(status) ? date.weekNumber() : week;
 }
 
+int Clock::secondsPieces() const { return look.clock == NightLook::ClockLayout::lights ? 2 : 1; }
+
+View Clock::secondsPiece(const QDateTime& d, int piece) const {
+    const QDateTime local = d.toLocalTime();
+    const int s = local.time().second();
+    switch (look.clock) {
+    case NightLook::ClockLayout::rings:
+        return Ring{look, s / 60.0, look.accent3}.body().padding(28).id(QStringLiteral("night.clock.second"));
+    case NightLook::ClockLayout::lights: {
+        if (piece == 0)
+            return text(QString::asprintf("%02d", s)).font(look.number(15)).monospacedDigit().foreground(Qt::white)
+                .id(QStringLiteral("night.clock.seconds"))
+                .padding(Edge::horizontal, 7)
+                .padding(Edge::vertical, 1)
+                .background(rectangle().fill(look.accent));
+        Views lights;
+        const int lit = shiftLights(s);
+        for (int i = 0; i < 15; ++i) {
+            const QColor on = i <= 5 ? srgb(0.35, 0.95, 0.4) : i <= 10 ? look.accent3 : look.accent;
+            const bool isLit = i < lit;
+            lights.push_back(circle().fill(isLit ? on : grey(1, 0.08)).frame(9, 9)
+                                 .shadow(isLit ? on : QColor(Qt::transparent), 3)
+                                 .id(QStringLiteral("night.clock.light")));
+        }
+        lights.push_back(spacer(6));
+        lights.push_back(text(caps(look, dated(local.date(), "MMMd"))).font(look.label(11)).foreground(look.soft)
+                             .id(QStringLiteral("night.clock.date")));
+        return hstack(VAlign::center, 4, std::move(lights));
+    }
+    case NightLook::ClockLayout::dateTile: return Bar{look, s / 60.0}.body();
+    case NightLook::ClockLayout::large:
+        return Bar{look, s / 60.0}.body().frame(std::nullopt, look.secondsBar).opacity(look.secondsBarOpacity)
+            .id(QStringLiteral("night.clock.bar"));
+    }
+    return {};
+}
+
 View Clock::content(const QDateTime& d) const {
+    Views pieces;
+    for (int i = 0; i < secondsPieces(); ++i) pieces.push_back(secondsPiece(d, i));
+    return face(d, std::move(pieces));
+}
+
+View Clock::face(const QDateTime& d, Views pieces) const {
     const QDateTime local = d.toLocalTime();
     const QDate day = local.date();
-    const int h = local.time().hour(), m = local.time().minute(), s = local.time().second();
+    const int h = local.time().hour(), m = local.time().minute();
+    const auto piece = [&pieces](size_t i) { return i < pieces.size() ? std::move(pieces[i]) : View(); };
     const QString weekday = dated(day, "EEEE");
     const QString time = Units::time(d);
     auto bigTime = [&](double size) {
@@ -78,7 +122,7 @@ View Clock::content(const QDateTime& d) const {
             zstack({
                 Ring{look, (h % 12) / 12.0, look.accent}.body().id(QStringLiteral("night.clock.hour")),
                 Ring{look, m / 60.0, look.accent2}.body().padding(14).id(QStringLiteral("night.clock.minute")),
-                Ring{look, s / 60.0, look.accent3}.body().padding(28).id(QStringLiteral("night.clock.second")),
+                piece(0),
             })
                 .frame(118, 118)
                 .id(QStringLiteral("night.clock.rings")),
@@ -91,34 +135,17 @@ View Clock::content(const QDateTime& d) const {
             spacer(),
         });
         break;
-    case NightLook::ClockLayout::lights: {
-        Views lights;
-        const int lit = shiftLights(s);
-        for (int i = 0; i < 15; ++i) {
-            const QColor on = i <= 5 ? srgb(0.35, 0.95, 0.4) : i <= 10 ? look.accent3 : look.accent;
-            const bool isLit = i < lit;
-            lights.push_back(circle().fill(isLit ? on : grey(1, 0.08)).frame(9, 9)
-                                 .shadow(isLit ? on : QColor(Qt::transparent), 3)
-                                 .id(QStringLiteral("night.clock.light")));
-        }
-        lights.push_back(spacer(6));
-        lights.push_back(text(caps(look, dated(day, "MMMd"))).font(look.label(11)).foreground(look.soft)
-                             .id(QStringLiteral("night.clock.date")));
+    case NightLook::ClockLayout::lights:
         layout = vstack(HAlign::leading, 4, {
             hstack(VAlign::center, std::nullopt, {
                 Label{look, weekday}.body(),
                 spacer(),
-                text(QString::asprintf("%02d", s)).font(look.number(15)).monospacedDigit().foreground(Qt::white)
-                    .id(QStringLiteral("night.clock.seconds"))
-                    .padding(Edge::horizontal, 7)
-                    .padding(Edge::vertical, 1)
-                    .background(rectangle().fill(look.accent)),
+                piece(0),
             }),
             bigTime(68),
-            hstack(VAlign::center, 4, std::move(lights)),
+            piece(1),
         });
         break;
-    }
     case NightLook::ClockLayout::dateTile: {
         const LinearGradient dayFill{.stops = evenStops(look.gradient()), .start = UnitPoint::top,
                                      .end = UnitPoint::bottom};
@@ -128,7 +155,7 @@ View Clock::content(const QDateTime& d) const {
                 Label{look, weekday}.body(),
                 bigTime(64),
                 spacer(),
-                Bar{look, s / 60.0}.body(),
+                piece(0),
             }),
             vstack(HAlign::center, 0, {
                 text(caps(look, dated(day, "MMM"))).font(look.label(11)).foreground(look.soft),
@@ -169,8 +196,7 @@ View Clock::content(const QDateTime& d) const {
                 spacer(),
                 text(zone).font(look.body(11)).foreground(look.soft).id(QStringLiteral("night.clock.zone")),
             }),
-            Bar{look, s / 60.0}.body().frame(std::nullopt, look.secondsBar).opacity(look.secondsBarOpacity)
-                .id(QStringLiteral("night.clock.bar")),
+            piece(0),
         });
         break;
     }
@@ -179,10 +205,14 @@ View Clock::content(const QDateTime& d) const {
 }
 
 View Clock::body() const {
-    const Clock face = *this;
-    return SecondsTimeline{.content = [face](const SecondsTick& tick) { return face.content(tick.shown); },
-                           .config = config}
-        .view();
+    const Clock clock = *this;
+    // Only the seconds' pieces change within a minute: the rest is built once a minute.
+    std::vector<SecondsTimeline::Piece> pieces;
+    for (int i = 0; i < secondsPieces(); ++i)
+        pieces.push_back([clock, i](const SecondsTick& tick) { return clock.secondsPiece(tick.shown, i); });
+    return SecondsTimeline::byMinute(
+        config, [clock](const SecondsTick& tick, Views shown) { return clock.face(tick.shown, std::move(shown)); },
+        std::move(pieces));
 }
 
 // MARK: Calendar

@@ -37,6 +37,11 @@ struct Clock {
     view::View body() const;
     // The face for the instant `d` (already shifted to the widget's zone).
     view::View content(const QDateTime& d) const;
+    // The face around the pieces that change every second (one, or carbon's seconds and shift
+    // lights): built once a minute.
+    view::View face(const QDateTime& d, view::Views pieces) const;
+    int secondsPieces() const;
+    view::View secondsPiece(const QDateTime& d, int piece) const;
     // How many of carbon's fifteen shift lights a second lights: ⌈second / 4⌉.
     static int shiftLights(int second);
     // The week-of-year number by the locale's own week rule.
