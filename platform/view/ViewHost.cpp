@@ -60,6 +60,13 @@ void unpackPart(QImage& image, const QRegion& area, const std::vector<quint32>& 
     }
 }
 
+// Makes `rect` (window points) transparent inside the painter's clip, for a drawing afresh.
+void clearInClip(QPainter& p, const QRectF& rect) {
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(rect, Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
 // The smallest rectangle (device pixels) inside `r` holding every pixel in which `image` differs
 // from `before` (that rectangle's pixels, row by row); empty when they are equal.
 QRect differingRect(const QImage& image, const QRect& r, const quint32* before) {
@@ -386,7 +393,7 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
     if (underlay && underlay->area == px) {
         unpack(picture_, px, underlay->pixels);
         kept = true;
-    } else if (underlay && !underlay->area.isEmpty() && passes.size() == 1 && !passes.front().points.isEmpty()) {
+    } else if (underlay && !underlay->area.isEmpty() && !passes.front().points.isEmpty()) {
         // A motion whose pieces travel changes a new area at every step: what lies beneath its
         // whole box is kept instead, drawn once, and each step takes its own area from it.
         if (px.subtracted(underlay->area).isEmpty() || keepBeneathBox(*underlay, *split, passes.front().points, whole)) {
@@ -401,11 +408,7 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
         QPainter p(&picture_);
         if (!pass.points.isEmpty()) p.setClipRegion(pass.points);
         else p.setClipRect(pass.area);
-        if (!kept) {
-            p.setCompositionMode(QPainter::CompositionMode_Source);
-            p.fillRect(QRectF(QPointF(device.boundingRect().topLeft()) / dpr, QSizeF(device.boundingRect().size()) / dpr), Qt::transparent);
-            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        }
+        if (!kept) clearInClip(p, QRectF(QPointF(device.boundingRect().topLeft()) / dpr, QSizeF(device.boundingRect().size()) / dpr));
         p.scale(scale_, scale_);
         if (!underlay) {
             layout_.paint(p, device);
@@ -439,9 +442,7 @@ bool ViewHost::keepBeneathBox(Underlay& underlay, const Layout::Stepped& step, c
     {
         QPainter p(&picture_);
         p.setClipRegion(within);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.fillRect(within.boundingRect(), Qt::transparent);
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        clearInClip(p, within.boundingRect());
         p.scale(scale_, scale_);
         layout_.paintBeneath(p, device, step);
     }
