@@ -77,21 +77,17 @@ struct ScaledFont {
     // hint every outline again on every draw.
     mutable std::unordered_map<QString, QPainterPath> outlines;
     const QPainterPath& outline(const QString& s) const {
-        auto it = outlines.find(s);
-        if (it != outlines.end()) return it->second;
-        if (outlines.size() > 256) outlines.clear();
-        QPainterPath path;
-        path.addText(QPointF(0, 0), font, s);
-        return outlines.emplace(s, std::move(path)).first->second;
+        return remembered(outlines, s, 256, [&] {
+            QPainterPath path;
+            path.addText(QPointF(0, 0), font, s);
+            return path;
+        });
     }
 
     // The ink of pieces of text, measured once: measuring shapes the text again each time.
     mutable std::unordered_map<QString, QRectF> inks;
     QRectF ink(const QString& s) const {
-        auto it = inks.find(s);
-        if (it != inks.end()) return it->second;
-        if (inks.size() > 256) inks.clear();
-        return inks.emplace(s, metrics.tightBoundingRect(s)).first->second;
+        return remembered(inks, s, 256, [&] { return metrics.tightBoundingRect(s); });
     }
 
     // Pieces of text shaped once into glyphs: drawing them again needs no shaping. The glyphs'
@@ -101,10 +97,26 @@ struct ScaledFont {
         double baseline = 0;
     };
     mutable std::unordered_map<QString, Shaped> shaped;
-    const Shaped& glyphs(const QString& s) const {
-        auto it = shaped.find(s);
-        if (it != shaped.end()) return it->second;
-        if (shaped.size() > 64) shaped.clear();
+    const Shaped& glyphs(const QString& s) const { return remembered(shaped, s, 64, [&] { return shape(s); }); }
+
+    // Width of one line: runs of digits in cells when monospaced; tracking between characters.
+    // Measured once: every proposal a layout tries measures the line again, and measuring shapes it.
+    mutable std::unordered_map<QString, double> widths;
+    double width(QStringView s) const {
+        if (s.isEmpty()) return 0;
+        return remembered(widths, s.toString(), 256, [&] { return measure(s); });
+    }
+
+private:
+    // A value kept by its text, worked out on first use; the table is emptied when it grows past `most`.
+    template <typename Value, typename Make>
+    static const Value& remembered(std::unordered_map<QString, Value>& table, const QString& key, size_t most, Make make) {
+        if (const auto it = table.find(key); it != table.end()) return it->second;
+        if (table.size() > most) table.clear();
+        return table.emplace(key, make()).first->second;
+    }
+
+    Shaped shape(const QString& s) const {
         QTextLayout layout(s, font);
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
@@ -117,21 +129,9 @@ struct ScaledFont {
         Shaped out;
         if (line.isValid()) out.baseline = line.ascent();
         out.runs = layout.glyphRuns();
-        return shaped.emplace(s, std::move(out)).first->second;
+        return out;
     }
 
-    // Width of one line: runs of digits in cells when monospaced; tracking between characters.
-    // Measured once: every proposal a layout tries measures the line again, and measuring shapes it.
-    mutable std::unordered_map<QString, double> widths;
-    double width(QStringView s) const {
-        if (s.isEmpty()) return 0;
-        const QString key = s.toString();
-        if (const auto it = widths.find(key); it != widths.end()) return it->second;
-        if (widths.size() > 256) widths.clear();
-        return widths.emplace(key, measure(s)).first->second;
-    }
-
-private:
     double measure(QStringView s) const {
         double w = 0;
         if (!mono) {

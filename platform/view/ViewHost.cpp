@@ -60,6 +60,13 @@ void unpackPart(QImage& image, const QRegion& area, const std::vector<quint32>& 
     }
 }
 
+// The device pixels of a region of window points, `ratio` pixels to a point.
+QRegion pixelsOfPoints(const QRegion& points, int ratio) {
+    QRegion px;
+    for (const QRect& r : points) px += QRect(r.topLeft() * ratio, r.size() * ratio);
+    return px;
+}
+
 // Makes `rect` (window points) transparent inside the painter's clip, for a drawing afresh.
 void clearInClip(QPainter& p, const QRectF& rect) {
     p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -343,8 +350,7 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
         for (const QRect& r : changed & picture_.rect())
             points += QRect(QPoint(r.left() / whole, r.top() / whole),
                             QPoint((r.right() + whole) / whole - 1, (r.bottom() + whole) / whole - 1));
-        for (const QRect& r : points) px += QRect(r.topLeft() * whole, r.size() * whole);
-        px &= picture_.rect();
+        px = pixelsOfPoints(points, whole) & picture_.rect();
         if (!points.isEmpty()) passes.push_back({px, points, {}});
     } else {
         px = changed & picture_.rect();
@@ -432,9 +438,7 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
 bool ViewHost::keepBeneathBox(Underlay& underlay, const Layout::Stepped& step, const QRegion& points, int ratio) {
     const QRectF box = memoisedBounds(*step.box);
     const QRegion within = QRegion(QRectF(box.topLeft() * scale_, box.size() * scale_).toAlignedRect()) | points;
-    QRegion device;
-    for (const QRect& r : within) device += QRect(r.topLeft() * ratio, r.size() * ratio);
-    device &= picture_.rect();
+    const QRegion device = pixelsOfPoints(within, ratio) & picture_.rect();
     if (pixelsIn(device) > movingUnderlayPixels) return false;
     // Drawn over the picture and taken, then the picture put back as it was.
     std::vector<quint32> shown;
