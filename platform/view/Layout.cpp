@@ -298,17 +298,73 @@ std::optional<QRegion> Layout::changedFrom(const Layout& before, double pixelSca
     return out;
 }
 
+std::vector<Layout::TimelineSite>& Layout::sites() const {
+    if (!sites_.found) {
+        // Found once per tree (a step keeps them unless what it replaced held timelines of its own).
+        sites_.list.clear();
+        SitePath path;
+        if (root_.node) collectSites(const_cast<LayoutBox&>(root_), QTransform(), false, -1, path, sites_.list);
+        sites_.found = true;
+    }
+    return sites_.list;
+}
+
+void Layout::findNextUpdate() {
+    std::vector<const LayoutBox*> all;
+    if (sites_.found) for (const TimelineSite& site : sites_.list) all.push_back(site.box);
+    else timelineBoxes(root_, all);
+    nextUpdate_.reset();
+    for (const LayoutBox* t : all)
+        if (const auto& n = timelineStepOf(*t)->next; n && (!nextUpdate_ || *n < *nextUpdate_)) nextUpdate_ = n;
+}
+
+std::optional<Layout::Alone> Layout::nextAlone() const {
+    if (!root_.node || !nextUpdate_) return std::nullopt;
+    const std::vector<TimelineSite>& list = sites();
+    std::optional<Alone> first;
+    int firstSite = -1;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const auto& n = timelineStepOf(*list[i].box)->next;
+        if (!n) continue;
+        if (!first || *n < first->at) {
+            first = Alone{list[i].box, *n, first ? std::optional(first->at) : std::nullopt};
+            firstSite = int(i);
+        } else if (!first->others || *n < *first->others) {
+            first->others = *n;
+        }
+    }
+    if (!first || (first->others && *first->others <= first->at)) return std::nullopt;
+    for (const TimelineSite& site : list)
+        if (site.enclosing == firstSite) return std::nullopt;
+    return first;
+}
+
+std::optional<Layout::Entry> Layout::entry(const LayoutBox* timeline) const {
+    const std::vector<TimelineSite>& list = sites();
+    if (std::none_of(list.begin(), list.end(), [&](const TimelineSite& s) { return s.box == timeline; })) return std::nullopt;
+    const auto arena = stepArenas_.find(timeline);
+    return Entry{*timeline, arena != stepArenas_.end() ? arena->second : std::shared_ptr<const void>(arena_)};
+}
+
+void Layout::putEntry(const LayoutBox* timeline, Entry entry) {
+    const std::vector<TimelineSite>& list = sites();
+    const auto site = std::find_if(list.begin(), list.end(), [&](const TimelineSite& s) { return s.box == timeline; });
+    if (site == list.end()) return;
+    *site->box = std::move(entry.box);
+    stepArenas_[timeline] = std::move(entry.views);
+    // The ancestors' memos took in the entry that was there.
+    for (LayoutBox* a : site->ancestors) {
+        a->ink.reset();
+        a->holes.reset();
+        a->kept.reset();
+    }
+    findNextUpdate();
+}
+
 std::optional<QRegion> Layout::restep(const QDateTime& now, double pixelScale, std::vector<Stepped>* stepped, bool entries) {
     if (stepped) stepped->clear();
     if (!root_.node) return QRegion();
-    std::vector<TimelineSite>& sites = sites_.list;
-    if (!sites_.found) {
-        // Found once per tree (a step keeps them unless what it replaced held timelines of its own).
-        sites.clear();
-        SitePath path;
-        collectSites(root_, QTransform(), false, -1, path, sites);
-        sites_.found = true;
-    }
+    std::vector<TimelineSite>& sites = this->sites();
     // The due timelines, outermost only: what lies inside one steps with it.
     const qint64 nowMs = now.toMSecsSinceEpoch();
     std::vector<char> isDue(sites.size(), 0);
@@ -408,12 +464,7 @@ std::optional<QRegion> Layout::restep(const QDateTime& now, double pixelScale, s
         stepped->push_back(std::move(st));
     }
     if (nested) sites_.found = false;
-    std::vector<const LayoutBox*> all;
-    if (sites_.found) for (const TimelineSite& site : sites) all.push_back(site.box);
-    else timelineBoxes(root_, all);
-    nextUpdate_.reset();
-    for (const LayoutBox* t : all)
-        if (const auto& n = timelineStepOf(*t)->next; n && (!nextUpdate_ || *n < *nextUpdate_)) nextUpdate_ = n;
+    findNextUpdate();
     return changed;
 }
 

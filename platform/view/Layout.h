@@ -84,6 +84,29 @@ public:
     // that can reach it cannot say what it draws (a canvas).
     std::optional<size_t> areaKey(const QRegion& dirty, double pixelScale) const;
 
+    // The timeline that changes first, when no other timeline changes by then too: its box, when
+    // it changes, and when the next other timeline does. nullopt when nothing is scheduled, when
+    // several change together, or when the first holds timelines of its own.
+    struct Alone {
+        const LayoutBox* box = nullptr;
+        QDateTime at;
+        std::optional<QDateTime> others;
+    };
+    std::optional<Alone> nextAlone() const;
+    // A timeline's entry as laid out: the timeline's box with everything inside it, and what the
+    // views it points to live in. A host draws a lone motion's next entries ahead, at one wake-up,
+    // and puts each back when its time comes.
+    struct Entry {
+        LayoutBox box;
+        std::shared_ptr<const void> views;
+    };
+    // A copy of the entry of `timeline` (a box nextAlone named); nullopt when it is not a timeline
+    // of this tree.
+    std::optional<Entry> entry(const LayoutBox* timeline) const;
+    // Puts an entry copied from `timeline`, at this place, back into the tree; the layout around
+    // it stays as it is (an ambient motion's entries all take the same room).
+    void putEntry(const LayoutBox* timeline, Entry entry);
+
     // The device pixels (at `pixelScale` per point) where this layout may paint differently from
     // `before`: the areas of the subtrees whose kind, place or content key differ (a subtree that
     // spreads its children's pixels counts whole). nullopt when the two cannot be compared.
@@ -122,12 +145,16 @@ private:
     friend Layout layout(const View&, QSizeF, const LayoutOptions&);
     void paintPart(QPainter& p, const std::optional<QRegion>& dirty, const std::vector<const LayoutBox*>* path = nullptr,
                    bool beneath = false) const;
+    // The tree's timelines, found once and kept until a step replaces timelines of their own.
+    std::vector<TimelineSite>& sites() const;
+    // The earliest next entry of the tree's timelines.
+    void findNextUpdate();
     LayoutBox root_;
     std::shared_ptr<LayoutContext::Arena> arena_;
     std::optional<QDateTime> nextUpdate_;
     LayoutCounters counters_;
     std::shared_ptr<const Node> holder_;
-    std::map<const LayoutBox*, std::shared_ptr<LayoutContext::Arena>> stepArenas_;  // of re-stepped timelines
+    std::map<const LayoutBox*, std::shared_ptr<const void>> stepArenas_;  // what re-stepped timelines' views live in
     // Point into this tree, so a copied or moved layout starts without them and finds them again.
     struct Sites {
         std::vector<TimelineSite> list;
@@ -139,7 +166,8 @@ private:
             found = false;
             return *this;
         }
-    } sites_;
+    };
+    mutable Sites sites_;
 };
 
 // Lays `view` out in a space of `size` points, placing it centred as a window's root view is.

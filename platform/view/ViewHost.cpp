@@ -138,6 +138,21 @@ std::vector<QRect> joinedRects(const QRegion& area, qint64 slack = 512) {
     return rects;
 }
 
+// The window points holding any of `px` (device pixels, `whole` to a point).
+QRegion pointsHolding(const QRegion& px, int whole) {
+    QRegion points;
+    for (const QRect& r : px)
+        points += QRect(QPoint(r.left() / whole, r.top() / whole),
+                        QPoint((r.right() + whole) / whole - 1, (r.bottom() + whole) / whole - 1));
+    return points;
+}
+
+// A lone motion's next frames are drawn ahead for up to this long, this many and this many
+// pixels (before and after, of every frame).
+constexpr std::chrono::milliseconds aheadSpan{1000};
+constexpr size_t aheadFrames = 12;
+constexpr size_t aheadPixels = 64 * 1024;
+
 QSize devicePixels(QSize logical, double dpr) {
     return QSize(int(std::ceil(logical.width() * dpr - 1e-6)), int(std::ceil(logical.height() * dpr - 1e-6)));
 }
@@ -209,6 +224,7 @@ void ViewHost::refresh(bool quiet) {
     ++builds_;
     stale_ = false;
     underlays_.clear();
+    ahead_ = {};
     if (picture_.size() == pixels && picture_.devicePixelRatio() == dpr && layout_.root().node) {
         // Only what differs from the kept layout is drawn again, over the kept picture. Rounded
         // as a full drawing's painter would round it.
@@ -272,6 +288,7 @@ void ViewHost::schedule() {
 
 void ViewHost::step() {
     if (stale_ || !build_ || !onScreen_ || !isVisible()) return refresh();
+    if (showAhead()) return;
     // A timeline's entries read along with the rest of the view.
     const ReadLog::Scope reading(reads_);
     const double dpr = devicePixelRatioF();
@@ -281,11 +298,7 @@ void ViewHost::step() {
     const auto changed = layout_.restep(Clock::shared().now(), s, &stepped, !builtFromTime_);
     if (!changed) return refresh();
     schedule();
-    // What a step changes may lie beneath another timeline.
-    std::erase_if(underlays_, [&](const Underlay& u) {
-        return std::any_of(stepped.begin(), stepped.end(),
-                           [&](const Layout::Stepped& st) { return st.box != u.box && st.area.intersects(u.area); });
-    });
+    forgetUnderlaysMet(stepped);
     // Steps apart from each other (the hands of several dials) are each drawn over what lies
     // beneath them; steps whose pixels meet are drawn together.
     bool apart = std::none_of(stepped.begin(), stepped.end(), [](const Layout::Stepped& st) { return st.path.empty(); });
@@ -297,6 +310,79 @@ void ViewHost::step() {
     else
         differs = redrawArea(*changed);
     if (!differs.isEmpty() && !sendDirect(differs)) update(differs);
+    drawAhead();
+}
+
+void ViewHost::drawAhead() {
+    ahead_ = {};
+    const auto alone = layout_.nextAlone();
+    if (!alone) return;
+    const auto drawnOver = [&] {
+        return std::find_if(underlays_.begin(), underlays_.end(), [&](const Underlay& u) { return u.box == alone->box; });
+    };
+    // Only a motion drawn over what lies beneath it, and whose steps no other window shares: a
+    // shared motion's frames come from the window that draws them, at their time.
+    if (const auto u = drawnOver(); u == underlays_.end() || u->shares || u->unshared == 0) return;
+    auto shown = layout_.entry(alone->box);
+    if (!shown) return;
+    const double s = scale_ * devicePixelRatioF();
+    const QDateTime until = Clock::shared().now().addMSecs(aheadSpan.count());
+    ahead_.box = alone->box;
+    ahead_.until = alone->others;
+    size_t pixels = 0;
+    for (auto next = alone; next && next->box == ahead_.box && next->at <= until && ahead_.frames.size() < aheadFrames;
+         next = layout_.nextAlone()) {
+        std::vector<Layout::Stepped> stepped;
+        // Ambient motion only: any other timeline would leave the tree untouched.
+        const auto changed = layout_.restep(next->at, s, &stepped);
+        if (!changed) break;
+        forgetUnderlaysMet(stepped);
+        Ahead::Frame frame{next->at, pixelsToRedraw(*changed), {}, {}, {}};
+        pack(picture_, frame.area, frame.before);
+        if (stepped.size() == 1 && !stepped.front().path.empty()) redrawArea(stepped.front().area, &stepped.front());
+        else redrawArea(*changed);
+        pack(picture_, frame.area, frame.after);
+        frame.entry = *layout_.entry(ahead_.box);
+        pixels += 2 * pixelsIn(frame.area);
+        ahead_.frames.push_back(std::move(frame));
+        if (const auto u = drawnOver(); pixels > aheadPixels || u == underlays_.end() || u->shares) break;
+    }
+    // The picture and the tree back as they are shown.
+    for (auto f = ahead_.frames.rbegin(); f != ahead_.frames.rend(); ++f) unpack(picture_, f->area, f->before);
+    layout_.putEntry(ahead_.box, std::move(*shown));
+    if (ahead_.frames.empty()) ahead_ = {};
+}
+
+void ViewHost::forgetUnderlaysMet(const std::vector<Layout::Stepped>& stepped) {
+    // What a step changes may lie beneath another timeline.
+    std::erase_if(underlays_, [&](const Underlay& u) {
+        return std::any_of(stepped.begin(), stepped.end(),
+                           [&](const Layout::Stepped& st) { return st.box != u.box && st.area.intersects(u.area); });
+    });
+}
+
+bool ViewHost::showAhead() {
+    if (ahead_.frames.empty()) return false;
+    const QDateTime now = Clock::shared().now();
+    if (ahead_.until && now >= *ahead_.until) {
+        // Another timeline is due: everything steps as usual from the frame shown.
+        ahead_ = {};
+        return false;
+    }
+    // The last frame due (a late wake-up shows no frame it missed), applied in turn.
+    QRegion differs;
+    std::optional<Layout::Entry> entry;
+    while (!ahead_.frames.empty() && ahead_.frames.front().at <= now) {
+        Ahead::Frame& frame = ahead_.frames.front();
+        unpack(picture_, frame.area, frame.after);
+        differs += differingArea(frame.area, frame.before);
+        entry = std::move(frame.entry);
+        ahead_.frames.pop_front();
+    }
+    if (entry) layout_.putEntry(ahead_.box, std::move(*entry));
+    schedule();
+    if (!differs.isEmpty() && !sendDirect(differs)) update(differs);
+    return true;
 }
 
 bool ViewHost::sendDirect(const QRegion& area) {
@@ -339,24 +425,17 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
         QRectF area;     // the clip in window points, otherwise
     };
     std::vector<Pass> passes;
-    QRegion px;
+    const QRegion px = pixelsToRedraw(changed);
+    if (px.isEmpty()) return {};
     if (whole == 1 && std::abs(dpr - 1) < 1e-9) {
         // Points are pixels: the area as it is (a ring holds a hundred rectangles, each one added
         // alone costs as many).
-        px = changed & picture_.rect();
-        if (!px.isEmpty()) passes.push_back({px, px, {}});
+        passes.push_back({px, px, {}});
     } else if (std::abs(dpr - whole) < 1e-9 && whole >= 1) {
-        QRegion points;
-        for (const QRect& r : changed & picture_.rect())
-            points += QRect(QPoint(r.left() / whole, r.top() / whole),
-                            QPoint((r.right() + whole) / whole - 1, (r.bottom() + whole) / whole - 1));
-        px = pixelsOfPoints(points, whole) & picture_.rect();
-        if (!points.isEmpty()) passes.push_back({px, points, {}});
+        passes.push_back({px, pointsHolding(changed & picture_.rect(), whole), {}});
     } else {
-        px = changed & picture_.rect();
         for (const QRect& r : px) passes.push_back({QRegion(r), {}, QRectF(QPointF(r.topLeft()) / dpr, QSizeF(r.size()) / dpr)});
     }
-    if (px.isEmpty()) return {};
     SerialFills serial;
     // A step drawn in one pass takes what lies beneath it from its underlay, drawn once; the
     // underlay also keeps whether that motion's steps are shared.
@@ -433,6 +512,15 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
         pack(picture_, px, kept.pixels);
     }
     return differingArea(px, before);
+}
+
+QRegion ViewHost::pixelsToRedraw(const QRegion& changed) const {
+    const double dpr = devicePixelRatioF();
+    const int whole = int(std::lround(dpr));
+    // At a whole ratio other than 1, widened to whole points.
+    if (whole > 1 && std::abs(dpr - whole) < 1e-9)
+        return pixelsOfPoints(pointsHolding(changed & picture_.rect(), whole), whole) & picture_.rect();
+    return changed & picture_.rect();
 }
 
 bool ViewHost::keepBeneathBox(Underlay& underlay, const Layout::Stepped& step, const QRegion& points, int ratio) {

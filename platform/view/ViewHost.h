@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -80,6 +81,15 @@ private:
     // underlay (drawn once); unless another host drew the same views into the same pixels for one
     // of the last few steps, whose pixels it then takes.
     QRegion redrawArea(const QRegion& changed, const Layout::Stepped* split = nullptr);
+    // The device pixels redrawArea draws again for `changed`.
+    QRegion pixelsToRedraw(const QRegion& changed) const;
+    // A motion that steps alone has its next frames drawn at once, right after a step (while what
+    // drawing touches is still in the caches), each kept with its pixels and its entry for its
+    // wake-up, which only shows it; the picture and the layout stay as shown.
+    void drawAhead();
+    // Shows the frames drawn ahead that are due; false when there are none to show or another
+    // timeline is due (then everything steps as usual).
+    bool showAhead();
     // Where the picture differs from `before` (the pixels of `px`, packed) in window points; the
     // same whichever of the two is the older.
     QRegion differingArea(const QRegion& px, const std::vector<quint32>& before) const;
@@ -125,9 +135,22 @@ private:
         unsigned unshared = 0;
     };
     std::vector<Underlay> underlays_;
+    struct Ahead {
+        const LayoutBox* box = nullptr;        // the motion's timeline
+        std::optional<QDateTime> until;        // when another timeline steps
+        struct Frame {
+            QDateTime at;
+            QRegion area;                      // device pixels that may differ from the frame before
+            std::vector<quint32> before, after;  // the area in the frame before and in this one
+            Layout::Entry entry;
+        };
+        std::deque<Frame> frames;
+    } ahead_;
     // Keeps what lies beneath the whole box of `step`'s motion (window points `points` included,
     // device pixels `ratio` to a point) as its underlay; false when the box is too large to keep.
     bool keepBeneathBox(Underlay& underlay, const Layout::Stepped& step, const QRegion& points, int ratio);
+    // Drops the underlays of other timelines that these steps reach into.
+    void forgetUnderlaysMet(const std::vector<Layout::Stepped>& stepped);
     // Another window took the pixels of this window's step of `box`.
     void stepsShared(const LayoutBox* box);
 };

@@ -634,3 +634,71 @@ TEST(ViewHost, AClockStepsWithoutARebuildUnlessTheViewAroundItReadTheTime) {
         kb::Clock::setShared(nullptr);
     }
 }
+
+TEST(ViewHost, AMotionSteppingAloneDrawsItsNextFramesAtOneWakeUpAndShowsEachInItsTurn) {
+    // A pulsing dot at 8 frames a second beside a seconds' text: once its steps are drawn over a
+    // kept picture of what lies beneath it, one wake-up draws its frames up to the next second
+    // and the wake-ups after it only show theirs. The seconds step as usual; a data change and a
+    // late wake-up show the view as it is at that time.
+    kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.000Z", Qt::ISODateWithMs));
+    kb::Clock::setShared(&clock);
+    auto laidOut = std::make_shared<int>(0);
+    QString reading = "42";
+    const auto content = [&reading, laidOut] {
+        return zstack({
+            color(QColor(20, 40, 60)),
+            vstack({text(reading),
+                    hstack({timeline(Schedule::everySecond(),
+                                     [](const QDateTime& d) { return text(d.toUTC().toString("ss")).monospacedDigit().frame(30, 20); }),
+                            timeline(Schedule::periodic(0.125).ambient(), [laidOut](const QDateTime& d) {
+                                ++*laidOut;
+                                const double t = Schedule::secondsSinceReference(d);
+                                return circle().fill(QColor(200, 120, 40, int(140 + 100 * std::sin(3 * t)))).frame(10, 10);
+                            })})}),
+        });
+    };
+    ViewHost host;
+    host.resize(160, 80);
+    host.setContent(content);
+    ASSERT_NO_FATAL_FAILURE(showSettled(host));
+    const int builds = host.buildCount();
+    // The window shows what a drawing of the whole view at the clock's time shows.
+    const auto expectShowsTheViewNow = [&] {
+        LayoutOptions o;
+        o.now = clock.now();
+        QImage full;
+        {
+            SerialFills serial;
+            full = renderImage(content(), QSizeF(host.size()), 1, o);
+        }
+        EXPECT_EQ(host.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), full);
+    };
+    std::vector<int> laidOutAtWake;
+    const auto wake = [&](double seconds) {
+        const int before = *laidOut;
+        clock.advance(seconds);
+        Ticker::shared().fire();
+        settle();
+        laidOutAtWake.push_back(*laidOut - before);
+        expectShowsTheViewNow();
+    };
+    for (int frame = 0; frame < 7; ++frame) wake(0.125);  // to 40.875
+    EXPECT_EQ(host.buildCount(), builds);
+    ASSERT_EQ(laidOutAtWake.size(), 7u);
+    EXPECT_EQ(laidOutAtWake[0], 1);
+    EXPECT_EQ(laidOutAtWake[1], 6) << "the frames from 40.375 to 40.875 drawn with the one at 40.25";
+    EXPECT_EQ(std::count(laidOutAtWake.begin() + 2, laidOutAtWake.end(), 0), 5);
+
+    wake(0.125);  // 41.000: the seconds step too
+    EXPECT_TRUE(host.lastLayout().dumpText().contains(QStringLiteral("'41'")));
+    wake(0.25);   // 41.250: frames drawn ahead again
+    reading = "43";  // a data change in the middle of them
+    host.redraw();
+    settle();
+    expectShowsTheViewNow();
+    wake(0.125);
+    wake(0.125);
+    wake(0.375);  // a late wake-up: 41.875
+    EXPECT_EQ(host.buildCount(), builds + 1);
+    kb::Clock::setShared(nullptr);
+}
