@@ -1,6 +1,7 @@
 // The launch sequence's first-launch rules and which command-line arguments count as theme files.
 #include "main/core/app/AppDelegate.h"
 #include "main/core/AppSettings.h"
+#include "main/scene/SceneController.h"
 #include "main/widgets/StatusMenu.h"
 #include "main/widgets/WidgetManager.h"
 #include "platform/UserDefaults.h"
@@ -45,6 +46,8 @@ TEST(AppDelegate, FirstLaunchLaysOutThePresetOnceAndShowsTheWelcome) {
         Launch launch;
         AppDelegate delegate;
         delegate.applicationDidFinishLaunching();
+        // The decoration is drawn at once, before the event loop lets any widget draw.
+        EXPECT_FALSE(SceneController::shared().windows().empty());
         EXPECT_TRUE(AppSettings::shared().hasLaunchedBefore());
         ASSERT_FALSE(manager.controllers().empty());
         for (const auto& c : manager.controllers()) EXPECT_EQ(c->config().skin, Skin::glass);

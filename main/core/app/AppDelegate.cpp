@@ -159,6 +159,9 @@ void AppDelegate::applicationDidFinishLaunching() {
         if (links.showWelcome) links.showWelcome();
         if (links.showMainWindow) links.showMainWindow(QuickMenuTab::themes);
     }
+    // The decoration is drawn now, before any window draws: the layers its ornaments pass through
+    // are freed before the widgets' pictures take their memory, which keeps the start-up peak low.
+    SceneController::shared().refresh();
 }
 
 void AppDelegate::openFiles(const QList<QByteArray>& paths, ImportQueue::Done done) { imports_.add(paths, std::move(done)); }
