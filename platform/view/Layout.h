@@ -94,7 +94,7 @@ public:
     };
     std::optional<Alone> nextAlone() const;
     // A timeline's entry as laid out: the timeline's box with everything inside it, and what the
-    // views it points to live in. A host draws a lone motion's next entries ahead, at one wake-up,
+    // views it points to live in. A host draws a lone timeline's next entries ahead, at one wake-up,
     // and puts each back when its time comes.
     struct Entry {
         LayoutBox box;
@@ -104,7 +104,7 @@ public:
     // of this tree.
     std::optional<Entry> entry(const LayoutBox* timeline) const;
     // Puts an entry copied from `timeline`, at this place, back into the tree; the layout around
-    // it stays as it is (an ambient motion's entries all take the same room).
+    // it stays as it is (a timeline steps alone only while its entries take the same room).
     void putEntry(const LayoutBox* timeline, Entry entry);
 
     // The device pixels (at `pixelScale` per point) where this layout may paint differently from

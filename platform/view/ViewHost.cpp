@@ -147,7 +147,7 @@ QRegion pointsHolding(const QRegion& px, int whole) {
     return points;
 }
 
-// A lone motion's next frames are drawn ahead for up to this long, this many and this many
+// A lone timeline's next frames are drawn ahead for up to this long, this many and this many
 // pixels (before and after, of every frame).
 constexpr std::chrono::milliseconds aheadSpan{1000};
 constexpr size_t aheadFrames = 12;
@@ -320,7 +320,7 @@ void ViewHost::drawAhead() {
     const auto drawnOver = [&] {
         return std::find_if(underlays_.begin(), underlays_.end(), [&](const Underlay& u) { return u.box == alone->box; });
     };
-    // Only a motion drawn over what lies beneath it, and whose steps no other window shares: a
+    // Only a timeline drawn over what lies beneath it, and whose steps no other window shares: a
     // shared motion's frames come from the window that draws them, at their time.
     if (const auto u = drawnOver(); u == underlays_.end() || u->shares || u->unshared == 0) return;
     auto shown = layout_.entry(alone->box);
@@ -333,9 +333,11 @@ void ViewHost::drawAhead() {
     for (auto next = alone; next && next->box == ahead_.box && next->at <= until && ahead_.frames.size() < aheadFrames;
          next = layout_.nextAlone()) {
         std::vector<Layout::Stepped> stepped;
-        // Ambient motion only: any other timeline would leave the tree untouched.
-        const auto changed = layout_.restep(next->at, s, &stepped);
-        if (!changed) break;
+        const std::uint64_t reads = Clock::sharedReads();
+        const auto changed = layout_.restep(next->at, s, &stepped, !builtFromTime_);
+        // An entry that read the present time cannot be drawn before its time (its entry is put
+        // back with the one shown).
+        if (!changed || Clock::sharedReads() != reads) break;
         forgetUnderlaysMet(stepped);
         Ahead::Frame frame{next->at, pixelsToRedraw(*changed), {}, {}, {}};
         pack(picture_, frame.area, frame.before);

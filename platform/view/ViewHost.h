@@ -83,9 +83,10 @@ private:
     QRegion redrawArea(const QRegion& changed, const Layout::Stepped* split = nullptr);
     // The device pixels redrawArea draws again for `changed`.
     QRegion pixelsToRedraw(const QRegion& changed) const;
-    // A motion that steps alone has its next frames drawn at once, right after a step (while what
-    // drawing touches is still in the caches), each kept with its pixels and its entry for its
-    // wake-up, which only shows it; the picture and the layout stay as shown.
+    // A timeline that steps alone (a motion, a sweep) has its next frames drawn at once, right
+    // after a step (while what drawing touches is still in the caches), each kept with its pixels
+    // and its entry for its wake-up, which only shows it; the picture and the layout stay as shown.
+    // A change of what the view read builds it afresh, frames and all.
     void drawAhead();
     // Shows the frames drawn ahead that are due; false when there are none to show or another
     // timeline is due (then everything steps as usual).
