@@ -146,29 +146,38 @@ struct KeyHash {
 };
 
 struct Cache {
+    using Clock = std::chrono::steady_clock;
+    struct Entry {
+        Key key;
+        QImage image;
+        Clock::time_point used;
+    };
     std::mutex mutex;
-    std::list<std::pair<Key, QImage>> lru;
-    std::unordered_map<Key, std::list<std::pair<Key, QImage>>::iterator, KeyHash> index;
+    std::list<Entry> lru;  // the most recently used first
+    std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index;
     size_t bytes = 0;
     long long hits = 0, misses = 0;
+    std::chrono::milliseconds idleSpan = cacheIdleSpan;
 
     std::optional<QImage> find(const Key& k) {
         std::lock_guard lock(mutex);
         auto it = index.find(k);
         if (it == index.end()) { ++misses; return std::nullopt; }
         ++hits;
+        it->second->used = Clock::now();
         lru.splice(lru.begin(), lru, it->second);
-        return it->second->second;
+        return it->second->image;
     }
     void insert(const Key& k, const QImage& img) {
         std::lock_guard lock(mutex);
         if (index.count(k)) return;
-        lru.emplace_front(k, img);
+        const Clock::time_point now = Clock::now();
+        lru.push_front(Entry{k, img, now});
         index.emplace(k, lru.begin());
         bytes += size_t(img.sizeInBytes());
-        while (bytes > cacheBudgetBytes && lru.size() > 1) {
-            bytes -= size_t(lru.back().second.sizeInBytes());
-            index.erase(lru.back().first);
+        while (lru.size() > 1 && (bytes > cacheBudgetBytes || now - lru.back().used > idleSpan)) {
+            bytes -= size_t(lru.back().image.sizeInBytes());
+            index.erase(lru.back().key);
             lru.pop_back();
         }
     }
@@ -305,6 +314,12 @@ CacheStats cacheStats() {
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
     return {c.hits, c.misses, c.bytes};
+}
+
+void setCacheIdleSpan(std::chrono::milliseconds span) {
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    c.idleSpan = span;
 }
 
 void clearCache() {

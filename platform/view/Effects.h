@@ -12,15 +12,18 @@
 #include <QColor>
 #include <QImage>
 #include <QRectF>
+#include <chrono>
 #include <optional>
 
 namespace kb::view::Effects {
 
 inline constexpr double shadowSigmaPerRadius = 0.5;
-// Enough for the shadows and layers of a desktop of widgets and a sheet of previews; every reading
-// that changes leaves an entry behind until the budget pushes it out, so this is memory the
-// program keeps.
+// Enough for the shadows and layers of a desktop of widgets and a sheet of previews.
 inline constexpr size_t cacheBudgetBytes = 8u << 20;
+// Every reading that changes leaves an entry behind (its old glow): entries unused for this long
+// go as new ones come in, so what is drawn again and again stays and the rest is not memory the
+// program keeps until the budget pushes it out.
+inline constexpr std::chrono::milliseconds cacheIdleSpan{10'000};
 
 // The shadow of `layer` (Format_ARGB32_Premultiplied): its alpha blurred by `sigmaPixels`
 // (device pixels) and multiplied into `color`. Same size and pixel ratio as the layer.
@@ -50,5 +53,7 @@ QImage blurredCrop(const QImage& source, const QRectF& sourceRect, QSize outputP
 struct CacheStats { long long hits = 0, misses = 0; size_t bytes = 0; };
 CacheStats cacheStats();
 void clearCache();
+// Replaces cacheIdleSpan (tests shorten it).
+void setCacheIdleSpan(std::chrono::milliseconds span);
 
 }  // namespace kb::view::Effects

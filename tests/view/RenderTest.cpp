@@ -7,6 +7,8 @@
 
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrent>
+#include <chrono>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace kb::view;
@@ -73,6 +75,26 @@ TEST(Render, ShadowFallsOffOverItsRadius) {
     renderImage(v, QSizeF(200, 200), 2);
     EXPECT_EQ(Effects::cacheStats().misses, first.misses);
     EXPECT_GT(Effects::cacheStats().hits, first.hits);
+}
+
+TEST(Render, ShadowsUnusedForAWhileGoAsNewOnesComeIn) {
+    // A reading's old glow stays cached only while it is drawn: once unused for the idle span,
+    // the next new entry pushes it out, while one drawn meanwhile stays.
+    Effects::clearCache();
+    Effects::setCacheIdleSpan(std::chrono::milliseconds(500));
+    const auto glow = [](int width) { return rectangle().frame(width, 20).shadow(QColor(Qt::black), 4); };
+    renderImage(glow(40), QSizeF(100, 60), 1);  // an old reading
+    renderImage(glow(50), QSizeF(100, 60), 1);  // a label
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    renderImage(glow(50), QSizeF(100, 60), 1);  // the label drawn again
+    renderImage(glow(60), QSizeF(100, 60), 1);  // a new reading
+    const auto misses = Effects::cacheStats().misses;
+    renderImage(glow(50), QSizeF(100, 60), 1);
+    EXPECT_EQ(Effects::cacheStats().misses, misses) << "the label drawn meanwhile was dropped";
+    renderImage(glow(40), QSizeF(100, 60), 1);
+    EXPECT_GT(Effects::cacheStats().misses, misses) << "the old reading's glow was kept";
+    Effects::setCacheIdleSpan(Effects::cacheIdleSpan);
+    Effects::clearCache();
 }
 
 TEST(Render, OffsetAndColourOfShadows) {
