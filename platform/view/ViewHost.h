@@ -9,9 +9,10 @@
 // again and only its area is drawn again, as long as its next entry takes the same room and
 // building the view around it did not read the time; otherwise the view is built afresh. A step
 // that draws what another host's step drew a moment before (one motion on panels of one size)
-// takes its pixels. The next step of the tree's timelines is asked of the shared Ticker (nothing
-// is asked while the pause gate is held, or while the host is off screen: hidden, covered or on a
-// screen that is off; then nothing is built or painted at all until it is back).
+// takes its pixels. A timeline that steps alone has its next frames drawn at one wake-up, and the
+// wake-ups after it only show them. The next step of the tree's timelines is asked of the shared
+// Ticker (nothing is asked while the pause gate is held, or while the host is off screen: hidden,
+// covered or on a screen that is off; then nothing is built or painted at all until it is back).
 // Clicks go to the topmost tap target under the pointer; hover targets hear the pointer enter and
 // leave; help texts show as tooltips.
 #include "platform/ReadLog.h"
@@ -137,7 +138,7 @@ private:
     };
     std::vector<Underlay> underlays_;
     struct Ahead {
-        const LayoutBox* box = nullptr;        // the motion's timeline
+        const LayoutBox* box = nullptr;        // the timeline drawn ahead
         std::optional<QDateTime> until;        // when another timeline steps
         struct Frame {
             QDateTime at;
