@@ -427,14 +427,15 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
         QRectF area;     // the clip in window points, otherwise
     };
     std::vector<Pass> passes;
-    const QRegion px = pixelsToRedraw(changed);
+    QRegion points;
+    const QRegion px = pixelsToRedraw(changed, &points);
     if (px.isEmpty()) return {};
     if (whole == 1 && std::abs(dpr - 1) < 1e-9) {
         // Points are pixels: the area as it is (a ring holds a hundred rectangles, each one added
         // alone costs as many).
         passes.push_back({px, px, {}});
     } else if (std::abs(dpr - whole) < 1e-9 && whole >= 1) {
-        passes.push_back({px, pointsHolding(changed & picture_.rect(), whole), {}});
+        passes.push_back({px, points, {}});
     } else {
         for (const QRect& r : px) passes.push_back({QRegion(r), {}, QRectF(QPointF(r.topLeft()) / dpr, QSizeF(r.size()) / dpr)});
     }
@@ -516,12 +517,16 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
     return differingArea(px, before);
 }
 
-QRegion ViewHost::pixelsToRedraw(const QRegion& changed) const {
+QRegion ViewHost::pixelsToRedraw(const QRegion& changed, QRegion* points) const {
     const double dpr = devicePixelRatioF();
     const int whole = int(std::lround(dpr));
     // At a whole ratio other than 1, widened to whole points.
-    if (whole > 1 && std::abs(dpr - whole) < 1e-9)
-        return pixelsOfPoints(pointsHolding(changed & picture_.rect(), whole), whole) & picture_.rect();
+    if (whole > 1 && std::abs(dpr - whole) < 1e-9) {
+        QRegion held = pointsHolding(changed & picture_.rect(), whole);
+        const QRegion px = pixelsOfPoints(held, whole) & picture_.rect();
+        if (points) *points = std::move(held);
+        return px;
+    }
     return changed & picture_.rect();
 }
 

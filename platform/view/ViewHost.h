@@ -82,8 +82,9 @@ private:
     // underlay (drawn once); unless another host drew the same views into the same pixels for one
     // of the last few steps, whose pixels it then takes.
     QRegion redrawArea(const QRegion& changed, const Layout::Stepped* split = nullptr);
-    // The device pixels redrawArea draws again for `changed`.
-    QRegion pixelsToRedraw(const QRegion& changed) const;
+    // The device pixels redrawArea draws again for `changed`; at a whole ratio other than 1, also
+    // the window points they fill (`points`).
+    QRegion pixelsToRedraw(const QRegion& changed, QRegion* points = nullptr) const;
     // A timeline that steps alone (a motion, a sweep) has its next frames drawn at once, right
     // after a step (while what drawing touches is still in the caches), each kept with its pixels
     // and its entry for its wake-up, which only shows it; the picture and the layout stay as shown.
