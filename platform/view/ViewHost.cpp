@@ -40,20 +40,25 @@ void pack(const QImage& image, const QRegion& area, std::vector<quint32>& into) 
 
 // Writes pixels packed by `pack` back in place.
 void unpack(QImage& image, const QRegion& area, const std::vector<quint32>& from) {
+    // The image's own memory, made its own once (a thin ring has hundreds of rows).
+    uchar* const bits = image.bits();
+    const auto line = size_t(image.bytesPerLine());
     const quint32* at = from.data();
     for (const QRect& r : area)
         for (int y = r.top(); y <= r.bottom(); ++y, at += r.width())
-            std::memcpy(image.scanLine(y) + size_t(r.left()) * 4, at, size_t(r.width()) * 4);
+            std::memcpy(bits + size_t(y) * line + size_t(r.left()) * 4, at, size_t(r.width()) * 4);
 }
 
 // Writes back only `part` (inside `area`) of pixels packed over `area`.
 void unpackPart(QImage& image, const QRegion& area, const std::vector<quint32>& from, const QRegion& part) {
+    uchar* const bits = image.bits();
+    const auto line = size_t(image.bytesPerLine());
     const quint32* at = from.data();
     for (const QRect& r : area) {
         for (const QRect& q : part) {
             const QRect c = r & q;
             for (int y = c.top(); y <= c.bottom(); ++y)
-                std::memcpy(image.scanLine(y) + size_t(c.left()) * 4,
+                std::memcpy(bits + size_t(y) * line + size_t(c.left()) * 4,
                             at + size_t(y - r.top()) * size_t(r.width()) + size_t(c.left() - r.left()), size_t(c.width()) * 4);
         }
         at += size_t(r.width()) * size_t(r.height());
@@ -100,18 +105,21 @@ QRect differingRect(const QImage& image, const QRect& r, const quint32* before) 
 
 // The pixels the last few steps drew, by everything drawn in their area: a step that draws the
 // same views into the same pixels in another window (one motion on panels of one size) copies them
-// instead of drawing them again.
+// instead of drawing them again. Frames drawn ahead are offered too, each until a while after its
+// time.
 struct SharedStep {
     size_t key = 0;
     QRegion area;
-    std::vector<quint32> pixels;
+    std::shared_ptr<const std::vector<quint32>> pixels;
     QPointer<ViewHost> drawnBy;
     const LayoutBox* box = nullptr;  // the drawer's motion
-    std::chrono::steady_clock::time_point drawnAt;
+    std::chrono::steady_clock::time_point due;  // when the frame is shown
 };
 // Windows step together within a few milliseconds; older pixels are of frames gone by.
 constexpr std::chrono::milliseconds sharedStepLife{500};
-constexpr size_t sharedStepsKept = 8;
+// Enough for a second of frames of a few panel sizes.
+constexpr size_t sharedStepsKept = 32;
+constexpr size_t sharedStepsPixels = 128 * 1024;
 constexpr size_t sharedStepPixels = 16 * 1024;  // a larger area is drawn in each window
 constexpr size_t movingUnderlayPixels = 64 * 1024;  // beneath a larger box, a moving piece's own area is drawn
 std::vector<SharedStep>& sharedSteps() {
@@ -320,9 +328,12 @@ void ViewHost::drawAhead() {
     const auto drawnOver = [&] {
         return std::find_if(underlays_.begin(), underlays_.end(), [&](const Underlay& u) { return u.box == alone->box; });
     };
-    // Only a timeline drawn over what lies beneath it, and whose steps no other window shares: a
-    // shared motion's frames come from the window that draws them, at their time.
-    if (const auto u = drawnOver(); u == underlays_.end() || u->shares || u->unshared == 0) return;
+    // Only a timeline drawn over what lies beneath it. A motion that other windows show too
+    // offers every frame it draws ahead, and takes those another window drew ahead.
+    const auto u = drawnOver();
+    if (u == underlays_.end()) return;
+    // Offered too while it is not known whether other windows show it (its first step drawn).
+    const bool shares = u->shares || u->unshared == 0;
     auto shown = layout_.entry(alone->box);
     if (!shown) return;
     const double s = scale_ * devicePixelRatioF();
@@ -330,6 +341,7 @@ void ViewHost::drawAhead() {
     ahead_.box = alone->box;
     ahead_.until = alone->others;
     size_t pixels = 0;
+    std::vector<std::vector<quint32>> before;  // each frame's area as the frame before shows it
     for (auto next = alone; next && next->box == ahead_.box && next->at <= until && ahead_.frames.size() < aheadFrames;
          next = layout_.nextAlone()) {
         std::vector<Layout::Stepped> stepped;
@@ -340,17 +352,26 @@ void ViewHost::drawAhead() {
         if (!changed || Clock::sharedReads() != reads) break;
         forgetUnderlaysMet(stepped);
         Ahead::Frame frame{next->at, pixelsToRedraw(*changed), {}, {}, {}};
-        pack(picture_, frame.area, frame.before);
-        if (stepped.size() == 1 && !stepped.front().path.empty()) redrawArea(stepped.front().area, &stepped.front());
-        else redrawArea(*changed);
-        pack(picture_, frame.area, frame.after);
+        pack(picture_, frame.area, before.emplace_back());
+        Drawn drawn{next->at, {}, {}};
+        // Each frame of a shared motion is offered, whether or not the last was taken.
+        if (const auto v = drawnOver(); v != underlays_.end()) v->shares = shares;
+        if (stepped.size() == 1 && !stepped.front().path.empty()) frame.differs = redrawArea(stepped.front().area, &stepped.front(), &drawn);
+        else frame.differs = redrawArea(*changed);
+        if (drawn.pixels && drawn.area == frame.area) {
+            frame.pixels = std::move(drawn.pixels);
+        } else {
+            auto own = std::make_shared<std::vector<quint32>>();
+            pack(picture_, frame.area, *own);
+            frame.pixels = std::move(own);
+        }
         frame.entry = *layout_.entry(ahead_.box);
         pixels += 2 * pixelsIn(frame.area);
         ahead_.frames.push_back(std::move(frame));
-        if (const auto u = drawnOver(); pixels > aheadPixels || u == underlays_.end() || u->shares) break;
+        if (pixels > aheadPixels || drawnOver() == underlays_.end()) break;
     }
     // The picture and the tree back as they are shown.
-    for (auto f = ahead_.frames.rbegin(); f != ahead_.frames.rend(); ++f) unpack(picture_, f->area, f->before);
+    for (size_t i = ahead_.frames.size(); i-- > 0;) unpack(picture_, ahead_.frames[i].area, before[i]);
     layout_.putEntry(ahead_.box, std::move(*shown));
     if (ahead_.frames.empty()) ahead_ = {};
 }
@@ -376,8 +397,8 @@ bool ViewHost::showAhead() {
     std::optional<Layout::Entry> entry;
     while (!ahead_.frames.empty() && ahead_.frames.front().at <= now) {
         Ahead::Frame& frame = ahead_.frames.front();
-        unpack(picture_, frame.area, frame.after);
-        differs += differingArea(frame.area, frame.before);
+        unpack(picture_, frame.area, *frame.pixels);
+        differs += frame.differs;
         entry = std::move(frame.entry);
         ahead_.frames.pop_front();
     }
@@ -416,7 +437,7 @@ bool ViewHost::sendDirect(const QRegion& area) {
     return true;
 }
 
-QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* split) {
+QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* split, Drawn* drawn) {
     const double dpr = devicePixelRatioF();
     // The painter's clip is set in window points: at a whole pixel ratio the area is widened to
     // whole points and drawn in one pass; at any other ratio it is drawn rectangle by rectangle.
@@ -462,15 +483,16 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
     }
     auto& shared = sharedSteps();
     const auto now = std::chrono::steady_clock::now();
-    std::erase_if(shared, [&](const SharedStep& s) { return now - s.drawnAt > sharedStepLife; });
+    std::erase_if(shared, [&](const SharedStep& s) { return now - s.due > sharedStepLife; });
     const auto same = key ? std::find_if(shared.begin(), shared.end(), [&](const SharedStep& s) { return s.key == *key && s.area == px; })
                           : shared.end();
     if (same != shared.end()) {
         // What differs between the kept pixels and the shared ones, found before they are taken.
-        const QRegion differs = differingArea(px, same->pixels);
-        unpack(picture_, px, same->pixels);
+        const QRegion differs = differingArea(px, *same->pixels);
+        unpack(picture_, px, *same->pixels);
         underlay->shares = true;
         if (same->drawnBy) same->drawnBy->stepsShared(same->box);
+        if (drawn) drawn->area = px, drawn->pixels = same->pixels;
         std::rotate(shared.begin(), same, same + 1);
         ++sharedStepsTaken;
         return differs;
@@ -510,9 +532,20 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
         layout_.paintFrom(p, device, *split);
     }
     if (key) {
-        if (shared.size() >= sharedStepsKept) shared.pop_back();
-        SharedStep& kept = *shared.insert(shared.begin(), SharedStep{*key, px, {}, this, split->box, now});
-        pack(picture_, px, kept.pixels);
+        auto pixels = std::make_shared<std::vector<quint32>>();
+        pack(picture_, px, *pixels);
+        // Offered until a while after the frame's time (a frame drawn ahead is shown later).
+        const auto ahead = std::chrono::milliseconds(
+            drawn && drawn->at ? std::max<qint64>(0, Clock::shared().now().msecsTo(*drawn->at)) : 0);
+        shared.insert(shared.begin(), SharedStep{*key, px, pixels, this, split->box, now + ahead});
+        size_t offered = 0;
+        const auto full = std::find_if(shared.begin(), shared.end(), [&](const SharedStep& s) {
+            offered += s.pixels->size();
+            return offered > sharedStepsPixels;
+        });
+        shared.erase(full == shared.begin() ? full + 1 : full, shared.end());
+        if (shared.size() > sharedStepsKept) shared.pop_back();
+        if (drawn) drawn->area = px, drawn->pixels = std::move(pixels);
     }
     return differingArea(px, before);
 }

@@ -9,8 +9,8 @@
 // again and only its area is drawn again, as long as its next entry takes the same room and
 // building the view around it did not read the time; otherwise the view is built afresh. A step
 // that draws what another host's step drew a moment before (one motion on panels of one size)
-// takes its pixels. A timeline that steps alone has its next frames drawn at one wake-up, and the
-// wake-ups after it only show them. The next step of the tree's timelines is asked of the shared
+// takes its pixels. A timeline that steps alone has its next frames drawn at one wake-up (a shared
+// motion's drawn once between the windows that show it), and the wake-ups after it only show them. The next step of the tree's timelines is asked of the shared
 // Ticker (nothing is asked while the pause gate is held, or while the host is off screen: hidden,
 // covered or on a screen that is off; then nothing is built or painted at all until it is back).
 // Clicks go to the topmost tap target under the pointer; hover targets hear the pointer enter and
@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -81,14 +82,22 @@ private:
     // With `split`, a step that can be drawn over what lies beneath it, which comes from its
     // underlay (drawn once); unless another host drew the same views into the same pixels for one
     // of the last few steps, whose pixels it then takes.
-    QRegion redrawArea(const QRegion& changed, const Layout::Stepped* split = nullptr);
+    // `drawn` tells the frame's time (unset: now) and hears of the pixels it drew or took where
+    // they are offered to other hosts.
+    struct Drawn {
+        std::optional<QDateTime> at;
+        QRegion area;  // device pixels
+        std::shared_ptr<const std::vector<quint32>> pixels;
+    };
+    QRegion redrawArea(const QRegion& changed, const Layout::Stepped* split = nullptr, Drawn* drawn = nullptr);
     // The device pixels redrawArea draws again for `changed`; at a whole ratio other than 1, also
     // the window points they fill (`points`).
     QRegion pixelsToRedraw(const QRegion& changed, QRegion* points = nullptr) const;
     // A timeline that steps alone (a motion, a sweep) has its next frames drawn at once, right
     // after a step (while what drawing touches is still in the caches), each kept with its pixels
     // and its entry for its wake-up, which only shows it; the picture and the layout stay as shown.
-    // A change of what the view read builds it afresh, frames and all.
+    // A frame another window drew ahead of the same views is taken, and every frame drawn is
+    // offered. A change of what the view read builds it afresh, frames and all.
     void drawAhead();
     // Shows the frames drawn ahead that are due; false when there are none to show or another
     // timeline is due (then everything steps as usual).
@@ -144,7 +153,8 @@ private:
         struct Frame {
             QDateTime at;
             QRegion area;                      // device pixels that may differ from the frame before
-            std::vector<quint32> before, after;  // the area in the frame before and in this one
+            std::shared_ptr<const std::vector<quint32>> pixels;  // the area in this frame (shared)
+            QRegion differs;                   // window points that differ from the frame before
             Layout::Entry entry;
         };
         std::deque<Frame> frames;

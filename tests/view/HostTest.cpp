@@ -456,8 +456,10 @@ TEST(ViewHost, StepsApartAreEachDrawnOverWhatLiesBeneathThemAndStepsThatMeetToge
 namespace {
 
 // A rim whose colours turn eight times a second, the same frame in every window at one time.
-View turningRim(const Shape& panel) {
-    return timeline(Schedule::periodic(0.125, Schedule::stillDate()).ambient(), [panel](const QDateTime& d) {
+// `laidOut`, when given, counts the rim's entries laid out.
+View turningRim(const Shape& panel, std::shared_ptr<int> laidOut = nullptr) {
+    return timeline(Schedule::periodic(0.125, Schedule::stillDate()).ambient(), [panel, laidOut](const QDateTime& d) {
+        if (laidOut) ++*laidOut;
         const double a = Schedule::secondsSinceReference(d);
         return shape(panel).strokeBorder(LinearGradient{.stops = evenStops({QColor(255, 255, 255, 200), QColor(120, 255, 220, 40)}),
                                                         .start = UnitPoint{0.5 + 0.5 * std::cos(a), 0.5 + 0.5 * std::sin(a)},
@@ -470,17 +472,19 @@ View turningRim(const Shape& panel) {
 
 TEST(ViewHost, AStepAlikeInTwoWindowsIsDrawnOnceAndEachWindowShowsItsOwnDrawing) {
     // Three windows with a turning rim on one schedule: two of them alike, the third with another
-    // panel beneath the rim. Each frame the two alike draw the rim once between them; the third,
-    // though its rim is the same, draws its own. Each shows what a full drawing of it shows.
+    // panel beneath the rim. Each frame the two alike draw the rim once between them, the frames
+    // drawn ahead too; the third, though its rim is the same, draws its own. Each shows what a
+    // full drawing of it shows at every frame.
     kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.000Z", Qt::ISODateWithMs));
     kb::Clock::setShared(&clock);
-    auto content = [](QColor panelFill, QString label) {
-        return [panelFill, label] {
+    auto laidOut = std::make_shared<int>(0);
+    auto content = [laidOut](QColor panelFill, QString label) {
+        return [panelFill, label, laidOut] {
             const Shape panel = Shape::roundedRect(14);
             return zstack({
                 color(QColor(8, 8, 12)),
                 shape(panel).fill(panelFill),
-                turningRim(panel),
+                turningRim(panel, laidOut),
                 text(label).padding(40),  // inside the rim: unlike texts still share it
             });
         };
@@ -493,15 +497,21 @@ TEST(ViewHost, AStepAlikeInTwoWindowsIsDrawnOnceAndEachWindowShowsItsOwnDrawing)
         host->resize(240, 160);
         ASSERT_NO_FATAL_FAILURE(showSettled(*host));
     }
-    for (int frame = 0; frame < 3; ++frame) {
+    // The first wake-up steps and draws the frames of the second after it; the next eight show
+    // them. Two such rounds.
+    const auto shared = ViewHost::sharedStepCount();
+    for (int frame = 0; frame < 18; ++frame) {
         SCOPED_TRACE(frame);
-        const auto shared = ViewHost::sharedStepCount();
+        const int before = *laidOut;
         clock.advance(0.125);
         Ticker::shared().fire();
         settle();
-        EXPECT_EQ(ViewHost::sharedStepCount() - shared, 1u);
+        if (frame % 9 != 0) {
+            EXPECT_EQ(*laidOut, before) << "a wake-up between rounds only shows";
+        }
         for (ViewHost* host : {&first, &second, &other}) expectShowsAFullDrawing(*host);
     }
+    EXPECT_EQ(ViewHost::sharedStepCount() - shared, 18u) << "each frame taken once, by one of the two alike";
     kb::Clock::setShared(nullptr);
 }
 
@@ -685,9 +695,8 @@ TEST(ViewHost, AMotionSteppingAloneDrawsItsNextFramesAtOneWakeUpAndShowsEachInIt
     for (int frame = 0; frame < 7; ++frame) wake(0.125);  // to 40.875
     EXPECT_EQ(host.buildCount(), builds);
     ASSERT_EQ(laidOutAtWake.size(), 7u);
-    EXPECT_EQ(laidOutAtWake[0], 1);
-    EXPECT_EQ(laidOutAtWake[1], 6) << "the frames from 40.375 to 40.875 drawn with the one at 40.25";
-    EXPECT_EQ(std::count(laidOutAtWake.begin() + 2, laidOutAtWake.end(), 0), 5);
+    EXPECT_EQ(laidOutAtWake[0], 7) << "the frames from 40.25 to 40.875 drawn with the one at 40.125";
+    EXPECT_EQ(std::count(laidOutAtWake.begin() + 1, laidOutAtWake.end(), 0), 6);
 
     wake(0.125);  // 41.000: the seconds step too
     EXPECT_TRUE(host.lastLayout().dumpText().contains(QStringLiteral("'41'")));
