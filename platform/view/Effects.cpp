@@ -158,6 +158,7 @@ struct Cache {
     size_t bytes = 0;
     long long hits = 0, misses = 0;
     std::chrono::milliseconds idleSpan = cacheIdleSpan;
+    size_t budget = cacheBudgetBytes;
 
     std::optional<QImage> find(const Key& k) {
         std::lock_guard lock(mutex);
@@ -175,11 +176,12 @@ struct Cache {
         lru.push_front(Entry{k, img, now});
         index.emplace(k, lru.begin());
         bytes += size_t(img.sizeInBytes());
-        while (lru.size() > 1 && (bytes > cacheBudgetBytes || now - lru.back().used > idleSpan)) {
-            bytes -= size_t(lru.back().image.sizeInBytes());
-            index.erase(lru.back().key);
-            lru.pop_back();
-        }
+        while (lru.size() > 1 && (bytes > budget || now - lru.back().used > idleSpan)) dropOldest();
+    }
+    void dropOldest() {
+        bytes -= size_t(lru.back().image.sizeInBytes());
+        index.erase(lru.back().key);
+        lru.pop_back();
     }
 };
 Cache& cache() {
@@ -320,6 +322,13 @@ void setCacheIdleSpan(std::chrono::milliseconds span) {
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
     c.idleSpan = span;
+}
+
+void setCacheBudget(size_t bytes) {
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    c.budget = bytes;
+    while (!c.lru.empty() && c.bytes > c.budget) c.dropOldest();
 }
 
 void clearCache() {

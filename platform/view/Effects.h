@@ -18,7 +18,8 @@
 namespace kb::view::Effects {
 
 inline constexpr double shadowSigmaPerRadius = 0.5;
-// Enough for the shadows and layers of a desktop of widgets and a sheet of previews.
+// Enough for the shadows and layers of a sheet of previews; a desktop of widgets sets its own
+// (`setCacheBudget`).
 inline constexpr size_t cacheBudgetBytes = 8u << 20;
 // Every reading that changes leaves an entry behind (its old glow): entries unused for this long
 // go as new ones come in, so what is drawn again and again stays and the rest is not memory the
@@ -55,5 +56,8 @@ CacheStats cacheStats();
 void clearCache();
 // Replaces cacheIdleSpan (tests shorten it).
 void setCacheIdleSpan(std::chrono::milliseconds span);
+// Replaces cacheBudgetBytes; what the cache holds beyond it goes at once, the least recently used
+// first.
+void setCacheBudget(size_t bytes);
 
 }  // namespace kb::view::Effects

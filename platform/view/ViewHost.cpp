@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/x11/WindowPixels.h"
+#include "platform/view/Effects.h"
 #include "platform/view/SerialFills.h"
 #include "platform/view/Ticker.h"
 #include "platform/view/Timeline.h"
@@ -122,6 +123,7 @@ constexpr size_t sharedStepsKept = 32;
 constexpr size_t sharedStepsPixels = 128 * 1024;
 constexpr size_t sharedStepPixels = 16 * 1024;  // a larger area is drawn in each window
 constexpr size_t movingUnderlayPixels = 64 * 1024;  // beneath a larger box, a moving piece's own area is drawn
+constexpr size_t minCacheBudget = 2u << 20;
 std::vector<SharedStep>& sharedSteps() {
     static std::vector<SharedStep> steps;
     return steps;
@@ -169,6 +171,20 @@ QSize devicePixels(QSize logical, double dpr) {
 
 ViewHost::ViewHost(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
+}
+
+ViewHost::~ViewHost() {
+    picture_ = QImage();
+    countPicture();
+}
+
+void ViewHost::countPicture() {
+    static size_t all = 0;
+    const auto bytes = size_t(picture_.sizeInBytes());
+    if (bytes == pictureBytes_) return;
+    all = all + bytes - pictureBytes_;
+    pictureBytes_ = bytes;
+    Effects::setCacheBudget(all == 0 ? Effects::cacheBudgetBytes : std::max(all, minCacheBudget));
 }
 
 void ViewHost::setContent(std::function<View()> build) {
@@ -257,6 +273,7 @@ void ViewHost::refresh(bool quiet) {
         layout_ = kb::view::render(build(), p, QSizeF(size()) / scale_, o);
     }
     picture_ = std::move(next);
+    countPicture();
     schedule();
     if (!quiet) update();
 }

@@ -34,6 +34,7 @@ class ViewHost : public QWidget {
     Q_OBJECT
 public:
     explicit ViewHost(QWidget* parent = nullptr);
+    ~ViewHost() override;
 
     // The function that builds the view for each redraw.
     void setContent(std::function<View()> build);
@@ -118,6 +119,10 @@ private:
     double scale_ = 1;
     Layout layout_;
     QImage picture_;     // the last picture, device pixels, premultiplied
+    // The effects cache is given about what the hosts' pictures hold: the shadows and glows of what
+    // they show fit in it, and a small desktop keeps no more.
+    size_t pictureBytes_ = 0;
+    void countPicture();
     // Device pixels per point of a painter on the kept picture at the content scale, as Qt rounds
     // them, kept for the scale and ratio it was worked out for (a painter costs more than a rebuild's layout).
     struct PixelScale {

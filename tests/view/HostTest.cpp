@@ -2,6 +2,7 @@
 #include "main/core/base/Fonts.h"
 #include "platform/Clock.h"
 #include "platform/ReadLog.h"
+#include "platform/view/Effects.h"
 #include "platform/view/SerialFills.h"
 #include "platform/view/Ticker.h"
 #include "platform/view/ViewHost.h"
@@ -710,4 +711,29 @@ TEST(ViewHost, AMotionSteppingAloneDrawsItsNextFramesAtOneWakeUpAndShowsEachInIt
     wake(0.375);  // a late wake-up: 41.875
     EXPECT_EQ(host.buildCount(), builds + 1);
     kb::Clock::setShared(nullptr);
+}
+
+TEST(ViewHost, TheEffectsCacheHoldsAboutWhatTheHostsPicturesHold) {
+    // Without hosts (a sheet of previews) the cache keeps several large glows; while a small
+    // window is up it keeps no more than its floor, and gets its room back when the window goes.
+    Effects::clearCache();
+    const auto glows = [] {
+        for (int width : {500, 520, 540})
+            renderImage(rectangle().fill(QColor(Qt::white)).frame(width, 500).shadow(QColor(Qt::black), 6), QSizeF(600, 600), 1);
+    };
+    const size_t floor = 2u << 20;
+    glows();
+    EXPECT_GT(Effects::cacheStats().bytes, floor);
+    {
+        ViewHost host;
+        host.resize(120, 60);
+        host.setContent([] { return color(QColor(20, 40, 60)); });
+        ASSERT_NO_FATAL_FAILURE(showSettled(host));
+        EXPECT_LE(Effects::cacheStats().bytes, floor);
+        glows();
+        EXPECT_LE(Effects::cacheStats().bytes, floor);
+    }
+    glows();
+    EXPECT_GT(Effects::cacheStats().bytes, floor);
+    Effects::clearCache();
 }
