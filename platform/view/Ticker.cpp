@@ -4,6 +4,7 @@
 #include "platform/view/Timeline.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace kb::view {
@@ -32,7 +33,16 @@ void Ticker::request(const QObject* client, const QDateTime& when, std::function
     }
     it->second.atMs = when.toMSecsSinceEpoch();
     it->second.wake = std::move(wake);
-    arm();
+    if (!firing_) arm();
+}
+
+bool Ticker::pending(const QObject* client) const {
+    const auto it = requests_.find(client);
+    return it != requests_.end() && it->second.atMs;
+}
+
+int Ticker::pendingCount() const {
+    return int(std::count_if(requests_.begin(), requests_.end(), [](const auto& r) { return r.second.atMs.has_value(); }));
 }
 
 void Ticker::cancel(const QObject* client) {
@@ -40,7 +50,7 @@ void Ticker::cancel(const QObject* client) {
     if (it == requests_.end()) return;
     disconnect(it->second.gone);
     requests_.erase(it);
-    arm();
+    if (!firing_) arm();
 }
 
 void Ticker::arm() {
@@ -48,28 +58,31 @@ void Ticker::arm() {
         timer_.stop();
         return;
     }
-    qint64 earliest = requests_.begin()->second.atMs;
-    for (const auto& [client, r] : requests_) earliest = std::min(earliest, r.atMs);
-    const qint64 ms = earliest - Clock::shared().now().toMSecsSinceEpoch();
+    std::optional<qint64> earliest;
+    for (const auto& [client, r] : requests_)
+        if (r.atMs) earliest = std::min(earliest.value_or(*r.atMs), *r.atMs);
+    if (!earliest) {
+        timer_.stop();
+        return;
+    }
+    const qint64 ms = *earliest - Clock::shared().now().toMSecsSinceEpoch();
     timer_.start(int(std::clamp<qint64>(ms, 1, 24 * 3600 * 1000)));
 }
 
 int Ticker::fire() {
     if (PauseGate::shared().paused()) return 0;
     const qint64 now = Clock::shared().now().toMSecsSinceEpoch();
-    std::vector<std::function<void()>> due;
-    for (auto it = requests_.begin(); it != requests_.end();) {
-        if (it->second.atMs <= now + batchMs) {
-            disconnect(it->second.gone);
-            due.push_back(std::move(it->second.wake));
-            it = requests_.erase(it);
-        } else {
-            ++it;
+    std::vector<std::pair<const QObject*, std::function<void()>>> due;
+    for (auto& [client, r] : requests_)
+        if (r.atMs && *r.atMs <= now + batchMs) {
+            r.atMs.reset();
+            due.emplace_back(client, std::exchange(r.wake, nullptr));
         }
-    }
-    // A woken client may ask again (or cancel others) while it runs.
-    for (auto& wake : due)
-        if (wake) wake();
+    // A woken client may ask again (or cancel others, or be destroyed by one) while it runs.
+    firing_ = true;
+    for (auto& [client, wake] : due)
+        if (wake && requests_.count(client)) wake();
+    firing_ = false;
     arm();
     return int(due.size());
 }

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace kb::view {
 
@@ -24,8 +25,8 @@ public:
     // A client that is destroyed is forgotten.
     void request(const QObject* client, const QDateTime& when, std::function<void()> wake);
     void cancel(const QObject* client);
-    bool pending(const QObject* client) const { return requests_.count(client) > 0; }
-    int pendingCount() const { return int(requests_.size()); }
+    bool pending(const QObject* client) const;
+    int pendingCount() const;
 
     // Wakes every client due at the shared clock's time now (the timer's work; tests with a fixed
     // clock call it after moving the clock). Returns how many were woken.
@@ -35,13 +36,16 @@ private:
     Ticker();
     void arm();
 
+    // A client woken stays known (without a time) until it is destroyed or cancels, so the clients
+    // that ask again at every wake-up are not followed anew each time.
     struct Request {
-        qint64 atMs = 0;
+        std::optional<qint64> atMs;
         std::function<void()> wake;
         QMetaObject::Connection gone;
     };
     std::map<const QObject*, Request> requests_;
     QTimer timer_;
+    bool firing_ = false;  // the clients woken ask again: the timer is set once, after them
 };
 
 }  // namespace kb::view

@@ -242,6 +242,19 @@ TEST(Ticker, WakesEveryClientDueWithOneTimer) {
     EXPECT_EQ(t.fire(), 0);
     t.cancel(&c);
     EXPECT_EQ(t.pendingCount(), 0);
+    // A client cancelled by another woken before it in the same wake-up is not woken; one that asks
+    // again while woken is pending again.
+    woken.clear();
+    const QDateTime next = clock.now().addMSecs(100);
+    t.request(&a, next, [&] { woken.push_back('a'); t.cancel(&b); t.request(&a, next.addSecs(1), [] {}); });
+    t.request(&b, next, [&] { woken.push_back('b'); t.cancel(&a); t.request(&b, next.addSecs(1), [] {}); });
+    clock.set(next);
+    EXPECT_EQ(woken.size(), 0u);
+    t.fire();
+    EXPECT_EQ(woken.size(), 1u);
+    EXPECT_EQ(t.pending(&a) + t.pending(&b), 1);
+    t.cancel(&a);
+    t.cancel(&b);
     kb::Clock::setShared(nullptr);
 }
 
