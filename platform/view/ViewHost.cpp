@@ -509,7 +509,10 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
         unpack(picture_, px, *same->pixels);
         underlay->shares = true;
         if (same->drawnBy) same->drawnBy->stepsShared(same->box);
-        if (drawn) drawn->area = px, drawn->pixels = same->pixels;
+        if (drawn) {
+            drawn->area = px;
+            drawn->pixels = same->pixels;
+        }
         std::rotate(shared.begin(), same, same + 1);
         ++sharedStepsTaken;
         return differs;
@@ -562,7 +565,10 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
         });
         shared.erase(full == shared.begin() ? full + 1 : full, shared.end());
         if (shared.size() > sharedStepsKept) shared.pop_back();
-        if (drawn) drawn->area = px, drawn->pixels = std::move(pixels);
+        if (drawn) {
+            drawn->area = px;
+            drawn->pixels = std::move(pixels);
+        }
     }
     return differingArea(px, before);
 }
