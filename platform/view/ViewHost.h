@@ -10,9 +10,10 @@
 // building the view around it did not read the time; otherwise the view is built afresh. A step
 // that draws what another host's step drew a moment before (one motion on panels of one size)
 // takes its pixels. A timeline that steps alone has its next frames drawn at one wake-up (a shared
-// motion's drawn once between the windows that show it), and the wake-ups after it only show them. The next step of the tree's timelines is asked of the shared
-// Ticker (nothing is asked while the pause gate is held, or while the host is off screen: hidden,
-// covered or on a screen that is off; then nothing is built or painted at all until it is back).
+// motion's drawn once between the windows that show it), and the wake-ups after it only show
+// them. The next step of the tree's timelines is asked of the shared Ticker (nothing is asked
+// while the pause gate is held, or while the host is off screen: hidden, covered or on a screen
+// that is off; then nothing is built or painted at all until it is back).
 // Clicks go to the topmost tap target under the pointer; hover targets hear the pointer enter and
 // leave; help texts show as tooltips.
 #include "platform/ReadLog.h"
@@ -110,6 +111,9 @@ private:
     // store the same; false when the window cannot take it so (then it is repainted as usual).
     bool sendDirect(const QRegion& area);
     void schedule();
+    // The effects cache is given about what the hosts' pictures hold: the shadows and glows of what
+    // they show fit in it, and a small desktop keeps no more.
+    void countPicture();
     // The view from the content function, noting whether building it read the time.
     View build();
     void updateHover(std::optional<QPointF> point);
@@ -119,10 +123,7 @@ private:
     double scale_ = 1;
     Layout layout_;
     QImage picture_;     // the last picture, device pixels, premultiplied
-    // The effects cache is given about what the hosts' pictures hold: the shadows and glows of what
-    // they show fit in it, and a small desktop keeps no more.
-    size_t pictureBytes_ = 0;
-    void countPicture();
+    size_t pictureBytes_ = 0;  // what countPicture last counted of it
     // Device pixels per point of a painter on the kept picture at the content scale, as Qt rounds
     // them, kept for the scale and ratio it was worked out for (a painter costs more than a rebuild's layout).
     struct PixelScale {
