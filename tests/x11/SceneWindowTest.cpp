@@ -37,15 +37,17 @@ int stackIndex(QWidget* w) {
 
 // The window's bounding shape as the X server holds it.
 // The screen once it has settled (the server and the compositor paint; a loaded machine is
-// slow): two grabs in a row alike, or the last after a few seconds.
+// slow, and may leave a window's update pending for a moment): three grabs in a row alike, or
+// the last after a few seconds.
 QImage settledScreen() {
     const auto once = [] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32); };
     QTest::qWait(400);
     QImage last = once();
-    for (int i = 0; i < 20; ++i) {
+    int alike = 0;
+    for (int i = 0; i < 30 && alike < 2; ++i) {
         QTest::qWait(150);
         QImage now = once();
-        if (now == last) break;
+        alike = now == last ? alike + 1 : 0;
         last = std::move(now);
     }
     return last;
