@@ -4,6 +4,8 @@
 
 #include <QMutex>
 
+#include <utility>
+
 namespace kb {
 
 using namespace view;
@@ -13,6 +15,10 @@ QMutex sampleLock;
 QImage& sampleImage() {
     static QImage image;
     return image;
+}
+std::function<QImage()>& sampleMaker() {
+    static std::function<QImage()> make;
+    return make;
 }
 }  // namespace
 
@@ -34,10 +40,19 @@ double PhotoFace::padding(double inset) {
 void PhotoFace::setSample(const QImage& image) {
     QMutexLocker lock(&sampleLock);
     sampleImage() = image;
+    sampleMaker() = {};
+}
+
+void PhotoFace::setSampleMaker(std::function<QImage()> make) {
+    QMutexLocker lock(&sampleLock);
+    sampleImage() = QImage();
+    sampleMaker() = std::move(make);
 }
 
 QImage PhotoFace::sample() {
     QMutexLocker lock(&sampleLock);
+    // Made once, also when it comes out empty.
+    if (auto make = std::exchange(sampleMaker(), {})) sampleImage() = make();
     return sampleImage();
 }
 
@@ -67,7 +82,7 @@ View PhotoFace::placeholder(const SkinStyle& style, Content c) {
 
 View PhotoFace::still(const SkinStyle& style, const FaceEnvironment& env, double inset) {
     const bool folderChosen = env.widgetConfig && env.widgetConfig->photoFolder.has_value();
-    const QImage sampleImage = sample();
+    const QImage sampleImage = env.showsSampleContent && !folderChosen ? sample() : QImage();
     const Content c = choose(false, env.showsSampleContent, folderChosen, !sampleImage.isNull());
     const bool fill = env.widgetConfig ? env.widgetConfig->photoFill : true;
     View content = c == Content::sample ? picture(sampleImage, fill) : placeholder(style, c);
@@ -91,8 +106,9 @@ View PhotoFace::view(const SkinStyle& style, const FaceEnvironment& environment,
     update(environment.widgetConfig);
     const std::optional<WidgetConfig>& config = environment.widgetConfig;
     const bool folderChosen = config && config->photoFolder.has_value();
-    const QImage sampleNow = sample();
     const QImage& shown = rotator_->image();
+    // Only asked for where it can be shown: made on demand, it would otherwise be made for nothing.
+    const QImage sampleNow = shown.isNull() && environment.showsSampleContent && !folderChosen ? sample() : QImage();
     const Content c = choose(!shown.isNull(), environment.showsSampleContent, folderChosen, !sampleNow.isNull());
     const bool fill = config ? config->photoFill : true;
     View content;

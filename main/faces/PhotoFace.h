@@ -7,6 +7,7 @@
 #include "main/faces/SharedControls.h"
 
 #include <QImage>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,8 +24,10 @@ public:
     // The padding around the frame: the inset, or 3 points for an inset of 0.
     static double padding(double inset);
 
-    // The sample picture (set once at launch and by the preview renderer).
+    // The sample picture, set by the preview renderer; or made the first time a picture asks for
+    // it, by the maker set at launch (a desktop's own widgets never show it).
     static void setSample(const QImage& image);
+    static void setSampleMaker(std::function<QImage()> make);
     static QImage sample();
 
     PhotoFace();

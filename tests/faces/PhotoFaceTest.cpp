@@ -70,6 +70,35 @@ TEST(PhotoFace, SampleOnlyInPicturesWithoutAFolder) {
     PhotoFace::setSample(QImage());
 }
 
+TEST(PhotoFace, TheSampleIsMadeOnlyWhenAPictureShowsIt) {
+    int made = 0;
+    PhotoFace::setSampleMaker([&made] {
+        ++made;
+        QImage red(40, 20, QImage::Format_RGB32);
+        red.fill(QColor(255, 0, 0));
+        return red;
+    });
+    PhotoFace face;
+    FaceEnvironment desktop;
+    // A widget on the desktop shows the placeholder and never makes the sample.
+    for (int i = 0; i < 2; ++i) {
+        const Layout l = layout(face.view(style(Skin::paper), desktop, 12), QSizeF(170, 170));
+        EXPECT_TRUE(l.dumpText().replace("\\n", " ").contains("Choose a folder in widget settings"));
+    }
+    layout(PhotoFace::still(style(Skin::paper), desktop, 12), QSizeF(170, 170));
+    EXPECT_EQ(made, 0);
+    // A picture (a preview) makes it once, and later ones show the same.
+    FaceEnvironment preview;
+    preview.showsSampleContent = true;
+    for (int i = 0; i < 2; ++i) {
+        const QImage shown = renderImage(face.view(style(Skin::paper), preview, 12), QSizeF(170, 170), 1);
+        EXPECT_EQ(shown.pixelColor(85, 85).red(), 255);
+    }
+    EXPECT_EQ(renderImage(PhotoFace::still(style(Skin::paper), preview, 12), QSizeF(170, 170), 1).pixelColor(85, 85).red(), 255);
+    EXPECT_EQ(made, 1);
+    PhotoFace::setSample(QImage());
+}
+
 TEST(PhotoFace, ClickShowsTheNextPicture) {
     QTemporaryDir dir;
     for (const char* name : {"a.png", "b.png"}) {

@@ -138,11 +138,14 @@ void AppDelegate::applicationDidFinishLaunching() {
     // Known in time for a desktop to be saved: the desktop may take seconds to say.
     Wallpaper::askCurrentPath({});
     if (links.startUpdater) links.startUpdater();
-    // The photo widget's sample, painted at the size it is shown at: the thumbnail store's
-    // screen-sized copy and its disk write would raise the start-up memory peak by megabytes.
-    QImage sample = Wallpaper::render(Skin::polar, QSizeF(768, 480));
-    sample.convertTo(QImage::Format_RGB32);
-    PhotoFace::setSample(sample);
+    // The photo widget's sample, painted at the size it is shown at (the thumbnail store's
+    // screen-sized copy and its disk write would raise the memory peak by megabytes), and only
+    // once a preview shows it: the desktop's own widgets never do.
+    PhotoFace::setSampleMaker([] {
+        QImage sample = Wallpaper::render(Skin::polar, QSizeF(768, 480));
+        sample.convertTo(QImage::Format_RGB32);
+        return sample;
+    });
 
     // Stored data that cannot be read (a damaged file, a flag or widget list of another type) says
     // someone launched before: the preset must never be laid over it, nor the flag rewritten.
