@@ -11,6 +11,9 @@
 #include "main/skins/abyss/AbyssSkins.h"
 #include "platform/Clock.h"
 #include "platform/view/Layout.h"
+#include "platform/view/SerialFills.h"
+#include "platform/view/Ticker.h"
+#include "platform/view/ViewHost.h"
 #include "tests/skins/SampleServices.h"
 #include "tests/support/FaceStates.h"
 #include "tests/support/KeptPictures.h"
@@ -18,6 +21,7 @@
 #include "tests/support/LayoutSupport.h"
 
 #include <QLocale>
+#include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
@@ -238,6 +242,42 @@ TEST(AbyssSonar, OnlyTheScreenIsDrawnAgainAsTheBeamTurns) {
         EXPECT_TRUE(screen.contains(stepped[0].box->rect)) << "step " << step;
         EXPECT_EQ(l.nextUpdate(), start.addMSecs(100 * (step + 1)));
     }
+}
+
+TEST(AbyssSonar, EachSweepFrameOnTheDesktopShowsWhatAFullDrawingWould) {
+    // The sample traffic puts contacts round the screen; a sweep frame redraws only the beam's
+    // area and must leave every contact as a full drawing has it, inside the area and out.
+    Services s;
+    // Over an opaque ground, as a window grab shows it.
+    const auto content = [&s] { return view::zstack({view::color(QColor(10, 20, 30)), Sonar{&s.monitor}.body()}); };
+    ASSERT_GE(Sonar::contacts(s.monitor.downHistory(), 1, QPointF(), 1).size(), 12u);
+    view::ViewHost host;
+    host.resize(medium.toSize());
+    host.setContent(content);
+    const auto settle = [] {
+        for (int i = 0; i < 4; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(10);
+        }
+    };
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    settle();
+    const int builds = host.buildCount();
+    for (int frame = 1; frame <= 40; ++frame) {  // a full turn of the beam
+        s.clock.advance(0.1);
+        view::Ticker::shared().fire();
+        settle();
+        view::LayoutOptions o;
+        o.now = s.clock.now();
+        QImage full;
+        {
+            view::SerialFills serial;  // as the host draws
+            full = view::renderImage(content(), medium, 1, o);
+        }
+        ASSERT_EQ(host.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), full) << "frame " << frame;
+    }
+    EXPECT_EQ(host.buildCount(), builds);
 }
 
 TEST(AbyssDownloadsAndManifest, CargoTextsAndTheFiveBusiest) {

@@ -333,7 +333,10 @@ View Sonar::beamAt(const QDateTime& now) const {
         p.setPen(Qt::NoPen);
         p.fillPath(wedge, beam);
         p.setBrush(accent);
-        for (const QPointF& dot : contacts(down, s, c, r)) p.drawEllipse(dot, 2.5, 2.5);
+        // A sweep frame redraws only the beam's area: contacts elsewhere would be drawn to be clipped.
+        const QRectF area = p.hasClipping() ? p.clipBoundingRect() : QRectF();
+        for (const QPointF& dot : contacts(down, s, c, r))
+            if (area.isNull() || area.intersects(QRectF(dot.x() - 4, dot.y() - 4, 8, 8))) p.drawEllipse(dot, 2.5, 2.5);
     });
 }
 
