@@ -677,9 +677,14 @@ public:
 
 class CanvasNode final : public Node {
 public:
-    explicit CanvasNode(std::function<void(QPainter&, QSizeF)> f) : draw_(std::move(f)) {}
+    CanvasNode(std::function<void(QPainter&, QSizeF)> f, std::function<QRectF(QSizeF)> ink)
+        : draw_(std::move(f)), ink_(std::move(ink)) {}
     const char* kind() const override { return "Canvas"; }
     QSizeF size(const Proposal& p, const Environment&, LayoutContext&) const override { return p.replacingUnspecified(); }
+    QRectF inkBounds(const LayoutBox& box, const QRectF& children) const override {
+        if (!ink_ || !std::isfinite(box.rect.width()) || !std::isfinite(box.rect.height())) return Node::inkBounds(box, children);
+        return ink_(box.rect.size()).translated(box.rect.topLeft()).united(children);
+    }
     void paint(const LayoutBox& box, PaintContext& pc) const override {
         if (!draw_ || !std::isfinite(box.rect.width()) || !std::isfinite(box.rect.height())) return;
         QPainter& p = pc.painter;
@@ -691,6 +696,7 @@ public:
 
 private:
     std::function<void(QPainter&, QSizeF)> draw_;
+    std::function<QRectF(QSizeF)> ink_;
 };
 
 struct Resizing {
@@ -1459,7 +1465,10 @@ View color(const Paint& p) {
     n->paint_ = p;
     return View(n);
 }
-View canvas(std::function<void(QPainter&, QSizeF)> draw) { return View(std::make_shared<CanvasNode>(std::move(draw))); }
+View canvas(std::function<void(QPainter&, QSizeF)> draw) { return View(std::make_shared<CanvasNode>(std::move(draw), nullptr)); }
+View canvas(std::function<void(QPainter&, QSizeF)> draw, std::function<QRectF(QSizeF)> ink) {
+    return View(std::make_shared<CanvasNode>(std::move(draw), std::move(ink)));
+}
 View image(const QImage& img) { return View(std::make_shared<ImageNode>(img)); }
 View symbol(const QString& name) { return View(std::make_shared<SymbolNode>(name)); }
 View geometryReader(std::function<View(QSizeF)> content) { return View(std::make_shared<GeometryNode>(std::move(content))); }

@@ -160,6 +160,9 @@ inline View ellipse() { return shape(Shape::ellipse()); }
 inline View path(Shape::PathFn fn, bool evenOdd = false) { return shape(Shape::custom(std::move(fn), evenOdd)); }
 View color(const Paint& p);  // fills whatever it is offered
 View canvas(std::function<void(QPainter&, QSizeF)> draw);
+// A canvas that draws only inside `ink(size)` (its own coordinates, antialiased edges included):
+// a step that changes it redraws that part alone.
+View canvas(std::function<void(QPainter&, QSizeF)> draw, std::function<QRectF(QSizeF)> ink);
 View image(const QImage& img);
 View symbol(const QString& name);  // sized by the environment's font
 View geometryReader(std::function<View(QSizeF)> content);

@@ -222,7 +222,7 @@ TEST(AbyssSonar, BeamScaleAndContacts) {
     EXPECT_EQ(Sonar::contacts({5, 6, 7}, 50000, c, 60).size(), 3u);
 }
 
-TEST(AbyssSonar, OnlyTheScreenIsDrawnAgainAsTheBeamTurns) {
+TEST(AbyssSonar, OnlyTheWedgesTheBeamLeavesAndEntersAreDrawnAgain) {
     Services s;
     const QDateTime start = s.clock.now();
     LayoutOptions o;
@@ -231,12 +231,16 @@ TEST(AbyssSonar, OnlyTheScreenIsDrawnAgainAsTheBeamTurns) {
     const QRectF screen = l.frame(QStringLiteral("abyss.sonar.screen")).value_or(QRectF());
     ASSERT_EQ(screen.size(), QSizeF(Sonar::screen, Sonar::screen));
     ASSERT_EQ(l.nextUpdate(), start.addMSecs(100));
-    for (int step = 1; step <= 3; ++step) {
+    for (int step = 1; step <= 40; ++step) {  // a full turn
         std::vector<Layout::Stepped> stepped;
         const auto area = l.restep(start.addMSecs(100 * step), 1, &stepped, true);
         ASSERT_TRUE(area.has_value()) << "step " << step << " needed the whole face built again";
         EXPECT_FALSE(area->isEmpty());
         EXPECT_TRUE(screen.toAlignedRect().contains(area->boundingRect())) << "step " << step;
+        // Only the wedges the beam leaves and enters, not the whole screen.
+        int pixels = 0;
+        for (const QRect& r : *area) pixels += r.width() * r.height();
+        EXPECT_LT(pixels, Sonar::screen * Sonar::screen / 3) << "step " << step;
         // What is laid out again is the screen, not the face with its readings.
         ASSERT_EQ(stepped.size(), 1u);
         EXPECT_TRUE(screen.contains(stepped[0].box->rect)) << "step " << step;

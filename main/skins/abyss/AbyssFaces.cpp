@@ -283,15 +283,18 @@ std::vector<QPointF> Sonar::contacts(const std::vector<double>& down, double sca
 
 namespace {
 
-// A canvas on the sonar screen: antialiased, with the screen's centre and radius.
-View onScreen(std::function<void(QPainter&, QSizeF size, QPointF centre, double radius)> draw) {
-    return canvas([draw = std::move(draw)](QPainter& p, QSizeF size) {
+// A canvas on the sonar screen: antialiased, with the screen's centre and radius; one that draws
+// inside a part of the screen alone says which (`ink`).
+View onScreen(std::function<void(QPainter&, QSizeF size, QPointF centre, double radius)> draw,
+              std::function<QRectF(QSizeF)> ink = nullptr) {
+    auto paint = [draw = std::move(draw)](QPainter& p, QSizeF size) {
         if (!(size.width() > 0) || !(size.height() > 0)) return;
         p.save();
         p.setRenderHint(QPainter::Antialiasing);
         draw(p, size, QPointF(size.width() / 2, size.height() / 2), std::min(size.width(), size.height()) / 2);
         p.restore();
-    });
+    };
+    return ink ? canvas(std::move(paint), std::move(ink)) : canvas(std::move(paint));
 }
 
 }  // namespace
@@ -313,25 +316,45 @@ View Sonar::grid() {
 }
 
 View Sonar::beamAt(const QDateTime& now) const {
-    const SystemMonitor& m = *monitor;
     const double theta = beamAngle(Schedule::secondsSinceReference(now));
+    const QColor accent = sonar();
+    // The beam: a 40-degree wedge of the screen, filled from clear at its trailing edge to the
+    // accent at its leading one.
+    const auto wedge = [theta](QSizeF size) {
+        const QPointF c(size.width() / 2, size.height() / 2);
+        const double r = std::min(size.width(), size.height()) / 2;
+        QPainterPath path(c);
+        // Qt's angles run counter-clockwise: negate to turn clockwise on screen.
+        path.arcTo(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), -(theta - 40), -40);
+        path.closeSubpath();
+        return path;
+    };
+    // It draws inside its wedge alone, so a step redraws the wedges it leaves and enters, not the
+    // whole screen.
+    return onScreen(
+        [theta, accent, wedge](QPainter& p, QSizeF size, QPointF c, double r) {
+            auto rim = [&](double degrees) {
+                const double a = degrees * std::numbers::pi / 180;
+                return QPointF(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
+            };
+            QLinearGradient beam(rim(theta - 40), rim(theta));
+            beam.setColorAt(0, kb::withOpacity(accent, 0));
+            beam.setColorAt(1, kb::withOpacity(accent, 0.45));
+            p.setPen(Qt::NoPen);
+            p.fillPath(wedge(size), beam);
+        },
+        [wedge](QSizeF size) {
+            return size.isEmpty() ? QRectF() : wedge(size).boundingRect().adjusted(-1, -1, 1, 1) & QRectF(QPointF(), size);
+        });
+}
+
+View Sonar::contactsView() const {
+    const SystemMonitor& m = *monitor;
     const double s = scale(m.downHistory(), m.upHistory());
     const std::vector<double> down = m.downHistory();
     const QColor accent = sonar();
-    return onScreen([theta, s, down, accent](QPainter& p, QSizeF, QPointF c, double r) {
-        auto rim = [&](double degrees) {
-            const double a = degrees * std::numbers::pi / 180;
-            return QPointF(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
-        };
-        QPainterPath wedge(c);
-        // Qt's angles run counter-clockwise: negate to turn clockwise on screen.
-        wedge.arcTo(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), -(theta - 40), -40);
-        wedge.closeSubpath();
-        QLinearGradient beam(rim(theta - 40), rim(theta));
-        beam.setColorAt(0, kb::withOpacity(accent, 0));
-        beam.setColorAt(1, kb::withOpacity(accent, 0.45));
+    return onScreen([s, down, accent](QPainter& p, QSizeF, QPointF c, double r) {
         p.setPen(Qt::NoPen);
-        p.fillPath(wedge, beam);
         p.setBrush(accent);
         // A sweep frame redraws only the beam's area: contacts elsewhere would be drawn to be clipped.
         const QRectF area = p.hasClipping() ? p.clipBoundingRect() : QRectF();
@@ -346,7 +369,8 @@ View Sonar::body() const {
     // Only the beam turns: it alone is drawn again every 0.1 s, from the moment the face is made,
     // over the rest of the screen drawn once.
     const Sonar face = *this;
-    const View screenView = zstack({grid(), timeline(Schedule::periodic(0.1), [face](const QDateTime& d) { return face.beamAt(d); })});
+    const View screenView = zstack({grid(), timeline(Schedule::periodic(0.1), [face](const QDateTime& d) { return face.beamAt(d); }),
+                                    contactsView()});
     auto reading = [accent](const QString& label, const Units::Pair& pair, const QString& key) {
         return vstack(HAlign::leading, 0, {
             text(label).font(engraved(10.5)).foreground(soft),

@@ -125,9 +125,10 @@ struct Sonar {
     static std::vector<QPointF> contacts(const std::vector<double>& down, double scale, QPointF c, double r);
 
     // The screen: its disc, rings and cross, which never change, and over them the beam at `now`
-    // with the contacts. The face's beam turns every 0.1 s over a screen drawn once.
+    // and the contacts. The face's beam turns every 0.1 s between a screen and contacts drawn once.
     static view::View grid();
     view::View beamAt(const QDateTime& now) const;
+    view::View contactsView() const;
     view::View body() const;
 };
 
