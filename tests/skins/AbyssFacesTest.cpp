@@ -258,20 +258,14 @@ TEST(AbyssSonar, EachSweepFrameOnTheDesktopShowsWhatAFullDrawingWould) {
     view::ViewHost host;
     host.resize(medium.toSize());
     host.setContent(content);
-    const auto settle = [] {
-        for (int i = 0; i < 4; ++i) {
-            QCoreApplication::processEvents();
-            QTest::qWait(10);
-        }
-    };
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    settle();
+    test::settle();
     const int builds = host.buildCount();
     for (int frame = 1; frame <= 40; ++frame) {  // a full turn of the beam
         s.clock.advance(0.1);
         view::Ticker::shared().fire();
-        settle();
+        test::settle();
         view::LayoutOptions o;
         o.now = s.clock.now();
         QImage full;

@@ -2,6 +2,7 @@
 
 #include "main/wallpapers/DesktopPictures.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMutex>
@@ -11,6 +12,13 @@
 #include <sys/resource.h>
 
 namespace kb::test {
+
+void settle() {
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(10);
+    }
+}
 
 QString fixture(const QString& relative) { return QStringLiteral(KB_TEST_FIXTURES) + '/' + relative; }
 

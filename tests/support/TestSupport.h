@@ -28,6 +28,9 @@ private:
     std::unique_ptr<UserDefaults> store_;
 };
 
+// Lets posted events, redraws and a window's update requests run (a few short turns of the loop).
+void settle();
+
 // Asks the desktop for the main screen's picture and waits for the answer (none after 10 s).
 std::optional<QString> askDesktopPicture();
 // Runs a picture request (Wallpaper::applyPicture, applyExtra) and waits for the desktop's

@@ -6,6 +6,7 @@
 #include "platform/view/SerialFills.h"
 #include "platform/view/Ticker.h"
 #include "platform/view/ViewHost.h"
+#include "tests/support/TestSupport.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -64,13 +65,7 @@ TEST(ViewHost, HoverTargetsHearEnterAndLeave) {
 }
 
 namespace {
-// Lets posted redraws and the window's update requests run.
-void settle() {
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(10);
-    }
-}
+using kb::test::settle;
 
 // Shows the host and lets its first drawing reach the screen.
 void showSettled(QWidget& host) {

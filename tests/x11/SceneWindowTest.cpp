@@ -35,7 +35,6 @@ int stackIndex(QWidget* w) {
     return x11::property32(x11::rootWindow(), x11::atoms().netClientListStacking).indexOf(idOf(w));
 }
 
-// The window's bounding shape as the X server holds it.
 // The screen once it has settled (the server and the compositor paint; a loaded machine is
 // slow, and may leave a window's update pending for a moment): three grabs in a row alike, or
 // the last after a few seconds.
@@ -53,6 +52,7 @@ QImage settledScreen() {
     return last;
 }
 
+// The window's bounding shape as the X server holds it.
 QRegion boundingShape(QWidget* w) {
     xcb_connection_t* c = x11::connection();
     QRegion region;

@@ -4,6 +4,7 @@
 #include "platform/x11/WindowPixels.h"
 #include "platform/view/Ticker.h"
 #include "platform/view/ViewHost.h"
+#include "tests/support/TestSupport.h"
 
 #include <QBackingStore>
 #include <QGuiApplication>
@@ -18,12 +19,7 @@
 using namespace kb::view;
 
 namespace {
-void settle() {
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(10);
-    }
-}
+using kb::test::settle;
 // What the X server holds for `window` (premultiplied ARGB32, as it lies in memory here).
 QImage serverPixels(xcb_window_t window, QSize size) {
     auto* native = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
