@@ -157,6 +157,9 @@ QRegion pointsHolding(const QRegion& px, int whole) {
     return points;
 }
 
+// What a window is sent through the X connection itself (about the buffer xcb writes out in one go).
+constexpr qint64 directPutBytes = 16 * 1024;
+
 // A lone timeline's next frames are drawn ahead for up to this long, this many and this many
 // pixels (before and after, of every frame).
 constexpr std::chrono::milliseconds aheadSpan{1000};
@@ -429,7 +432,7 @@ bool ViewHost::sendDirect(const QRegion& area) {
     // Only where window points are the picture's pixels and the window takes them as they are.
     if (devicePixelRatioF() != 1.0 || picture_.devicePixelRatio() != 1.0) return false;
     QWidget* top = window();
-    const QWindow* handle = top->windowHandle();
+    QWindow* handle = top->windowHandle();
     QBackingStore* store = top->backingStore();
     if (!handle || !handle->isExposed() || !store || !top->internalWinId()) return false;
     QPaintDevice* device = store->paintDevice();
@@ -443,14 +446,24 @@ bool ViewHost::sendDirect(const QRegion& area) {
     }
     const QPoint offset = mapTo(top, QPoint());
     if (!directTakes_ || !shown.rect().contains(area.boundingRect().translated(offset))) return false;
-    for (const QRect& r : joinedRects(area)) {
+    const std::vector<QRect> rects = joinedRects(area);
+    qint64 bytes = 0;
+    for (const QRect& r : rects) bytes += qint64(r.width()) * r.height() * 4;
+    // A few rows go out with the connection's next write, together with what other windows sent
+    // meanwhile; more than its buffer holds would be written at once anyway, so the store presents
+    // them from the memory it shares with the server, and no pixels cross the connection.
+    const bool small = bytes <= directPutBytes;
+    QRegion sent;
+    for (const QRect& r : rects) {
         // Qt's store keeps the same pixels, so whatever it shows again later (an expose) is current.
         // Written in place: it is the memory the window system reads, never to be detached.
         for (int y = r.top(); y <= r.bottom(); ++y)
             std::memcpy(const_cast<uchar*>(shown.constScanLine(y + offset.y())) + size_t(r.left() + offset.x()) * 4,
                         picture_.constScanLine(y) + size_t(r.left()) * 4, size_t(r.width()) * 4);
-        x11::WindowPixels::put(id, picture_, r, r.topLeft() + offset);
+        if (small) x11::WindowPixels::put(id, picture_, r, r.topLeft() + offset);
+        else sent += r.translated(offset);
     }
+    if (!small) store->flush(sent, handle);
     return true;
 }
 

@@ -108,7 +108,8 @@ private:
     // same whichever of the two is the older.
     QRegion differingArea(const QRegion& px, const std::vector<quint32>& before) const;
     // Sends `area` (window points) of the picture straight to the window, keeping Qt's backing
-    // store the same; false when the window cannot take it so (then it is repainted as usual).
+    // store the same: a few rows through the X connection, more from the store's shared memory;
+    // false when the window cannot take it so (then it is repainted as usual).
     bool sendDirect(const QRegion& area);
     void schedule();
     // The effects cache is given about what the hosts' pictures hold: the shadows and glows of what

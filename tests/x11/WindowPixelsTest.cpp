@@ -1,5 +1,6 @@
 // Motion of a widget window sent straight to the X server: the window and Qt's backing store hold
-// what a full drawing makes, and Qt paints nothing; a changed reading goes the same way.
+// what a full drawing makes, and Qt paints nothing; a changed reading goes the same way, and so
+// does a change too large for one write of the connection.
 #include "platform/Clock.h"
 #include "platform/x11/WindowPixels.h"
 #include "platform/view/Ticker.h"
@@ -35,14 +36,48 @@ QImage serverPixels(xcb_window_t window, QSize size) {
     std::free(reply);
     return out;
 }
+
+// The window, the backing store Qt would show it from again, and a grab all hold what a full
+// drawing of the host's layout makes.
+void expectShowsAFullDrawing(ViewHost& host) {
+    QImage full(host.size(), QImage::Format_ARGB32_Premultiplied);
+    full.fill(Qt::transparent);
+    {
+        QPainter p(&full);
+        host.lastLayout().paint(p);
+    }
+    EXPECT_EQ(serverPixels(xcb_window_t(host.winId()), host.size()), full);
+    auto* store = static_cast<QImage*>(host.backingStore()->paintDevice());
+    EXPECT_EQ(store->copy(host.rect()), full);
+    EXPECT_EQ(host.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), full);
+}
+
+// A translucent host on a fixed clock.
+class ViewHostWindow : public ::testing::Test {
+protected:
+    ViewHostWindow() {
+        kb::Clock::setShared(&clock);
+        host.setAttribute(Qt::WA_TranslucentBackground);
+    }
+    ~ViewHostWindow() override { kb::Clock::setShared(nullptr); }
+    // Shows the host at `size` and waits for it to settle; false when it was never exposed.
+    bool show(QSize size) {
+        host.resize(size);
+        host.show();
+        if (!QTest::qWaitForWindowExposed(&host)) return false;
+        settle();
+        return true;
+    }
+    // Whether the window takes the picture's pixels as they are (else nothing goes straight to it).
+    bool takesPixels() {
+        return host.devicePixelRatioF() == 1 && kb::x11::WindowPixels::takesArgb32(uint32_t(host.winId()));
+    }
+    kb::FixedClock clock{QDateTime::fromString("2026-12-11T21:30:40.250Z", Qt::ISODateWithMs)};
+    ViewHost host;
+};
 }  // namespace
 
-TEST(ViewHost, MotionAndDataChangesOfATranslucentWindowGoStraightToTheWindowAndMatchAFullDrawing) {
-    kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.250Z", Qt::ISODateWithMs));
-    kb::Clock::setShared(&clock);
-    ViewHost host;
-    host.setAttribute(Qt::WA_TranslucentBackground);
-    host.resize(120, 80);
+TEST_F(ViewHostWindow, MotionAndDataChangesOfATranslucentWindowGoStraightToTheWindowAndMatchAFullDrawing) {
     QString reading = "42";
     host.setContent([&] {
         return zstack({
@@ -57,11 +92,8 @@ TEST(ViewHost, MotionAndDataChangesOfATranslucentWindowGoStraightToTheWindowAndM
             }),
         });
     });
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    settle();
-    if (host.devicePixelRatioF() != 1 || !kb::x11::WindowPixels::takesArgb32(uint32_t(host.winId())))
-        GTEST_SKIP() << "the display offers no 32-bit window";
+    ASSERT_TRUE(show(QSize(120, 80)));
+    if (!takesPixels()) GTEST_SKIP() << "the display offers no 32-bit window";
     const int builds = host.buildCount(), paints = host.paintCount();
     for (int frame = 0; frame < 4; ++frame) {
         clock.advance(0.125);
@@ -71,20 +103,7 @@ TEST(ViewHost, MotionAndDataChangesOfATranslucentWindowGoStraightToTheWindowAndM
     // Stepped without a rebuild and without a paint pass of Qt's.
     EXPECT_EQ(host.buildCount(), builds);
     EXPECT_EQ(host.paintCount(), paints);
-    auto check = [&] {
-        QImage full(host.size(), QImage::Format_ARGB32_Premultiplied);
-        full.fill(Qt::transparent);
-        {
-            QPainter p(&full);
-            host.lastLayout().paint(p);
-        }
-        // The window, and the backing store Qt would show it from again, hold the full drawing.
-        EXPECT_EQ(serverPixels(xcb_window_t(host.winId()), host.size()), full);
-        auto* store = static_cast<QImage*>(host.backingStore()->paintDevice());
-        EXPECT_EQ(store->copy(host.rect()), full);
-        EXPECT_EQ(host.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), full);
-    };
-    check();
+    expectShowsAFullDrawing(host);
     // A changed reading: built again, drawn where it changed, sent the same way.
     const int grabbed = host.paintCount();  // the grab paints
     reading = "43";
@@ -92,6 +111,31 @@ TEST(ViewHost, MotionAndDataChangesOfATranslucentWindowGoStraightToTheWindowAndM
     settle();
     EXPECT_EQ(host.buildCount(), builds + 1);
     EXPECT_EQ(host.paintCount(), grabbed);
-    check();
-    kb::Clock::setShared(nullptr);
+    expectShowsAFullDrawing(host);
+}
+
+TEST_F(ViewHostWindow, AChangeLargerThanAWriteOfTheConnectionIsShownFromTheStoresSharedMemory) {
+    // Each step repaints a panel of 400 x 300 pixels in a new colour: far more than the connection
+    // carries in one write, so the store presents it; still no paint pass of Qt's.
+    host.setContent([] {
+        return zstack({
+            roundedRectangle(12).fill(QColor(20, 40, 60, 200)),
+            timeline(Schedule::periodic(0.125).ambient(), [](const QDateTime& d) {
+                const int step = int(std::llround(Schedule::secondsSinceReference(d) * 8) % 16);
+                return rectangle().fill(QColor(40 + step * 10, 90, 200 - step * 8, 120 + step * 8)).frame(400, 300);
+            }),
+        });
+    });
+    ASSERT_TRUE(show(QSize(440, 340)));
+    if (!takesPixels()) GTEST_SKIP() << "the display offers no 32-bit window";
+    const int builds = host.buildCount();
+    for (int frame = 0; frame < 3; ++frame) {
+        const int paints = host.paintCount();
+        clock.advance(0.125);
+        Ticker::shared().fire();
+        settle();
+        EXPECT_EQ(host.buildCount(), builds);
+        EXPECT_EQ(host.paintCount(), paints);
+        expectShowsAFullDrawing(host);  // its grab paints
+    }
 }
