@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QToolTip>
 #include <QWindow>
 #include <cmath>
@@ -61,6 +62,17 @@ void WidgetPanel::watchWindow() {
     if (!handle || handle == watched_) return;
     handle->installEventFilter(this);
     watched_ = handle;
+    // Decided before the first paint: the view's picture is then the window's only copy of its
+    // pixels, with no backing store of Qt's beside it.
+    if (host_->takesPictureDirectly()) host_->setShownDirectly(true);
+}
+
+QPaintEngine* WidgetPanel::paintEngine() const {
+    return host_->shownDirectly() ? nullptr : QWidget::paintEngine();
+}
+
+void WidgetPanel::paintEvent(QPaintEvent* event) {
+    if (host_->shownDirectly() && !redirected(nullptr)) host_->showAgain(event->region().translated(-host_->pos()));
 }
 
 void WidgetPanel::setOrigin(const QPointF& origin) { setFrameRect(QRectF(origin, frameRect().size())); }

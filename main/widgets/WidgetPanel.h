@@ -73,6 +73,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A window its view shows directly paints on screen: no engine, and an expose is the view's.
+    QPaintEngine* paintEngine() const override;
+    void paintEvent(QPaintEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
 private:

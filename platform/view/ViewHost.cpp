@@ -288,7 +288,36 @@ View ViewHost::build() {
     return v;
 }
 
+bool ViewHost::takesPictureDirectly() {
+    const QWidget* top = window();
+    return top->internalWinId() && devicePixelRatioF() == 1.0 &&
+           x11::WindowPixels::takesArgb32(std::uint32_t(top->internalWinId()));
+}
+
+void ViewHost::setShownDirectly(bool on) {
+    if (on == shownDirectly_) return;
+    shownDirectly_ = on;
+    window()->setAttribute(Qt::WA_PaintOnScreen, on);
+    if (!on) window()->update();  // Qt's store shows it from now on
+}
+
+void ViewHost::showAgain(const QRegion& area) {
+    ++paints_;
+    QRegion shown = area & rect();
+    const double dpr = devicePixelRatioF();
+    if (stale_ || picture_.size() != devicePixels(size(), dpr) || picture_.devicePixelRatio() != dpr) {
+        refresh(true);
+        shown = rect();  // a new picture: all of it
+    }
+    if (picture_.isNull()) return;
+    if (!shown.isEmpty() && !sendDirect(shown)) update(shown);
+}
+
+QPaintEngine* ViewHost::paintEngine() const { return shownDirectly_ ? nullptr : QWidget::paintEngine(); }
+
 void ViewHost::paintEvent(QPaintEvent* e) {
+    // On screen (not a grab): there is no store to paint into.
+    if (shownDirectly_ && !redirected(nullptr)) return showAgain(e->region());
     ++paints_;
     SerialFills serial;
     const double dpr = devicePixelRatioF();
@@ -430,29 +459,48 @@ bool ViewHost::showAhead() {
 
 bool ViewHost::sendDirect(const QRegion& area) {
     // Only where window points are the picture's pixels and the window takes them as they are.
-    if (devicePixelRatioF() != 1.0 || picture_.devicePixelRatio() != 1.0) return false;
+    if (devicePixelRatioF() != 1.0 || picture_.devicePixelRatio() != 1.0) {
+        setShownDirectly(false);
+        return false;
+    }
     QWidget* top = window();
+    const auto id = std::uint32_t(top->internalWinId());
+    if (!id) return false;
+    if (directWindow_ != id) {  // asked again of a window made again
+        directWindow_ = id;
+        directTakes_ = x11::WindowPixels::takesArgb32(id);
+    }
+    if (shownDirectly_) {
+        if (!directTakes_) {
+            setShownDirectly(false);
+            return false;
+        }
+        // The window has no store: the picture goes to it as it is.
+        const QPoint offset = mapTo(top, QPoint());
+        for (const QRect& r : joinedRects(area)) x11::WindowPixels::put(id, picture_, r, r.topLeft() + offset);
+        return true;
+    }
     QWindow* handle = top->windowHandle();
     QBackingStore* store = top->backingStore();
-    if (!handle || !handle->isExposed() || !store || !top->internalWinId()) return false;
+    if (!handle || !handle->isExposed() || !store) return false;
     QPaintDevice* device = store->paintDevice();
     if (!device || device->devType() != QInternal::Image) return false;
     const QImage& shown = *static_cast<QImage*>(device);
     if (shown.format() != QImage::Format_ARGB32_Premultiplied) return false;
-    const auto id = std::uint32_t(top->internalWinId());
-    if (directWindow_ != id) {
-        directWindow_ = id;
-        directTakes_ = x11::WindowPixels::takesArgb32(id);
-    }
     const QPoint offset = mapTo(top, QPoint());
     if (!directTakes_ || !shown.rect().contains(area.boundingRect().translated(offset))) return false;
     const std::vector<QRect> rects = joinedRects(area);
     qint64 bytes = 0;
     for (const QRect& r : rects) bytes += qint64(r.width()) * r.height() * 4;
+    if (shown.constBits() != directBits_) {
+        directBits_ = shown.constBits();
+        directShared_ = x11::WindowPixels::inSharedMemory(directBits_);
+    }
     // A few rows go out with the connection's next write, together with what other windows sent
     // meanwhile; more than its buffer holds would be written at once anyway, so the store presents
-    // them from the memory it shares with the server, and no pixels cross the connection.
-    const bool small = bytes <= directPutBytes;
+    // them from the memory it shares with the server, and no pixels cross the connection. A store
+    // in our own memory presents only what Qt painted: then everything goes through the connection.
+    const bool small = bytes <= directPutBytes || !directShared_;
     QRegion sent;
     for (const QRect& r : rects) {
         // Qt's store keeps the same pixels, so whatever it shows again later (an expose) is current.

@@ -3,7 +3,7 @@
 // and shows that on every paint; the view is built afresh from its content function only when
 // told that something it shows changed (`redraw`), and the window is repainted only where the new
 // picture differs from the kept one (sent straight to an X window that takes the picture's pixels
-// as they are, past Qt's paint pass). A data tick that changes nothing drawn therefore repaints
+// as they are, past Qt's paint pass; a widget's window then keeps no backing store of Qt's). A data tick that changes nothing drawn therefore repaints
 // nothing, and one that changes nothing the view read of a source that numbers its readings
 // (`redrawFor`) builds nothing either. A timeline steps without a rebuild: it alone is laid out
 // again and only its area is drawn again, as long as its next entry takes the same room and
@@ -55,6 +55,18 @@ public:
     void setOnScreen(bool on);
     bool onScreen() const { return onScreen_; }
 
+    // Whether the top-level window takes the picture's pixels as they are (one device pixel to a
+    // point, a 32-bit ARGB window of the X server).
+    bool takesPictureDirectly();
+    // The top-level window paints on screen, with no backing store of Qt's: every change and every
+    // area it shows again (`showAgain`) is sent straight from the picture, which is then the only
+    // copy of the window's pixels here. Dropped by itself when the window stops taking the pixels
+    // as they are (a screen of another pixel ratio).
+    void setShownDirectly(bool on);
+    bool shownDirectly() const { return shownDirectly_; }
+    // The window asks for `area` (host points) again (an expose of a window shown directly).
+    void showAgain(const QRegion& area);
+
     const Layout& lastLayout() const { return layout_; }
     // A timeline step is asked of the ticker and the ticker runs.
     bool timerActive() const;
@@ -65,6 +77,7 @@ public:
     static std::uint64_t sharedStepCount();
 
 protected:
+    QPaintEngine* paintEngine() const override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -139,6 +152,9 @@ private:
     int paints_ = 0;
     std::uint32_t directWindow_ = 0;  // the window sendDirect last asked about
     bool directTakes_ = false;
+    bool shownDirectly_ = false;
+    const uchar* directBits_ = nullptr;  // the store's pixels sendDirect last asked about
+    bool directShared_ = false;          // whether they are shared with the X server
     std::vector<std::vector<int>> hovered_;
     // What a full drawing draws beneath a stepping timeline in its area (device pixels, the
     // region's rectangles row by row), so its frames draw only the timeline and what lies over

@@ -2,6 +2,7 @@
 
 #include "platform/x11/X11.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QtEndian>
 #include <xcb/xcb.h>
@@ -102,6 +103,22 @@ void WindowPixels::put(std::uint32_t drawable, const QImage& image, const QRect&
         queued = false;
         if (xcb_connection_t* c = connection()) xcb_flush(c);
     }, Qt::QueuedConnection);
+}
+
+bool WindowPixels::inSharedMemory(const void* address) {
+    // Each line of the map: "start-end perms offset dev inode path"; a shared mapping's perms end in 's'.
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!address || !maps.open(QIODevice::ReadOnly)) return false;
+    const auto at = quintptr(address);
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const int dash = line.indexOf('-'), space = line.indexOf(' ');
+        if (dash <= 0 || space <= dash || line.size() < space + 5) continue;
+        bool ok1 = false, ok2 = false;
+        const quintptr start = line.left(dash).toULongLong(&ok1, 16);
+        const quintptr end = line.mid(dash + 1, space - dash - 1).toULongLong(&ok2, 16);
+        if (ok1 && ok2 && at >= start && at < end) return line.at(space + 4) == 's';
+    }
+    return false;
 }
 
 bool WindowPixels::setBackground(std::uint32_t window, const QImage& image) {

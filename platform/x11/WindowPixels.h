@@ -21,6 +21,10 @@ public:
     // go together). Main thread.
     static void put(std::uint32_t drawable, const QImage& image, const QRect& source, QPoint target);
 
+    // Whether `address` lies in memory this process shares with another (the shared memory a
+    // backing store hands the X server), not in its own heap.
+    static bool inSharedMemory(const void* address);
+
     // Makes `image` (Format_ARGB32_Premultiplied) the background of `window`, from its top-left
     // corner: the server keeps the pixels and shows them on every expose by itself, so the window
     // needs no picture or backing store of ours. False, with nothing changed, when the window does

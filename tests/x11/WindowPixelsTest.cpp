@@ -1,6 +1,7 @@
 // Motion of a widget window sent straight to the X server: the window and Qt's backing store hold
 // what a full drawing makes, and Qt paints nothing; a changed reading goes the same way, and so
 // does a change too large for one write of the connection.
+#include "main/widgets/WidgetPanel.h"
 #include "platform/Clock.h"
 #include "platform/x11/WindowPixels.h"
 #include "platform/view/Ticker.h"
@@ -138,4 +139,57 @@ TEST_F(ViewHostWindow, AChangeLargerThanAWriteOfTheConnectionIsShownFromTheStore
         EXPECT_EQ(host.paintCount(), paints);
         expectShowsAFullDrawing(host);  // its grab paints
     }
+}
+
+TEST_F(ViewHostWindow, AWidgetWindowKeepsOnlyItsViewsPictureAndShowsItAgainOnAnExpose) {
+    // The widget's window paints on screen: Qt's store holds nothing, and what the server lost
+    // comes back from the view's picture.
+    kb::WidgetPanel panel(QRectF(300, 300, 160, 100));
+    ViewHost& view = *panel.hostingView();
+    view.setContent([] {
+        return zstack({
+            roundedRectangle(12).fill(QColor(20, 40, 60, 200)),
+            text("42"),
+            timeline(Schedule::periodic(0.125).ambient(), [](const QDateTime& d) {
+                const double a = Schedule::secondsSinceReference(d);
+                return roundedRectangle(12).strokeBorder(QColor(255, 255, 255, int(100 + 100 * std::sin(a))), 1);
+            }),
+        });
+    });
+    panel.winId();
+    panel.watchWindow();
+    if (!view.shownDirectly()) GTEST_SKIP() << "the display offers no 32-bit window";
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    settle();
+    const auto window = xcb_window_t(panel.winId());
+    auto full = [&] {
+        QImage out(view.size(), QImage::Format_ARGB32_Premultiplied);
+        out.fill(Qt::transparent);
+        QPainter p(&out);
+        view.lastLayout().paint(p);
+        return out;
+    };
+    const int builds = view.buildCount();
+    for (int frame = 0; frame < 3; ++frame) {
+        clock.advance(0.125);
+        Ticker::shared().fire();
+        settle();
+        EXPECT_EQ(serverPixels(window, view.size()), full());
+    }
+    EXPECT_EQ(view.buildCount(), builds);
+    // Nothing was ever drawn into Qt's store.
+    if (auto* store = static_cast<QImage*>(panel.backingStore()->paintDevice()); store && !store->isNull()) {
+        for (int y = 0; y < store->height(); ++y)
+            for (int x = 0; x < store->width(); ++x) ASSERT_EQ(store->pixel(x, y), 0u) << x << "," << y;
+    }
+    // The server forgets the pixels (a cleared window); its expose brings them back.
+    QImage blank(view.size(), QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
+    kb::x11::WindowPixels::put(uint32_t(window), blank, blank.rect(), QPoint());
+    auto* native = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_clear_area(native->connection(), 1, window, 0, 0, 0, 0);
+    xcb_flush(native->connection());
+    settle();
+    EXPECT_EQ(serverPixels(window, view.size()), full());
 }
