@@ -3,9 +3,9 @@
 // and shows that on every paint; the view is built afresh from its content function only when
 // told that something it shows changed (`redraw`), and the window is repainted only where the new
 // picture differs from the kept one (sent straight to an X window that takes the picture's pixels
-// as they are, past Qt's paint pass; a widget's window then keeps no backing store of Qt's). A data tick that changes nothing drawn therefore repaints
-// nothing, and one that changes nothing the view read of a source that numbers its readings
-// (`redrawFor`) builds nothing either. A timeline steps without a rebuild: it alone is laid out
+// as they are, past Qt's paint pass; a widget's window then keeps no backing store of Qt's). A
+// data tick that changes nothing drawn therefore repaints nothing, and one that changes nothing the
+// view read of a source that numbers its readings (`redrawFor`) builds nothing either. A timeline steps without a rebuild: it alone is laid out
 // again and only its area is drawn again, as long as its next entry takes the same room and
 // building the view around it did not read the time; otherwise the view is built afresh. A step
 // that draws what another host's step drew a moment before (one motion on panels of one size)

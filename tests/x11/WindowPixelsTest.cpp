@@ -1,6 +1,7 @@
 // Motion of a widget window sent straight to the X server: the window and Qt's backing store hold
 // what a full drawing makes, and Qt paints nothing; a changed reading goes the same way, and so
-// does a change too large for one write of the connection.
+// does a change too large for one write of the connection. A desktop widget's window has no store
+// at all: its view's picture goes to the server, on every change and every expose.
 #include "main/widgets/WidgetPanel.h"
 #include "platform/Clock.h"
 #include "platform/x11/WindowPixels.h"
@@ -16,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sys/mman.h>
 #include <xcb/xcb.h>
 
 using namespace kb::view;
@@ -192,4 +195,20 @@ TEST_F(ViewHostWindow, AWidgetWindowKeepsOnlyItsViewsPictureAndShowsItAgainOnAnE
     xcb_flush(native->connection());
     settle();
     EXPECT_EQ(serverPixels(window, view.size()), full());
+}
+
+TEST(WindowPixels, SharedMemoryIsToldFromTheProcesssOwn) {
+    // What a backing store hands the X server is a shared mapping; the heap and private mappings are not.
+    void* shared = mmap(nullptr, 1 << 16, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    void* own = mmap(nullptr, 1 << 16, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    ASSERT_NE(own, MAP_FAILED);
+    const auto heap = std::make_unique<char[]>(64);
+    EXPECT_TRUE(kb::x11::WindowPixels::inSharedMemory(shared));
+    EXPECT_TRUE(kb::x11::WindowPixels::inSharedMemory(static_cast<char*>(shared) + (1 << 16) - 1));
+    EXPECT_FALSE(kb::x11::WindowPixels::inSharedMemory(own));
+    EXPECT_FALSE(kb::x11::WindowPixels::inSharedMemory(heap.get()));
+    EXPECT_FALSE(kb::x11::WindowPixels::inSharedMemory(nullptr));
+    munmap(shared, 1 << 16);
+    munmap(own, 1 << 16);
 }
