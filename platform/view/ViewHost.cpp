@@ -289,9 +289,13 @@ View ViewHost::build() {
 }
 
 bool ViewHost::takesPictureDirectly() {
-    const QWidget* top = window();
-    return top->internalWinId() && devicePixelRatioF() == 1.0 &&
-           x11::WindowPixels::takesArgb32(std::uint32_t(top->internalWinId()));
+    const auto id = std::uint32_t(window()->internalWinId());
+    if (!id || devicePixelRatioF() != 1.0) return false;
+    if (directWindow_ != id) {  // asked once of each window (a window made again is asked again)
+        directWindow_ = id;
+        directTakes_ = x11::WindowPixels::takesArgb32(id);
+    }
+    return directTakes_;
 }
 
 void ViewHost::setShownDirectly(bool on) {
@@ -466,15 +470,11 @@ bool ViewHost::sendDirect(const QRegion& area) {
     QWidget* top = window();
     const auto id = std::uint32_t(top->internalWinId());
     if (!id) return false;
-    if (directWindow_ != id) {  // asked again of a window made again
-        directWindow_ = id;
-        directTakes_ = x11::WindowPixels::takesArgb32(id);
+    if (!takesPictureDirectly()) {
+        setShownDirectly(false);
+        return false;
     }
     if (shownDirectly_) {
-        if (!directTakes_) {
-            setShownDirectly(false);
-            return false;
-        }
         // The window has no store: the picture goes to it as it is.
         const QPoint offset = mapTo(top, QPoint());
         for (const QRect& r : joinedRects(area)) x11::WindowPixels::put(id, picture_, r, r.topLeft() + offset);
@@ -488,7 +488,7 @@ bool ViewHost::sendDirect(const QRegion& area) {
     const QImage& shown = *static_cast<QImage*>(device);
     if (shown.format() != QImage::Format_ARGB32_Premultiplied) return false;
     const QPoint offset = mapTo(top, QPoint());
-    if (!directTakes_ || !shown.rect().contains(area.boundingRect().translated(offset))) return false;
+    if (!shown.rect().contains(area.boundingRect().translated(offset))) return false;
     const std::vector<QRect> rects = joinedRects(area);
     qint64 bytes = 0;
     for (const QRect& r : rects) bytes += qint64(r.width()) * r.height() * 4;

@@ -150,7 +150,7 @@ private:
     bool onScreen_ = true;
     int builds_ = 0;
     int paints_ = 0;
-    std::uint32_t directWindow_ = 0;  // the window sendDirect last asked about
+    std::uint32_t directWindow_ = 0;  // the window takesPictureDirectly last asked about
     bool directTakes_ = false;
     bool shownDirectly_ = false;
     const uchar* directBits_ = nullptr;  // the store's pixels sendDirect last asked about
