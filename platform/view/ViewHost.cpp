@@ -132,8 +132,11 @@ std::uint64_t sharedStepsTaken = 0;
 
 // The rectangles of `area` with those lying close together joined, so a thin ring of a few dozen
 // rectangles goes to the window in a few requests: joining adds at most `slack` pixels each time,
-// pixels the window shows already (the picture's own).
-std::vector<QRect> joinedRects(const QRegion& area, qint64 slack = 512) {
+// pixels the window shows already (the picture's own). Where small puts go through memory shared
+// with the server, a pixel costs us only a copy and the server's work follows the area: rectangles
+// are joined far less.
+std::vector<QRect> joinedRects(const QRegion& area) {
+    const qint64 slack = x11::WindowPixels::putsShareMemory() ? 64 : 512;
     std::vector<QRect> rects(area.begin(), area.end());
     if (rects.size() > 128) return rects;
     const auto pixels = [](const QRect& r) { return qint64(r.width()) * r.height(); };

@@ -5,11 +5,18 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QtEndian>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -43,6 +50,153 @@ xcb_gcontext_t contextFor(xcb_connection_t* c, xcb_window_t window) {
         madeFor = c;
     }
     return gc;
+}
+
+// A ring of memory shared with the X server: a small put is copied into it and the server reads
+// it from there, so its pixels never cross the connection and a tick's puts for every window leave
+// in one write. Bytes are used again only once the server has read them: after a flush a fence (a
+// request with a reply) follows what was put, and the bytes before a fence are free again once its
+// reply has come. Without room the server is done with, the caller sends through the connection.
+//
+// Made only for a desktop that puts many pixels a second (a frost rim turning on every widget):
+// for the rest, the ring's memory and the fences' replies would cost more than the copies saved.
+class SharedRing {
+public:
+    static constexpr size_t size = 128 * 1024;
+    static constexpr std::chrono::seconds span{2};
+    static inline size_t threshold = 2 * 1024 * 1024;  // bytes of small puts within `span`
+
+    // The ring of `c` if it was made.
+    static SharedRing* of(xcb_connection_t* c) { return state().madeFor == c ? state().ring.get() : nullptr; }
+
+    // Counts a put of `bytes`; the ring of `c` once the small puts within the span reached the
+    // threshold (nullptr before, and where the server cannot read our memory: no MIT-SHM 1.2, or a
+    // connection that is not a local socket, over which no memory can be passed).
+    static SharedRing* counting(xcb_connection_t* c, size_t bytes) {
+        State& st = state();
+        if (st.madeFor == c) return st.ring.get();
+        if (st.countedFor != c) {
+            st = State{};
+            st.countedFor = c;
+        }
+        if (bytes > size / 2) return nullptr;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - st.since > span) {
+            st.since = now;
+            st.bytes = 0;
+        }
+        st.bytes += bytes;
+        if (st.bytes < threshold) return nullptr;
+        st.madeFor = c;
+        st.ring = make(c);
+        return st.ring.get();
+    }
+
+    // Queues rows `r` of `image` for `drawable` at `target`; false, with nothing queued, when the
+    // rows do not fit in what the server has read.
+    bool put(xcb_connection_t* c, xcb_drawable_t drawable, xcb_gcontext_t gc, const QImage& image, const QRect& r, QPoint target) {
+        const size_t rowBytes = size_t(r.width()) * 4, bytes = rowBytes * size_t(r.height());
+        if (bytes > size / 2) return false;
+        retire(c);
+        std::uint64_t at = head_;
+        if (at % size + bytes > size) at += size - at % size;  // the rows lie in one piece
+        if (at + bytes > read_ + size) return false;
+        std::uint8_t* to = base_ + at % size;
+        for (int i = 0; i < r.height(); ++i)
+            std::memcpy(to + rowBytes * size_t(i), image.constScanLine(r.top() + i) + size_t(r.left()) * 4, rowBytes);
+        xcb_shm_put_image(c, drawable, gc, std::uint16_t(r.width()), std::uint16_t(r.height()), 0, 0,
+                          std::uint16_t(r.width()), std::uint16_t(r.height()), std::int16_t(target.x()),
+                          std::int16_t(target.y()), 32, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, std::uint32_t(at % size));
+        head_ = at + bytes;
+        return true;
+    }
+
+    // Before a flush: a fence after what was put since the last one, once that is an eighth of
+    // the ring (each fence's reply wakes the connection's reader).
+    void fence(xcb_connection_t* c) {
+        if (head_ - fenced_ < size / 8) return;
+        fences_.push_back({xcb_get_input_focus(c).sequence, head_});
+        fenced_ = head_;
+    }
+
+    ~SharedRing() { munmap(base_, size); }
+
+private:
+    struct State {
+        xcb_connection_t* countedFor = nullptr;
+        xcb_connection_t* madeFor = nullptr;  // made (or found impossible) for this connection
+        std::unique_ptr<SharedRing> ring;
+        std::chrono::steady_clock::time_point since{};
+        size_t bytes = 0;
+    };
+    static State& state() {
+        static State st;
+        return st;
+    }
+
+    struct Fence {
+        unsigned int sequence;
+        std::uint64_t end;  // the server has read everything before this once the fence's reply came
+    };
+
+    static std::unique_ptr<SharedRing> make(xcb_connection_t* c) {
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        if (getsockname(xcb_get_file_descriptor(c), reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+            address.ss_family != AF_UNIX)
+            return nullptr;
+        const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
+        if (!shm || !shm->present) return nullptr;
+        Reply<xcb_shm_query_version_reply_t> version(xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr));
+        if (!version || version->major_version < 1 || (version->major_version == 1 && version->minor_version < 2)) return nullptr;
+        const int fd = memfd_create("kestrelboard-pixels", MFD_CLOEXEC);
+        if (fd < 0) return nullptr;
+        void* base = ftruncate(fd, off_t(size)) == 0 ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
+        if (base == MAP_FAILED) {
+            close(fd);
+            return nullptr;
+        }
+        std::unique_ptr<SharedRing> ring(new SharedRing);
+        ring->base_ = static_cast<std::uint8_t*>(base);
+        ring->segment_ = xcb_generate_id(c);
+        // xcb closes the descriptor once it is sent; the server maps it read-only.
+        Reply<xcb_generic_error_t> failed(xcb_request_check(c, xcb_shm_attach_fd_checked(c, ring->segment_, fd, 1)));
+        if (failed) return nullptr;
+        return ring;
+    }
+
+    void retire(xcb_connection_t* c) {
+        while (!fences_.empty()) {
+            void* reply = nullptr;
+            xcb_generic_error_t* error = nullptr;
+            if (!xcb_poll_for_reply(c, fences_.front().sequence, &reply, &error)) return;
+            std::free(reply);
+            std::free(error);
+            read_ = fences_.front().end;
+            fences_.pop_front();
+        }
+    }
+
+    std::uint8_t* base_ = nullptr;
+    xcb_shm_seg_t segment_ = 0;
+    std::uint64_t head_ = 0;    // bytes written so far
+    std::uint64_t read_ = 0;    // the server has read every byte before this
+    std::uint64_t fenced_ = 0;  // head_ at the last fence
+    std::deque<Fence> fences_;
+};
+
+// What was put leaves once the current event is handled, with whatever else was put meanwhile.
+void queueFlush() {
+    static bool queued = false;
+    if (queued) return;
+    queued = true;
+    QMetaObject::invokeMethod(qGuiApp, [] {
+        queued = false;
+        xcb_connection_t* c = connection();
+        if (!c) return;
+        if (SharedRing* ring = SharedRing::of(c)) ring->fence(c);
+        xcb_flush(c);
+    }, Qt::QueuedConnection);
 }
 
 }  // namespace
@@ -79,6 +233,10 @@ void WindowPixels::put(std::uint32_t drawable, const QImage& image, const QRect&
         limit = size_t(xcb_get_maximum_request_length(c)) * 4;
         limitOf = c;
     }
+    queueFlush();
+    if (SharedRing* ring = SharedRing::counting(c, size_t(r.width()) * size_t(r.height()) * 4);
+        ring && ring->put(c, drawable, gc, image, r, target))
+        return;
     const size_t rowBytes = size_t(r.width()) * 4;
     // Each request is copied out of the picture first: a bounded copy, whatever the area.
     constexpr size_t chunk = 256 * 1024;
@@ -96,14 +254,14 @@ void WindowPixels::put(std::uint32_t drawable, const QImage& image, const QRect&
                       std::uint32_t(rows.size()), rows.data());
     }
     if (rows.capacity() > 64 * 1024) std::vector<std::uint8_t>().swap(rows);  // a whole window's, once
-    static bool queued = false;
-    if (queued) return;
-    queued = true;
-    QMetaObject::invokeMethod(qGuiApp, [] {
-        queued = false;
-        if (xcb_connection_t* c = connection()) xcb_flush(c);
-    }, Qt::QueuedConnection);
 }
+
+bool WindowPixels::putsShareMemory() {
+    xcb_connection_t* c = connection();
+    return c && SharedRing::of(c);
+}
+
+void WindowPixels::setSharedMemoryThreshold(size_t bytes) { SharedRing::threshold = bytes; }
 
 bool WindowPixels::inSharedMemory(const void* address) {
     // Each line of the map: "start-end perms offset dev inode path"; a shared mapping's perms end in 's'.

@@ -4,6 +4,7 @@
 // of it and no wait for the server to finish reading shared memory.
 #include <QImage>
 #include <QRect>
+#include <cstddef>
 #include <cstdint>
 
 namespace kb::x11 {
@@ -20,6 +21,12 @@ public:
     // the current event is handled, with whatever else was put meanwhile (the widgets a tick moves
     // go together). Main thread.
     static void put(std::uint32_t drawable, const QImage& image, const QRect& source, QPoint target);
+
+    // Whether small puts now go through memory shared with the server (their pixels cost a copy,
+    // not a trip through the connection). Taken up once the puts of two seconds reach 2 MB.
+    static bool putsShareMemory();
+    // Replaces those 2 MB (tests take it up at once with 0).
+    static void setSharedMemoryThreshold(size_t bytes);
 
     // Whether `address` lies in memory this process shares with another (the shared memory a
     // backing store hands the X server), not in its own heap.

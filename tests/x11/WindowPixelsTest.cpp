@@ -1,7 +1,8 @@
 // Motion of a widget window sent straight to the X server: the window and Qt's backing store hold
 // what a full drawing makes, and Qt paints nothing; a changed reading goes the same way, and so
 // does a change too large for one write of the connection. A desktop widget's window has no store
-// at all: its view's picture goes to the server, on every change and every expose.
+// at all: its view's picture goes to the server, on every change and every expose. Small puts may
+// go through memory shared with the server, and none is overwritten before the server read it.
 #include "main/widgets/WidgetPanel.h"
 #include "platform/Clock.h"
 #include "platform/x11/WindowPixels.h"
@@ -211,4 +212,35 @@ TEST(WindowPixels, SharedMemoryIsToldFromTheProcesssOwn) {
     EXPECT_FALSE(kb::x11::WindowPixels::inSharedMemory(nullptr));
     munmap(shared, 1 << 16);
     munmap(own, 1 << 16);
+}
+
+TEST(WindowPixels, SmallPutsGoThroughMemorySharedWithTheServerAndNoneIsOverwrittenBeforeItIsRead) {
+    // Three rounds of 128 squares put in one go: four times what the shared ring holds, so the
+    // later ones go through the connection while the server has read none of the first. Every
+    // square must arrive with its own colour, every round (the ring used again after each).
+    auto* native = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = native ? native->connection() : nullptr;
+    if (!c) GTEST_SKIP() << "not on X";
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_pixmap_t pixmap = xcb_generate_id(c);
+    xcb_create_pixmap(c, 32, pixmap, screen->root, 512, 256);
+    kb::x11::WindowPixels::setSharedMemoryThreshold(0);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        QImage expected(512, 256, QImage::Format_ARGB32_Premultiplied);
+        QImage square(32, 32, QImage::Format_ARGB32_Premultiplied);
+        for (int i = 0; i < 128; ++i) {
+            square.fill(QColor::fromHsv((i * 7 + round * 120) % 360, 100 + i % 2 * 100, 80 + i % 160, 255 - i % 3 * 60));
+            const QPoint at(i % 16 * 32, i / 16 * 32);
+            kb::x11::WindowPixels::put(pixmap, square, square.rect(), at);
+            QPainter p(&expected);
+            p.setCompositionMode(QPainter::CompositionMode_Source);  // a put replaces what was there
+            p.drawImage(at, square);
+        }
+        settle();
+        EXPECT_EQ(serverPixels(pixmap, expected.size()), expected);
+    }
+    EXPECT_TRUE(kb::x11::WindowPixels::putsShareMemory()) << "the server offers no MIT-SHM 1.2";
+    kb::x11::WindowPixels::setSharedMemoryThreshold(2 * 1024 * 1024);
+    xcb_free_pixmap(c, pixmap);
 }
