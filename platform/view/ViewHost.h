@@ -5,15 +5,16 @@
 // picture differs from the kept one (sent straight to an X window that takes the picture's pixels
 // as they are, past Qt's paint pass; a widget's window then keeps no backing store of Qt's). A
 // data tick that changes nothing drawn therefore repaints nothing, and one that changes nothing the
-// view read of a source that numbers its readings (`redrawFor`) builds nothing either. A timeline steps without a rebuild: it alone is laid out
-// again and only its area is drawn again, as long as its next entry takes the same room and
-// building the view around it did not read the time; otherwise the view is built afresh. A step
-// that draws what another host's step drew a moment before (one motion on panels of one size)
-// takes its pixels. A timeline that steps alone has its next frames drawn at one wake-up (a shared
-// motion's drawn once between the windows that show it), and the wake-ups after it only show
-// them. The next step of the tree's timelines is asked of the shared Ticker (nothing is asked
-// while the pause gate is held, or while the host is off screen: hidden, covered or on a screen
-// that is off; then nothing is built or painted at all until it is back).
+// view read of a source that numbers its readings (`redrawFor`) builds nothing either. A timeline
+// steps without a rebuild: it alone is laid out again and only its area is drawn again, as long
+// as its next entry takes the same room and building the view around it did not read the time;
+// otherwise the view is built afresh. A step that draws what another host's step drew a moment
+// before (one motion on panels of one size) takes its pixels. A timeline that steps alone has its
+// next frames drawn at one wake-up (a shared motion's drawn once between the windows that show
+// it), and the wake-ups after it only show them. The next step of the tree's timelines is asked
+// of the shared Ticker (nothing is asked while the pause gate is held, or while the host is off
+// screen: hidden, covered or on a screen that is off; then nothing is built or painted at all
+// until it is back).
 // Clicks go to the topmost tap target under the pointer; hover targets hear the pointer enter and
 // leave; help texts show as tooltips.
 #include "platform/ReadLog.h"

@@ -52,6 +52,13 @@ xcb_gcontext_t contextFor(xcb_connection_t* c, xcb_window_t window) {
     return gc;
 }
 
+// Rows `r` of `image` one after another at `to` (what a put request carries).
+void packRows(std::uint8_t* to, const QImage& image, const QRect& r) {
+    const size_t rowBytes = size_t(r.width()) * 4;
+    for (int i = 0; i < r.height(); ++i)
+        std::memcpy(to + rowBytes * size_t(i), image.constScanLine(r.top() + i) + size_t(r.left()) * 4, rowBytes);
+}
+
 // A ring of memory shared with the X server: a small put is copied into it and the server reads
 // it from there, so its pixels never cross the connection and a tick's puts for every window leave
 // in one write. Bytes are used again only once the server has read them: after a flush a fence (a
@@ -95,15 +102,13 @@ public:
     // Queues rows `r` of `image` for `drawable` at `target`; false, with nothing queued, when the
     // rows do not fit in what the server has read.
     bool put(xcb_connection_t* c, xcb_drawable_t drawable, xcb_gcontext_t gc, const QImage& image, const QRect& r, QPoint target) {
-        const size_t rowBytes = size_t(r.width()) * 4, bytes = rowBytes * size_t(r.height());
+        const size_t bytes = size_t(r.width()) * size_t(r.height()) * 4;
         if (bytes > size / 2) return false;
         retire(c);
         std::uint64_t at = head_;
         if (at % size + bytes > size) at += size - at % size;  // the rows lie in one piece
         if (at + bytes > read_ + size) return false;
-        std::uint8_t* to = base_ + at % size;
-        for (int i = 0; i < r.height(); ++i)
-            std::memcpy(to + rowBytes * size_t(i), image.constScanLine(r.top() + i) + size_t(r.left()) * 4, rowBytes);
+        packRows(base_ + at % size, image, r);
         xcb_shm_put_image(c, drawable, gc, std::uint16_t(r.width()), std::uint16_t(r.height()), 0, 0,
                           std::uint16_t(r.width()), std::uint16_t(r.height()), std::int16_t(target.x()),
                           std::int16_t(target.y()), 32, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, std::uint32_t(at % size));
@@ -247,8 +252,7 @@ void WindowPixels::put(std::uint32_t drawable, const QImage& image, const QRect&
     for (int y = r.top(); y <= r.bottom(); y += rowsPer) {
         const int n = std::min(rowsPer, r.bottom() + 1 - y);
         rows.resize(rowBytes * size_t(n));
-        for (int i = 0; i < n; ++i)
-            std::memcpy(rows.data() + rowBytes * size_t(i), image.constScanLine(y + i) + size_t(r.left()) * 4, rowBytes);
+        packRows(rows.data(), image, QRect(r.left(), y, r.width(), n));
         xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, gc, std::uint16_t(r.width()), std::uint16_t(n),
                       std::int16_t(target.x()), std::int16_t(target.y() + (y - r.top())), 0, 32,
                       std::uint32_t(rows.size()), rows.data());
