@@ -318,25 +318,19 @@ void Layout::findNextUpdate() {
         if (const auto& n = timelineStepOf(*t)->next; n && (!nextUpdate_ || *n < *nextUpdate_)) nextUpdate_ = n;
 }
 
-std::optional<Layout::Alone> Layout::nextAlone() const {
+std::optional<Layout::Next> Layout::nextSteps() const {
     if (!root_.node || !nextUpdate_) return std::nullopt;
     const std::vector<TimelineSite>& list = sites();
-    std::optional<Alone> first;
-    int firstSite = -1;
+    Next next{*nextUpdate_, {}};
     for (size_t i = 0; i < list.size(); ++i) {
         const auto& n = timelineStepOf(*list[i].box)->next;
-        if (!n) continue;
-        if (!first || *n < first->at) {
-            first = Alone{list[i].box, *n, first ? std::optional(first->at) : std::nullopt};
-            firstSite = int(i);
-        } else if (!first->others || *n < *first->others) {
-            first->others = *n;
-        }
+        if (!n || *n > next.at) continue;
+        // Putting an entry back would move the boxes of the timelines inside it.
+        for (const TimelineSite& site : list)
+            if (site.enclosing == int(i)) return std::nullopt;
+        next.boxes.push_back(list[i].box);
     }
-    if (!first || (first->others && *first->others <= first->at)) return std::nullopt;
-    for (const TimelineSite& site : list)
-        if (site.enclosing == firstSite) return std::nullopt;
-    return first;
+    return next;
 }
 
 std::optional<Layout::Entry> Layout::entry(const LayoutBox* timeline) const {

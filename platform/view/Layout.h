@@ -84,23 +84,21 @@ public:
     // that can reach it cannot say what it draws (a canvas).
     std::optional<size_t> areaKey(const QRegion& dirty, double pixelScale) const;
 
-    // The timeline that changes first, when no other timeline changes by then too: its box, when
-    // it changes, and when the next other timeline does. nullopt when nothing is scheduled, when
-    // several change together, or when the first holds timelines of its own.
-    struct Alone {
-        const LayoutBox* box = nullptr;
+    // The timelines that change next, all at one instant: the instant and their boxes. nullopt
+    // when nothing is scheduled or one of them holds timelines of its own.
+    struct Next {
         QDateTime at;
-        std::optional<QDateTime> others;
+        std::vector<const LayoutBox*> boxes;
     };
-    std::optional<Alone> nextAlone() const;
+    std::optional<Next> nextSteps() const;
     // A timeline's entry as laid out: the timeline's box with everything inside it, and what the
-    // views it points to live in. A host draws a lone timeline's next entries ahead, at one wake-up,
-    // and puts each back when its time comes.
+    // views it points to live in. A host draws the next entries of timelines that step apart
+    // ahead, at one wake-up, and puts each back when its time comes.
     struct Entry {
         LayoutBox box;
         std::shared_ptr<const void> views;
     };
-    // A copy of the entry of `timeline` (a box nextAlone named); nullopt when it is not a timeline
+    // A copy of the entry of `timeline` (a box nextSteps named); nullopt when it is not a timeline
     // of this tree.
     std::optional<Entry> entry(const LayoutBox* timeline) const;
     // Puts an entry copied from `timeline`, at this place, back into the tree; the layout around

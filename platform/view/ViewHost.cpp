@@ -151,6 +151,16 @@ std::vector<QRect> joinedRects(const QRegion& area) {
     return rects;
 }
 
+// Whether steps can each be drawn over what lies beneath them: none is under a view that draws
+// through a layer, and their pixels do not meet.
+bool drawnApart(const std::vector<Layout::Stepped>& stepped) {
+    if (std::any_of(stepped.begin(), stepped.end(), [](const Layout::Stepped& st) { return st.path.empty(); })) return false;
+    for (size_t i = 0; i < stepped.size(); ++i)
+        for (size_t j = i + 1; j < stepped.size(); ++j)
+            if (stepped[i].area.intersects(stepped[j].area)) return false;
+    return true;
+}
+
 // The window points holding any of `px` (device pixels, `whole` to a point).
 QRegion pointsHolding(const QRegion& px, int whole) {
     QRegion points;
@@ -163,10 +173,10 @@ QRegion pointsHolding(const QRegion& px, int whole) {
 // What a window is sent through the X connection itself (about the buffer xcb writes out in one go).
 constexpr qint64 directPutBytes = 16 * 1024;
 
-// A lone timeline's next frames are drawn ahead for up to this long, this many and this many
-// pixels (before and after, of every frame).
+// The next frames of timelines that step apart are drawn ahead for up to this long, this many and
+// this many pixels (before and after, of every frame).
 constexpr std::chrono::milliseconds aheadSpan{1000};
-constexpr size_t aheadFrames = 12;
+constexpr size_t aheadFrames = 16;
 constexpr size_t aheadPixels = 64 * 1024;
 
 QSize devicePixels(QSize logical, double dpr) {
@@ -365,11 +375,8 @@ void ViewHost::step() {
     forgetUnderlaysMet(stepped);
     // Steps apart from each other (the hands of several dials) are each drawn over what lies
     // beneath them; steps whose pixels meet are drawn together.
-    bool apart = std::none_of(stepped.begin(), stepped.end(), [](const Layout::Stepped& st) { return st.path.empty(); });
-    for (size_t i = 0; apart && i < stepped.size(); ++i)
-        for (size_t j = i + 1; apart && j < stepped.size(); ++j) apart = !stepped[i].area.intersects(stepped[j].area);
     QRegion differs;
-    if (apart)
+    if (drawnApart(stepped))
         for (const Layout::Stepped& st : stepped) differs += redrawArea(st.area, &st);
     else
         differs = redrawArea(*changed);
@@ -379,57 +386,75 @@ void ViewHost::step() {
 
 void ViewHost::drawAhead() {
     ahead_ = {};
-    const auto alone = layout_.nextAlone();
-    if (!alone) return;
-    const auto drawnOver = [&] {
-        return std::find_if(underlays_.begin(), underlays_.end(), [&](const Underlay& u) { return u.box == alone->box; });
-    };
-    // Only a timeline drawn over what lies beneath it. A motion that other windows show too
-    // offers every frame it draws ahead, and takes those another window drew ahead.
-    const auto u = drawnOver();
-    if (u == underlays_.end()) return;
-    // Offered too while it is not known whether other windows show it (its first step drawn).
-    const bool shares = u->shares || u->unshared == 0;
-    auto shown = layout_.entry(alone->box);
-    if (!shown) return;
     const double s = scale_ * devicePixelRatioF();
     const QDateTime until = Clock::shared().now().addMSecs(aheadSpan.count());
-    ahead_.box = alone->box;
-    ahead_.until = alone->others;
+    const auto drawnOver = [&](const LayoutBox* box) {
+        return std::find_if(underlays_.begin(), underlays_.end(), [&](const Underlay& u) { return u.box == box; });
+    };
+    // The timelines the frames step, with their entries as shown (put back at the end) and whether
+    // their frames are offered to other windows: a motion that other windows show too offers every
+    // frame it draws ahead, and takes those another window drew ahead (offered too while it is not
+    // known whether other windows show it: its first step drawn).
+    struct Stepping {
+        const LayoutBox* box;
+        Layout::Entry shown;
+        bool shares;
+    };
+    std::vector<Stepping> steppings;
     size_t pixels = 0;
     std::vector<std::vector<quint32>> before;  // each frame's area as the frame before shows it
-    for (auto next = alone; next && next->box == ahead_.box && next->at <= until && ahead_.frames.size() < aheadFrames;
-         next = layout_.nextAlone()) {
+    for (auto next = layout_.nextSteps(); next && next->at <= until && ahead_.frames.size() < aheadFrames && pixels <= aheadPixels;
+         next = layout_.nextSteps()) {
+        // Only timelines that step apart, each drawn over what lies beneath it (its first step
+        // drawn as usual).
+        bool drawable = true;
+        for (const LayoutBox* box : next->boxes) {
+            const auto u = drawnOver(box);
+            drawable = u != underlays_.end();
+            if (!drawable) break;
+            if (std::none_of(steppings.begin(), steppings.end(), [&](const Stepping& st) { return st.box == box; })) {
+                auto shown = layout_.entry(box);
+                if (!(drawable = shown.has_value())) break;
+                steppings.push_back({box, std::move(*shown), u->shares || u->unshared == 0});
+            }
+        }
+        if (!drawable) break;
         std::vector<Layout::Stepped> stepped;
         const std::uint64_t reads = Clock::sharedReads();
         const auto changed = layout_.restep(next->at, s, &stepped, !builtFromTime_);
-        // An entry that read the present time cannot be drawn before its time (its entry is put
-        // back with the one shown).
+        // An entry that read the present time cannot be drawn before its time (the entries are
+        // put back with those shown).
         if (!changed || Clock::sharedReads() != reads) break;
         forgetUnderlaysMet(stepped);
         Ahead::Frame frame{next->at, pixelsToRedraw(*changed), {}, {}, {}};
         pack(picture_, frame.area, before.emplace_back());
         Drawn drawn{next->at, {}, {}};
-        // Each frame of a shared motion is offered, whether or not the last was taken.
-        if (const auto v = drawnOver(); v != underlays_.end()) v->shares = shares;
-        if (stepped.size() == 1 && !stepped.front().path.empty()) frame.differs = redrawArea(stepped.front().area, &stepped.front(), &drawn);
-        else frame.differs = redrawArea(*changed);
-        if (drawn.pixels && drawn.area == frame.area) {
+        if (drawnApart(stepped)) {
+            for (const Layout::Stepped& st : stepped) {
+                // Each frame of a shared motion is offered, whether or not the last was taken.
+                const auto u = drawnOver(st.box);
+                const auto was = std::find_if(steppings.begin(), steppings.end(), [&](const Stepping& x) { return x.box == st.box; });
+                if (u != underlays_.end() && was != steppings.end()) u->shares = was->shares;
+                frame.differs += redrawArea(st.area, &st, &drawn);
+            }
+        } else {
+            frame.differs = redrawArea(*changed);
+        }
+        if (stepped.size() == 1 && drawn.pixels && drawn.area == frame.area) {
             frame.pixels = std::move(drawn.pixels);
         } else {
             auto own = std::make_shared<std::vector<quint32>>();
             pack(picture_, frame.area, *own);
             frame.pixels = std::move(own);
         }
-        frame.entry = *layout_.entry(ahead_.box);
+        for (const Layout::Stepped& st : stepped)
+            if (auto entry = layout_.entry(st.box)) frame.entries.emplace_back(st.box, std::move(*entry));
         pixels += 2 * pixelsIn(frame.area);
         ahead_.frames.push_back(std::move(frame));
-        if (pixels > aheadPixels || drawnOver() == underlays_.end()) break;
     }
     // The picture and the tree back as they are shown.
     for (size_t i = ahead_.frames.size(); i-- > 0;) unpack(picture_, ahead_.frames[i].area, before[i]);
-    layout_.putEntry(ahead_.box, std::move(*shown));
-    if (ahead_.frames.empty()) ahead_ = {};
+    for (Stepping& st : steppings) layout_.putEntry(st.box, std::move(st.shown));
 }
 
 void ViewHost::forgetUnderlaysMet(const std::vector<Layout::Stepped>& stepped) {
@@ -443,22 +468,22 @@ void ViewHost::forgetUnderlaysMet(const std::vector<Layout::Stepped>& stepped) {
 bool ViewHost::showAhead() {
     if (ahead_.frames.empty()) return false;
     const QDateTime now = Clock::shared().now();
-    if (ahead_.until && now >= *ahead_.until) {
-        // Another timeline is due: everything steps as usual from the frame shown.
-        ahead_ = {};
-        return false;
-    }
-    // The last frame due (a late wake-up shows no frame it missed), applied in turn.
+    // The frames due (a late wake-up shows no frame it missed), applied in turn; each timeline
+    // takes its last entry among them.
     QRegion differs;
-    std::optional<Layout::Entry> entry;
+    std::vector<std::pair<const LayoutBox*, Layout::Entry>> entries;
     while (!ahead_.frames.empty() && ahead_.frames.front().at <= now) {
         Ahead::Frame& frame = ahead_.frames.front();
         unpack(picture_, frame.area, *frame.pixels);
         differs += frame.differs;
-        entry = std::move(frame.entry);
+        for (auto& [box, entry] : frame.entries) {
+            const auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == box; });
+            if (it != entries.end()) it->second = std::move(entry);
+            else entries.emplace_back(box, std::move(entry));
+        }
         ahead_.frames.pop_front();
     }
-    if (entry) layout_.putEntry(ahead_.box, std::move(*entry));
+    for (auto& [box, entry] : entries) layout_.putEntry(box, std::move(entry));
     schedule();
     if (!differs.isEmpty() && !sendDirect(differs)) update(differs);
     return true;

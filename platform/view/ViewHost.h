@@ -9,9 +9,10 @@
 // steps without a rebuild: it alone is laid out again and only its area is drawn again, as long
 // as its next entry takes the same room and building the view around it did not read the time;
 // otherwise the view is built afresh. A step that draws what another host's step drew a moment
-// before (one motion on panels of one size) takes its pixels. A timeline that steps alone has its
-// next frames drawn at one wake-up (a shared motion's drawn once between the windows that show
-// it), and the wake-ups after it only show them. The next step of the tree's timelines is asked
+// before (one motion on panels of one size) takes its pixels. Timelines that step apart from the
+// rest (a rim, a pulsing dot beside it, in turn) have their next frames drawn at one wake-up (a
+// shared motion's drawn once between the windows that show it), and the wake-ups after it only
+// show them. The next step of the tree's timelines is asked
 // of the shared Ticker (nothing is asked while the pause gate is held, or while the host is off
 // screen: hidden, covered or on a screen that is off; then nothing is built or painted at all
 // until it is back).
@@ -109,14 +110,15 @@ private:
     // The device pixels redrawArea draws again for `changed`; at a whole ratio other than 1, also
     // the window points they fill (`points`).
     QRegion pixelsToRedraw(const QRegion& changed, QRegion* points = nullptr) const;
-    // A timeline that steps alone (a motion, a sweep) has its next frames drawn at once, right
-    // after a step (while what drawing touches is still in the caches), each kept with its pixels
-    // and its entry for its wake-up, which only shows it; the picture and the layout stay as shown.
+    // The tree's next steps, while each is of timelines drawn apart over what lies beneath them (a
+    // motion, a sweep, two motions in turn), are drawn at once, right after a step (while what
+    // drawing touches is still in the caches), each kept with its pixels and its entries for its
+    // wake-up, which only shows it; the picture and the layout stay as shown.
     // A frame another window drew ahead of the same views is taken, and every frame drawn is
     // offered. A change of what the view read builds it afresh, frames and all.
     void drawAhead();
-    // Shows the frames drawn ahead that are due; false when there are none to show or another
-    // timeline is due (then everything steps as usual).
+    // Shows the frames drawn ahead that are due; false when there are none (then everything steps
+    // as usual).
     bool showAhead();
     // Where the picture differs from `before` (the pixels of `px`, packed) in window points; the
     // same whichever of the two is the older.
@@ -172,16 +174,14 @@ private:
     };
     std::vector<Underlay> underlays_;
     struct Ahead {
-        const LayoutBox* box = nullptr;        // the timeline drawn ahead
-        std::optional<QDateTime> until;        // when another timeline steps
         struct Frame {
             QDateTime at;
             QRegion area;                      // device pixels that may differ from the frame before
             std::shared_ptr<const std::vector<quint32>> pixels;  // the area in this frame (shared)
             QRegion differs;                   // window points that differ from the frame before
-            Layout::Entry entry;
+            std::vector<std::pair<const LayoutBox*, Layout::Entry>> entries;  // the timelines stepped
         };
-        std::deque<Frame> frames;
+        std::deque<Frame> frames;  // every step of the tree up to the last, in turn
     } ahead_;
     // Keeps what lies beneath the whole box of `step`'s motion (window points `points` included,
     // device pixels `ratio` to a point) as its underlay; false when the box is too large to keep.

@@ -88,6 +88,17 @@ void expectShowsAFullDrawing(ViewHost& host, double contentScale = 1) {
     }
     EXPECT_EQ(shown, full);
 }
+// The host's window shows what a drawing of the whole of `view` at `now` shows.
+void expectShowsTheViewAt(ViewHost& host, const View& view, const QDateTime& now) {
+    LayoutOptions o;
+    o.now = now;
+    QImage full;
+    {
+        SerialFills serial;
+        full = renderImage(view, QSizeF(host.size()), 1, o);
+    }
+    EXPECT_EQ(host.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), full);
+}
 }  // namespace
 
 TEST(ViewHost, RepaintsOnlyWhatChangedAndNothingOutOfSight) {
@@ -527,7 +538,7 @@ TEST(ViewHost, AStepAlikeInTwoWindowsIsDrawnOnceAndEachWindowShowsItsOwnDrawing)
 TEST(ViewHost, AMotionAlikeInTwoWindowsStaysSharedWhileOneWindowAlsoStepsAMotionOfItsOwn) {
     // Two windows with the same turning rim; one also has a dot pulsing between the rim's frames,
     // which no other window shows. The dot's steps, never shared, must not stop the rim's being
-    // looked up: every rim frame is drawn once between the two windows.
+    // looked up: the rim's frames are drawn once between the two windows.
     // Other frames than the test above draws: its steps may still be on offer.
     kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:35:20.000Z", Qt::ISODateWithMs));
     kb::Clock::setShared(&clock);
@@ -558,16 +569,18 @@ TEST(ViewHost, AMotionAlikeInTwoWindowsStaysSharedWhileOneWindowAlsoStepsAMotion
     clock.set(at);
     Ticker::shared().fire();
     settle();
+    const auto shared = ViewHost::sharedStepCount();
     for (int frame = 0; frame < 40; ++frame) {
         SCOPED_TRACE(frame);
-        const auto shared = ViewHost::sharedStepCount();
         at = at.addMSecs(frame % 2 == 0 ? 62 : 63);  // the dot, then the rim
         clock.set(at);
         Ticker::shared().fire();
         settle();
-        EXPECT_EQ(ViewHost::sharedStepCount() - shared, frame % 2 == 0 ? 0u : 1u);
+        for (ViewHost* host : {&plain, &busy}) expectShowsAFullDrawing(*host);
     }
-    for (ViewHost* host : {&plain, &busy}) expectShowsAFullDrawing(*host);
+    // Both draw their frames ahead, so a few frames where one window's run of frames ends before
+    // the other's are drawn in each.
+    EXPECT_GE(ViewHost::sharedStepCount() - shared, 15u) << "of 20 rim frames";
     kb::Clock::setShared(nullptr);
 }
 
@@ -681,17 +694,7 @@ TEST(ViewHost, AMotionSteppingAloneDrawsItsNextFramesAtOneWakeUpAndShowsEachInIt
     host.setContent(content);
     ASSERT_NO_FATAL_FAILURE(showSettled(host));
     const int builds = host.buildCount();
-    // The window shows what a drawing of the whole view at the clock's time shows.
-    const auto expectShowsTheViewNow = [&] {
-        LayoutOptions o;
-        o.now = clock.now();
-        QImage full;
-        {
-            SerialFills serial;
-            full = renderImage(content(), QSizeF(host.size()), 1, o);
-        }
-        EXPECT_EQ(host.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), full);
-    };
+    const auto expectShowsTheViewNow = [&] { expectShowsTheViewAt(host, content(), clock.now()); };
     std::vector<int> laidOutAtWake;
     const auto wake = [&](double seconds) {
         const int before = *laidOut;
@@ -718,6 +721,47 @@ TEST(ViewHost, AMotionSteppingAloneDrawsItsNextFramesAtOneWakeUpAndShowsEachInIt
     wake(0.125);
     wake(0.375);  // a late wake-up: 41.875
     EXPECT_EQ(host.buildCount(), builds + 1);
+    kb::Clock::setShared(nullptr);
+}
+
+TEST(ViewHost, MotionsSteppingInTurnHaveTheirFramesDrawnAheadTogether) {
+    // A rim-like bar at 8 frames a second and a dot at 5, apart: once each has stepped over a kept
+    // picture of what lies beneath it, one wake-up draws the frames of both for the next second,
+    // the two steps of one instant too, and the wake-ups after it only show them.
+    kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.000Z", Qt::ISODateWithMs));
+    kb::Clock::setShared(&clock);
+    auto laidOut = std::make_shared<int>(0);
+    const auto content = [laidOut] {
+        const auto pulse = [laidOut](double rate, int size) {
+            return timeline(Schedule::periodic(1 / rate).ambient(), [laidOut, rate, size](const QDateTime& d) {
+                ++*laidOut;
+                // The frame's own time, also for a drawing of the whole view between two frames.
+                const double t = std::floor(Schedule::secondsSinceReference(d) * rate + 1e-6) / rate;
+                return circle().fill(QColor(200, 120, 40, int(140 + 100 * std::sin(3 * t)))).frame(size, size);
+            });
+        };
+        return zstack({color(QColor(20, 40, 60)), hstack({pulse(8, 12), spacer(), pulse(5, 8)}).padding(10)});
+    };
+    ViewHost host;
+    host.resize(160, 60);
+    host.setContent(content);
+    ASSERT_NO_FATAL_FAILURE(showSettled(host));
+    const int builds = host.buildCount();
+    std::vector<int> laidOutAtWake;
+    auto at = clock.now();
+    for (const int ms : {125, 200, 250, 375, 400, 500, 600, 625, 750, 800, 875, 1000, 1125, 1200}) {
+        SCOPED_TRACE(ms);
+        const int before = *laidOut;
+        clock.set(at.addMSecs(ms));
+        Ticker::shared().fire();
+        settle();
+        laidOutAtWake.push_back(*laidOut - before);
+        expectShowsTheViewAt(host, content(), clock.now());
+    }
+    EXPECT_EQ(host.buildCount(), builds);
+    // 40.125: the bar alone; 40.200: the dot, with the frames from 40.250 to 41.200 (the two at
+    // 41.000 as well).
+    EXPECT_EQ(laidOutAtWake, (std::vector<int>{1, 14, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     kb::Clock::setShared(nullptr);
 }
 
