@@ -65,7 +65,11 @@ void Ticker::arm() {
         timer_.stop();
         return;
     }
-    const qint64 ms = *earliest - Clock::shared().now().toMSecsSinceEpoch();
+    // The earliest waits for those due a little after it (one wake-up for them all).
+    qint64 at = *earliest;
+    for (const auto& [client, r] : requests_)
+        if (r.atMs && *r.atMs <= *earliest + slackMs) at = std::max(at, *r.atMs);
+    const qint64 ms = at - Clock::shared().now().toMSecsSinceEpoch();
     timer_.start(int(std::clamp<qint64>(ms, 1, 24 * 3600 * 1000)));
 }
 

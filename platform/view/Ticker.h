@@ -1,9 +1,9 @@
 #pragma once
 // The one timer every widget's host shares. A client asks to be woken at the instant its content
 // next changes (the shared clock's time); the ticker keeps a single timer for the earliest
-// request and, when it fires, wakes every client due by then, so widgets whose timelines step on
-// the same second, minute or motion frame cost one wake-up between them and nothing wakes in
-// between. Requests wait while the pause gate is held and are served when it opens. Main thread.
+// request (or a little later, for those due just after it) and, when it fires, wakes every client
+// due by then, so widgets whose timelines step on the same second, minute or motion frame cost one
+// wake-up between them and nothing wakes in between. Requests wait while the pause gate is held and are served when it opens. Main thread.
 #include <QDateTime>
 #include <QObject>
 #include <QTimer>
@@ -18,6 +18,10 @@ class Ticker : public QObject {
 public:
     // Clients due this close after the earliest are woken with it (timer rounding).
     static constexpr int batchMs = 2;
+    // The timer waits up to this long after the earliest request for those due meanwhile, so
+    // motions of other rates or phases in other windows share wake-ups: a frame comes at most one
+    // refresh of a 60 Hz screen late.
+    static constexpr int slackMs = 17;
 
     static Ticker& shared();
 

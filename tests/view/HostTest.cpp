@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace kb::view;
@@ -262,6 +263,23 @@ TEST(Ticker, WakesEveryClientDueWithOneTimer) {
     t.cancel(&a);
     t.cancel(&b);
     kb::Clock::setShared(nullptr);
+}
+
+TEST(Ticker, AClientDueALittleAfterAnotherIsWokenWithIt) {
+    // Two motions of other rates or phases, in two windows: the first waits for the second (one
+    // wake-up for both), never the other way round.
+    Ticker& t = Ticker::shared();
+    QObject a, b;
+    const QDateTime start = kb::Clock::shared().now();
+    static_assert(Ticker::slackMs > 12);
+    const QDateTime aDue = start.addMSecs(40), bDue = aDue.addMSecs(12);
+    std::optional<QDateTime> aWoke, bWoke;
+    t.request(&a, aDue, [&] { aWoke = kb::Clock::shared().now(); });
+    t.request(&b, bDue, [&] { bWoke = kb::Clock::shared().now(); });
+    for (int i = 0; i < 200 && !(aWoke && bWoke); ++i) QTest::qWait(5);
+    ASSERT_TRUE(aWoke && bWoke);
+    EXPECT_LE(aWoke->msecsTo(bDue), Ticker::batchMs) << "woken before the second was due";
+    EXPECT_LE(bWoke->msecsTo(bDue), Ticker::batchMs);
 }
 
 TEST(ViewHost, MotionStepsWithoutARebuildAndDrawsWhatAFullDrawingWould) {
