@@ -2,6 +2,7 @@
 
 #include "platform/x11/X11.h"
 
+#include <QAbstractEventDispatcher>
 #include <QFile>
 #include <QGuiApplication>
 #include <QtEndian>
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kb::x11 {
@@ -190,18 +192,29 @@ private:
     std::deque<Fence> fences_;
 };
 
-// What was put leaves once the current event is handled, with whatever else was put meanwhile.
+// Writes out what was put, after a fence for the ring.
+void flushPuts() {
+    xcb_connection_t* c = connection();
+    if (!c) return;
+    if (SharedRing* ring = SharedRing::of(c)) ring->fence(c);
+    xcb_flush(c);
+}
+
+// What was put leaves before the event loop waits, with whatever else was put meanwhile (a tick's
+// puts for every window in one write, and no event posted to wake the loop once more for it).
 void queueFlush() {
     static bool queued = false;
+    static QMetaObject::Connection hook;
     if (queued) return;
+    if (!hook) {
+        QAbstractEventDispatcher* loop = qGuiApp ? QAbstractEventDispatcher::instance(qGuiApp->thread()) : nullptr;
+        if (!loop) return flushPuts();
+        hook = QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, qGuiApp, [] {
+            if (!std::exchange(queued, false)) return;
+            flushPuts();
+        });
+    }
     queued = true;
-    QMetaObject::invokeMethod(qGuiApp, [] {
-        queued = false;
-        xcb_connection_t* c = connection();
-        if (!c) return;
-        if (SharedRing* ring = SharedRing::of(c)) ring->fence(c);
-        xcb_flush(c);
-    }, Qt::QueuedConnection);
 }
 
 }  // namespace
