@@ -3,7 +3,8 @@
 // next changes (the shared clock's time); the ticker keeps a single timer for the earliest
 // request (or a little later, for those due just after it) and, when it fires, wakes every client
 // due by then, so widgets whose timelines step on the same second, minute or motion frame cost one
-// wake-up between them and nothing wakes in between. Requests wait while the pause gate is held and are served when it opens. Main thread.
+// wake-up between them and nothing wakes in between. Requests wait while the pause gate is held
+// and are served when it opens. Main thread.
 #include <QDateTime>
 #include <QObject>
 #include <QTimer>

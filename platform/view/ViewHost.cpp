@@ -403,8 +403,8 @@ void ViewHost::drawAhead() {
     std::vector<Stepping> steppings;
     size_t pixels = 0;
     std::vector<std::vector<quint32>> before;  // each frame's area as the frame before shows it
-    for (auto next = layout_.nextSteps(); next && next->at <= until && ahead_.frames.size() < aheadFrames && pixels <= aheadPixels;
-         next = layout_.nextSteps()) {
+    for (auto next = layout_.nextSteps();
+         next && next->at <= until && ahead_.frames.size() < aheadFrames && pixels <= aheadPixels; next = layout_.nextSteps()) {
         // Only timelines that step apart, each drawn over what lies beneath it (its first step
         // drawn as usual).
         bool drawable = true;
@@ -433,7 +433,8 @@ void ViewHost::drawAhead() {
             for (const Layout::Stepped& st : stepped) {
                 // Each frame of a shared motion is offered, whether or not the last was taken.
                 const auto u = drawnOver(st.box);
-                const auto was = std::find_if(steppings.begin(), steppings.end(), [&](const Stepping& x) { return x.box == st.box; });
+                const auto was =
+                    std::find_if(steppings.begin(), steppings.end(), [&](const Stepping& x) { return x.box == st.box; });
                 if (u != underlays_.end() && was != steppings.end()) u->shares = was->shares;
                 frame.differs += redrawArea(st.area, &st, &drawn);
             }

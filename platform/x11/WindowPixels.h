@@ -17,9 +17,9 @@ public:
     static bool takesArgb32(std::uint32_t window);
 
     // Queues `source` of `image` (Format_ARGB32_Premultiplied) for `drawable` (a window, or a pixmap
-    // of such a window) at `target`, in requests of at most a few hundred kilobytes. They leave before
-    // the event loop waits, with whatever else was put meanwhile (the widgets a tick moves go
-    // together). Main thread.
+    // of such a window) at `target`, in requests of at most a few hundred kilobytes. They leave
+    // before the event loop waits, with whatever else was put meanwhile (the widgets a tick moves
+    // go together). Main thread.
     static void put(std::uint32_t drawable, const QImage& image, const QRect& source, QPoint target);
 
     // Whether small puts now go through memory shared with the server (their pixels cost a copy,
