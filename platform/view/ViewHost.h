@@ -12,10 +12,9 @@
 // before (one motion on panels of one size) takes its pixels. Timelines that step apart from the
 // rest (a rim, a pulsing dot beside it, in turn) have their next frames drawn at one wake-up (a
 // shared motion's drawn once between the windows that show it), and the wake-ups after it only
-// show them. The next step of the tree's timelines is asked
-// of the shared Ticker (nothing is asked while the pause gate is held, or while the host is off
-// screen: hidden, covered or on a screen that is off; then nothing is built or painted at all
-// until it is back).
+// show them. The next step of the tree's timelines is asked of the shared Ticker (nothing is asked
+// while the pause gate is held, or while the host is off screen: hidden, covered or on a screen
+// that is off; then nothing is built or painted at all until it is back).
 // Clicks go to the topmost tap target under the pointer; hover targets hear the pointer enter and
 // leave; help texts show as tooltips.
 #include "platform/ReadLog.h"

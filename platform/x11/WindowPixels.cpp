@@ -251,10 +251,9 @@ void WindowPixels::put(std::uint32_t drawable, const QImage& image, const QRect&
         limit = size_t(xcb_get_maximum_request_length(c)) * 4;
         limitOf = c;
     }
-    queueFlush();
     if (SharedRing* ring = SharedRing::counting(c, size_t(r.width()) * size_t(r.height()) * 4);
         ring && ring->put(c, drawable, gc, image, r, target))
-        return;
+        return queueFlush();
     const size_t rowBytes = size_t(r.width()) * 4;
     // Each request is copied out of the picture first: a bounded copy, whatever the area.
     constexpr size_t chunk = 256 * 1024;
@@ -271,6 +270,7 @@ void WindowPixels::put(std::uint32_t drawable, const QImage& image, const QRect&
                       std::uint32_t(rows.size()), rows.data());
     }
     if (rows.capacity() > 64 * 1024) std::vector<std::uint8_t>().swap(rows);  // a whole window's, once
+    queueFlush();
 }
 
 bool WindowPixels::putsShareMemory() {

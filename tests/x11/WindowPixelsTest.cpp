@@ -13,7 +13,9 @@
 #include <QBackingStore>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -237,7 +239,10 @@ TEST(WindowPixels, SmallPutsGoThroughMemorySharedWithTheServerAndNoneIsOverwritt
             p.setCompositionMode(QPainter::CompositionMode_Source);  // a put replaces what was there
             p.drawImage(at, square);
         }
-        settle();
+        // A pass of the event loop that may wait, as the application's: the puts and a fence leave.
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
         EXPECT_EQ(serverPixels(pixmap, expected.size()), expected);
     }
     EXPECT_TRUE(kb::x11::WindowPixels::putsShareMemory()) << "the server offers no MIT-SHM 1.2";
