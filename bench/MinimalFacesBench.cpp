@@ -146,10 +146,14 @@ void steps(benchmark::State& state, Skin skin, WidgetKind kind, int scale, bool 
 void BM_MinimalStep(benchmark::State& state) {
     steps(state, Skin(state.range(0)), WidgetKind(state.range(1)), int(state.range(2)), state.range(3) != 0);
 }
-// The rim of polar; the minimal clock's seconds and breathing dot (steps whose entries take the
-// same room); each also cold.
+// The rim of polar, alone under the processor's face and under the views the photo, weather and
+// calendar faces lay over it (each rim frame draws them again); the minimal clock's seconds and
+// breathing dot (steps whose entries take the same room); each also cold.
 BENCHMARK(BM_MinimalStep)
     ->Args({int(Skin::polar), int(WidgetKind::cpu), 1, 0})
+    ->Args({int(Skin::polar), int(WidgetKind::photo), 1, 0})
+    ->Args({int(Skin::polar), int(WidgetKind::weather), 1, 0})
+    ->Args({int(Skin::polar), int(WidgetKind::calendar), 1, 0})
     ->Args({int(Skin::polar), int(WidgetKind::cpu), 2, 0})
     ->Args({int(Skin::slate), int(WidgetKind::clock), 1, 0})
     ->Args({int(Skin::polar), int(WidgetKind::cpu), 1, 1})
