@@ -205,8 +205,9 @@ void flushPuts() {
 void queueFlush() {
     static bool queued = false;
     static QMetaObject::Connection hook;
-    if (queued) return;
     if (!hook) {
+        // None yet, or its event loop is gone with what it had to write out.
+        queued = false;
         QAbstractEventDispatcher* loop = qGuiApp ? QAbstractEventDispatcher::instance(qGuiApp->thread()) : nullptr;
         if (!loop) return flushPuts();
         hook = QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, qGuiApp, [] {

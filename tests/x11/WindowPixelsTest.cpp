@@ -11,9 +11,9 @@
 #include "tests/support/TestSupport.h"
 
 #include <QBackingStore>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
