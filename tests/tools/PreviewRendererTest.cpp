@@ -288,8 +288,9 @@ TEST(RenderModes, ProgramWritesSheetsWithoutConnecting) {
         QFile t(trace);
         ASSERT_TRUE(t.open(QIODevice::ReadOnly));
         // glibc's user lookups may ask the local name-service cache; nothing else may be reached.
+        // A thread that ends while strace looks at it leaves a line of an unknown call, no call.
         for (const QByteArray& call : t.readAll().split('\n')) {
-            if (!call.trimmed().isEmpty()) {
+            if (!call.trimmed().isEmpty() && !(call.contains("?\?\?(") && call.contains("<detached ...>"))) {
                 EXPECT_TRUE(call.contains("/nscd/socket")) << call.toStdString();
             }
         }
