@@ -49,7 +49,7 @@ void frames(benchmark::State& state, QSizeF size, const std::function<View(int)>
 
 GlassSkin::Pane pane(bool live) {
     GlassSkin::Pane pane{.isPicture = !live};
-    if (live) pane.backdrop = GlassSkin::Backdrop{desktop(), QPointF(900, 400)};
+    if (live) pane.backdrop = DesktopBackdrop{desktop(), QPointF(900, 400)};
     return pane;
 }
 

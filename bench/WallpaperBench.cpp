@@ -6,6 +6,7 @@
 #include "platform/view/PngWriter.h"
 #include "main/wallpapers/Wallpaper.h"
 
+#include <QString>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -39,12 +40,13 @@ void paintAndEncode(benchmark::State& state, kb::Skin skin, QSizeF size) {
 
 const kb::bench::Setup setup([] {
     for (const QSizeF size : {QSizeF(2880, 1800), QSizeF(5120, 2880)}) {
-        const std::string suffix = "/" + std::to_string(static_cast<int>(size.width())) + "x" + std::to_string(static_cast<int>(size.height()));
+        const std::string suffix =
+            QStringLiteral("/%1x%2").arg(static_cast<int>(size.width())).arg(static_cast<int>(size.height())).toStdString();
         for (const kb::Skin skin : kb::allSkins) {
             const std::string raw = kb::rawValue(skin).toStdString();
-            benchmark::RegisterBenchmark(("paint/" + raw + suffix).c_str(), paint, skin, size)->Unit(benchmark::kMillisecond)->UseRealTime();
-            benchmark::RegisterBenchmark(("encode/" + raw + suffix).c_str(), encode, skin, size)->Unit(benchmark::kMillisecond)->UseRealTime();
-            benchmark::RegisterBenchmark(("png/" + raw + suffix).c_str(), paintAndEncode, skin, size)->Unit(benchmark::kMillisecond)->UseRealTime();
+            benchmark::RegisterBenchmark((std::string("paint/") + raw + suffix).c_str(), paint, skin, size)->Unit(benchmark::kMillisecond)->UseRealTime();
+            benchmark::RegisterBenchmark((std::string("encode/") + raw + suffix).c_str(), encode, skin, size)->Unit(benchmark::kMillisecond)->UseRealTime();
+            benchmark::RegisterBenchmark((std::string("png/") + raw + suffix).c_str(), paintAndEncode, skin, size)->Unit(benchmark::kMillisecond)->UseRealTime();
         }
     }
 });

@@ -1,4 +1,5 @@
 #include "platform/AtomicFile.h"
+#include "platform/SystemError.h"
 
 #include "platform/Clock.h"
 
@@ -9,10 +10,6 @@
 #include <unistd.h>
 
 namespace kb {
-
-namespace {
-QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
-}  // namespace
 
 AtomicFile::AtomicFile(const QString& path) : file_(path) {}
 

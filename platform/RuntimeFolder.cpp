@@ -1,4 +1,5 @@
 #include "platform/RuntimeFolder.h"
+#include "platform/SystemError.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,10 +9,6 @@
 #include <unistd.h>
 
 namespace kb::RuntimeFolder {
-
-namespace {
-QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
-}  // namespace
 
 QString checkPrivate(const QByteArray& path, uid_t uid, bool create) {
     const QString shown = QFile::decodeName(path);

@@ -1,4 +1,5 @@
 #include "platform/SingleInstance.h"
+#include "platform/SystemError.h"
 
 #include "platform/RuntimeFolder.h"
 
@@ -24,7 +25,6 @@ namespace kb {
 namespace {
 const QString kNoChannel = QStringLiteral("Kestrelboard can't make sure it runs only once, so it does not start.");
 
-QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
 bool peerIsSameUser(qintptr fd) {
     ucred cred{};

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Fails when the areas of main/ and platform/ include each other in a cycle, or when platform/
-reaches above main/core/base/. An area is a folder of main/ or platform/ with everything below it
-(main/skins with each skin's folder, platform/view); main/core/base and main/core/app are layers of
-their own, and the files right in platform/ are one more. An #include "main/..." or "platform/..."
+"""Fails when the areas of main/ and platform/ include each other in a cycle, when platform/ reaches
+above main/core/base/, or when one skin's folder includes another's (main/skins/<skin>/: what two
+skins share lives in main/skins itself or below it). An area is a folder of main/ or platform/ with
+everything below it (main/skins with each skin's folder, platform/view); main/core/base is a layer
+of its own, and the files right in platform/ are one more. An #include "main/..." or "platform/..."
 is an edge from the including file's area to the included file's area.
 
 Usage: scripts/check-layers.py [ROOT]   (prints the offending edges and exits 1 on a violation)
@@ -19,12 +20,20 @@ PLATFORM_MAY_USE = ("main/core/base",)
 
 def area(folder):
     parts = folder.split("/")
-    if parts[:3] in (["main", "core", "base"], ["main", "core", "app"]):
+    if parts[:3] == ["main", "core", "base"]:
         return "/".join(parts[:3])
     return "/".join(parts[:2])
 
 
-def include_graph(root):
+def skin_folder(path):
+    """The skin folder a path lies in (main/skins/<skin>/...), or None."""
+    parts = path.split("/")
+    return parts[2] if len(parts) > 3 and parts[:2] == ["main", "skins"] else None
+
+
+def include_graph(root, crossings=None):
+    """Area edges; `crossings` (a list), when given, collects "file -> header" for every include of
+    one skin's folder from another's."""
     edges = defaultdict(lambda: defaultdict(list))  # folder -> folder -> ["file -> header"]
     for top in ("main", "platform"):
         for folder, _, names in os.walk(os.path.join(root, top)):
@@ -39,6 +48,9 @@ def include_graph(root):
                         if not m:
                             continue
                         there = area(os.path.dirname(m.group(1)))
+                        rel = os.path.relpath(path, root)
+                        if crossings is not None and skin_folder(rel) and skin_folder(m.group(1)) not in (None, skin_folder(rel)):
+                            crossings.append(f"{rel} -> {m.group(1)}")
                         if there != here:
                             edges[here][there].append(f"{os.path.relpath(path, root)} -> {m.group(1)}")
     return edges
@@ -91,8 +103,12 @@ def cycles(edges):
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
-    edges = include_graph(root)
+    crossings = []
+    edges = include_graph(root, crossings)
     failed = False
+    for why in crossings:
+        failed = True
+        print(f"one skin's folder includes another's: {why}")
     for component in cycles(edges):
         failed = True
         members = set(component)

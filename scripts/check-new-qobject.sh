@@ -11,7 +11,7 @@ build="$scratch/build"
 
 rm -rf "$scratch"
 mkdir -p "$src"
-cp -r "$root/CMakeLists.txt" "$root/cmake" "$root/main" "$root/platform" "$src/"
+cp -r "$root/CMakeLists.txt" "$root/cmake" "$root/main" "$root/platform" "$root/bench" "$root/devtools" "$src/"
 ln -s "$root/resources" "$src/resources"
 
 area="$src/main/core/base"
@@ -23,10 +23,9 @@ add_executable(qobject_probe QObjectProbe.cpp)
 target_link_libraries(qobject_probe PRIVATE kb_base)
 CMAKE
 
-launcher=()
-if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+. "$root/scripts/build-env.sh"
 jobs="${KB_CHECK_JOBS:-$(nproc)}"
-cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
+cmake -S "$src" -B "$build" "${kb_cmake_args[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKB_BUILD_TESTS=OFF -DKB_BUILD_BENCH=OFF -DKB_BUILD_DEVTOOLS=OFF -DKB_BUILD_FUZZ=OFF >/dev/null
 cmake --build "$build" --parallel "$jobs" --target qobject_probe >/dev/null
 

@@ -6,10 +6,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds="${1:-20}"
 shift || true
+. "$root/scripts/build-env.sh"
 build="${KB_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 cxx=$(command -v clang++-14 || command -v clang++)
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# clang warns differently from GCC, and only warns (see KB_WERROR).
+cmake -S "$root" -B "$build" "${kb_cmake_args[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER="$cxx" \
   -DKB_BUILD_FUZZ=ON -DKB_BUILD_TESTS=OFF -DKB_BUILD_BENCH=OFF -DKB_BUILD_DEVTOOLS=OFF >/dev/null
 if (($#)); then targets=("$@"); else

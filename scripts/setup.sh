@@ -18,6 +18,9 @@ if ((${#missing[@]})); then
 fi
 
 [ "${1:-}" = "--no-build" ] && exit 0
+. "$root/scripts/build-env.sh"
 build="${KB_BUILD_DIR:-$root/build}"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${KB_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+# Benchmarks and developer tools are built only by name (bench/run.sh, scripts/devtool.sh).
+cmake -S "$root" -B "$build" "${kb_cmake_args[@]}" -DCMAKE_BUILD_TYPE="${KB_BUILD_TYPE:-RelWithDebInfo}" \
+  -DKB_BUILD_BENCH=OFF -DKB_BUILD_DEVTOOLS=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)"

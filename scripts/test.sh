@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite inside a private X session and D-Bus session.
-# Extra arguments go to ctest (e.g. -R Units).
+# Extra arguments go to ctest: -R skins runs one test program (its processes are named after
+# its folder of tests/); GTEST_FILTER='Neon*' in the environment narrows it to some of its cases.
+#
+# In CI (CI set) the suite runs once, built with the address and undefined-behaviour sanitizers
+# (scripts/sanitize.sh), which is the only full build of the tests; besides it, the decoders are
+# fuzzed briefly and a Release build of the program, the benchmarks and the tools must build
+# without a warning. Elsewhere the suite runs in the ordinary build (build/).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" --no-build
 # Areas include each other only downwards.
 python3 "$root/scripts/check-layers.py" "$root"
 # A new Q_OBJECT class builds on a plain `cmake --build` (in a scratch copy; seconds with ccache).
 "$root/scripts/check-new-qobject.sh"
-build="${KB_BUILD_DIR:-$root/build}"
-cd "$build"
-# In CI the decoders of outside and stored data are fuzzed briefly (about a minute in all).
-if [ -n "${CI:-}" ]; then "$root/scripts/fuzz.sh" 20; fi
-# In CI the unit tests also run once built with the address and undefined-behaviour sanitizers.
-if [ -n "${CI:-}" ]; then "$root/scripts/sanitize.sh"; fi
+if [ -n "${CI:-}" ]; then
+  # The decoders of outside and stored data, fuzzed for about a minute in all.
+  "$root/scripts/fuzz.sh" 20
+  "$root/scripts/release-check.sh"
+  exec "$root/scripts/sanitize.sh" "$@"
+fi
+"$root/scripts/setup.sh"
+cd "${KB_BUILD_DIR:-$root/build}"
 exec "$root/scripts/test-session.sh" ctest --output-on-failure --parallel "$(nproc)" "$@"

@@ -2,7 +2,7 @@
 // The countdown face: days to a date the user set (or to the next New Year), hours and minutes
 // on the last day, "Today" / "Yesterday" once it is reached, the date written out and a bar that
 // fills as the date comes closer. Redrawn every minute.
-#include "main/core/FaceEnvironment.h"
+#include "main/faces/FaceEnvironment.h"
 #include "main/faces/SharedControls.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 // Which services a widget kind reads, the same in every skin: the face's coming on screen starts
 // them, and their published changes redraw it.
-#include "main/core/FaceEnvironment.h"
+#include "main/faces/FaceEnvironment.h"
 #include "main/core/WidgetKinds.h"
 
 #include <QMetaObject>

@@ -3,7 +3,7 @@
 // widget's interval and on every click, with a placeholder when there is nothing to show. Each
 // face owns its rotator. Pictures of the widget (previews, renders) show the process-wide sample
 // picture in place of the "choose a folder" placeholder.
-#include "main/core/FaceEnvironment.h"
+#include "main/faces/FaceEnvironment.h"
 #include "main/faces/SharedControls.h"
 
 #include <QImage>

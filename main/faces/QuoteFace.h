@@ -1,7 +1,7 @@
 #pragma once
 // The quote face: the saying, or the word of the day, chosen by the date from the built-in
 // tables; a click steps to the entry a later day would show. Redrawn every minute.
-#include "main/core/FaceEnvironment.h"
+#include "main/faces/FaceEnvironment.h"
 #include "main/faces/SharedControls.h"
 #include "main/services/Quotes.h"
 

@@ -6,7 +6,7 @@
 // Faces are rebuilt on every redraw. The host keeps one `State` per widget (the quote face's
 // click offset, the reminder rows' ticks), calls `appeared` when the widget comes on screen and
 // `observe` once, so that a published change of the face's service redraws it.
-#include "main/core/FaceEnvironment.h"
+#include "main/faces/FaceEnvironment.h"
 #include "main/faces/QuoteFace.h"
 #include "main/faces/RemindersFace.h"
 #include "main/faces/SharedControls.h"

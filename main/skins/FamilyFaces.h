@@ -6,7 +6,7 @@
 // `skinFace` does the same for a single skin whose faces need no look: `Faces` names one type per
 // kind (Clock, CalendarView, CPU, Memory, Disk, Battery, Network, Downloads, Processes, Weather,
 // Events, Player), each made from its service alone (the clock from the widget's record).
-#include "main/core/FaceEnvironment.h"
+#include "main/faces/FaceEnvironment.h"
 #include "main/core/WidgetKinds.h"
 #include "main/faces/FaceServices.h"
 #include "main/services/EventsService.h"

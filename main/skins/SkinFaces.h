@@ -3,7 +3,7 @@
 // and render tools call it. It asks the skin's definition for the skin's own faces and gives the
 // photo face and the shared kinds in the skin's style. Skins without faces yet answer false to
 // `hasFace`; `face` draws them in the stand-in look (`drawnSkin`) with their own accent override.
-#include "main/core/FaceEnvironment.h"
+#include "main/faces/FaceEnvironment.h"
 #include "main/core/Skin.h"
 #include "main/core/WidgetKinds.h"
 #include "main/faces/FaceServices.h"

@@ -11,4 +11,13 @@ inline Font fixedFont(const char* postscriptName, double size) {
     return Fonts::named(QString::fromLatin1(postscriptName), std::max(size, Fonts::minimumSize));
 }
 
+// A maker of that named font at the size it is asked for.
+inline FontMaker namedFont(const char* postscriptName) {
+    return [postscriptName](double size) { return fixedFont(postscriptName, size); };
+}
+// A maker of the system font in one weight and design.
+inline FontMaker systemFont(FontWeight weight, FontDesign design = FontDesign::standard) {
+    return [weight, design](double size) { return Fonts::sf(size, weight, design); };
+}
+
 }  // namespace kb

@@ -1,6 +1,7 @@
 #include "main/skins/SkinRegistry.h"
 
 #include "main/core/base/Color.h"
+#include "main/faces/TileChrome.h"
 #include "main/skins/aero/AeroPalette.h"
 #include "main/skins/apollo/ApolloPalette.h"
 #include "main/skins/atlas/AtlasPalette.h"
@@ -12,12 +13,13 @@
 #include "main/skins/grove/GrovePalette.h"
 #include "main/skins/hifi/HiFiPalette.h"
 #include "main/skins/kyoto/KyotoPalette.h"
-#include "main/skins/neon/NeonPalette.h"
 #include "main/skins/overdrive/OverdrivePalette.h"
 #include "main/skins/quest/QuestPalette.h"
 #include "main/skins/abyss/AbyssSkins.h"
 #include "main/skins/bauhaus/BauhausChrome.h"
+#include "main/skins/chalk/ChalkChrome.h"
 #include "main/skins/classic/ClassicSkins.h"
+#include "main/skins/cork/CorkChrome.h"
 #include "main/skins/glass/GlassSkins.h"
 #include "main/skins/minimal/MinimalSkins.h"
 #include "main/skins/neon/NeonSkins.h"
@@ -36,13 +38,9 @@ FontMaker plus(Font (*maker)(double), double extra = 0) {
     return [maker, extra](double size) { return maker(size + extra); };
 }
 
-using TileChrome::Panel;
-
-const QColor kPrintGreen = srgb(0.15, 0.5, 0.25);
-
 // Written out, not registered by the skins themselves: a static library drops a file nothing
-// refers to, and its skin with it. The concept skins keep their facts here until their folders
-// get their faces and a definition file of their own.
+// refers to, and its skin with it. The concept skins keep their facts here, drawn from their own
+// palettes only, until their folders get their faces and a definition file of their own.
 const SkinDefinition* table() {
     static const SkinDefinition definitions[] = {
         PaperSkin::definition(),
@@ -51,7 +49,7 @@ const SkinDefinition* table() {
             .skin = Skin::bauhaus,
             .style = [](Skin) -> SkinStyle {
                 return {
-                    .title = plus(ApolloSkin::plate), .body = plus(NeonSkin::caps), .number = plus(BauhausSkin::display, 3),
+                    .title = plus(BauhausSkin::heavy), .body = plus(BauhausSkin::medium), .number = plus(BauhausSkin::display, 3),
                     .ink = BauhausSkin::ink, .soft = BauhausSkin::soft, .faint = BauhausSkin::faint,
                     .accent = BauhausSkin::red(), .up = BauhausSkin::blue, .down = BauhausSkin::red(),
                     .uppercase = true, .inset = BauhausSkin::inset, .corner = 0,
@@ -60,18 +58,15 @@ const SkinDefinition* table() {
             .originalAccent = [](Skin) { return QColor(BauhausSkin::redDefault); },
             .swatches = SwatchSet::light,
             .dial = DialFlavor::ring,
-            .tile = [](std::optional<WidgetKind> kind) {
-                return TileChrome::Choice{.panel = Panel::bauhausCard, .bauhausCircle = kind != WidgetKind::clock};
-            },
-            .chrome = [](Skin, std::optional<WidgetKind> kind, bool, const std::optional<GlassSkin::Backdrop>&) {
-                return BauhausSkin::card(kind);
+            .chrome = [](const view::View& face, Skin, std::optional<WidgetKind> kind, bool, const std::optional<DesktopBackdrop>&) {
+                return face.background(BauhausSkin::card(kind));
             },
         },
         SkinDefinition{
             .skin = Skin::grove,
             .style = [](Skin) -> SkinStyle {
                 return {
-                    .title = plus(GroveSkin::hoefler, 2), .body = plus(GrooveSkin::sans),
+                    .title = plus(GroveSkin::hoefler, 2), .body = plus(GroveSkin::smallCaps),
                     .number = [](double s) { return GroveSkin::didot(s + 2, false); },
                     .ink = GroveSkin::ink, .soft = GroveSkin::soft, .faint = GroveSkin::faint,
                     .accent = GroveSkin::gold(), .up = GroveSkin::sage, .down = GroveSkin::terracotta,
@@ -81,7 +76,6 @@ const SkinDefinition* table() {
             .originalAccent = [](Skin) { return QColor(GroveSkin::goldDefault); },
             .swatches = SwatchSet::dark,
             .dial = DialFlavor::ring,
-            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::grovePane}; },
         },
         SkinDefinition{
             .skin = Skin::aero,
@@ -99,14 +93,13 @@ const SkinDefinition* table() {
             .originalAccent = [](Skin s) { return style(s).accent; },
             .swatches = SwatchSet::dark,
             .dial = DialFlavor::ring,
-            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::aeroGlass}; },
         },
         ClassicSkin::definition(),
         SkinDefinition{
             .skin = Skin::overdrive,
             .style = [](Skin) -> SkinStyle {
                 return {
-                    .title = plus(AtlasSkin::figure, 1), .body = plus(AtlasSkin::figure), .number = plus(HiFiSkin::figure, 1),
+                    .title = plus(OverdriveSkin::label, 1), .body = plus(OverdriveSkin::label), .number = plus(OverdriveSkin::data, 1),
                     .ink = OverdriveSkin::ink, .soft = OverdriveSkin::soft, .faint = OverdriveSkin::faint,
                     .accent = OverdriveSkin::yellow(), .up = OverdriveSkin::yellow(), .down = OverdriveSkin::red,
                     .uppercase = true, .inset = OverdriveSkin::inset, .corner = 0,
@@ -115,15 +108,12 @@ const SkinDefinition* table() {
             .originalAccent = [](Skin) { return QColor(OverdriveSkin::yellowDefault); },
             .swatches = SwatchSet::overdrive,
             .dial = DialFlavor::segments,
-            .tile = [](std::optional<WidgetKind> kind) {
-                return TileChrome::Choice{.panel = Panel::overdrivePanel, .hot = kind && OverdriveSkin::hot(*kind)};
-            },
         },
         SkinDefinition{
             .skin = Skin::hifi,
             .style = [](Skin) -> SkinStyle {
                 return {
-                    .title = plus(NeonSkin::caps), .body = plus(NeonSkin::caps), .number = plus(HiFiSkin::figure, 1),
+                    .title = plus(HiFiSkin::engraved), .body = plus(HiFiSkin::engraved), .number = plus(HiFiSkin::figure, 1),
                     .ink = HiFiSkin::ink, .soft = HiFiSkin::soft, .faint = HiFiSkin::faint,
                     .accent = HiFiSkin::nixie(), .up = HiFiSkin::vfd, .down = HiFiSkin::nixie(),
                     .uppercase = true, .inset = HiFiSkin::inset, .corner = 4,
@@ -132,7 +122,6 @@ const SkinDefinition* table() {
             .originalAccent = [](Skin) { return QColor(HiFiSkin::nixieDefault); },
             .swatches = SwatchSet::hifi,
             .dial = DialFlavor::ticks,
-            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::hifiFaceplate}; },
         },
         SkinDefinition{
             .skin = Skin::groove,
@@ -147,7 +136,6 @@ const SkinDefinition* table() {
             .originalAccent = [](Skin) { return QColor(GrooveSkin::mustardDefault); },
             .swatches = SwatchSet::dark,
             .dial = DialFlavor::ring,
-            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::grooveTile}; },
         },
         SkinDefinition{
             .skin = Skin::chalk,
@@ -162,10 +150,8 @@ const SkinDefinition* table() {
             .originalAccent = [](Skin) { return QColor(ChalkSkin::yellowDefault); },
             .swatches = SwatchSet::dark,
             .dial = DialFlavor::ring,
-            .tile = [](std::optional<WidgetKind> kind) {
-                TileChrome::Choice c{.panel = Panel::clear};
-                if (kind && ChalkSkin::boxed(*kind)) c.chalkSeed = int(rawValue(*kind).size());
-                return c;
+            .chrome = [](const view::View& face, Skin, std::optional<WidgetKind> kind, bool, const std::optional<DesktopBackdrop>&) {
+                return ChalkSkin::tile(face, kind);
             },
         },
         SkinDefinition{
@@ -181,14 +167,13 @@ const SkinDefinition* table() {
             .originalAccent = [](Skin) { return QColor(QuestSkin::goldDefault); },
             .swatches = SwatchSet::dark,
             .dial = DialFlavor::segments,
-            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::questDialog}; },
         },
         GlassSkin::definition(),
         SkinDefinition{
             .skin = Skin::cockpit,
             .style = [](Skin) -> SkinStyle {
                 return {
-                    .title = plus(CockpitSkin::placard, 1), .body = plus(CockpitSkin::placard), .number = plus(HiFiSkin::figure),
+                    .title = plus(CockpitSkin::placard, 1), .body = plus(CockpitSkin::placard), .number = plus(CockpitSkin::figure),
                     .ink = CockpitSkin::ink, .soft = CockpitSkin::soft, .faint = CockpitSkin::faint,
                     .accent = CockpitSkin::amber(), .up = CockpitSkin::green, .down = CockpitSkin::red,
                     .uppercase = true, .inset = CockpitSkin::inset + 4, .corner = 4,
@@ -197,7 +182,6 @@ const SkinDefinition* table() {
             .originalAccent = [](Skin) { return QColor(CockpitSkin::amberDefault); },
             .swatches = SwatchSet::instrument,
             .dial = DialFlavor::ticks,
-            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::cockpitBezel}; },
         },
         SkinDefinition{
             .skin = Skin::apollo,
@@ -212,7 +196,6 @@ const SkinDefinition* table() {
             .originalAccent = [](Skin) { return QColor(ApolloSkin::elDefault); },
             .swatches = SwatchSet::instrument,
             .dial = DialFlavor::segments,
-            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::apolloPanel}; },
         },
         AbyssSkin::definition(),
         SkinDefinition{
@@ -228,7 +211,6 @@ const SkinDefinition* table() {
             .originalAccent = [](Skin) { return QColor(AtlasSkin::routeDefault); },
             .swatches = SwatchSet::light,
             .dial = DialFlavor::ticks,
-            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::atlasLegend}; },
         },
         SkinDefinition{
             .skin = Skin::kyoto,
@@ -245,7 +227,6 @@ const SkinDefinition* table() {
             .originalAccent = [](Skin) { return QColor(KyotoSkin::vermilionDefault); },
             .swatches = SwatchSet::light,
             .dial = DialFlavor::ring,
-            .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = Panel::kyotoScroll}; },
         },
         SkinDefinition{
             .skin = Skin::cork,
@@ -253,15 +234,16 @@ const SkinDefinition* table() {
                 return {
                     .title = plus(CorkSkin::typedBold), .body = plus(CorkSkin::typed), .number = plus(CorkSkin::marker, 1),
                     .ink = CorkSkin::ink, .soft = CorkSkin::soft, .faint = CorkSkin::faint,
-                    .accent = CorkSkin::red(), .up = kPrintGreen, .down = CorkSkin::red(),
+                    .accent = CorkSkin::red(), .up = CorkSkin::green, .down = CorkSkin::red(),
                     .uppercase = false, .inset = 22, .corner = 0,
                 };
             },
             .originalAccent = [](Skin) { return QColor(CorkSkin::redDefault); },
             .swatches = SwatchSet::light,
             .dial = DialFlavor::ring,
-            .tile = [](std::optional<WidgetKind> kind) {
-                return TileChrome::Choice{.panel = Panel::corkPaper, .rotation = CorkSkin::tilt(kind)};
+            // Until the skin's own papers land, the stand-in panel, turned.
+            .chrome = [](const view::View& face, Skin s, std::optional<WidgetKind> kind, bool, const std::optional<DesktopBackdrop>&) {
+                return CorkSkin::turned(TileChrome::standIn(face, style(s), isLight(s)), kind);
             },
         },
         MinimalSkin::definition(Skin::polar),

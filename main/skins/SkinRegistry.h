@@ -2,15 +2,14 @@
 // The thirty skin definitions, one explicit table in catalogue order: everything the rest of the
 // system asks per skin. A skin whose faces are not built yet has no face maker, and is drawn by
 // the stand-in look (see SkinFaces).
-#include "main/core/FaceEnvironment.h"
+#include "main/faces/FaceEnvironment.h"
 #include "main/core/Skin.h"
 #include "main/core/SkinStyle.h"
 #include "main/core/ThemeAccent.h"
 #include "main/core/WidgetKinds.h"
+#include "main/faces/DesktopBackdrop.h"
 #include "main/faces/SharedControls.h"
-#include "main/faces/TileChrome.h"
 #include "main/faces/kit/OrnamentGeometry.h"
-#include "main/skins/glass/GlassBackdrop.h"
 #include "platform/view/View.h"
 
 #include <QColor>
@@ -44,11 +43,17 @@ struct SkinDefinition {
     SwatchSet swatches = SwatchSet::dark;
     // How the shared faces' progress dials show progress.
     DialFlavor dial = DialFlavor::ring;
-    // Which panel a tile of the kind gets, turned how, framed how.
-    TileChrome::Choice (*tile)(std::optional<WidgetKind> kind) = nullptr;
-    // The skin's own panel behind a face (see TileChrome::chrome); null for the stand-in panel.
-    view::View (*chrome)(Skin skin, std::optional<WidgetKind> kind, bool isPicture,
-                         const std::optional<GlassSkin::Backdrop>& backdrop) = nullptr;
+    // The face (framed to its tile) in the skin's tile: its panel behind it, offered exactly the
+    // face's size, and whatever the skin draws over it or does to the whole (a frame, a tilt).
+    // `isPicture` is the host's showsSampleContent: panels that blur what lies behind them draw a
+    // form suited to still pictures instead. `backdrop` is what lies under a live window, for a
+    // chrome that frosts it (`frostsDesktop`). Null while the skin's chrome is not built: the
+    // stand-in panel (main/faces/TileChrome.h).
+    view::View (*chrome)(const view::View& face, Skin skin, std::optional<WidgetKind> kind, bool isPicture,
+                         const std::optional<DesktopBackdrop>& backdrop) = nullptr;
+    // Whether the chrome shows the desktop picture under a live window: the widget host then reads
+    // that picture and hands it over as the backdrop.
+    bool frostsDesktop = false;
     // The skin's desktop ornament around its widgets (never called without items); null: none.
     void (*ornament)(QPainter& p, Skin skin, const std::vector<kb::ornament::Item>& items) = nullptr;
     // The inverse clip the decoration sets before calling `ornament`; none for skins that draw

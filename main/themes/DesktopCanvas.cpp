@@ -1,5 +1,6 @@
 #include "main/themes/DesktopCanvas.h"
 
+#include "main/core/base/Color.h"
 #include "main/core/base/Fonts.h"
 #include "main/core/base/Numeric.h"
 #include "main/scene/SceneOrnament.h"
@@ -20,9 +21,6 @@ namespace kb {
 using namespace kb::view;
 
 namespace {
-
-QColor white(double a) { return withOpacity(QColor(Qt::white), a); }
-QColor black(double a) { return withOpacity(QColor(Qt::black), a); }
 
 constexpr double kMenuBarSpacing = 18;
 constexpr double kMenuBarFontSize = 13;

@@ -7,7 +7,7 @@
 //
 // The scene decoration of `sceneSkin` lies between the wallpaper and the widgets, drawn around
 // the widgets of that skin by the same painter as the live decoration.
-#include "main/core/FaceEnvironment.h"
+#include "main/faces/FaceEnvironment.h"
 #include "main/themes/DesktopCanvasLayout.h"
 #include "platform/view/Layout.h"
 #include "platform/view/View.h"

@@ -3,7 +3,7 @@
 // pictures of desktops (previews, renders). The process-wide services keep their live data; these
 // touch no bus, no network and no /proc. The sample data is made from the shared clock when the
 // set is created. Main thread.
-#include "main/core/FaceEnvironment.h"
+#include "main/faces/FaceEnvironment.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The render modes of the command line: every skin's preview sheet ("--render-previews") and
 // widgets captured from real windows ("--render-window"); the main window's screens
-// ("--render-ui", main/core/app/InterfaceScreens, which can reach the window) build on the same
+// ("--render-ui", main/app/InterfaceScreens, which can reach the window) build on the same
 // pieces. They run instead of the desktop application, on the main thread, after filling the live
 // data services with sample data; they start no service, so a render opens no network connection
 // and sends nothing on D-Bus.
@@ -14,7 +14,7 @@
 // (comma-separated raw values), KB_RENDER_TIME an ISO-8601 date and time at which the clock stands
 // still for the whole run, so that two runs give identical files.
 #include "main/core/CommandLine.h"
-#include "main/core/FaceEnvironment.h"
+#include "main/faces/FaceEnvironment.h"
 #include "main/core/Skin.h"
 #include "main/core/WidgetKinds.h"
 #include "main/skins/SkinFaces.h"

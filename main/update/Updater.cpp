@@ -43,16 +43,16 @@ qint64 versionPart(const QString& piece) {
     const std::string s = piece.toStdString();
     const char* first = s.data();
     const char* last = s.data() + s.size();
-    bool negative = false;
-    if (first != last && (*first == '+' || *first == '-')) negative = *first++ == '-';
-    if (first == last) return 0;
-    for (const char* c = first; c != last; ++c)
+    // One sign at most. from_chars reads a leading '-' (so the most negative value still fits)
+    // but not a '+'.
+    if (first != last && *first == '+') ++first;
+    const char* digits = first != last && *first == '-' && s.front() != '+' ? first + 1 : first;
+    if (digits == last) return 0;
+    for (const char* c = digits; c != last; ++c)
         if (*c < '0' || *c > '9') return 0;
-    // Parse with the sign so that the most negative value still fits.
-    std::string text = (negative ? "-" : "") + std::string(first, last);
     qint64 value = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    return r.ec == std::errc{} && r.ptr == text.data() + text.size() ? value : 0;
+    const auto r = std::from_chars(first, last, value);
+    return r.ec == std::errc{} && r.ptr == last ? value : 0;
 }
 
 QList<qint64> versionParts(const QString& text) {

@@ -1,5 +1,6 @@
 #include "main/widgets/WidgetBody.h"
 
+#include "main/core/base/Color.h"
 #include "main/faces/CityTag.h"
 #include "main/skins/SkinRegistry.h"
 #include "main/core/SkinStyle.h"
@@ -11,8 +12,6 @@ namespace kb {
 using namespace kb::view;
 
 namespace {
-QColor white(double a) { return kb::withOpacity(QColor(Qt::white), a); }
-QColor black(double a) { return kb::withOpacity(QColor(Qt::black), a); }
 Shape widgetShape() { return Shape::roundedRect(widgetCornerRadius); }
 
 // A window cannot blur what lies behind it on X11 in general: a dark translucent pane stands in.
@@ -31,7 +30,7 @@ View backdrop(const WidgetConfig& config) {
 Skin drawnSkin(const WidgetConfig& config) { return SkinFaces::drawnSkin(config.skin, config.kind); }
 
 View widgetFace(const WidgetConfig& config, const FaceEnvironment& environment, SkinFaces::State* state,
-                const std::optional<GlassSkin::Backdrop>& under) {
+                const std::optional<DesktopBackdrop>& under) {
     const Skin skin = drawnSkin(config);
     const QSizeF base = size(sizeClass(config.skin, config.kind));
     // The face is framed to the tile before the chrome goes behind it: the chrome is offered the
@@ -58,7 +57,7 @@ View widgetFace(const WidgetConfig& config, const FaceEnvironment& environment, 
 }
 
 View widgetBody(const WidgetConfig& config, bool editing, const FaceEnvironment& environment, bool motionActive,
-                SkinFaces::State* state, const std::optional<GlassSkin::Backdrop>& under) {
+                SkinFaces::State* state, const std::optional<DesktopBackdrop>& under) {
     FaceEnvironment inner = environment;
     inner.widgetConfig = config;
     const QSizeF base = size(sizeClass(config.skin, config.kind));

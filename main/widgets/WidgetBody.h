@@ -4,9 +4,9 @@
 // overlay, all scaled from the top-left corner by the widget's effective scale. Shared by the
 // widget windows and by every picture of a widget (previews, drag images, renders), which set
 // `showsSampleContent` themselves.
-#include "main/core/FaceEnvironment.h"
+#include "main/faces/FaceEnvironment.h"
 #include "main/core/WidgetConfig.h"
-#include "main/skins/glass/GlassBackdrop.h"
+#include "main/faces/DesktopBackdrop.h"
 #include "main/skins/SkinFaces.h"
 #include "platform/view/View.h"
 
@@ -22,7 +22,7 @@ inline constexpr double widgetCornerRadius = 20;
 // panels that frost it; pictures pass none.
 view::View widgetFace(const WidgetConfig& config, const FaceEnvironment& environment,
                       SkinFaces::State* state = nullptr,
-                      const std::optional<GlassSkin::Backdrop>& under = std::nullopt);
+                      const std::optional<DesktopBackdrop>& under = std::nullopt);
 // The skin that draws a widget's face: its own, or the stand-in minimal look.
 Skin drawnSkin(const WidgetConfig& config);
 
@@ -32,7 +32,7 @@ Skin drawnSkin(const WidgetConfig& config);
 // window (pictures pass none).
 view::View widgetBody(const WidgetConfig& config, bool editing, const FaceEnvironment& environment = {},
                       bool motionActive = true, SkinFaces::State* state = nullptr,
-                      const std::optional<GlassSkin::Backdrop>& under = std::nullopt);
+                      const std::optional<DesktopBackdrop>& under = std::nullopt);
 
 // The dashed frame shown over every widget in edit mode.
 view::View arrangeOverlay();

@@ -1,6 +1,7 @@
 #include "main/widgets/WidgetRootView.h"
 
 #include "main/core/AppSettings.h"
+#include "main/core/base/Color.h"
 #include "main/core/base/Fonts.h"
 #include "main/core/WidgetActions.h"
 #include "main/skins/SkinChrome.h"
@@ -22,8 +23,6 @@ namespace kb {
 using namespace kb::view;
 
 namespace {
-QColor white(double a) { return kb::withOpacity(QColor(Qt::white), a); }
-QColor black(double a) { return kb::withOpacity(QColor(Qt::black), a); }
 // The application's accent for an active toolbar control.
 const QColor kAppAccent = QColor(10, 132, 255);
 
@@ -53,8 +52,8 @@ QString playingApp() {
 
 }  // namespace
 
-std::optional<GlassSkin::Backdrop> windowBackdrop(const WidgetController& c) {
-    if (TileChrome::choose(drawnSkin(c.config()), c.config().kind).panel != TileChrome::Panel::glassPane) return std::nullopt;
+std::optional<DesktopBackdrop> windowBackdrop(const WidgetController& c) {
+    if (!TileChrome::frostsDesktop(drawnSkin(c.config()))) return std::nullopt;
     const QScreen* screen = c.screen();
     const WidgetPanel* panel = c.panel();
     if (!screen || !panel) return std::nullopt;
@@ -64,7 +63,7 @@ std::optional<GlassSkin::Backdrop> windowBackdrop(const WidgetController& c) {
     if (!path) return std::nullopt;
     // Qt's global coordinates run down from the top-left, as the picture does.
     const QPointF origin = QPointF(panel->geometry().topLeft() - desktop.geometry.topLeft());
-    return GlassSkin::Backdrop::desktop(*path, QSizeF(desktop.geometry.size()), desktop.scale, origin);
+    return DesktopBackdrop::desktop(*path, QSizeF(desktop.geometry.size()), desktop.scale, origin);
 }
 
 View toolbarButton(const QString& symbolName, double size, bool prominent, bool active, std::function<void()> action) {

@@ -2,7 +2,7 @@
 // The views inside one widget window: the edit toolbar strip over the widget body, the toolbar's
 // round buttons, and the widget's context menu. Rebuilt on every redraw from the controller and
 // the application settings.
-#include "main/skins/glass/GlassBackdrop.h"
+#include "main/faces/DesktopBackdrop.h"
 #include "platform/view/View.h"
 
 #include <QString>
@@ -25,7 +25,7 @@ view::View widgetRootView(WidgetController& controller);
 // path is the desktop's last answer, asked again in the background when older than
 // `pathRefreshSeconds`; the decoded picture is cached by Backdrop::desktop, so a redraw after a
 // move reads no file.
-std::optional<GlassSkin::Backdrop> windowBackdrop(const WidgetController& controller);
+std::optional<DesktopBackdrop> windowBackdrop(const WidgetController& controller);
 inline constexpr int pathRefreshSeconds = 10;
 
 // The toolbar strip; its controls take clicks only when `interactive`.

@@ -6,6 +6,7 @@
 #include "main/update/Updater.h"
 #include "main/widgets/WidgetManager.h"
 #include "main/window/MainTabs.h"
+#include "main/window/TabHeader.h"
 #include "main/window/ThemesTab.h"
 #include "platform/view/Layout.h"
 
@@ -181,35 +182,6 @@ Sidebar::Sidebar(MainWindowModel& model, Updater& updater, QWidget* parent) : QW
 }
 
 void Sidebar::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), AppPalette::sidebar()); }
-
-// ---- TabHeader ----
-
-TabHeader::TabHeader(QString title, std::optional<QString> subtitle, QWidget* trailing, QWidget* parent)
-    : QWidget(parent), title_(std::move(title)), subtitle_(std::move(subtitle)) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(24, 36, 24, 16);
-    row->setSpacing(0);
-    auto* texts = new ViewLabel(
-        [this] {
-            Views column{text(title_).font(Fonts::system(28, FontWeight::regular, FontDesign::serif)).foreground(AppPalette::text())};
-            if (subtitle_)
-                column.push_back(text(*subtitle_).font(uiFont(12)).foreground(AppPalette::secondary()).lineLimit(1));
-            return vstack(HAlign::leading, 3, std::move(column));
-        },
-        this);
-    texts->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    texts_ = texts;
-    row->addWidget(texts, 1);
-    row->addSpacing(12);
-    if (trailing) row->addWidget(trailing, 0, Qt::AlignVCenter);
-}
-
-void TabHeader::setTexts(QString title, std::optional<QString> subtitle) {
-    title_ = std::move(title);
-    subtitle_ = std::move(subtitle);
-    texts_->updateGeometry();
-    texts_->update();
-}
 
 // ---- MainView ----
 

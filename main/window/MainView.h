@@ -3,8 +3,7 @@
 // tab, the update pill, "Edit & Move" and the menu of what the quick menu offers), a one-point
 // rule, and the selected tab's view filling the rest. Only the selected tab's view exists;
 // switching tabs builds the new one afresh. In a snapshot the tab stands at its full height from the
-// top, its scroll areas unrolled, and whatever lies below the window's bottom is cut off. `TabHeader` is the large title block at the top of
-// every tab.
+// top, its scroll areas unrolled, and whatever lies below the window's bottom is cut off.
 #include "main/settings/Controls.h"
 #include "main/window/MainWindowModel.h"
 
@@ -60,20 +59,6 @@ protected:
 private:
     std::vector<SidebarRow*> rows_;
     UpdatePill* pill_ = nullptr;
-};
-
-class TabHeader : public QWidget {
-    Q_OBJECT
-public:
-    TabHeader(QString title, std::optional<QString> subtitle, QWidget* trailing = nullptr, QWidget* parent = nullptr);
-    void setTexts(QString title, std::optional<QString> subtitle);
-    QString title() const { return title_; }
-    std::optional<QString> subtitle() const { return subtitle_; }
-
-private:
-    QString title_;
-    std::optional<QString> subtitle_;
-    QWidget* texts_ = nullptr;
 };
 
 class MainView : public QWidget {

@@ -7,7 +7,7 @@
 #include "main/themes/ThemeStore.h"
 #include "main/window/CardGrid.h"
 #include "main/window/MainTabs.h"
-#include "main/window/MainView.h"
+#include "main/window/TabHeader.h"
 #include "main/window/ThemeCard.h"
 #include "platform/view/Layout.h"
 

@@ -1,3 +1,4 @@
+#include "main/window/TabHeader.h"
 #include "main/window/WallpapersTab.h"
 
 #include "main/core/AppSettings.h"
@@ -7,7 +8,6 @@
 #include "main/settings/SettingsGroup.h"
 #include "main/wallpapers/DesktopPictures.h"
 #include "main/wallpapers/WallpaperCache.h"
-#include "main/window/MainView.h"
 #include "platform/MainThread.h"
 #include "platform/view/Layout.h"
 

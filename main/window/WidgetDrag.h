@@ -5,7 +5,7 @@
 // The drag source itself adds the widget when the drag ends outside the main window (its whole
 // frame, title bar included), centred where the pointer was released, whether or not some window
 // there took the drop.
-#include "main/core/FaceEnvironment.h"
+#include "main/faces/FaceEnvironment.h"
 #include "main/core/Skin.h"
 #include "main/core/WidgetKinds.h"
 

@@ -1,3 +1,4 @@
+#include "main/window/TabHeader.h"
 #include "main/window/WidgetsTab.h"
 
 #include "main/core/AppSettings.h"
@@ -9,7 +10,6 @@
 #include "main/wallpapers/WallpaperCache.h"
 #include "main/widgets/WidgetBody.h"
 #include "main/window/FlowLayout.h"
-#include "main/window/MainView.h"
 #include "main/window/SkinWordmark.h"
 #include "main/window/WidgetDrag.h"
 #include "platform/view/Layout.h"

@@ -4,7 +4,7 @@
 // in the chosen skin. A tile adds its widget through its hover button "To Desktop" or by being
 // dragged out of the window (WidgetDrag.h). The two choices start at the default skin and "All"
 // each time the tab is made; nothing of the tab is stored.
-#include "main/core/FaceEnvironment.h"
+#include "main/faces/FaceEnvironment.h"
 #include "main/core/Skin.h"
 #include "main/core/WidgetKinds.h"
 #include "main/settings/Controls.h"

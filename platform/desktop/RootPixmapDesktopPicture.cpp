@@ -1,4 +1,5 @@
 #include "platform/desktop/RootPixmapDesktopPicture.h"
+#include "platform/x11/X11.h"
 
 #include <xcb/xcb.h>
 
@@ -17,10 +18,6 @@ namespace kb {
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 struct Connection {
     xcb_connection_t* c = nullptr;
@@ -55,7 +52,7 @@ Atoms intern(xcb_connection_t* c) {
     for (int i = 0; i < 4; ++i) cookies[i] = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(names[i])), names[i]);
     xcb_atom_t out[4];
     for (int i = 0; i < 4; ++i) {
-        Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(c, cookies[i], nullptr));
+        x11::Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(c, cookies[i], nullptr));
         out[i] = r ? r->atom : XCB_NONE;
     }
     return {out[0], out[1], out[2], out[3]};
@@ -63,7 +60,7 @@ Atoms intern(xcb_connection_t* c) {
 
 xcb_pixmap_t pixmapProperty(xcb_connection_t* c, xcb_window_t root, xcb_atom_t atom) {
     if (atom == XCB_NONE) return XCB_NONE;
-    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom, XCB_ATOM_PIXMAP, 0, 1), nullptr));
+    x11::Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom, XCB_ATOM_PIXMAP, 0, 1), nullptr));
     if (!r || r->format != 32 || xcb_get_property_value_length(r.get()) < 4) return XCB_NONE;
     xcb_pixmap_t id;
     std::memcpy(&id, xcb_get_property_value(r.get()), 4);
@@ -78,7 +75,7 @@ struct Record {
 Record readRecord(xcb_connection_t* c, xcb_window_t root, const Atoms& atoms) {
     Record out;
     if (atoms.record == XCB_NONE) return out;
-    Reply<xcb_get_property_reply_t> r(
+    x11::Reply<xcb_get_property_reply_t> r(
         xcb_get_property_reply(c, xcb_get_property(c, 0, root, atoms.record, atoms.utf8, 0, 1 << 16), nullptr));
     if (!r || r->format != 8) return out;
     const QByteArray bytes(static_cast<const char*>(xcb_get_property_value(r.get())), xcb_get_property_value_length(r.get()));
@@ -169,7 +166,7 @@ QStringList RootPixmapDesktopPicture::set(const QList<PictureAssignment>& assign
     if (std::all_of(errors.cbegin(), errors.cend(), [](const QString& e) { return !e.isEmpty(); })) return errors;
 
     const xcb_pixmap_t pixmap = xcb_generate_id(c);
-    if (Reply<xcb_generic_error_t> e{xcb_request_check(
+    if (x11::Reply<xcb_generic_error_t> e{xcb_request_check(
             c, xcb_create_pixmap_checked(c, x.root->root_depth, pixmap, root, uint16_t(size.width()), uint16_t(size.height())))})
         return failAll(QStringLiteral("the X server refused a pixmap of the screen's size"));
     const xcb_gcontext_t gc = xcb_generate_id(c);
@@ -215,7 +212,7 @@ QStringList RootPixmapDesktopPicture::set(const QList<PictureAssignment>& assign
 
     xcb_set_close_down_mode(c, XCB_CLOSE_DOWN_RETAIN_PERMANENT);
     // A round trip, so every request has reached the server before the connection closes.
-    Reply<xcb_get_input_focus_reply_t> sync(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    x11::Reply<xcb_get_input_focus_reply_t> sync(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     if (!sync) return failAll(QStringLiteral("the X connection broke while setting the desktop picture"));
     return errors;
 }

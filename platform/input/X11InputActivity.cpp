@@ -15,13 +15,6 @@
 
 namespace kb {
 
-namespace {
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
-}  // namespace
-
 std::unique_ptr<InputActivity> InputActivity::create() {
     if (auto x11 = X11InputActivity::connect()) return x11;
     qCWarning(lcX11, "Activity tracking unavailable: no X server with XInput 2");
@@ -45,7 +38,7 @@ std::unique_ptr<X11InputActivity> X11InputActivity::connect(const char* display)
         return nullptr;
     }
     const auto versionCookie = xcb_input_xi_query_version(c, 2, 2);
-    Reply<xcb_input_xi_query_version_reply_t> version(xcb_input_xi_query_version_reply(c, versionCookie, nullptr));
+    x11::Reply<xcb_input_xi_query_version_reply_t> version(xcb_input_xi_query_version_reply(c, versionCookie, nullptr));
     if (!version || version->major_version < 2) {
         qCWarning(lcX11, "The X server's XInput is older than version 2");
         xcb_disconnect(c);
@@ -106,7 +99,7 @@ void X11InputActivity::drain() {
         return;
     }
     while (xcb_generic_event_t* raw = xcb_poll_for_event(conn_)) {
-        Reply<xcb_generic_event_t> ev(raw);
+        x11::Reply<xcb_generic_event_t> ev(raw);
         if ((ev->response_type & 0x7f) != XCB_GE_GENERIC || !running_) continue;
         const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(ev.get());
         if (ge->extension != xiOpcode_) continue;
@@ -122,7 +115,7 @@ void X11InputActivity::drain() {
 }
 
 std::optional<QPointF> X11InputActivity::pointer() {
-    Reply<xcb_query_pointer_reply_t> r(xcb_query_pointer_reply(conn_, xcb_query_pointer(conn_, root_), nullptr));
+    x11::Reply<xcb_query_pointer_reply_t> r(xcb_query_pointer_reply(conn_, xcb_query_pointer(conn_, root_), nullptr));
     // Replies can bring queued events along; they are handled at the next notifier turn.
     QMetaObject::invokeMethod(this, &X11InputActivity::drain, Qt::QueuedConnection);
     if (!r || !r->same_screen) return std::nullopt;
@@ -138,7 +131,7 @@ bool X11InputActivity::overOwnWindow(QPointF position) const {
 
 std::optional<double> X11InputActivity::idleSeconds() {
     if (!hasScreensaver_) return std::nullopt;
-    Reply<xcb_screensaver_query_info_reply_t> r(
+    x11::Reply<xcb_screensaver_query_info_reply_t> r(
         xcb_screensaver_query_info_reply(conn_, xcb_screensaver_query_info(conn_, root_), nullptr));
     QMetaObject::invokeMethod(this, &X11InputActivity::drain, Qt::QueuedConnection);
     if (!r) return std::nullopt;
@@ -148,12 +141,12 @@ std::optional<double> X11InputActivity::idleSeconds() {
 std::optional<DisplayWidth> X11InputActivity::displayWidth() {
     // The primary output's physical width over its mode's width; else the screen's own figures.
     const auto primaryCookie = xcb_randr_get_output_primary(conn_, root_);
-    Reply<xcb_randr_get_output_primary_reply_t> primary(xcb_randr_get_output_primary_reply(conn_, primaryCookie, nullptr));
+    x11::Reply<xcb_randr_get_output_primary_reply_t> primary(xcb_randr_get_output_primary_reply(conn_, primaryCookie, nullptr));
     if (primary && primary->output) {
-        Reply<xcb_randr_get_output_info_reply_t> info(xcb_randr_get_output_info_reply(
+        x11::Reply<xcb_randr_get_output_info_reply_t> info(xcb_randr_get_output_info_reply(
             conn_, xcb_randr_get_output_info(conn_, primary->output, XCB_CURRENT_TIME), nullptr));
         if (info && info->crtc && info->mm_width > 0) {
-            Reply<xcb_randr_get_crtc_info_reply_t> crtc(xcb_randr_get_crtc_info_reply(
+            x11::Reply<xcb_randr_get_crtc_info_reply_t> crtc(xcb_randr_get_crtc_info_reply(
                 conn_, xcb_randr_get_crtc_info(conn_, info->crtc, XCB_CURRENT_TIME), nullptr));
             if (crtc && crtc->width > 0) return DisplayWidth{double(info->mm_width), double(crtc->width)};
         }

@@ -12,13 +12,6 @@
 
 namespace kb {
 
-namespace {
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
-}  // namespace
-
 DesktopChanges& DesktopChanges::shared() {
     static DesktopChanges* instance = [] {
         if (auto watcher = x11::connection() ? connect() : nullptr) return watcher.release();
@@ -42,7 +35,7 @@ std::unique_ptr<DesktopChanges> DesktopChanges::connect(const char* display) {
     if (ss && ss->present) {
         w->screensaverEvent_ = ss->first_event;
         xcb_screensaver_select_input(c, root, XCB_SCREENSAVER_EVENT_NOTIFY_MASK);
-        Reply<xcb_screensaver_query_info_reply_t> info(
+        x11::Reply<xcb_screensaver_query_info_reply_t> info(
             xcb_screensaver_query_info_reply(c, xcb_screensaver_query_info(c, root), nullptr));
         w->saver_ = w->blank_ = info && info->state == XCB_SCREENSAVER_STATE_ON;
     } else {
@@ -77,7 +70,7 @@ void DesktopChanges::drain() {
     bool windows = false;
     std::optional<bool> blank;
     while (xcb_generic_event_t* raw = xcb_poll_for_event(conn_)) {
-        Reply<xcb_generic_event_t> ev(raw);
+        x11::Reply<xcb_generic_event_t> ev(raw);
         const std::uint8_t type = ev->response_type & 0x7f;
         if (screensaverEvent_ && type == screensaverEvent_ + XCB_SCREENSAVER_NOTIFY) {
             const auto* n = reinterpret_cast<const xcb_screensaver_notify_event_t*>(ev.get());
@@ -99,7 +92,7 @@ void DesktopChanges::drain() {
 
 void DesktopChanges::checkMonitors() {
     if (!dpms_ || !conn_ || xcb_connection_has_error(conn_)) return;
-    Reply<xcb_dpms_info_reply_t> info(xcb_dpms_info_reply(conn_, xcb_dpms_info(conn_), nullptr));
+    x11::Reply<xcb_dpms_info_reply_t> info(xcb_dpms_info_reply(conn_, xcb_dpms_info(conn_), nullptr));
     if (!info) return;
     setBlank(saver_, info->state && info->power_level != XCB_DPMS_DPMS_MODE_ON);
 }

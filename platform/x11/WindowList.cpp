@@ -12,10 +12,6 @@ namespace kb::WindowList {
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 struct ExtraAtoms {
     xcb_atom_t opacity = XCB_NONE, hidden = XCB_NONE, typeNormal = XCB_NONE, typeDialog = XCB_NONE,
@@ -35,7 +31,7 @@ ExtraAtoms extraAtoms(xcb_connection_t* c) {
     for (std::size_t i = 0; i < std::size(names); ++i)
         cookies[i] = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(names[i])), names[i]);
     for (std::size_t i = 0; i < std::size(names); ++i) {
-        Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(c, cookies[i], nullptr));
+        x11::Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(c, cookies[i], nullptr));
         *fields[i] = r ? r->atom : XCB_NONE;
     }
     internedFor = c;
@@ -81,14 +77,14 @@ QVector<WindowInfo> onScreen() {
                            xcb_translate_coordinates(c, w, root, 0, 0)});
     }
     for (const Pending& p : pending) {
-        Reply<xcb_get_property_reply_t> state(xcb_get_property_reply(c, p.state, nullptr));
-        Reply<xcb_get_property_reply_t> type(xcb_get_property_reply(c, p.type, nullptr));
-        Reply<xcb_get_property_reply_t> pid(xcb_get_property_reply(c, p.pid, nullptr));
-        Reply<xcb_get_property_reply_t> opacity(xcb_get_property_reply(c, p.opacity, nullptr));
-        Reply<xcb_get_property_reply_t> desktop(xcb_get_property_reply(c, p.desktop, nullptr));
-        Reply<xcb_get_property_reply_t> extents(xcb_get_property_reply(c, p.extents, nullptr));
-        Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, p.geometry, nullptr));
-        Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(c, p.origin, nullptr));
+        x11::Reply<xcb_get_property_reply_t> state(xcb_get_property_reply(c, p.state, nullptr));
+        x11::Reply<xcb_get_property_reply_t> type(xcb_get_property_reply(c, p.type, nullptr));
+        x11::Reply<xcb_get_property_reply_t> pid(xcb_get_property_reply(c, p.pid, nullptr));
+        x11::Reply<xcb_get_property_reply_t> opacity(xcb_get_property_reply(c, p.opacity, nullptr));
+        x11::Reply<xcb_get_property_reply_t> desktop(xcb_get_property_reply(c, p.desktop, nullptr));
+        x11::Reply<xcb_get_property_reply_t> extents(xcb_get_property_reply(c, p.extents, nullptr));
+        x11::Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, p.geometry, nullptr));
+        x11::Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(c, p.origin, nullptr));
 
         WindowInfo info;
         const QVector<std::uint32_t> states = values32(state.get());

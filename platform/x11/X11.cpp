@@ -7,13 +7,6 @@
 
 namespace kb::x11 {
 
-namespace {
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
-}  // namespace
-
 xcb_connection_t* connection() {
     // Asked for with every pixel put of an animation: the lookup is made once per application.
     static const QGuiApplication* askedOf = nullptr;

@@ -8,8 +8,16 @@
 #include <QByteArray>
 #include <QVector>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 namespace kb::x11 {
+
+// A reply or other block xcb allocates for the caller, freed when it goes.
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 xcb_connection_t* connection();  // nullptr unless Qt runs on xcb
 xcb_window_t rootWindow();

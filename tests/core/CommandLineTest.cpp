@@ -1,6 +1,6 @@
 #include "main/core/CommandLine.h"
-#include "main/core/app/Startup.h"
-#include "main/core/app/WallpaperJob.h"
+#include "main/app/Startup.h"
+#include "main/app/WallpaperJob.h"
 
 #include <QCoreApplication>
 #include <QDir>

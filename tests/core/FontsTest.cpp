@@ -1,6 +1,7 @@
 #include "main/core/base/Fonts.h"
 
 #include "platform/Resources.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,10 +15,6 @@
 #include <gtest/gtest.h>
 
 using namespace kb;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "main/core/Units.h"
+#include "tests/support/TestSupport.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -7,10 +8,6 @@
 #include <limits>
 
 using namespace kb;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace {
 const double inf = std::numeric_limits<double>::infinity();

@@ -1,6 +1,7 @@
 // Arcs and rules: the arc path, the gauge's trace and clamping, the dotted rule's frame and pattern.
 #include "main/faces/kit/Arcs.h"
 #include "platform/view/Layout.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@ using namespace kb;
 using namespace kb::view;
 
 namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using kb::test::kInf;
+using kb::test::kNaN;
 
 void expectNear(QPointF a, QPointF b) {
     EXPECT_NEAR(a.x(), b.x(), 1e-6);

@@ -2,6 +2,7 @@
 #include "main/faces/kit/Charts.h"
 #include "platform/view/Layout.h"
 #include "tests/support/LayoutSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,8 @@ namespace {
 
 using kb::test::exact;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using kb::test::kInf;
+using kb::test::kNaN;
 
 void expectPoints(const std::vector<QPointF>& got, const std::vector<QPointF>& want) {
     ASSERT_EQ(got.size(), want.size());

@@ -4,6 +4,7 @@
 #include "../services/ServiceTestSupport.h"
 
 #include "tests/support/LayoutSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ using Kind = CountdownFace::Figure::Kind;
 
 namespace {
 
-QDateTime local(int y, int mo, int d, int h, int mi, int s = 0) { return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::LocalTime); }
+using kb::test::local;
 
 WidgetConfig config(std::optional<QDateTime> date, std::optional<QString> title = std::nullopt,
                     std::optional<QDateTime> start = std::nullopt) {

@@ -4,6 +4,7 @@
 #include "main/faces/kit/SevenSegment.h"
 #include "platform/view/Layout.h"
 #include "tests/support/LayoutSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,8 @@ namespace {
 
 using kb::test::exact;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using kb::test::kInf;
+using kb::test::kNaN;
 }  // namespace
 
 TEST(NeedleGauge, TicksLabelsAndAngles) {

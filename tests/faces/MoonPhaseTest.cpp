@@ -8,7 +8,7 @@ using namespace kb;
 
 namespace {
 
-QDateTime utc(const char* iso) { return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toUTC(); }
+QDateTime instant(const char* iso) { return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toUTC(); }
 // The instant at which the mean model gives `age` days.
 QDateTime atAge(double age) {
     return MoonPhase::reference().addMSecs(qint64(std::llround(age * 86400000.0)));
@@ -17,7 +17,7 @@ QDateTime atAge(double age) {
 }  // namespace
 
 TEST(MoonPhase, AtTheReference) {
-    const QDateTime r = utc("2000-01-06T18:14:00Z");
+    const QDateTime r = instant("2000-01-06T18:14:00Z");
     EXPECT_EQ(MoonPhase::reference(), r);
     EXPECT_DOUBLE_EQ(MoonPhase::age(r), 0);
     EXPECT_DOUBLE_EQ(MoonPhase::fraction(r), 0);
@@ -27,13 +27,13 @@ TEST(MoonPhase, AtTheReference) {
 }
 
 TEST(MoonPhase, BeforeTheReferenceStaysInRange) {
-    EXPECT_NEAR(MoonPhase::age(utc("1999-12-27T18:14:00Z")), 19.530588853, 1e-6);
+    EXPECT_NEAR(MoonPhase::age(instant("1999-12-27T18:14:00Z")), 19.530588853, 1e-6);
     for (const char* iso : {"1900-01-01T00:00:00Z", "1999-12-31T23:59:59Z", "2100-06-01T12:00:00Z"}) {
-        const double a = MoonPhase::age(utc(iso));
+        const double a = MoonPhase::age(instant(iso));
         EXPECT_GE(a, 0) << iso;
         EXPECT_LT(a, MoonPhase::synodicMonth) << iso;
-        EXPECT_GE(MoonPhase::fraction(utc(iso)), 0);
-        EXPECT_LT(MoonPhase::fraction(utc(iso)), 1);
+        EXPECT_GE(MoonPhase::fraction(instant(iso)), 0);
+        EXPECT_LT(MoonPhase::fraction(instant(iso)), 1);
     }
 }
 
@@ -86,7 +86,7 @@ TEST(MoonPhase, AgreesWithKnownNewAndFullMoons) {
         "2026-01-03T10:03:00Z", "2026-02-01T22:09:00Z", "2026-03-03T11:38:00Z",
     };
     for (const char* iso : newMoons) {
-        const QDateTime t = utc(iso);
+        const QDateTime t = instant(iso);
         const double a = MoonPhase::age(t);
         const double off = std::min(a, MoonPhase::synodicMonth - a);  // days from the mean new moon
         EXPECT_LT(off, 0.75) << iso;
@@ -96,13 +96,13 @@ TEST(MoonPhase, AgreesWithKnownNewAndFullMoons) {
                     MoonPhase::next(t) == "Full in 14 days") << iso << " " << MoonPhase::next(t).toStdString();
     }
     for (const char* iso : fullMoons) {
-        const QDateTime t = utc(iso);
+        const QDateTime t = instant(iso);
         EXPECT_LT(std::abs(MoonPhase::age(t) - MoonPhase::halfMonth), 0.75) << iso;
         EXPECT_EQ(MoonPhase::name(t), "Full Moon") << iso;
         EXPECT_GT(MoonPhase::illumination(t), 0.94) << iso;
     }
     // A week after the 2025-12-04 full moon the disc is about half lit and waning.
-    const QDateTime week = utc("2025-12-11T23:14:00Z");
+    const QDateTime week = instant("2025-12-11T23:14:00Z");
     EXPECT_EQ(MoonPhase::name(week), "Last Quarter");
     EXPECT_NEAR(MoonPhase::illumination(week), 0.5, 0.12);
 }

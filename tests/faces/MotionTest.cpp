@@ -2,6 +2,7 @@
 #include "main/faces/kit/Motion.h"
 #include "main/faces/kit/RadarSweep.h"
 #include "platform/view/Layout.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,8 @@ using namespace kb::view;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using kb::test::kInf;
+using kb::test::kNaN;
 
 QDateTime reference(double seconds) { return Schedule::stillDate().addMSecs(qint64(std::llround(seconds * 1000))); }
 

@@ -1,6 +1,7 @@
 // The ornaments' shared geometry: bounds, hero, satellites, the serpentine path and its frames,
 // samples along the smoothed path, edge points, and the drawing helpers' effects on a painter.
 #include "main/faces/kit/OrnamentGeometry.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@ using namespace kb::ornament;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using kb::test::kInf;
+using kb::test::kNaN;
 
 // A 20 × 20 frame centred on (x, y).
 Item at(double x, double y, WidgetKind kind = WidgetKind::cpu) { return {kind, QRectF(x - 10, y - 10, 20, 20)}; }

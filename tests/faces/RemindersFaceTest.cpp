@@ -5,6 +5,7 @@
 #include "../services/ServiceTestSupport.h"
 #include "tests/support/LayoutSupport.h"
 #include "tests/support/RowTexts.h"
+#include "tests/support/TestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,7 +16,7 @@ using namespace kb::view;
 
 namespace {
 
-QDateTime local(int y, int mo, int d, int h = 0, int mi = 0) { return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::LocalTime); }
+using kb::test::local;
 
 ReminderRow row(const QString& title, std::optional<QDateTime> due = std::nullopt, bool hasTime = false) {
     return ReminderRow{.id = title, .title = title, .due = due, .hasTime = hasTime, .color = QColor()};

@@ -10,32 +10,8 @@
 
 using namespace kb;
 using namespace kb::view;
-using TileChrome::Panel;
 
-TEST(TileChrome, PanelPerSkin) {
-    const std::pair<Skin, Panel> cases[] = {
-        {Skin::paper, Panel::clear}, {Skin::neon, Panel::neonCard}, {Skin::bauhaus, Panel::bauhausCard},
-        {Skin::grove, Panel::grovePane}, {Skin::aero, Panel::aeroGlass}, {Skin::classic, Panel::classicWindow},
-        {Skin::overdrive, Panel::overdrivePanel}, {Skin::hifi, Panel::hifiFaceplate}, {Skin::groove, Panel::grooveTile},
-        {Skin::chalk, Panel::clear}, {Skin::quest, Panel::questDialog}, {Skin::glass, Panel::glassPane},
-        {Skin::cockpit, Panel::cockpitBezel}, {Skin::apollo, Panel::apolloPanel}, {Skin::abyss, Panel::abyssHull},
-        {Skin::atlas, Panel::atlasLegend}, {Skin::kyoto, Panel::kyotoScroll}, {Skin::cork, Panel::corkPaper},
-        {Skin::polar, Panel::minimalPanel}, {Skin::fieldDark, Panel::minimalPanel}, {Skin::obsidian, Panel::nightPanel},
-        {Skin::velvet, Panel::nightPanel},
-    };
-    for (auto [skin, panel] : cases) EXPECT_EQ(TileChrome::choose(skin, WidgetKind::cpu).panel, panel) << rawValue(skin).toStdString();
-}
-
-TEST(TileChrome, KindDependentChoices) {
-    EXPECT_EQ(TileChrome::choose(Skin::neon, WidgetKind::clock).panel, Panel::clear);
-    EXPECT_EQ(TileChrome::choose(Skin::neon, std::nullopt).panel, Panel::neonCard);
-    EXPECT_FALSE(TileChrome::choose(Skin::bauhaus, WidgetKind::clock).bauhausCircle);
-    EXPECT_TRUE(TileChrome::choose(Skin::bauhaus, std::nullopt).bauhausCircle);
-    EXPECT_TRUE(TileChrome::choose(Skin::overdrive, WidgetKind::clock).hot);
-    EXPECT_TRUE(TileChrome::choose(Skin::overdrive, WidgetKind::battery).hot);
-    EXPECT_FALSE(TileChrome::choose(Skin::overdrive, WidgetKind::cpu).hot);
-    EXPECT_FALSE(TileChrome::choose(Skin::overdrive, std::nullopt).hot);
-
+TEST(TileChrome, KindColours) {
     EXPECT_EQ(NeonSkin::tube(std::nullopt), NeonSkin::pink());
     EXPECT_EQ(NeonSkin::tube(WidgetKind::clock), NeonSkin::pink());
     EXPECT_EQ(NeonSkin::tube(WidgetKind::calendar), NeonSkin::cyan);
@@ -46,34 +22,34 @@ TEST(TileChrome, KindDependentChoices) {
     EXPECT_EQ(BauhausSkin::primary(std::nullopt), BauhausSkin::red());
 }
 
-TEST(TileChrome, OnlyCorkTurns) {
-    EXPECT_EQ(TileChrome::choose(Skin::cork, std::nullopt).rotation, 0);
-    EXPECT_EQ(TileChrome::choose(Skin::cork, WidgetKind::clock).rotation, -1.5);
-    EXPECT_EQ(TileChrome::choose(Skin::cork, WidgetKind::devices).rotation, CorkSkin::tilt(WidgetKind::devices));
+TEST(TileChrome, CorkTilesTurnByTheirKind) {
+    EXPECT_EQ(CorkSkin::tilt(std::nullopt), 0);
+    EXPECT_EQ(CorkSkin::tilt(WidgetKind::clock), -1.5);
     EXPECT_EQ(CorkSkin::tilt(WidgetKind::processes), 3);     // position 8
     EXPECT_EQ(CorkSkin::tilt(WidgetKind::quote), -1);        // position 18 wraps to entry 4
-    for (Skin s : allSkins) {
-        if (s == Skin::cork) continue;
-        for (WidgetKind k : allWidgetKinds) EXPECT_EQ(TileChrome::choose(s, k).rotation, 0);
-    }
+    // A turned tile's corner moves off the untouched one's: the card inside no longer starts at
+    // the tile's top-left corner's pixel row.
+    const auto at = [](Skin skin, std::optional<WidgetKind> kind) {
+        return renderImage(TileChrome::skinTile(color(Qt::transparent).frame(170, 170), skin, kind), QSizeF(170, 170), 1);
+    };
+    EXPECT_NE(at(Skin::cork, WidgetKind::processes), at(Skin::cork, std::nullopt));
+    EXPECT_EQ(at(Skin::grove, WidgetKind::processes), at(Skin::grove, std::nullopt));
 }
 
-TEST(TileChrome, ChalkFrameForBoxedKindsWithTheirSeeds) {
-    const std::pair<WidgetKind, int> boxed[] = {
-        {WidgetKind::cpu, 3}, {WidgetKind::disk, 4}, {WidgetKind::memory, 6}, {WidgetKind::battery, 7},
-        {WidgetKind::weather, 7}, {WidgetKind::calendar, 8}, {WidgetKind::downloads, 9}, {WidgetKind::photo, 5},
-    };
-    for (auto [kind, seed] : boxed) EXPECT_EQ(TileChrome::choose(Skin::chalk, kind).chalkSeed, seed);
-    for (WidgetKind k : {WidgetKind::clock, WidgetKind::network, WidgetKind::focus, WidgetKind::quote})
-        EXPECT_FALSE(TileChrome::choose(Skin::chalk, k).chalkSeed);
-    EXPECT_FALSE(TileChrome::choose(Skin::chalk, std::nullopt).chalkSeed);
-    EXPECT_FALSE(TileChrome::choose(Skin::paper, WidgetKind::cpu).chalkSeed);
-
-    const Layout l = layout(TileChrome::skinTile(color(Qt::transparent).id("face"), Skin::chalk, WidgetKind::cpu),
-                            QSizeF(170, 170), kb::test::exact());
-    EXPECT_EQ(*l.frame("chalkFrame"), QRectF(9, 9, 152, 152));
-    const Layout none = layout(TileChrome::skinTile(color(Qt::transparent), Skin::chalk, WidgetKind::clock), QSizeF(170, 170));
-    EXPECT_FALSE(none.frame("chalkFrame"));
+TEST(TileChrome, ChalkFrameForBoxedKinds) {
+    for (WidgetKind k : {WidgetKind::cpu, WidgetKind::disk, WidgetKind::memory, WidgetKind::battery, WidgetKind::weather,
+                         WidgetKind::calendar, WidgetKind::downloads, WidgetKind::photo}) {
+        const Layout l = layout(TileChrome::skinTile(color(Qt::transparent).id("face"), Skin::chalk, k), QSizeF(170, 170),
+                                kb::test::exact());
+        EXPECT_EQ(*l.frame("chalkFrame"), QRectF(9, 9, 152, 152)) << rawValue(k).toStdString();
+    }
+    for (std::optional<WidgetKind> k : {std::optional(WidgetKind::clock), std::optional(WidgetKind::network),
+                                        std::optional(WidgetKind::focus), std::optional<WidgetKind>()}) {
+        const Layout none = layout(TileChrome::skinTile(color(Qt::transparent), Skin::chalk, k), QSizeF(170, 170));
+        EXPECT_FALSE(none.frame("chalkFrame"));
+    }
+    const Layout paper = layout(TileChrome::skinTile(color(Qt::transparent), Skin::paper, WidgetKind::cpu), QSizeF(170, 170));
+    EXPECT_FALSE(paper.frame("chalkFrame"));
 }
 
 TEST(TileChrome, ChromeTakesTheFacesSize) {

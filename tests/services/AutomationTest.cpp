@@ -1,7 +1,7 @@
 // The scheduled chores on a fixed clock: when the wallpaper shuffle and the download-total reset
 // run, what the shuffle may choose, and what it does with the choice.
 #include "main/core/AppSettings.h"
-#include "main/core/app/Automation.h"
+#include "main/app/Automation.h"
 #include "platform/Clock.h"
 
 #include "tests/support/TestSupport.h"
@@ -35,14 +35,14 @@ struct FakeWallpapers {
     }
 };
 
-struct Rig {
+struct AutomationRig {
     test::ScopedDefaults defaults;
     AppSettings settings{&defaults.store()};
     FixedClock clock{kLaunch};
     FakeWallpapers wallpapers;
     int resets = 0;
     Automation automation{&settings, &clock};
-    Rig() {
+    AutomationRig() {
         automation.setWallpaperActions(wallpapers.actions());
         automation.setResetDownloads([this] { ++resets; });
         automation.setRandom([](qsizetype) { return qsizetype(0); });
@@ -75,7 +75,7 @@ TEST(AutomationTest, ChoresRunAtTheFirstCheckAfterTheirIntervalAndCountFromThere
         {1, 2, 240, {60, 120, 180, 240}, {120, 240}},
     };
     for (const Case& c : cases) {
-        Rig rig;
+        AutomationRig rig;
         rig.settings.setWallpaperShuffleMinutes(c.shuffleMinutes);
         rig.settings.setDownloadResetMinutes(c.resetMinutes);
         std::vector<int> resets;
@@ -91,7 +91,7 @@ TEST(AutomationTest, ChoresRunAtTheFirstCheckAfterTheirIntervalAndCountFromThere
 }
 
 TEST(AutomationTest, AChoreIsDueOneIntervalAfterItLastRanNotAfterTheCheckGrid) {
-    Rig rig;
+    AutomationRig rig;
     rig.settings.setWallpaperShuffleMinutes(15);
     // Checks land 10 s off the minute: the chore runs at the first one at or after 15 minutes.
     for (int t = 10; t <= 1900; t += 30) {
@@ -103,7 +103,7 @@ TEST(AutomationTest, AChoreIsDueOneIntervalAfterItLastRanNotAfterTheCheckGrid) {
 }
 
 TEST(AutomationTest, SwitchingAChoreOnLateMakesItDueAtTheNextCheck) {
-    Rig rig;
+    AutomationRig rig;
     rig.runUntil(3600);
     EXPECT_TRUE(rig.wallpapers.done.empty());
     rig.settings.setWallpaperShuffleMinutes(5);
@@ -145,7 +145,7 @@ TEST(AutomationTest, CandidatesLeaveOutWhatTheMainScreenShows) {
         {"anything else", "/usr/share/backgrounds/x.png", std::nullopt, 30, 2, 2},
     };
     for (const Case& c : cases) {
-        Rig rig;
+        AutomationRig rig;
         rig.wallpapers.extras = extras;
         rig.wallpapers.shown = c.shown;
         rig.wallpapers.shownSkin = c.shownSkin;
@@ -164,7 +164,7 @@ TEST(AutomationTest, CandidatesLeaveOutWhatTheMainScreenShows) {
 }
 
 TEST(AutomationTest, TheShuffleDoesWhatTheChosenCandidateSays) {
-    Rig rig;
+    AutomationRig rig;
     rig.wallpapers.extras = {"/res/Extras/a.jpg"};
     rig.wallpapers.shownSkin = Skin::paper;
     rig.settings.setCustomWallpapers({"/home/u/mine.png"});
@@ -188,7 +188,7 @@ TEST(AutomationTest, TheShuffleDoesWhatTheChosenCandidateSays) {
 }
 
 TEST(AutomationTest, StartRunsTheThirtySecondCheck) {
-    Rig rig;
+    AutomationRig rig;
     EXPECT_FALSE(rig.automation.timerActive());
     rig.automation.start();
     rig.automation.start();

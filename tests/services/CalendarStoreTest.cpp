@@ -15,12 +15,9 @@ using kb::test::waitUntil;
 
 namespace {
 
-void write(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using kb::test::calendarFixture;
+using kb::test::writeFile;
+
 
 QByteArray read(const QString& path) {
     QFile f(path);
@@ -28,26 +25,25 @@ QByteArray read(const QString& path) {
     return f.readAll();
 }
 
-QByteArray fixtureBytes(const QString& name) { return read(kb::test::fixture("services/calendars/" + name)); }
 
 }  // namespace
 
 TEST(CalendarStore, FindsEvolutionOwnAndUserCalendars) {
     QTemporaryDir root;
     const QString r = root.path();
-    write(r + "/evolution/calendar/system/calendar.ics", fixtureBytes("home.ics"));
-    write(r + "/evolution/calendar/work-uid/calendar.ics", fixtureBytes("work.ics"));
-    write(r + "/sources/system.source", "[Data Source]\nDisplayName=Personal, mine\n\n[Calendar]\nColor=#becedd\n");
-    write(r + "/evolution/tasks/abc/tasks.ics", fixtureBytes("tasks.ics"));
-    write(r + "/evolution/calendar/empty/readme.txt", "no calendar here");
-    write(r + "/own/errands.ics", fixtureBytes("tasks.ics"));
-    write(r + "/user/team/displayname", "Team\n");
-    write(r + "/user/team/color", "#00ff00\n");
-    write(r + "/user/team/a.ics", fixtureBytes("home.ics"));
-    write(r + "/user/team/b.ics", fixtureBytes("work.ics"));
-    write(r + "/user/notes.txt", "not a calendar");
-    write(r + "/vdir/displayname", "Shared");
-    write(r + "/vdir/one.ics", fixtureBytes("home.ics"));
+    writeFile(r + "/evolution/calendar/system/calendar.ics", calendarFixture("home.ics"));
+    writeFile(r + "/evolution/calendar/work-uid/calendar.ics", calendarFixture("work.ics"));
+    writeFile(r + "/sources/system.source", "[Data Source]\nDisplayName=Personal, mine\n\n[Calendar]\nColor=#becedd\n");
+    writeFile(r + "/evolution/tasks/abc/tasks.ics", calendarFixture("tasks.ics"));
+    writeFile(r + "/evolution/calendar/empty/readme.txt", "no calendar here");
+    writeFile(r + "/own/errands.ics", calendarFixture("tasks.ics"));
+    writeFile(r + "/user/team/displayname", "Team\n");
+    writeFile(r + "/user/team/color", "#00ff00\n");
+    writeFile(r + "/user/team/a.ics", calendarFixture("home.ics"));
+    writeFile(r + "/user/team/b.ics", calendarFixture("work.ics"));
+    writeFile(r + "/user/notes.txt", "not a calendar");
+    writeFile(r + "/vdir/displayname", "Shared");
+    writeFile(r + "/vdir/one.ics", calendarFixture("home.ics"));
 
     CalendarStore::Locations loc{r + "/evolution", r + "/sources", r + "/own",
                                  {r + "/user", r + "/user/", r + "/vdir"}};
@@ -99,15 +95,15 @@ TEST(CalendarStore, FilesWithoutACalendarAreNotCalendars) {
         {"/own/card.ics", "BEGIN:VCARD\r\nFN:Ann\r\nEND:VCARD\r\n", false},
         {"/own/cut.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEV", false},
         {"/own/new.ics", calendar, true},
-        {"/own/home.ics", fixtureBytes("home.ics"), true},
+        {"/own/home.ics", calendarFixture("home.ics"), true},
         {"/evolution/calendar/broken/calendar.ics", "", false},
         {"/own/sub/empty.ics", "", false},                   // a sub-folder of nothing but an empty file
         {"/own/mixed/a.ics", "", false},                     // a sub-folder with one good file of two
-        {"/own/mixed/b.ics", fixtureBytes("work.ics"), true},
+        {"/own/mixed/b.ics", calendarFixture("work.ics"), true},
         {"/user/named/empty.ics", "", false},                // a folder that names itself stays
     };
-    for (const Case& c : cases) write(r + c.path, c.bytes);
-    write(r + "/user/named/displayname", "Named");
+    for (const Case& c : cases) writeFile(r + c.path, c.bytes);
+    writeFile(r + "/user/named/displayname", "Named");
     CalendarStore store(CalendarStore::Locations{r + "/evolution", r + "/sources", r + "/own", {r + "/user/named"}});
     QStringList ids, files;
     for (const CalendarInfo& cal : store.calendars()) {
@@ -118,7 +114,7 @@ TEST(CalendarStore, FilesWithoutACalendarAreNotCalendars) {
     for (const Case& c : cases) EXPECT_EQ(files.contains(r + c.path), c.listed) << c.path.toStdString();
 
     // Written properly later, the empty file becomes a calendar.
-    write(r + "/own/empty.ics", calendar);
+    writeFile(r + "/own/empty.ics", calendar);
     store.rescan();
     EXPECT_EQ(store.calendars().size(), 5u);
 }
@@ -127,8 +123,8 @@ TEST(CalendarStore, CompletingWritesAtomicallyAndKeepsTheRest) {
     kb::test::ScopedTimeZone tz("UTC");
     QTemporaryDir root;
     const QString path = root.path() + "/own/tasks.ics";
-    const QByteArray original = fixtureBytes("tasks.ics");
-    write(path, original);
+    const QByteArray original = calendarFixture("tasks.ics");
+    writeFile(path, original);
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
     CalendarStore store(CalendarStore::Locations{{}, {}, root.path() + "/own", {}});
     const auto todos = store.openTodos();
@@ -182,7 +178,7 @@ TEST(CalendarStore, TickingARepeatingTodoKeepsTheSeriesGoing) {
         "RRULE:FREQ=WEEKLY;COUNT=4\r\nX-OTHER-APP;X-PARAM=1:kept as it is\r\nEND:VTODO\r\n"
         "BEGIN:VTODO\r\nUID:once\r\nSUMMARY:Call Ann\r\nDUE;VALUE=DATE:20260318\r\nEND:VTODO\r\n"
         "END:VCALENDAR\r\n";
-    write(path, original);
+    writeFile(path, original);
     CalendarStore store(CalendarStore::Locations{{}, {}, root.path() + "/own", {}});
     const QDateTime when = QDateTime::fromString("2026-03-17T09:00:00Z", Qt::ISODate);
     const QDateTime nextWeek(QDate(2026, 3, 23), QTime(20, 0), Qt::LocalTime);
@@ -221,12 +217,12 @@ TEST(CalendarStore, ReportsChangesOnDisk) {
     QDir().mkpath(own);
     CalendarStore store(CalendarStore::Locations{{}, {}, own, {}});
     QSignalSpy spy(&store, &CalendarStore::changed);
-    write(own + "/new.ics", fixtureBytes("home.ics"));
+    writeFile(own + "/new.ics", calendarFixture("home.ics"));
     ASSERT_TRUE(waitUntil([&] { return spy.count() > 0; }));
     ASSERT_EQ(store.calendars().size(), 1u);
     // An atomic replacement (a new file renamed over the old one) is seen as well.
     spy.clear();
-    write(own + "/.tmp", fixtureBytes("tasks.ics"));
+    writeFile(own + "/.tmp", calendarFixture("tasks.ics"));
     ASSERT_TRUE(QFile::remove(own + "/new.ics"));
     ASSERT_TRUE(QFile::rename(own + "/.tmp", own + "/new.ics"));
     ASSERT_TRUE(waitUntil([&] { return spy.count() > 0; }));

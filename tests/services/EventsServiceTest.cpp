@@ -17,7 +17,9 @@ using kb::test::waitUntil;
 
 namespace {
 
-QDateTime utc(const char* iso) { return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate); }
+using kb::test::utc;
+using kb::test::writeFile;
+
 
 QByteArray vevent(const char* uid, const char* title, const char* start, const char* end, const char* extra = "") {
     QByteArray s = "BEGIN:VEVENT\nDTSTAMP:20260301T000000Z\n";
@@ -29,12 +31,6 @@ QByteArray vevent(const char* uid, const char* title, const char* start, const c
     return s + "END:VEVENT\n";
 }
 
-void write(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // Two calendars: "Work" (red) with ten candidates around 18 March 2026 10:00Z, and "b" without a
 // colour holding one event without UID or title.
@@ -54,8 +50,8 @@ struct Fixture {
         cal += vevent("daily", "Daily", ":20260319T070000Z", ":20260319T073000Z", "RRULE:FREQ=DAILY;COUNT=3\n");
         cal += vevent("beyond", "Beyond the window", ":20260325T100000Z", ":20260325T110000Z");
         cal += "END:VCALENDAR\n";
-        write(a, cal);
-        write(b, "BEGIN:VCALENDAR\nVERSION:2.0\n" + vevent("", "", ":20260322T100000Z", ":20260322T110000Z") +
+        writeFile(a, cal);
+        writeFile(b, "BEGIN:VCALENDAR\nVERSION:2.0\n" + vevent("", "", ":20260322T100000Z", ":20260322T110000Z") +
                      "END:VCALENDAR\n");
     }
     CalendarStore::Locations locations() const { return {{}, {}, dir.path(), {}}; }
@@ -209,7 +205,7 @@ TEST(EventsService, WindowIsSevenCalendarDaysAndFollowsTheFiles) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/cal.ics";
     auto writeCal = [&](const QByteArray& events) {
-        write(path + ".new", "BEGIN:VCALENDAR\nVERSION:2.0\n" + events + "END:VCALENDAR\n");
+        writeFile(path + ".new", "BEGIN:VCALENDAR\nVERSION:2.0\n" + events + "END:VCALENDAR\n");
         QFile::remove(path);
         QFile::rename(path + ".new", path);  // replaced the way calendar programs do it
     };

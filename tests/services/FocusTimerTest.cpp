@@ -34,7 +34,7 @@ public:
 
 const QDateTime kMorning(QDate(2025, 3, 7), QTime(9, 0), Qt::LocalTime);
 
-struct Rig {
+struct FocusRig {
     test::ScopedDefaults defaults;
     FixedClock clock{kMorning};
     FocusTimer::Settings settings;
@@ -42,8 +42,8 @@ struct Rig {
     std::shared_ptr<FakeSound> sound = std::make_shared<FakeSound>();
     std::unique_ptr<FocusTimer> timer;
 
-    Rig() { Clock::setShared(&clock); }
-    ~Rig() { Clock::setShared(nullptr); }
+    FocusRig() { Clock::setShared(&clock); }
+    ~FocusRig() { Clock::setShared(nullptr); }
     FocusTimer& make() {
         timer = std::make_unique<FocusTimer>([this] { return settings; }, notifier, sound, &defaults.store());
         return *timer;
@@ -70,7 +70,7 @@ TEST(FocusTimer, Phases) {
 }
 
 TEST(FocusTimer, EightSessionsOfADay) {
-    Rig rig;
+    FocusRig rig;
     FocusTimer& t = rig.make();
     EXPECT_EQ(t.phase(), Phase::focus);
     EXPECT_EQ(t.remaining(), 1500);
@@ -105,7 +105,7 @@ TEST(FocusTimer, EightSessionsOfADay) {
 }
 
 TEST(FocusTimer, SkipResetAndDurations) {
-    Rig rig;
+    FocusRig rig;
     rig.defaults.store().set(FocusTimer::kCompletedKey, QJsonObject{{"2025-3-7", 3}});
     FocusTimer& t = rig.make();
     EXPECT_EQ(t.completedToday(), 3);
@@ -158,7 +158,7 @@ TEST(FocusTimer, SkipResetAndDurations) {
 TEST(FocusTimer, DayRecord) {
     {
         // Yesterday's count does not carry over, and the record keeps only today's key.
-        Rig rig;
+        FocusRig rig;
         rig.defaults.store().set(FocusTimer::kCompletedKey, QJsonObject{{"2025-3-6", 3}});
         FocusTimer& t = rig.make();
         EXPECT_EQ(t.completedToday(), 0);
@@ -169,7 +169,7 @@ TEST(FocusTimer, DayRecord) {
     }
     {
         // Running through midnight: the old count shows until the first session of the new day.
-        Rig rig;
+        FocusRig rig;
         rig.clock.set(QDateTime(QDate(2025, 3, 6), QTime(23, 50), Qt::LocalTime));
         rig.defaults.store().set(FocusTimer::kCompletedKey, QJsonObject{{"2025-3-6", 3}});
         FocusTimer& t = rig.make();
@@ -183,7 +183,7 @@ TEST(FocusTimer, DayRecord) {
     }
     {
         // A record of another shape counts as empty and is replaced at the next completion.
-        Rig rig;
+        FocusRig rig;
         rig.defaults.store().set(FocusTimer::kCompletedKey, QStringLiteral("garbage"));
         FocusTimer& t = rig.make();
         EXPECT_EQ(t.completedToday(), 0);
@@ -194,7 +194,7 @@ TEST(FocusTimer, DayRecord) {
 }
 
 TEST(FocusTimer, SoundOffStillNotifies) {
-    Rig rig;
+    FocusRig rig;
     rig.settings.focusSound = false;
     FocusTimer& t = rig.make();
     t.start();
@@ -205,7 +205,7 @@ TEST(FocusTimer, SoundOffStillNotifies) {
 }
 
 TEST(FocusTimer, DurationsAreClampedAndProgressBounded) {
-    Rig rig;
+    FocusRig rig;
     rig.settings = {std::numeric_limits<int>::max(), -5, 0, true};
     FocusTimer& t = rig.make();
     EXPECT_EQ(t.duration(Phase::focus), FocusTimer::kMaxMinutes * 60.0);
@@ -228,7 +228,7 @@ TEST(FocusTimer, DurationsAreClampedAndProgressBounded) {
 }
 
 TEST(FocusTimer, PreviewData) {
-    Rig rig;
+    FocusRig rig;
     FocusTimer& t = rig.make();
     t.loadPreviewData();
     EXPECT_EQ(t.phase(), Phase::focus);
@@ -246,7 +246,7 @@ TEST(FocusTimer, NotificationReachesTheServer) {
     const QString log = dir.filePath("notify.log");
     ASSERT_TRUE(bus.startMock({"--template", "notification_daemon", "-l", log}, "org.freedesktop.Notifications"));
 
-    Rig rig;
+    FocusRig rig;
     rig.timer = std::make_unique<FocusTimer>([&rig] { return rig.settings; },
                                              std::make_shared<DBusNotifier>(bus.connection(), "Kestrelboard"),
                                              rig.sound, &rig.defaults.store());

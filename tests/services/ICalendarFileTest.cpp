@@ -9,13 +9,10 @@ using namespace kb;
 
 namespace {
 
-QByteArray fixtureBytes(const QString& name) {
-    QFile f(kb::test::fixture("services/calendars/" + name));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-    return f.readAll();
-}
+using kb::test::calendarFixture;
+using kb::test::utc;
 
-QDateTime utc(const char* iso) { return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate); }
+
 
 struct Expected {
     const char* title;
@@ -39,7 +36,7 @@ void expectEvents(const std::vector<CalendarEvent>& got, const std::vector<Expec
 
 TEST(ICalendarFile, WeeklySeriesAcrossDaylightSavingWithExceptionsAndZones) {
     kb::test::ScopedTimeZone tz("UTC");
-    const ICalendarFile file(fixtureBytes("work.ics"));
+    const ICalendarFile file(calendarFixture("work.ics"));
     ASSERT_TRUE(file.isValid());
     EXPECT_EQ(file.header().name, "Work");
     EXPECT_EQ(file.header().color, "#FF2D55FF");
@@ -67,7 +64,7 @@ TEST(ICalendarFile, WeeklySeriesAcrossDaylightSavingWithExceptionsAndZones) {
 
 TEST(ICalendarFile, AllDayEventsStartAtLocalMidnight) {
     kb::test::ScopedTimeZone tz("Europe/Berlin");
-    const ICalendarFile file(fixtureBytes("home.ics"));
+    const ICalendarFile file(calendarFixture("home.ics"));
     const QDateTime from(QDate(2026, 3, 20), QTime(0, 0));
     const QDateTime to(QDate(2026, 3, 25), QTime(0, 0));
     const auto events = file.events(from, to);
@@ -87,7 +84,7 @@ TEST(ICalendarFile, AllDayEventsStartAtLocalMidnight) {
 
 TEST(ICalendarFile, OpenTodosWithDuesAndPriorities) {
     kb::test::ScopedTimeZone tz("UTC");
-    const ICalendarFile file(fixtureBytes("tasks.ics"));
+    const ICalendarFile file(calendarFixture("tasks.ics"));
     EXPECT_EQ(file.header().name, "Errands");
     EXPECT_TRUE(file.hasTodos());
     const auto todos = file.openTodos();
@@ -116,7 +113,7 @@ TEST(ICalendarFile, BrokenTextReadsAsEmpty) {
 }
 
 TEST(ICalendarFile, CompletingATodoRewritesOnlyThatTodo) {
-    const QByteArray original = fixtureBytes("tasks.ics");
+    const QByteArray original = calendarFixture("tasks.ics");
     const QDateTime when = utc("2026-03-18T10:00:00Z");
 
     // In place where the property exists, before the nested alarm where it does not; CRLF kept.

@@ -13,7 +13,8 @@ using kb::test::waitUntil;
 
 namespace {
 
-QDateTime utc(const char* iso) { return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate); }
+using kb::test::utc;
+
 
 // Counts completions and answers with a chosen result instead of writing.
 class RecordingStore : public CalendarStore {

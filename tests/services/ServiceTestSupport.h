@@ -1,13 +1,43 @@
 #pragma once
-// Helpers for the service tests: waiting for queued work, and fixed clocks.
+// Helpers for the service tests: waiting for queued work, fixed clocks, instants and calendar files.
 #include "platform/Clock.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace kb::test {
+
+// The instant an ISO-8601 text names.
+inline QDateTime utc(const char* iso) { return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate); }
+
+// Writes `bytes` to `path`, making its folders.
+inline void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+// A weather answer of tests/fixtures/services/weather (empty when missing).
+inline QByteArray weatherFixture(const QString& name) {
+    QFile f(fixture("services/weather/" + name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A calendar file of tests/fixtures/services/calendars.
+inline QByteArray calendarFixture(const QString& name) {
+    QFile f(fixture("services/calendars/" + name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+    return f.readAll();
+}
 
 // Runs the event loop until `done` holds or `timeoutMs` passed; returns `done()`.
 inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000) {

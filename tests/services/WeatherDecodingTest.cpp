@@ -1,4 +1,5 @@
 #include "main/services/WeatherService.h"
+#include "tests/services/ServiceTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -13,10 +14,8 @@ using namespace kb::OpenMeteo;
 
 namespace {
 
-QByteArray readFixture(const QString& name) {
-    QFile f(test::fixture("services/weather/" + name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using kb::test::weatherFixture;
+
 
 const QUrl kHost(QStringLiteral("https://api.open-meteo.com"));
 const QUrl kGeoHost(QStringLiteral("https://geocoding-api.open-meteo.com"));
@@ -128,18 +127,18 @@ TEST(WeatherCode, DescriptionAndSymbolTable) {
 
 TEST(WeatherDecoding, Geocoding) {
     QString error;
-    const auto hit = decodeGeocoding(readFixture("geocoding-hit.json"), &error);
+    const auto hit = decodeGeocoding(weatherFixture("geocoding-hit.json"), &error);
     ASSERT_TRUE(hit && hit->results);
     ASSERT_EQ(hit->results->size(), 1u);
     EXPECT_EQ(hit->results->front().name, "London");
     EXPECT_DOUBLE_EQ(hit->results->front().latitude, 51.50853);
 
-    const auto miss = decodeGeocoding(readFixture("geocoding-miss.json"), &error);
+    const auto miss = decodeGeocoding(weatherFixture("geocoding-miss.json"), &error);
     ASSERT_TRUE(miss);
     EXPECT_FALSE(miss->results);
 
     // One bad element fails the whole answer.
-    EXPECT_FALSE(decodeGeocoding(readFixture("geocoding-bad-result.json"), &error));
+    EXPECT_FALSE(decodeGeocoding(weatherFixture("geocoding-bad-result.json"), &error));
     EXPECT_EQ(error, QString::fromUtf8("The data couldn’t be read because it isn’t in the correct format."));
     EXPECT_FALSE(decodeGeocoding("<html>502 Bad Gateway</html>", &error));
     EXPECT_FALSE(decodeGeocoding(R"({"results":[{"name":"X","latitude":1}]})", &error));
@@ -163,14 +162,14 @@ TEST(WeatherDecoding, FailuresAndTheirDescriptions) {
     };
     for (const Case& c : cases) {
         QString error;
-        EXPECT_FALSE(decodeForecast(readFixture(c.fixture), &error)) << c.fixture;
+        EXPECT_FALSE(decodeForecast(weatherFixture(c.fixture), &error)) << c.fixture;
         EXPECT_EQ(error, c.error) << c.fixture;
     }
 }
 
 TEST(WeatherDecoding, CompleteForecast) {
     QString error;
-    const auto f = decodeForecast(readFixture("forecast-full.json"), &error);
+    const auto f = decodeForecast(weatherFixture("forecast-full.json"), &error);
     ASSERT_TRUE(f) << error.toStdString();
     const WeatherSnapshot s = snapshotFrom(*f, "London");
     EXPECT_EQ(s.place, "London");
@@ -190,7 +189,7 @@ TEST(WeatherDecoding, CompleteForecast) {
 
 TEST(WeatherDecoding, MissingSunriseAndOffset) {
     QString error;
-    const auto f = decodeForecast(readFixture("forecast-no-sunrise-no-offset.json"), &error);
+    const auto f = decodeForecast(weatherFixture("forecast-no-sunrise-no-offset.json"), &error);
     ASSERT_TRUE(f) << error.toStdString();
     const WeatherSnapshot s = snapshotFrom(*f, "Oslo");
     EXPECT_FALSE(s.isDay);
@@ -203,7 +202,7 @@ TEST(WeatherDecoding, MissingSunriseAndOffset) {
 
 TEST(WeatherDecoding, UnreadableDaysAreLeftOut) {
     QString error;
-    const auto f = decodeForecast(readFixture("forecast-bad-date-short-list.json"), &error);
+    const auto f = decodeForecast(weatherFixture("forecast-bad-date-short-list.json"), &error);
     ASSERT_TRUE(f) << error.toStdString();
     const WeatherSnapshot s = snapshotFrom(*f, "Boston");
     // Index 1 has no date, index 3 no low: days 0 and 2 stay, in order.

@@ -4,6 +4,7 @@
 #include "platform/location/TimeZonePlaceNamer.h"
 #include "tests/services/LoopbackHttpServer.h"
 #include "tests/services/PrivateBus.h"
+#include "tests/services/ServiceTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDBusConnection>
@@ -20,10 +21,8 @@ using namespace kb;
 
 namespace {
 
-QByteArray readFixture(const QString& name) {
-    QFile f(test::fixture("services/weather/" + name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using kb::test::weatherFixture;
+
 
 // Holds every request until the test answers it, in any order.
 class FakeHttp : public HttpClient {
@@ -69,14 +68,14 @@ public:
     std::vector<GeoCoordinate> asked;
 };
 
-struct Rig {
+struct WeatherRig {
     std::shared_ptr<FakeHttp> http = std::make_shared<FakeHttp>();
     std::shared_ptr<FakeLocation> location = std::make_shared<FakeLocation>();
     std::shared_ptr<FakeNamer> namer = std::make_shared<FakeNamer>();
     QString city;
     bool fahrenheit = false;
     WeatherService service{http, location, namer};
-    Rig() {
+    WeatherRig() {
         service.setInputs({[this] { return city; }, [this] { return fahrenheit; }});
     }
 };
@@ -99,7 +98,7 @@ TEST(WeatherService, StatusTexts) {
 }
 
 TEST(WeatherService, StartsOnceAndNothingBefore) {
-    Rig rig;
+    WeatherRig rig;
     rig.city = "London";
     EXPECT_EQ(rig.service.status(), WeatherService::findingLocationText());
     rig.service.refresh(false);
@@ -113,7 +112,7 @@ TEST(WeatherService, StartsOnceAndNothingBefore) {
 }
 
 TEST(WeatherService, CityPathShowsTheGeocodersName) {
-    Rig rig;
+    WeatherRig rig;
     rig.city = "  london\n";
     rig.service.start();
     EXPECT_EQ(rig.service.status(), QString::fromUtf8("Looking up london…"));
@@ -121,7 +120,7 @@ TEST(WeatherService, CityPathShowsTheGeocodersName) {
     EXPECT_EQ(rig.http->path(0), "/v1/search");
     EXPECT_EQ(rig.http->query(0, "name"), "london");
     EXPECT_EQ(rig.http->query(0, "count"), "1");
-    rig.http->answer(0, readFixture("geocoding-hit.json"));
+    rig.http->answer(0, weatherFixture("geocoding-hit.json"));
     ASSERT_EQ(rig.http->requests.size(), 2u);
     EXPECT_EQ(rig.http->path(1), "/v1/forecast");
     EXPECT_EQ(rig.http->query(1, "latitude"), "51.51");
@@ -130,7 +129,7 @@ TEST(WeatherService, CityPathShowsTheGeocodersName) {
     ASSERT_TRUE(rig.service.lastPlace());
     EXPECT_EQ(rig.service.lastPlace()->name, "London");
     EXPECT_FALSE(rig.service.snapshot());
-    rig.http->answer(1, readFixture("forecast-full.json"));
+    rig.http->answer(1, weatherFixture("forecast-full.json"));
     ASSERT_TRUE(rig.service.snapshot());
     EXPECT_EQ(rig.service.snapshot()->place, "London");
     EXPECT_EQ(rig.service.snapshot()->days.size(), 7u);
@@ -138,7 +137,7 @@ TEST(WeatherService, CityPathShowsTheGeocodersName) {
 }
 
 TEST(WeatherService, FailuresBeforeAndAfterAForecast) {
-    Rig rig;
+    WeatherRig rig;
     rig.city = "London";
     rig.service.start();
     rig.http->fail(0, kTimedOut);
@@ -146,8 +145,8 @@ TEST(WeatherService, FailuresBeforeAndAfterAForecast) {
     EXPECT_FALSE(rig.service.snapshot());
 
     rig.service.refresh(false);
-    rig.http->answer(1, readFixture("geocoding-hit.json"));
-    rig.http->answer(2, readFixture("forecast-full.json"));
+    rig.http->answer(1, weatherFixture("geocoding-hit.json"));
+    rig.http->answer(2, weatherFixture("forecast-full.json"));
     ASSERT_TRUE(rig.service.snapshot());
     const WeatherSnapshot shown = *rig.service.snapshot();
     const QString status = rig.service.status();
@@ -156,28 +155,28 @@ TEST(WeatherService, FailuresBeforeAndAfterAForecast) {
     rig.service.refresh(false);
     rig.http->fail(3, kTimedOut);
     rig.service.refresh(true);
-    rig.http->answer(4, readFixture("http-error.json"));
+    rig.http->answer(4, weatherFixture("http-error.json"));
     EXPECT_EQ(rig.service.snapshot(), shown);
     EXPECT_EQ(rig.service.status(), status);
 
     // A city that is not found clears the forecast, whatever was shown.
     rig.city = "Atlantis";
     rig.service.refresh(false);
-    rig.http->answer(5, readFixture("geocoding-miss.json"));
+    rig.http->answer(5, weatherFixture("geocoding-miss.json"));
     EXPECT_FALSE(rig.service.snapshot());
     EXPECT_EQ(rig.service.status(), WeatherService::notFoundText("Atlantis"));
 }
 
 TEST(WeatherService, UnitChangeRepeatsOnlyTheForecast) {
-    Rig rig;
+    WeatherRig rig;
     rig.city = "London";
     rig.service.start();
     rig.fahrenheit = true;
     rig.service.refresh(true);  // no place yet: the normal path
     EXPECT_EQ(rig.http->path(1), "/v1/search");
-    rig.http->answer(1, readFixture("geocoding-hit.json"));
+    rig.http->answer(1, weatherFixture("geocoding-hit.json"));
     EXPECT_EQ(rig.http->query(2, "temperature_unit"), "fahrenheit");
-    rig.http->answer(2, readFixture("forecast-full.json"));
+    rig.http->answer(2, weatherFixture("forecast-full.json"));
 
     rig.fahrenheit = false;
     rig.service.refresh(true);
@@ -188,30 +187,30 @@ TEST(WeatherService, UnitChangeRepeatsOnlyTheForecast) {
 }
 
 TEST(WeatherService, OnlyTheLatestRequestIsApplied) {
-    Rig rig;
+    WeatherRig rig;
     rig.city = "London";
     rig.service.start();
-    rig.http->answer(0, readFixture("geocoding-hit.json"));  // forecast #1 (celsius) goes out
+    rig.http->answer(0, weatherFixture("geocoding-hit.json"));  // forecast #1 (celsius) goes out
     rig.fahrenheit = true;
     rig.service.refresh(true);                                    // forecast #2 (fahrenheit)
-    rig.http->answer(2, readFixture("forecast-no-sunrise-no-offset.json"));
+    rig.http->answer(2, weatherFixture("forecast-no-sunrise-no-offset.json"));
     const auto newest = rig.service.snapshot();
     ASSERT_TRUE(newest);
     // The slow older answer, and a late failure of an older lookup, change nothing.
-    rig.http->answer(1, readFixture("forecast-full.json"));
+    rig.http->answer(1, weatherFixture("forecast-full.json"));
     EXPECT_EQ(rig.service.snapshot(), newest);
 
     rig.city = "Atlantis";
     rig.service.refresh(false);  // #3 lookup
     rig.city = "Paris";
     rig.service.refresh(false);  // #4 lookup
-    rig.http->answer(3, readFixture("geocoding-miss.json"));
+    rig.http->answer(3, weatherFixture("geocoding-miss.json"));
     EXPECT_EQ(rig.service.snapshot(), newest);  // "Atlantis" was superseded: nothing cleared
     EXPECT_EQ(rig.http->requests.size(), 5u);
 }
 
 TEST(WeatherService, LocationPathWithPermission) {
-    Rig rig;
+    WeatherRig rig;
     rig.service.start();
     EXPECT_EQ(rig.service.status(), WeatherService::waitingPermissionText());
     EXPECT_EQ(rig.location->authorizationRequests, 1);
@@ -228,7 +227,7 @@ TEST(WeatherService, LocationPathWithPermission) {
     ASSERT_EQ(rig.http->requests.size(), 1u);
     EXPECT_EQ(rig.http->query(0, "latitude"), "48.86");
     EXPECT_EQ(rig.http->query(0, "longitude"), "2.35");
-    rig.http->answer(0, readFixture("forecast-full.json"));
+    rig.http->answer(0, weatherFixture("forecast-full.json"));
     ASSERT_TRUE(rig.service.snapshot());
     EXPECT_EQ(rig.service.snapshot()->place, "Current Location");
 
@@ -240,13 +239,13 @@ TEST(WeatherService, LocationPathWithPermission) {
     EXPECT_EQ(rig.service.status(), WeatherService::findingLocationText());
     rig.service.refresh(false);
     emit rig.location->located({{48.8566, 2.3522}});
-    rig.http->answer(1, readFixture("forecast-full.json"));
+    rig.http->answer(1, weatherFixture("forecast-full.json"));
     EXPECT_EQ(rig.service.snapshot()->place, "Paris");
 }
 
 TEST(WeatherService, LocationRefusedOrFailing) {
     {
-        Rig rig;
+        WeatherRig rig;
         rig.service.start();
         rig.location->answerAuthorization(LocationProvider::Authorization::Denied);
         EXPECT_EQ(rig.service.status(), WeatherService::locationOffText());
@@ -254,14 +253,14 @@ TEST(WeatherService, LocationRefusedOrFailing) {
         EXPECT_TRUE(rig.http->requests.empty());
     }
     {
-        Rig rig;
+        WeatherRig rig;
         rig.location->state = LocationProvider::Authorization::Restricted;
         rig.service.start();
         EXPECT_EQ(rig.service.status(), WeatherService::locationOffText());
         EXPECT_EQ(rig.location->authorizationRequests, 0);
     }
     {
-        Rig rig;
+        WeatherRig rig;
         rig.location->state = LocationProvider::Authorization::Authorized;
         rig.service.start();
         emit rig.location->failed();
@@ -275,7 +274,7 @@ TEST(WeatherService, LocationRefusedOrFailing) {
     }
     {
         // A permission answer while a city is set does not start the location path.
-        Rig rig;
+        WeatherRig rig;
         rig.service.start();
         rig.city = "London";
         rig.location->answerAuthorization(LocationProvider::Authorization::Authorized);
@@ -286,7 +285,7 @@ TEST(WeatherService, LocationRefusedOrFailing) {
 TEST(WeatherService, PreviewData) {
     FixedClock clock(QDateTime(QDate(2025, 3, 7), QTime(15, 20), Qt::LocalTime));
     Clock::setShared(&clock);
-    Rig rig;
+    WeatherRig rig;
     QSignalSpy spy(&rig.service, &WeatherService::changed);
     rig.service.loadPreviewData();
     Clock::setShared(nullptr);
@@ -356,8 +355,8 @@ TEST(PlaceNames, NearestTimeZoneCity) {
 // End to end over real HTTP on the loopback interface.
 TEST(WeatherService, AgainstALoopbackServer) {
     test::LoopbackHttpServer server;
-    server.route("/v1/search", {200, readFixture("geocoding-hit.json")});
-    server.route("/v1/forecast", {200, readFixture("forecast-full.json")});
+    server.route("/v1/search", {200, weatherFixture("geocoding-hit.json")});
+    server.route("/v1/forecast", {200, weatherFixture("forecast-full.json")});
     auto http = std::make_shared<NetworkHttpClient>(5000);
     WeatherService service(http, std::make_shared<NullLocationProvider>(), nullptr, {server.base(), server.base()});
     service.setInputs({[] { return QStringLiteral("New York & Co"); }, [] { return true; }});
@@ -375,9 +374,9 @@ TEST(WeatherService, AgainstALoopbackServer) {
 
 TEST(WeatherService, LoopbackErrorsAndTimeouts) {
     test::LoopbackHttpServer server;
-    server.route("/v1/search", {200, readFixture("geocoding-hit.json")});
+    server.route("/v1/search", {200, weatherFixture("geocoding-hit.json")});
     // An HTTP error status is not looked at: its body is decoded and fails.
-    server.route("/v1/forecast", {400, readFixture("http-error.json")});
+    server.route("/v1/forecast", {400, weatherFixture("http-error.json")});
     {
         WeatherService service(std::make_shared<NetworkHttpClient>(5000), nullptr, nullptr,
                                {server.base(), server.base()});
@@ -446,7 +445,7 @@ TEST(WeatherService, WithAGeoClueServer) {
         EXPECT_EQ(provider->authorization(), LocationProvider::Authorization::Authorized);
         EXPECT_EQ(http->query(0, "latitude"), "48.86");
         EXPECT_EQ(http->query(0, "longitude"), "2.35");
-        http->answer(0, readFixture("forecast-full.json"));
+        http->answer(0, weatherFixture("forecast-full.json"));
         ASSERT_TRUE(service.snapshot());
         EXPECT_EQ(service.snapshot()->place, "Paris");
 

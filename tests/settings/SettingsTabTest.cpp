@@ -19,8 +19,6 @@
 
 using namespace kb;
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
 namespace {
 
 // Records every call with the setting it depends on as stored at that moment, so a call made

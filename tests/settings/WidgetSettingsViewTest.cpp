@@ -21,8 +21,6 @@
 
 using namespace kb;
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
 namespace {
 
 class FakeTarget : public WidgetSettingsTarget {

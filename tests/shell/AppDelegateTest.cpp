@@ -1,5 +1,5 @@
 // The launch sequence's first-launch rules and which command-line arguments count as theme files.
-#include "main/core/app/AppDelegate.h"
+#include "main/app/AppDelegate.h"
 #include "main/core/AppSettings.h"
 #include "main/scene/SceneController.h"
 #include "main/widgets/StatusMenu.h"

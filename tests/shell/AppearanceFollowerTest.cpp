@@ -2,7 +2,7 @@
 // portal's colour scheme swaps the light and dark partner skins of widgets, default skin and
 // wallpaper, and nothing while the setting is off.
 #include "main/core/AppSettings.h"
-#include "main/core/app/AppearanceFollower.h"
+#include "main/app/AppearanceFollower.h"
 #include "main/widgets/WidgetManager.h"
 #include "platform/SystemAppearance.h"
 #include "platform/UserDefaults.h"

@@ -2,6 +2,8 @@
 // a busy first instance instead of becoming a second one, hands its files over and hears which were
 // refused; it takes over when the first dies; a runtime folder that is not private stops the
 // launch with a clear message; and job modes stay quiet without XDG_RUNTIME_DIR.
+#include "tests/support/TestSupport.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -88,7 +90,7 @@ void writeBytes(const QByteArray& path, const QByteArray& bytes) {
 }
 
 QByteArray fixtureTheme() {
-    QFile f(QStringLiteral(KB_TEST_FIXTURES) + "/themes/desk.kestrelboard");
+    QFile f(kb::test::fixture("themes/desk.kestrelboard"));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 

@@ -28,7 +28,8 @@
 
 using namespace kb;
 using namespace kb::view;
-using namespace kb::AbyssSkin;
+
+namespace kb::AbyssSkin {
 
 namespace {
 
@@ -37,7 +38,8 @@ using kb::test::entries;
 using kb::test::placed;
 using kb::test::textOf;
 
-const QSizeF small(170, 170), medium(350, 170);
+using kb::test::medium;
+using kb::test::small;
 const QString dot(QChar(0x00B7));
 
 struct EnglishLocale {
@@ -468,3 +470,5 @@ TEST(AbyssFaces, EveryOwnKindKeepsItsTextsInTheTileWithNothingAndAtTheExtremes) 
     const Layout log = placed(SkinFaces::face(Skin::abyss, WidgetKind::events, empty.env), small);
     EXPECT_TRUE(entries(log, "abyss.logbook.entry").empty());
 }
+
+}  // namespace kb::AbyssSkin

@@ -22,6 +22,8 @@
 using namespace kb;
 using namespace kb::view;
 
+namespace kb::AbyssSkin {
+
 namespace {
 
 using Services = test::SampleServices;
@@ -275,3 +277,5 @@ TEST(AbyssWordmark, ExactBrassWordAndAnAccentDotAtTheThreeSizes) {
         for (int x = 0; x < int(dot.left()) - 8; ++x) ASSERT_EQ(before.pixel(x, y), during.pixel(x, y)) << x << "," << y;
     test::keep(before, "abyss-wordmark.png");
 }
+
+}  // namespace kb::AbyssSkin

@@ -27,7 +27,8 @@
 
 using namespace kb;
 using namespace kb::view;
-using namespace kb::ClassicSkin;
+
+namespace kb::ClassicSkin {
 
 namespace {
 
@@ -36,7 +37,8 @@ using kb::test::entries;
 using kb::test::placed;
 using kb::test::textOf;
 
-const QSizeF small(170, 170), medium(350, 170);
+using kb::test::medium;
+using kb::test::small;
 const QLocale english(QLocale::English, QLocale::UnitedStates);
 
 struct EnglishLocale {
@@ -378,3 +380,5 @@ TEST(ClassicFaces, EveryKindKeepsItsTextsInTheWindowWithNothingAndAtTheExtremes)
     EXPECT_EQ(textOf(cpu, "classic.cpu.percent"), "0%");
     EXPECT_EQ(textOf(cpu, "classic.cpu.load"), "0.00");
 }
+
+}  // namespace kb::ClassicSkin

@@ -22,13 +22,16 @@
 using namespace kb;
 using namespace kb::view;
 
+namespace kb::ClassicSkin {
+
 namespace {
 
 using Services = test::SampleServices;
 using kb::test::entries;
 using kb::test::placed;
 
-const QSizeF small(170, 170), medium(350, 170);
+using kb::test::medium;
+using kb::test::small;
 
 bool isBlack(const QImage& img, int x, int y) { return img.pixelColor(x, y).rgb() == qRgb(0, 0, 0) && qAlpha(img.pixel(x, y)) == 255; }
 bool isWhite(const QImage& img, int x, int y) { return img.pixelColor(x, y).rgb() == qRgb(255, 255, 255) && qAlpha(img.pixel(x, y)) == 255; }
@@ -51,7 +54,7 @@ TEST(ClassicWindow, TitlesOfEveryKind) {
     };
     for (const auto& c : cases) EXPECT_EQ(ClassicSkin::title(c.kind), QString::fromUtf8(c.title)) << c.title;
     // The tile chrome puts the window titled for its kind behind the face.
-    const Layout l = placed(TileChrome::chrome(Skin::classic, WidgetKind::downloads), small);
+    const Layout l = placed(TileChrome::skinTile(color(Qt::transparent), Skin::classic, WidgetKind::downloads), small);
     EXPECT_EQ(test::textOf(l, "classic.window.title"), "Copy");
 }
 
@@ -260,3 +263,5 @@ TEST(ClassicWordmark, AppleAndNameInAShadowedWindowAtTheThreeSizes) {
     EXPECT_EQ(qAlpha(img.pixel(int(box.right()) + 4, midY)), 0);
     EXPECT_TRUE(isWhite(img, int(box.left()) + 3, midY));
 }
+
+}  // namespace kb::ClassicSkin

@@ -22,6 +22,8 @@
 using namespace kb;
 using namespace kb::view;
 
+namespace kb::GlassSkin {
+
 namespace {
 
 using Services = test::SampleServices;
@@ -30,7 +32,8 @@ using kb::test::entries;
 using kb::test::placed;
 using kb::test::textOf;
 
-const QSizeF small(170, 170), medium(350, 170);
+using kb::test::medium;
+using kb::test::small;
 
 }  // namespace
 
@@ -187,7 +190,7 @@ TEST(GlassSystemFaces, AccentOverrideReachesTheCpuBars) {
 
 TEST(GlassFaces, WithoutDataTheServicesStatusOrTheEmptyForm) {
     FixedClock clock{QDateTime(QDate(2026, 12, 11), QTime(21, 5, 7))};
-    Clock::setShared(&clock);
+    kb::Clock::setShared(&clock);
     WeatherService weather{nullptr, nullptr, nullptr};
     EventsService events{nullptr};
     NowPlayingService player;
@@ -211,5 +214,7 @@ TEST(GlassFaces, WithoutDataTheServicesStatusOrTheEmptyForm) {
         EXPECT_TRUE(l.frame("glass.player.play.fill"));
         EXPECT_EQ(l.frame("glass.player.progress")->width(), 0);
     }
-    Clock::setShared(nullptr);
+    kb::Clock::setShared(nullptr);
 }
+
+}  // namespace kb::GlassSkin

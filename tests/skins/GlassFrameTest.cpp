@@ -16,6 +16,8 @@
 using namespace kb;
 using namespace kb::view;
 
+namespace kb::GlassSkin {
+
 namespace {
 
 using kb::test::placed;
@@ -94,7 +96,7 @@ TEST(GlassFrame, LivePaneFrostsTheBackdrop) {
         render(color(QColor(Qt::transparent)).background(pane.body()).frame(170, 170), p, QSizeF(170, 170));
         return img;
     };
-    const QImage live = draw(GlassSkin::Pane{.isPicture = false, .backdrop = GlassSkin::Backdrop{backdrop, {}}});
+    const QImage live = draw(GlassSkin::Pane{.isPicture = false, .backdrop = DesktopBackdrop{backdrop, {}}});
     const QImage still = draw(GlassSkin::Pane{true});
     const QColor m = live.pixelColor(85, 85);
     EXPECT_GT(m.red(), 40);
@@ -232,13 +234,15 @@ TEST(GlassFrame, DesktopBackdropCoversTheScreen) {
     }
     const QString path = dir.filePath("desktop.png");
     ASSERT_TRUE(source.save(path));
-    const auto b = GlassSkin::Backdrop::desktop(path, QSizeF(100, 100), 2, QPointF(12, 30));
+    const auto b = DesktopBackdrop::desktop(path, QSizeF(100, 100), 2, QPointF(12, 30));
     ASSERT_TRUE(b);
     EXPECT_EQ(b->picture.size(), QSize(200, 200));
     EXPECT_EQ(b->picture.devicePixelRatio(), 2);
     EXPECT_EQ(b->origin, QPointF(12, 30));
     EXPECT_EQ(b->picture.pixelColor(10, 100), QColor(Qt::red));
     EXPECT_EQ(b->picture.pixelColor(190, 100), QColor(Qt::blue));
-    EXPECT_FALSE(GlassSkin::Backdrop::desktop(dir.filePath("missing.png"), QSizeF(100, 100), 2, {}));
-    EXPECT_FALSE(GlassSkin::Backdrop::desktop(path, QSizeF(0, 100), 2, {}));
+    EXPECT_FALSE(DesktopBackdrop::desktop(dir.filePath("missing.png"), QSizeF(100, 100), 2, {}));
+    EXPECT_FALSE(DesktopBackdrop::desktop(path, QSizeF(0, 100), 2, {}));
 }
+
+}  // namespace kb::GlassSkin

@@ -25,7 +25,8 @@
 
 using namespace kb;
 using namespace kb::view;
-using namespace kb::MinimalSkin;
+
+namespace kb::MinimalSkin {
 
 namespace {
 
@@ -49,7 +50,7 @@ struct FacesTest : ::testing::Test {
 using kb::test::entries;
 using kb::test::placed;
 
-QString shownText(const Layout& l, const QString& id) { return kb::test::textOf(l, id, QStringLiteral("<none>")); }
+using kb::test::shownText;
 
 // The first text drawn inside the view with this identifier.
 QString textInside(const Layout& l, const QString& id, int nth = 0) {
@@ -62,7 +63,8 @@ QString textInside(const Layout& l, const QString& id, int nth = 0) {
     return QStringLiteral("<none>");
 }
 
-const QSizeF small(170, 170), medium(350, 170);
+using kb::test::medium;
+using kb::test::small;
 
 }  // namespace
 
@@ -485,3 +487,5 @@ TEST_F(FacesTest, TransportButtonsSendTheirCommands) {
     QMutexLocker lock(&backend->mutex);
     EXPECT_EQ(backend->sent, (std::vector<MprisCommand>{MprisCommand::Previous, MprisCommand::PlayPause, MprisCommand::Next}));
 }
+
+}  // namespace kb::MinimalSkin

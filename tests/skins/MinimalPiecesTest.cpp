@@ -10,14 +10,15 @@
 
 using namespace kb;
 using namespace kb::view;
-using namespace kb::MinimalSkin;
+
+namespace kb::MinimalSkin {
 
 namespace {
 
 // Pieces are drawn at their own size from the tile's corner.
 Layout exact(const View& v, QSizeF size) { return kb::test::placed(v, size, std::nullopt, Alignment::topLeading); }
 
-QString shownText(const Layout& l, const QString& id) { return kb::test::textOf(l, id, QStringLiteral("<none>")); }
+using kb::test::shownText;
 
 }  // namespace
 
@@ -148,3 +149,5 @@ TEST(MinimalPanel, PixelsOfEachStyle) {
     EXPECT_GT(slate.pixelColor(85, 6).lightness(), slate.pixelColor(85, 120).lightness());
     EXPECT_GT(slate.pixelColor(85, 167).alpha(), 0);
 }
+
+}  // namespace kb::MinimalSkin

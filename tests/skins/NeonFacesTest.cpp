@@ -22,7 +22,8 @@
 
 using namespace kb;
 using namespace kb::view;
-using namespace kb::NeonSkin;
+
+namespace kb::NeonSkin {
 
 namespace {
 
@@ -241,3 +242,5 @@ TEST(NeonFaces, TheExtremesStayOnTheCard) {
         expectInside(test::placed(face, tileSize(kind), extreme.clock.now()), tileSize(kind), rawValue(kind).toStdString());
     }
 }
+
+}  // namespace kb::NeonSkin

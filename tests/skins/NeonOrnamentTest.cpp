@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 using namespace kb;
+
+namespace kb::NeonSkin {
 using ornament::Item;
 
 namespace {
@@ -105,3 +107,5 @@ TEST(NeonOrnament, TheDecorationClipsItFourPointsInsideTheWidgets) {
     for (int y = 40; y < 210; ++y) lit += img.pixel(400, y) != QColor(NeonSkin::night).rgb();
     EXPECT_GT(lit, 2);
 }
+
+}  // namespace kb::NeonSkin

@@ -12,7 +12,8 @@
 
 using namespace kb;
 using namespace kb::view;
-using namespace kb::NeonSkin;
+
+namespace kb::NeonSkin {
 
 namespace {
 
@@ -211,3 +212,5 @@ TEST(NeonGauge, CaptionInCapitalsAndTheTraceOnlyWithValues) {
     EXPECT_EQ(trace.bottom(), 158);
     EXPECT_FALSE(gauge(std::nullopt).frame(QStringLiteral("neon.trace")));
 }
+
+}  // namespace kb::NeonSkin

@@ -14,6 +14,8 @@
 using namespace kb;
 using namespace kb::view;
 
+namespace kb::NeonSkin {
+
 namespace {
 
 struct TextRun {
@@ -100,3 +102,5 @@ TEST(NeonWordmark, TheAccentRecoloursTheSignOnly) {
         }
     EXPECT_GT(letters, 20);
 }
+
+}  // namespace kb::NeonSkin

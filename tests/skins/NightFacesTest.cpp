@@ -14,7 +14,8 @@
 
 using namespace kb;
 using namespace kb::view;
-using namespace kb::NightSkin;
+
+namespace kb::NightSkin {
 
 namespace {
 
@@ -202,3 +203,5 @@ TEST(NightWeatherEventsPlayer, WithoutData) {
     EXPECT_EQ(texts(face(WidgetKind::processes)), QStringList{"TOP APPS"});
     kb::Clock::setShared(nullptr);
 }
+
+}  // namespace kb::NightSkin

@@ -10,6 +10,8 @@
 
 using namespace kb;
 
+namespace kb::NightSkin {
+
 TEST(NightLook, TableOfTheSixLooks) {
     struct Case {
         Skin skin;
@@ -83,3 +85,5 @@ TEST(NightLook, OnlyTheAccentFollowsTheOverride) {
     ThemeAccent::shared().set(std::nullopt, Skin::midnight);
     ThemeAccent::reload();
 }
+
+}  // namespace kb::NightSkin

@@ -13,7 +13,8 @@
 
 using namespace kb;
 using namespace kb::view;
-using namespace kb::NightSkin;
+
+namespace kb::NightSkin {
 
 namespace {
 
@@ -158,11 +159,13 @@ TEST(NightPanel, CarbonWeaveCells) {
 TEST(NightPanel, TheTileChromeDrawsIt) {
     // Every night tile gets its skin's panel, with the tile's kind (pulse: a disc for cpu).
     for (Skin skin : {Skin::obsidian, Skin::midnight, Skin::pulse, Skin::prism, Skin::carbon, Skin::velvet}) {
-        const Layout l = exact(TileChrome::chrome(skin, WidgetKind::cpu), QSizeF(170, 170));
+        const Layout l = exact(TileChrome::skinTile(color(Qt::transparent), skin, WidgetKind::cpu), QSizeF(170, 170));
         const double inset = NightLook::original(skin).panelInset;
         EXPECT_EQ(*l.frame("night.panel"), QRectF(inset, inset, 170 - 2 * inset, 170 - 2 * inset))
             << rawValue(skin).toStdString();
     }
-    const QImage disc = renderImage(TileChrome::chrome(Skin::pulse, WidgetKind::cpu).frame(170, 170), QSizeF(170, 170), 1);
+    const QImage disc = renderImage(TileChrome::skinTile(color(Qt::transparent).frame(170, 170), Skin::pulse, WidgetKind::cpu), QSizeF(170, 170), 1);
     EXPECT_EQ(disc.pixelColor(20, 20).alpha(), 0);
 }
+
+}  // namespace kb::NightSkin

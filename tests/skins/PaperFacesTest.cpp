@@ -21,6 +21,8 @@
 
 using namespace kb;
 using namespace kb::view;
+
+namespace kb::PaperSkin {
 using kb::test::entries;
 using kb::test::frameOf;
 using kb::test::placed;
@@ -28,7 +30,8 @@ using kb::test::placed;
 namespace {
 
 using Services = test::SampleServices;
-const QSizeF small(170, 170), medium(350, 170);
+using kb::test::medium;
+using kb::test::small;
 
 QString shown(const Layout& l, const QString& id) { return kb::test::textOf(l, id, QStringLiteral("<none>")); }
 
@@ -448,3 +451,5 @@ TEST(PaperWordmark, ClampedSerifAndTheAccentOnTheFullStop) {
     EXPECT_TRUE(paints(mark(), QColor(Qt::white)));
     ThemeAccent::shared().set(std::nullopt, Skin::paper);
 }
+
+}  // namespace kb::PaperSkin

@@ -1,7 +1,7 @@
 #pragma once
 // The service states every face is drawn in by the tests over all skins and kinds, beside the
 // sample data of tests/skins/SampleServices.h: nothing to show yet, and the extremes.
-#include "main/core/FaceEnvironment.h"
+#include "main/faces/FaceEnvironment.h"
 #include "main/core/WidgetConfig.h"
 #include "main/services/EventsService.h"
 #include "main/services/NowPlayingService.h"

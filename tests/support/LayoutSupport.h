@@ -7,11 +7,15 @@
 
 #include <QDateTime>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <optional>
 #include <vector>
 
 namespace kb::test {
+
+// The small and medium tiles most faces are drawn in.
+inline const QSizeF small(170, 170), medium(350, 170);
 
 // No rounding to the pixel grid: frames compare with the arithmetic.
 inline view::LayoutOptions exact() {
@@ -50,6 +54,9 @@ inline QString textOf(const view::Layout& l, const QString& id, const QString& a
         if (e.identifier == id) return e.text;
     return absent;
 }
+
+// The text of the first entry with the identifier, or "<none>" when there is none.
+inline QString shownText(const view::Layout& l, const QString& id) { return textOf(l, id, QStringLiteral("<none>")); }
 
 // The frame of the view with the identifier; a failed expectation (with the dump) when absent.
 inline QRectF frameOf(const view::Layout& l, const QString& id) {

@@ -1,6 +1,7 @@
-// Test entry: one QApplication per test process, and private XDG folders so no test ever reads or
-// writes the user's own settings, caches or data. A layout problem the view kit reports fails the
-// running test, unless the test expects it (test::ExpectViewKitWarnings).
+// Test entry: one QApplication per test process, and private XDG folders, fresh for every test, so
+// no test ever reads or writes the user's own settings, caches or data, nor what an earlier test of
+// the process left there. A layout problem the view kit reports fails the running test, unless the
+// test expects it (test::ExpectViewKitWarnings).
 #include "tests/support/TestSupport.h"
 #include "main/core/base/Fonts.h"
 
@@ -9,13 +10,40 @@
 #include <QWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+void useHome(const QTemporaryDir& home) {
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
+}
+
+// Each test starts with empty XDG folders, as it would in a process of its own.
+class FreshHomes : public ::testing::EmptyTestEventListener {
+public:
+    explicit FreshHomes(const QTemporaryDir& outer) : outer_(outer) {}
+    void OnTestStart(const ::testing::TestInfo&) override {
+        home_ = std::make_unique<QTemporaryDir>();
+        useHome(*home_);
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        useHome(outer_);
+        home_.reset();
+    }
+
+private:
+    const QTemporaryDir& outer_;
+    std::unique_ptr<QTemporaryDir> home_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     kb::test::failOnViewKitWarnings();
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
+    useHome(home);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     // Listing tests (ctest's discovery) needs no GUI.
@@ -33,6 +61,7 @@ int main(int argc, char** argv) {
             if (QTest::qWaitForWindowExposed(&probe, 3000)) break;
         }
     }
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshHomes(home));
     const int status = RUN_ALL_TESTS();
     // As when the application quits: background jobs (wallpaper thumbnails …) end before Qt goes.
     QMetaObject::invokeMethod(&app, "aboutToQuit", Qt::DirectConnection);

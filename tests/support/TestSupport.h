@@ -1,16 +1,35 @@
 #pragma once
 // Shared helpers for tests: a scratch directory per test, a private defaults store, fixtures.
+#include "main/core/base/Fonts.h"
 #include "platform/UserDefaults.h"
 
+#include <QDateTime>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <ostream>
+
+// GoogleTest prints a QString in its failure messages as its text in quotes.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace kb::test {
+
+// Numbers that are no numbers, for the cases that feed them in.
+inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+inline constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The system font, regular, at a size: text for the view kit's own tests.
+inline Font textFont(double size) { return Fonts::system(size, FontWeight::regular, FontDesign::standard); }
+
+// A local time of day.
+inline QDateTime local(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::LocalTime);
+}
 
 // The tests' fixture folder (tests/fixtures), with `relative` appended.
 QString fixture(const QString& relative);

@@ -1,5 +1,5 @@
 // "--render-ui": the preset desktops and the main window's screens as pictures.
-#include "main/core/app/InterfaceScreens.h"
+#include "main/app/InterfaceScreens.h"
 #include "main/settings/AppPalette.h"
 #include "main/themes/DesktopSnapshots.h"
 #include "tests/support/TestSupport.h"

@@ -31,6 +31,7 @@ TEST(UpdateVersionRule, Table) {
         {"+2", "1", true},
         {"-1", "0", false},
         {"1.-1", "1", false},
+        {"1.+-1", "1.-1", true},  // two signs make the piece 0
         {"1. 2", "1.0", false},   // a space makes the piece 0
         {"99999999999999999999", "1", false},  // beyond 64 bits: 0
         {"9223372036854775807", "9223372036854775806", true},

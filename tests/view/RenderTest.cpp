@@ -4,6 +4,7 @@
 #include "platform/view/Layout.h"
 #include "platform/view/PngWriter.h"
 #include "platform/view/Squircle.h"
+#include "tests/support/TestSupport.h"
 
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrent>
@@ -15,16 +16,16 @@ using namespace kb::view;
 
 namespace {
 
-kb::Font font(double size) { return kb::Fonts::system(size, kb::FontWeight::regular, kb::FontDesign::standard); }
+using kb::test::textFont;
 
 // A face-sized tree with text, gradients, strokes and two shadows.
 View sample() {
     const Paint g = LinearGradient{evenStops({QColor(255, 140, 80), QColor(200, 60, 140)}), UnitPoint::top, UnitPoint::bottom};
     return vstack(HAlign::leading, 4, {
-        text("Friday").font(font(11)).uppercased().tracking(1),
-        hstack(VAlign::firstTextBaseline, 8, {text("21:05").font(font(54.5)).monospacedDigit(), text("07").font(font(22))}),
+        text("Friday").font(textFont(11)).uppercased().tracking(1),
+        hstack(VAlign::firstTextBaseline, 8, {text("21:05").font(textFont(54.5)).monospacedDigit(), text("07").font(textFont(22))}),
         spacer(),
-        hstack({circle().fill(g).frame(18, 18).shadow(QColor(0, 0, 0, 90), 6, 0, 2), text("December 11, 2026").font(font(12)),
+        hstack({circle().fill(g).frame(18, 18).shadow(QColor(0, 0, 0, 90), 6, 0, 2), text("December 11, 2026").font(textFont(12)),
                 spacer(), circle().trim(0, 0.6).stroke(QColor(30, 120, 200), 3).frame(16, 16)}),
     }).padding(18).frame(350, 170).background(roundedRectangle(22).fill(QColor(245, 245, 248)).shadow(QColor(0, 0, 0, 80), 12, 0, 5));
 }
@@ -263,7 +264,7 @@ TEST(Render, ScalesBelowOneShrinkThePictureWithoutCropping) {
     const View v = zstack(Alignment::bottomTrailing, {
         hstack(16, {color(QColor(Qt::red)).frame(40, 40).clipShape(Shape::circle()),
                     rectangle().fill(QColor(Qt::white)).frame(40, 40).shadow(QColor(Qt::black), 8),
-                    text("Ag").font(font(30)).frame(64, 40)})
+                    text("Ag").font(textFont(30)).frame(64, 40)})
             .frame(200, 120),
         color(QColor(Qt::green)).frame(8, 8),
     });

@@ -4,6 +4,7 @@
 #include "platform/view/Layout.h"
 #include "platform/view/TextService.h"
 #include "tests/support/LayoutSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ using namespace kb::view;
 
 namespace {
 
-kb::Font font(double size) { return kb::Fonts::system(size, kb::FontWeight::regular, kb::FontDesign::standard); }
+using kb::test::textFont;
 
 using kb::test::exact;
 using kb::test::frameOf;
@@ -30,7 +31,7 @@ double idealWidth(const QString& s, kb::Font f, double tracking = 0, bool mono =
 
 TEST(Text, FractionalSizesAreKept) {
     const QString s = "The quick brown fox jumps over the lazy dog 0123456789";
-    const double w10 = idealWidth(s, font(10.5).withSize(10)), w105 = idealWidth(s, font(10.5)), w11 = idealWidth(s, font(11));
+    const double w10 = idealWidth(s, textFont(10.5).withSize(10)), w105 = idealWidth(s, textFont(10.5)), w11 = idealWidth(s, textFont(11));
     EXPECT_LT(w10, w105);
     EXPECT_LT(w105, w11);
     // Proportional to the size within a pixel or two (hinting is off at the 8× resolution).
@@ -38,7 +39,7 @@ TEST(Text, FractionalSizesAreKept) {
 }
 
 TEST(Text, IdealSizeIsOneLineAndWrapsToAWidth) {
-    const kb::Font f = font(13);
+    const kb::Font f = textFont(13);
     const auto m = TextService::shared().metrics(f);
     const QString s = "alpha beta gamma delta";
     const Layout ideal = layout(text(s).font(f).fixedSize().id("t"), QSizeF(50, 50), exact());
@@ -58,7 +59,7 @@ TEST(Text, IdealSizeIsOneLineAndWrapsToAWidth) {
 }
 
 TEST(Text, TruncationVersusMinimumScaleFactor) {
-    const kb::Font f = font(20);
+    const kb::Font f = textFont(20);
     const QString s = "Wednesday afternoon";
     const double full = idealWidth(s, f);
     const double width = full * 0.8;  // fits at 80 % of the size, not at 100 %
@@ -84,14 +85,14 @@ TEST(Text, TruncationVersusMinimumScaleFactor) {
 }
 
 TEST(Text, TrackingAddsSpaceBetweenCharacters) {
-    const kb::Font f = font(12);
+    const kb::Font f = textFont(12);
     const double plain = idealWidth("ABCD", f), tracked = idealWidth("ABCD", f, 2);
     EXPECT_NEAR(tracked - plain, 3 * 2, 0.05);
     EXPECT_NEAR(idealWidth("A", f, 5), idealWidth("A", f), 1e-9);
 }
 
 TEST(Text, TabularDigitsKeepTimesTheSameWidth) {
-    const kb::Font f = font(72);
+    const kb::Font f = textFont(72);
     EXPECT_NEAR(idealWidth("11:11", f, 0, true), idealWidth("88:88", f, 0, true), 1e-9);
     EXPECT_NEAR(idealWidth("10:07", f, 1.5, true), idealWidth("23:59", f, 1.5, true), 1e-9);
     // Inside a layout too, and the widest digit sets the cell.
@@ -102,7 +103,7 @@ TEST(Text, TabularDigitsKeepTimesTheSameWidth) {
 }
 
 TEST(Text, FirstTextBaselineAlignsTwoSizes) {
-    const kb::Font big = font(44), small = font(13);
+    const kb::Font big = textFont(44), small = textFont(13);
     const auto mb = TextService::shared().metrics(big), ms = TextService::shared().metrics(small);
     const Layout l = layout(hstack(VAlign::firstTextBaseline, 8, {text("21:05").font(big).id("time"), text("07").font(small).id("s")}).id("row"),
                             QSizeF(300, 100), exact());
@@ -123,8 +124,8 @@ TEST(Text, CaseAndStyleComeFromTheEnvironment) {
                             QSizeF(200, 100), exact());
     EXPECT_EQ(textOf(l, "a"), "HELLO");
     EXPECT_EQ(textOf(l, "b"), "world");
-    const Layout f = layout(text("x").font(font(30)).font(font(10)).id("t"), QSizeF(200, 100), exact());
-    EXPECT_NEAR(frameOf(f, "t").height(), TextService::shared().metrics(font(30)).lineHeight, 1e-9);
+    const Layout f = layout(text("x").font(textFont(30)).font(textFont(10)).id("t"), QSizeF(200, 100), exact());
+    EXPECT_NEAR(frameOf(f, "t").height(), TextService::shared().metrics(textFont(30)).lineHeight, 1e-9);
 }
 
 TEST(Text, EmptyTextIsZeroSized) {
@@ -136,7 +137,7 @@ TEST(Text, CacheIsBoundedAndHits) {
     TextService& ts = TextService::shared();
     ts.clear();
     TextStyle st;
-    st.font = font(13);
+    st.font = textFont(13);
     for (int i = 0; i < int(TextService::capacity) + 50; ++i) ts.layout(QString::number(i), st, std::nullopt, std::nullopt);
     EXPECT_EQ(ts.stats().entries, TextService::capacity);
     ts.layout("1", st, std::nullopt, std::nullopt);
@@ -146,7 +147,7 @@ TEST(Text, CacheIsBoundedAndHits) {
 
 TEST(Text, DrawsWhereItMeasures) {
     // The ink of a line stays inside its measured box at scale 1 and 2.
-    const kb::Font f = font(10.5);
+    const kb::Font f = textFont(10.5);
     for (double scale : {1.0, 2.0}) {
         const QImage img = renderImage(text("Hamburgefonstiv 0123").font(f).foreground(QColor(Qt::black)).id("t"),
                                        QSizeF(200, 40), scale);
@@ -166,7 +167,7 @@ TEST(Text, DrawsWhereItMeasures) {
 TEST(Text, WrapsTextWithoutSpaces) {
     // Japanese breaks between characters; a long word with no break opportunity breaks anywhere.
     for (const QString& s : {QString::fromUtf8("今日は晴れのち曇り、夕方から雨が降るでしょう"), QString("Donaudampfschifffahrtsgesellschaft")}) {
-        const Layout l = layout(text(s).font(font(13)).id("t").frame(60, std::nullopt), QSizeF(100, 400), exact());
+        const Layout l = layout(text(s).font(textFont(13)).id("t").frame(60, std::nullopt), QSizeF(100, 400), exact());
         const QStringList lines = textOf(l, "t").split('\n');
         EXPECT_GE(lines.size(), 3) << s.toStdString();
         EXPECT_EQ(lines.join(""), s);
@@ -206,7 +207,7 @@ TEST(Text, PartialDrawingFindsEveryRowItsGlyphsCover) {
                           Case{"two lines of text wrapped", false, false}}) {
         for (double scale : {1.0, 2.0}) {
             SCOPED_TRACE(testing::Message() << c.text.toStdString() << " at " << scale);
-            const View v = text(c.text).font(font(13)).foreground(QColor(Qt::black)).strikethrough(c.strike ? std::optional(QColor(Qt::black)) : std::nullopt).frame(FlexFrame{.maxWidth = 90});
+            const View v = text(c.text).font(textFont(13)).foreground(QColor(Qt::black)).strikethrough(c.strike ? std::optional(QColor(Qt::black)) : std::nullopt).frame(FlexFrame{.maxWidth = 90});
             QImage img(QSize(120, 80) * scale, QImage::Format_ARGB32_Premultiplied);
             img.setDevicePixelRatio(scale);
             img.fill(Qt::transparent);

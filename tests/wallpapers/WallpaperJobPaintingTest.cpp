@@ -1,5 +1,5 @@
 // The wallpaper job end to end with the real painters: the file decodes to the asked size.
-#include "main/core/app/WallpaperJob.h"
+#include "main/app/WallpaperJob.h"
 #include "main/wallpapers/Wallpaper.h"
 
 #include <QImage>

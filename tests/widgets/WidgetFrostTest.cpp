@@ -62,9 +62,9 @@ TEST(WidgetFrost, BodyShowsTheBlurredPictureUnderItOrTheFlatTint) {
     const QPointF probe(body.width() / 2, body.height() - 8);
 
     // The screen is 800 × 400 points at 2 pixels a point: red left of x = 400, blue right of it.
-    const auto overRed = GlassSkin::Backdrop::desktop(path, QSizeF(800, 400), 2, QPointF(40, 100));
-    const auto overBlue = GlassSkin::Backdrop::desktop(path, QSizeF(800, 400), 2, QPointF(800 - 40 - body.width(), 100));
-    const auto across = GlassSkin::Backdrop::desktop(path, QSizeF(800, 400), 2, QPointF(400 - body.width() / 2, 100));
+    const auto overRed = DesktopBackdrop::desktop(path, QSizeF(800, 400), 2, QPointF(40, 100));
+    const auto overBlue = DesktopBackdrop::desktop(path, QSizeF(800, 400), 2, QPointF(800 - 40 - body.width(), 100));
+    const auto across = DesktopBackdrop::desktop(path, QSizeF(800, 400), 2, QPointF(400 - body.width() / 2, 100));
     ASSERT_TRUE(overRed && overBlue && across);
     // The same decoded picture serves both places.
     EXPECT_EQ(overRed->picture.cacheKey(), overBlue->picture.cacheKey());

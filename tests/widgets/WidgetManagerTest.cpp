@@ -23,8 +23,6 @@
 
 using namespace kb;
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
 namespace {
 
 struct ManagerTest : ::testing::Test {

@@ -9,6 +9,7 @@
 #include "main/window/MainTabs.h"
 #include "main/window/MainView.h"
 #include "main/window/ThemeCard.h"
+#include "main/window/TabHeader.h"
 #include "main/window/ThemesTab.h"
 #include "tests/support/TestSupport.h"
 

@@ -8,6 +8,7 @@
 #include "main/widgets/WidgetPanel.h"
 #include "platform/x11/X11.h"
 #include "tests/support/TestSupport.h"
+#include "tests/x11/X11TestSupport.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -21,11 +22,9 @@ using namespace kb;
 
 namespace {
 
-xcb_window_t idOf(QWidget* w) { return static_cast<xcb_window_t>(w->windowHandle()->winId()); }
-int stackIndex(QWidget* w) {
-    return x11::property32(x11::rootWindow(), x11::atoms().netClientListStacking).indexOf(idOf(w));
-}
-void xdotool(const QStringList& args) { QProcess::execute("xdotool", args); }
+using kb::test::idOf;
+using kb::test::stackIndex;
+using kb::test::xdotool;
 
 struct EditBackdropsX11 : ::testing::Test {
     test::ScopedDefaults defaults;

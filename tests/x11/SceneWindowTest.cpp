@@ -10,6 +10,7 @@
 #include "tests/support/KeptPictures.h"
 #include "tests/x11/TwoMonitors.h"
 #include "tests/support/TestSupport.h"
+#include "tests/x11/X11TestSupport.h"
 
 #include <xcb/shape.h>
 
@@ -29,11 +30,9 @@ using namespace kb;
 
 namespace {
 
-xcb_window_t idOf(QWidget* w) { return static_cast<xcb_window_t>(w->windowHandle()->winId()); }
-bool hasState(QWidget* w, xcb_atom_t state) { return x11::property32(idOf(w), x11::atoms().netWmState).contains(state); }
-int stackIndex(QWidget* w) {
-    return x11::property32(x11::rootWindow(), x11::atoms().netClientListStacking).indexOf(idOf(w));
-}
+using kb::test::hasState;
+using kb::test::idOf;
+using kb::test::stackIndex;
 
 // The screen once it has settled (the server and the compositor paint; a loaded machine is
 // slow, and may leave a window's update pending for a moment): three grabs in a row alike, or

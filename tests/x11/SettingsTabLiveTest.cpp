@@ -14,6 +14,7 @@
 #include "platform/x11/X11.h"
 #include "tests/support/KeptPictures.h"
 #include "tests/support/TestSupport.h"
+#include "tests/x11/X11TestSupport.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -25,9 +26,7 @@ using namespace kb;
 
 namespace {
 
-bool hasState(QWidget* w, xcb_atom_t state) {
-    return x11::property32(static_cast<xcb_window_t>(w->windowHandle()->winId()), x11::atoms().netWmState).contains(state);
-}
+using kb::test::hasState;
 
 PillPicker* picker(SettingsTab& tab, const QString& name) {
     for (PillPicker* p : tab.findChildren<PillPicker*>())

@@ -6,6 +6,7 @@
 #include "tests/services/PrivateBus.h"
 #include "tests/x11/FakeTrays.h"
 #include "tests/support/TestSupport.h"
+#include "tests/x11/X11TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -23,7 +24,7 @@ using kb::test::FakeTrayWatcher;
 
 namespace {
 
-QString appBinary() { return QDir(QCoreApplication::applicationDirPath() + "/..").absoluteFilePath("kestrelboard"); }
+using kb::test::appBinary;
 
 QString gdbus(const QString& address, const QStringList& args) {
     QProcess p;
@@ -107,7 +108,7 @@ TEST(ShellLaunch, TrayMenuFirstLaunchSecondLaunchAndSigterm) {
 
     // A second launch with a theme file hands it over and ends; the first imports it.
     const QString theme = home.path() + "/Desk.kestrelboard";
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KB_TEST_FIXTURES) + "/themes/desk.kestrelboard", theme));
+    ASSERT_TRUE(QFile::copy(kb::test::fixture("themes/desk.kestrelboard"), theme));
     QProcess second;
     second.setProcessEnvironment(env);
     second.start(appBinary(), {theme});

@@ -4,6 +4,7 @@
 // standard error and once by a notification (a fake notification server on a bus of our own).
 #include "tests/support/TestSupport.h"
 #include "tests/x11/FakeTrays.h"
+#include "tests/x11/X11TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -21,6 +22,8 @@
 
 namespace {
 
+using kb::test::appBinary;
+
 class FakeNotifications : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
@@ -34,8 +37,6 @@ public slots:
         return uint(received.size());
     }
 };
-
-QString appBinary() { return QDir(QCoreApplication::applicationDirPath() + "/..").absoluteFilePath("kestrelboard"); }
 
 QByteArray readFile(const QString& path) {
     QFile f(path);
@@ -75,7 +76,7 @@ protected:
         // A tray is there, so the only notices are about the settings.
         ASSERT_TRUE(watcher.publish(*bus));
         theme = home.path() + "/Desk.kestrelboard";
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KB_TEST_FIXTURES) + "/themes/desk.kestrelboard", theme));
+        ASSERT_TRUE(QFile::copy(kb::test::fixture("themes/desk.kestrelboard"), theme));
     }
     void TearDown() override {
         if (app.state() != QProcess::NotRunning) {

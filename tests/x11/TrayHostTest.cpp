@@ -8,6 +8,7 @@
 #include "tests/services/PrivateBus.h"
 #include "tests/support/TestSupport.h"
 #include "tests/x11/FakeTrays.h"
+#include "tests/x11/X11TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,7 +26,7 @@ using kb::test::FakeXEmbedTray;
 
 namespace {
 
-QString appBinary() { return QDir(QCoreApplication::applicationDirPath() + "/..").absoluteFilePath("kestrelboard"); }
+using kb::test::appBinary;
 
 struct RecordingNotifier : Notifier {
     QStringList posted;

@@ -12,6 +12,7 @@
 #include "main/widgets/WidgetPanel.h"
 #include "tests/support/KeptPictures.h"
 #include "tests/support/TestSupport.h"
+#include "tests/x11/X11TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,7 +28,8 @@ using namespace kb;
 
 namespace {
 
-void xdotool(const QStringList& args) { QProcess::execute("xdotool", args); }
+using kb::test::xdotool;
+
 void clickAt(QPoint p, int button = 1) {
     xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())});
     QTest::qWait(50);

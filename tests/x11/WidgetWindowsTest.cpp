@@ -7,6 +7,7 @@
 #include "main/widgets/WidgetPanel.h"
 #include "platform/x11/X11.h"
 #include "tests/support/TestSupport.h"
+#include "tests/x11/X11TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,17 +24,12 @@ using namespace kb;
 
 namespace {
 
-xcb_window_t idOf(QWidget* w) { return static_cast<xcb_window_t>(w->windowHandle()->winId()); }
+using kb::test::ClickCounter;
+using kb::test::hasState;
+using kb::test::idOf;
+using kb::test::stackIndex;
+using kb::test::xdotool;
 
-bool hasState(QWidget* w, xcb_atom_t state) {
-    return x11::property32(idOf(w), x11::atoms().netWmState).contains(state);
-}
-
-int stackIndex(QWidget* w) {
-    return x11::property32(x11::rootWindow(), x11::atoms().netClientListStacking).indexOf(idOf(w));
-}
-
-void xdotool(const QStringList& args) { QProcess::execute("xdotool", args); }
 QStringList at(QPoint p) { return {QString::number(p.x()), QString::number(p.y())}; }
 
 // Every position a window was moved to, whoever moved it.
@@ -60,14 +56,6 @@ void requestMove(QWidget* w, QPoint to) {
     x11::sendRootMessage(idOf(w), atom->atom, xAndY | fromUser, std::uint32_t(to.x()), std::uint32_t(to.y()));
     free(atom);
 }
-
-class ClickCounter : public QWidget {
-public:
-    int clicks = 0;
-
-protected:
-    void mousePressEvent(QMouseEvent*) override { ++clicks; }
-};
 
 struct WidgetWindows : ::testing::Test {
     test::ScopedDefaults defaults;

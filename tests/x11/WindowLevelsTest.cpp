@@ -1,6 +1,7 @@
 // Window levels under a real window manager (openbox) on the private X server.
 #include "platform/x11/WindowLevels.h"
 #include "platform/x11/X11.h"
+#include "tests/x11/X11TestSupport.h"
 
 #include <QProcess>
 #include <QTest>
@@ -13,26 +14,11 @@ namespace wl = kb::WindowLevels;
 
 namespace {
 
-xcb_window_t idOf(QWidget& w) { return static_cast<xcb_window_t>(w.windowHandle()->winId()); }
-
-bool hasState(QWidget& w, xcb_atom_t state) {
-    return kb::x11::property32(idOf(w), kb::x11::atoms().netWmState).contains(state);
-}
-
-// Position of a window in the manager's bottom-to-top stacking list (-1 when absent).
-int stackIndex(QWidget& w) {
-    return kb::x11::property32(kb::x11::rootWindow(), kb::x11::atoms().netClientListStacking).indexOf(idOf(w));
-}
-
-class ClickCounter : public QWidget {
-public:
-    int clicks = 0;
-
-protected:
-    void mousePressEvent(QMouseEvent*) override { ++clicks; }
-};
-
-void xdotool(const QStringList& args) { QProcess::execute("xdotool", args); }
+using kb::test::ClickCounter;
+using kb::test::hasState;
+using kb::test::idOf;
+using kb::test::stackIndex;
+using kb::test::xdotool;
 
 }  // namespace
 

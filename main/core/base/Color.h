@@ -1,6 +1,6 @@
 #pragma once
 // Colour makers in the words the skins use: sRGB components from 0 to 1, a grey of one white
-// level, and a colour with its opacity multiplied. Colours are QColor values in sRGB.
+// level, white and black at an opacity, and a colour with its opacity multiplied. Colours are QColor values in sRGB.
 #include <QColor>
 #include <cmath>
 
@@ -17,5 +17,8 @@ inline QColor withOpacity(QColor color, double factor) {
     color.setAlphaF(static_cast<float>(a < 0 ? 0 : (a > 1 ? 1 : a)));
     return color;
 }
+// White and black at an opacity.
+inline QColor white(double opacity) { return withOpacity(QColor(Qt::white), opacity); }
+inline QColor black(double opacity) { return withOpacity(QColor(Qt::black), opacity); }
 
 }  // namespace kb

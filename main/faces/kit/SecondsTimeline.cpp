@@ -1,5 +1,7 @@
 #include "main/faces/kit/SecondsTimeline.h"
 
+#include "main/services/NowPlayingService.h"
+
 namespace kb {
 
 using namespace kb::view;
@@ -32,6 +34,14 @@ View SecondsTimeline::byMinute(const std::optional<WidgetConfig>& config,
                                         [config, piece](const QDateTime& d) { return piece ? piece(tick(d, config)) : View(); }));
         return face ? face(tick(minute, config), std::move(stepping)) : View();
     });
+}
+
+View SecondsTimeline::player(const NowPlayingService* player, std::function<View(const QDateTime& instant)> content,
+                             const std::optional<WidgetConfig>& config) {
+    return SecondsTimeline{.content = [content](const SecondsTick& tick) { return content ? content(tick.instant) : View(); },
+                           .config = config,
+                           .still = !(player && player->advancing())}
+        .view();
 }
 
 View Artwork::view() const {

@@ -15,6 +15,8 @@
 
 namespace kb {
 
+class NowPlayingService;
+
 struct SecondsTick {
     QDateTime shown{};  // shifted to the widget's zone: for clock texts
     QDateTime instant{};  // the real instant: for positions and durations
@@ -41,6 +43,11 @@ struct SecondsTimeline {
     static view::View byMinute(const std::optional<WidgetConfig>& config,
                                std::function<view::View(const SecondsTick& tick, view::Views pieces)> face,
                                std::vector<Piece> pieces);
+
+    // A now-playing face: `content` at the real instant of every second while the player's track
+    // advances, one entry while nothing plays (or without a player).
+    static view::View player(const NowPlayingService* player, std::function<view::View(const QDateTime& instant)> content,
+                             const std::optional<WidgetConfig>& config = std::nullopt);
 };
 
 // The current track's cover filling (and cropped to) the space offered, or the placeholder while

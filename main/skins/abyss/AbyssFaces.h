@@ -7,31 +7,14 @@
 // Sizes in points: clock, network, weather and now playing are laid out for medium tiles
 // (350 × 170), the others for small ones (170 × 170).
 #include "main/core/Units.h"
-#include "main/core/WidgetConfig.h"
-#include "main/core/WidgetKinds.h"
+#include "main/faces/kit/FaceDeclarations.h"
 #include "main/services/BatteryReader.h"
 #include "main/services/DiskReader.h"
 #include "main/services/MemoryReader.h"
 #include "main/services/ProcessReader.h"
-#include "main/faces/kit/MonthModel.h"
-#include "platform/view/View.h"
 
 #include <QColor>
-#include <QDateTime>
 #include <QPointF>
-#include <QString>
-#include <optional>
-#include <vector>
-
-namespace kb {
-class SystemMonitor;
-class WeatherService;
-class EventsService;
-class NowPlayingService;
-struct EventRow;
-struct NowPlaying;
-struct WeatherSnapshot;
-}  // namespace kb
 
 namespace kb::AbyssSkin {
 

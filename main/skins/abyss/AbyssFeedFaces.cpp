@@ -207,9 +207,7 @@ View Hydrophone::content(const QDateTime& instant) const {
 
 View Hydrophone::body() const {
     const Hydrophone face = *this;
-    return SecondsTimeline{.content = [face](const SecondsTick& tick) { return face.content(tick.instant); },
-                           .still = !(player && player->advancing())}
-        .view();
+    return SecondsTimeline::player(player, [face](const QDateTime& instant) { return face.content(instant); });
 }
 
 }  // namespace kb::AbyssSkin

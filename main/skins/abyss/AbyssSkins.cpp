@@ -53,9 +53,8 @@ SkinDefinition definition() {
         .originalAccent = [](Skin) { return QColor(sonarDefault); },
         .swatches = SwatchSet::dark,
         .dial = DialFlavor::ticks,
-        .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = TileChrome::Panel::abyssHull}; },
-        .chrome = [](Skin, std::optional<WidgetKind>, bool, const std::optional<GlassSkin::Backdrop>&) {
-            return Hull{}.body();
+        .chrome = [](const view::View& face, Skin, std::optional<WidgetKind>, bool, const std::optional<DesktopBackdrop>&) {
+            return face.background(Hull{}.body());
         },
         .ornament = pipesOrnament,
         .ornamentClip = ornamentClip,

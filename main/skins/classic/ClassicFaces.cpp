@@ -472,9 +472,7 @@ View Player::content(const QDateTime& at) const {
 
 View Player::body() const {
     const Player face = *this;
-    return SecondsTimeline{.content = [face](const SecondsTick& tick) { return face.content(tick.instant); },
-                           .still = !(player && player->advancing())}
-        .view();
+    return SecondsTimeline::player(player, [face](const QDateTime& instant) { return face.content(instant); });
 }
 
 }  // namespace kb::ClassicSkin

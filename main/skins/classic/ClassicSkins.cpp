@@ -61,9 +61,8 @@ SkinDefinition definition() {
         .originalAccent = [](Skin) { return QColor(ink); },
         .swatches = SwatchSet::light,
         .dial = DialFlavor::segments,
-        .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = TileChrome::Panel::classicWindow}; },
-        .chrome = [](Skin, std::optional<WidgetKind> kind, bool, const std::optional<GlassSkin::Backdrop>&) {
-            return Window{title(kind)}.body();
+        .chrome = [](const view::View& face, Skin, std::optional<WidgetKind> kind, bool, const std::optional<DesktopBackdrop>&) {
+            return face.background(Window{title(kind)}.body());
         },
         .ornament = desktop,
         .ornamentClip = ornamentClip,

@@ -2,7 +2,7 @@
 // The classic skin's definition: its own faces (clock to now playing), and what every face of the
 // skin goes into: black as default foreground, and the shared and photo faces moved below the
 // window's title bar.
-#include "main/core/FaceEnvironment.h"
+#include "main/faces/FaceEnvironment.h"
 #include "main/core/WidgetKinds.h"
 #include "main/skins/SkinRegistry.h"
 #include "platform/view/View.h"

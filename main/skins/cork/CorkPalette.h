@@ -18,6 +18,7 @@ inline const QColor redDefault = srgb(0.8, 0.14, 0.14);
 // The accent in force: the user's override for cork, else redDefault; read afresh every time.
 inline QColor red() { return ThemeAccent::color(Skin::cork).value_or(redDefault); }
 inline const QColor card = srgb(0.99, 0.98, 0.95);
+inline const QColor green = srgb(0.15, 0.5, 0.25);  // a rubber stamp's green
 inline Font hand(double size) { return fixedFont("Noteworthy-Bold", size); }
 inline Font marker(double size) { return fixedFont("MarkerFelt-Wide", size); }
 inline Font typed(double size) { return fixedFont("AmericanTypewriter", size); }

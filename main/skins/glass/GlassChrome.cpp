@@ -1,12 +1,9 @@
 #include "main/skins/glass/GlassChrome.h"
 
 #include "main/core/base/Color.h"
-#include "main/core/base/Numeric.h"
 #include "platform/view/Effects.h"
 #include "platform/view/Squircle.h"
 
-#include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -15,46 +12,6 @@
 namespace kb::GlassSkin {
 
 using namespace view;
-
-// MARK: Backdrop
-
-std::optional<Backdrop> Backdrop::desktop(const QString& path, QSizeF screenSize, double pixelRatio,
-                                          QPointF windowOrigin) {
-    const double ratio = std::isfinite(pixelRatio) && pixelRatio > 0 ? pixelRatio : 1.0;
-    const QSize pixels(saturatingRound<int>(screenSize.width() * ratio), saturatingRound<int>(screenSize.height() * ratio));
-    if (pixels.isEmpty() || pixels.width() > 16384 || pixels.height() > 16384) return std::nullopt;
-    const QFileInfo info(path);
-    const QString key = path + QLatin1Char('|') + QString::number(info.lastModified().toMSecsSinceEpoch()) +
-                        QLatin1Char('|') + QString::number(pixels.width()) + QLatin1Char('x') + QString::number(pixels.height()) +
-                        QLatin1Char('@') + QString::number(ratio);
-    // A handful of screen-sized pictures: one per screen is the usual need.
-    static std::vector<std::pair<QString, QImage>> recent;
-    QImage screen;
-    for (const auto& [k, image] : recent)
-        if (k == key) screen = image;
-    if (screen.isNull()) {
-        QImageReader reader(path);
-        reader.setAutoTransform(true);
-        const QImage source = reader.read();
-        if (source.isNull()) return std::nullopt;
-        screen = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        screen.fill(Qt::black);
-        {
-            // Cover the screen, centred, cropping the overflow equally on both sides.
-            const double scale = std::max(double(pixels.width()) / source.width(), double(pixels.height()) / source.height());
-            const QSizeF drawn(source.width() * scale, source.height() * scale);
-            QPainter p(&screen);
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.drawImage(QRectF(QPointF((pixels.width() - drawn.width()) / 2, (pixels.height() - drawn.height()) / 2), drawn), source);
-        }
-        // Set before it is shared: setting it on a copy would detach a whole screen's picture at
-        // every call, and give the crops below a new cache key each time.
-        screen.setDevicePixelRatio(ratio);
-        recent.emplace_back(key, screen);
-        if (recent.size() > 4) recent.erase(recent.begin());
-    }
-    return Backdrop{screen, windowOrigin};
-}
 
 // MARK: Pane
 
@@ -68,7 +25,7 @@ Shape paneShape() { return Shape::roundedRect(corner, true); }
 // The backdrop under the painted rectangle, blurred, clipped to the pane. The device transform
 // tells where the pane lands on the surface; the backdrop's origin places the surface on the
 // picture. Crops are kept by what they show, so a still widget blurs once.
-View frostedCrop(const Backdrop& backdrop) {
+View frostedCrop(const DesktopBackdrop& backdrop) {
     return canvas([backdrop](QPainter& p, QSizeF size) {
         const QImage& picture = backdrop.picture;
         if (picture.isNull() || size.isEmpty()) return;

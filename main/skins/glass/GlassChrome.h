@@ -1,6 +1,6 @@
 #pragma once
 // The glass skin's frame: the frosted pane behind every face. Sizes in points.
-#include "main/skins/glass/GlassBackdrop.h"
+#include "main/faces/DesktopBackdrop.h"
 #include "main/skins/glass/GlassPalette.h"
 #include "platform/view/View.h"
 
@@ -17,7 +17,7 @@ namespace kb::GlassSkin {
 // give behind a window). Layout identifier: "glass.pane".
 struct Pane {
     bool isPicture = false;
-    std::optional<Backdrop> backdrop = std::nullopt;
+    std::optional<DesktopBackdrop> backdrop = std::nullopt;
 
     static QColor pictureFill();        // sRGB 0.16, 0.16, 0.22 at 0.62
     static QColor frostTint();          // the tint over a blurred backdrop

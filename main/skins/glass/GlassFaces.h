@@ -5,22 +5,10 @@
 //
 // Sizes in points: clock, network, weather and now playing are laid out for medium tiles
 // (350 × 170), the others for small ones (170 × 170).
-#include "main/core/WidgetConfig.h"
-#include "main/faces/kit/MonthModel.h"
+#include "main/faces/kit/FaceDeclarations.h"
 #include "main/services/BatteryReader.h"
-#include "platform/view/View.h"
 
-#include <QDateTime>
 #include <QTimeZone>
-#include <optional>
-#include <vector>
-
-namespace kb {
-class SystemMonitor;
-class WeatherService;
-class EventsService;
-class NowPlayingService;
-}  // namespace kb
 
 namespace kb::GlassSkin {
 

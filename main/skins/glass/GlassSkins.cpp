@@ -50,10 +50,9 @@ SkinDefinition definition() {
         .originalAccent = [](Skin) { return QColor(blueDefault); },
         .swatches = SwatchSet::dark,
         .dial = DialFlavor::ring,
-        .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = TileChrome::Panel::glassPane}; },
-        .chrome = [](Skin, std::optional<WidgetKind>, bool isPicture, const std::optional<GlassSkin::Backdrop>& backdrop) {
-            return Pane{isPicture, backdrop}.body();
-        },
+        .chrome = [](const view::View& face, Skin, std::optional<WidgetKind>, bool isPicture,
+                     const std::optional<DesktopBackdrop>& backdrop) { return face.background(Pane{isPicture, backdrop}.body()); },
+        .frostsDesktop = true,
         .wordmark = wordmark,
     };
 }

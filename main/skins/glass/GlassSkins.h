@@ -1,7 +1,7 @@
 #pragma once
 // The glass skin's definition: its own faces (clock to now playing), and what every face of the
 // skin goes into.
-#include "main/core/FaceEnvironment.h"
+#include "main/faces/FaceEnvironment.h"
 #include "main/core/WidgetKinds.h"
 #include "main/skins/SkinRegistry.h"
 #include "platform/view/View.h"

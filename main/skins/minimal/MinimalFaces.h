@@ -7,23 +7,8 @@
 //
 // Sizes in points. Clock, network, weather and now playing are drawn for medium tiles
 // (350 × 170), the others for small ones (170 × 170); the layouts adapt to any size.
-#include "main/core/WidgetConfig.h"
-#include "main/core/WidgetKinds.h"
-#include "main/faces/kit/MonthModel.h"
+#include "main/faces/kit/FaceDeclarations.h"
 #include "main/skins/minimal/MinimalLook.h"
-#include "platform/view/View.h"
-
-#include <QDateTime>
-#include <QString>
-#include <optional>
-#include <vector>
-
-namespace kb {
-class SystemMonitor;
-class WeatherService;
-class EventsService;
-class NowPlayingService;
-}  // namespace kb
 
 namespace kb::MinimalSkin {
 

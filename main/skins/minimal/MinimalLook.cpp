@@ -8,17 +8,6 @@
 
 namespace kb {
 
-namespace {
-
-FontMaker named(const char* name) {
-    return [name](double size) { return fixedFont(name, size); };
-}
-FontMaker system(FontWeight weight, FontDesign design) {
-    return [weight, design](double size) { return Fonts::sf(size, weight, design); };
-}
-
-}  // namespace
-
 MinimalLook MinimalLook::original(Skin skin) {
     MinimalLook look;
     look.skin = skin;
@@ -32,9 +21,9 @@ MinimalLook MinimalLook::original(Skin skin) {
         look.panelFill = Qt::transparent;
         look.panel = Panel::frost;
         look.corner = 20;
-        look.number = named("AvenirNext-Regular");
-        look.label = named("AvenirNext-DemiBold");
-        look.body = named("AvenirNext-Medium");
+        look.number = namedFont("AvenirNext-Regular");
+        look.label = namedFont("AvenirNext-DemiBold");
+        look.body = namedFont("AvenirNext-Medium");
         look.uppercaseLabels = true;
         look.tracking = 2.2;
         look.numbered = false;
@@ -50,9 +39,9 @@ MinimalLook MinimalLook::original(Skin skin) {
         look.panelFill = Qt::transparent;
         look.panel = Panel::none;
         look.corner = 16;
-        look.number = named("HelveticaNeue-Thin");
-        look.label = named("HelveticaNeue-Medium");
-        look.body = named("HelveticaNeue");
+        look.number = namedFont("HelveticaNeue-Thin");
+        look.label = namedFont("HelveticaNeue-Medium");
+        look.body = namedFont("HelveticaNeue");
         look.uppercaseLabels = true;
         look.tracking = 1.6;
         look.numbered = false;
@@ -70,9 +59,9 @@ MinimalLook MinimalLook::original(Skin skin) {
         look.panelFill = dark ? srgb(0.115, 0.115, 0.145) : grey(1);
         look.panel = Panel::elevated;
         look.corner = 24;
-        look.number = system(FontWeight::semibold, FontDesign::rounded);
-        look.label = system(FontWeight::semibold, FontDesign::rounded);
-        look.body = system(FontWeight::medium, FontDesign::rounded);
+        look.number = systemFont(FontWeight::semibold, FontDesign::rounded);
+        look.label = systemFont(FontWeight::semibold, FontDesign::rounded);
+        look.body = systemFont(FontWeight::medium, FontDesign::rounded);
         look.uppercaseLabels = false;
         look.tracking = 0;
         look.numbered = false;
@@ -104,9 +93,9 @@ MinimalLook MinimalLook::original(Skin skin) {
         // field and fieldDark share everything but their colours and border strength.
         look.panel = Panel::plate;
         look.corner = 4;
-        look.number = system(FontWeight::medium, FontDesign::monospaced);
-        look.label = system(FontWeight::semibold, FontDesign::monospaced);
-        look.body = system(FontWeight::regular, FontDesign::monospaced);
+        look.number = systemFont(FontWeight::medium, FontDesign::monospaced);
+        look.label = systemFont(FontWeight::semibold, FontDesign::monospaced);
+        look.body = systemFont(FontWeight::regular, FontDesign::monospaced);
         look.uppercaseLabels = true;
         look.tracking = 0.6;
         look.numbered = true;

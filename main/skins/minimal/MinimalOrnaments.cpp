@@ -41,7 +41,7 @@ void polarStars(QPainter& p, Skin, const std::vector<Item>& items) {
 
 QString monoDate() {
     const QLocale locale;
-    return locale.toUpper(DateText::format(Clock::shared().now().date(), QStringLiteral("EEEEdMMMMy"), locale));
+    return locale.toUpper(DateText::format(kb::Clock::shared().now().date(), QStringLiteral("EEEEdMMMMy"), locale));
 }
 
 void monoRule(QPainter& p, Skin, const std::vector<Item>& items) {

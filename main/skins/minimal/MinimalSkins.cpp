@@ -43,9 +43,8 @@ SkinDefinition definition(Skin skin) {
         .dial = skin == Skin::field || skin == Skin::fieldDark ? DialFlavor::segments
                 : skin == Skin::mono                           ? DialFlavor::ticks
                                                                : DialFlavor::ring,
-        .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = TileChrome::Panel::minimalPanel}; },
-        .chrome = [](Skin s, std::optional<WidgetKind>, bool isPicture, const std::optional<GlassSkin::Backdrop>&) {
-            return Panel{MinimalLook::of(s), isPicture}.body();
+        .chrome = [](const view::View& face, Skin s, std::optional<WidgetKind>, bool isPicture, const std::optional<DesktopBackdrop>&) {
+            return face.background(Panel{MinimalLook::of(s), isPicture}.body());
         },
         // Polar clips for itself (a tighter corner than the family's panels); the others draw
         // across the widgets' edges on purpose.

@@ -1,7 +1,7 @@
 #pragma once
 // The minimal family's definition (polar, mono, slate, lumen, field, fieldDark): its own faces
 // (clock to now playing) for a minimal look, and what every face of the family goes into.
-#include "main/core/FaceEnvironment.h"
+#include "main/faces/FaceEnvironment.h"
 #include "main/core/WidgetKinds.h"
 #include "main/skins/minimal/MinimalLook.h"
 #include "main/skins/SkinRegistry.h"

@@ -488,10 +488,7 @@ View Player::content(const QDateTime& instant) const {
 
 View Player::body() const {
     const Player face = *this;
-    return SecondsTimeline{.content = [face](const SecondsTick& tick) { return face.content(tick.instant); },
-                           .config = config,
-                           .still = !(player && player->advancing())}
-        .view();
+    return SecondsTimeline::player(player, [face](const QDateTime& instant) { return face.content(instant); }, config);
 }
 
 }  // namespace kb::NeonSkin

@@ -60,12 +60,9 @@ SkinDefinition definition() {
         .originalAccent = [](Skin) { return QColor(pinkDefault); },
         .swatches = SwatchSet::neon,
         .dial = DialFlavor::ring,
-        .tile = [](std::optional<WidgetKind> kind) {
-            using TileChrome::Panel;
-            return TileChrome::Choice{.panel = kind == WidgetKind::clock ? Panel::clear : Panel::neonCard};
-        },
-        .chrome = [](Skin, std::optional<WidgetKind> kind, bool, const std::optional<GlassSkin::Backdrop>&) {
-            return card(kind);
+        // The clock's tubes hang on the wall with no card behind them.
+        .chrome = [](const view::View& face, Skin, std::optional<WidgetKind> kind, bool, const std::optional<DesktopBackdrop>&) {
+            return face.background(kind == WidgetKind::clock ? view::color(Qt::transparent) : card(kind));
         },
         .ornament = drawOrnament,
         .ornamentClip = ornamentClip,

@@ -1,7 +1,7 @@
 #pragma once
 // The neon skin's definition: its own faces (clock to now playing), white as every face's default
 // foreground, and the neon card behind every tile but the clock's.
-#include "main/core/FaceEnvironment.h"
+#include "main/faces/FaceEnvironment.h"
 #include "main/core/WidgetKinds.h"
 #include "main/skins/SkinRegistry.h"
 #include "platform/view/View.h"

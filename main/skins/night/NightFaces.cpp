@@ -34,11 +34,6 @@ QString dated(const QDate& date, const char* skeleton) {
     return DateText::format(date, QString::fromLatin1(skeleton));
 }
 
-Stops closedStops(std::vector<QColor> colors) {
-    colors.push_back(colors.front());
-    return evenStops(colors);
-}
-
 }  // namespace
 
 // MARK: Clock
@@ -556,10 +551,7 @@ View Player::content(const QDateTime& instant) const {
 
 View Player::body() const {
     const Player face = *this;
-    return SecondsTimeline{.content = [face](const SecondsTick& tick) { return face.content(tick.instant); },
-                           .config = config,
-                           .still = !(player && player->advancing())}
-        .view();
+    return SecondsTimeline::player(player, [face](const QDateTime& instant) { return face.content(instant); }, config);
 }
 
 }  // namespace kb::NightSkin

@@ -21,16 +21,14 @@ struct Modifiers {
     double sizeOffset = 0;  // added before the size floor applies
 };
 
-FontMaker system(FontWeight weight, FontDesign design = FontDesign::standard, Modifiers m = {}) {
+// The system font with the look's own changes.
+FontMaker systemVariant(FontWeight weight, FontDesign design = FontDesign::standard, Modifiers m = {}) {
     return [=](double size) {
         Font f = Fonts::sf(size + m.sizeOffset, weight, design);
         if (m.condensed) f.stretch = QFont::Condensed;
         if (m.italic) f.italic = true;
         return f;
     };
-}
-FontMaker named(const char* name) {
-    return [name](double size) { return fixedFont(name, size); };
 }
 
 }  // namespace
@@ -47,9 +45,9 @@ NightLook NightLook::original(Skin skin) {
         l.accent2 = srgb(0.7, 0.44, 1);
         l.accent3 = srgb(0.3, 0.9, 0.85);
         l.corner = 16;
-        l.number = system(FontWeight::semibold, FontDesign::rounded);
-        l.label = system(FontWeight::semibold);
-        l.body = system(FontWeight::regular);
+        l.number = systemVariant(FontWeight::semibold, FontDesign::rounded);
+        l.label = systemVariant(FontWeight::semibold);
+        l.body = systemVariant(FontWeight::regular);
         l.uppercaseLabels = false;
         l.tracking = 0;
         l.titleGap = 12;
@@ -78,9 +76,9 @@ NightLook NightLook::original(Skin skin) {
         l.accent3 = srgb(0.18, 0.86, 1);
         l.corner = 30;
         l.inset = 20;
-        l.number = system(FontWeight::bold, FontDesign::rounded, {.condensed = true});
-        l.label = system(FontWeight::heavy, FontDesign::standard, {.condensed = true});
-        l.body = system(FontWeight::medium, FontDesign::rounded);
+        l.number = systemVariant(FontWeight::bold, FontDesign::rounded, {.condensed = true});
+        l.label = systemVariant(FontWeight::heavy, FontDesign::standard, {.condensed = true});
+        l.body = systemVariant(FontWeight::medium, FontDesign::rounded);
         l.tracking = 0.8;
         l.panel = Panel::pill;
         l.blend = Blend::accentOnly;
@@ -102,9 +100,9 @@ NightLook NightLook::original(Skin skin) {
         l.accent2 = srgb(1, 0.62, 0.45);
         l.accent3 = srgb(0.4, 0.8, 1);
         l.corner = 24;
-        l.number = system(FontWeight::light);
-        l.label = system(FontWeight::medium);
-        l.body = system(FontWeight::regular);
+        l.number = systemVariant(FontWeight::light);
+        l.label = systemVariant(FontWeight::medium);
+        l.body = systemVariant(FontWeight::regular);
         l.tracking = 1.8;
         l.panel = Panel::tint;
         l.ownGradient = {srgb(0.35, 0.75, 1), srgb(0.7, 0.5, 1), srgb(1, 0.45, 0.6), srgb(1, 0.75, 0.35)};
@@ -122,9 +120,9 @@ NightLook NightLook::original(Skin skin) {
         l.up = srgb(0.4, 0.95, 0.45);
         l.upload = l.accent2;
         l.corner = 4;
-        l.number = system(FontWeight::heavy, FontDesign::standard, {.italic = true});
-        l.label = system(FontWeight::bold, FontDesign::standard, {.italic = true});
-        l.body = system(FontWeight::medium);
+        l.number = systemVariant(FontWeight::heavy, FontDesign::standard, {.italic = true});
+        l.label = systemVariant(FontWeight::bold, FontDesign::standard, {.italic = true});
+        l.body = systemVariant(FontWeight::medium);
         l.tracking = 1.2;
         l.panel = Panel::chamfer;
         l.blend = Blend::accentOnly;
@@ -147,9 +145,9 @@ NightLook NightLook::original(Skin skin) {
         l.accent3 = srgb(0.8, 0.62, 1);
         l.corner = 6;
         l.inset = 22;
-        l.number = named("AvenirNext-UltraLight");
-        l.label = system(FontWeight::regular, FontDesign::serif, {.italic = true, .sizeOffset = 1});
-        l.body = named("AvenirNext-Regular");
+        l.number = namedFont("AvenirNext-UltraLight");
+        l.label = systemVariant(FontWeight::regular, FontDesign::serif, {.italic = true, .sizeOffset = 1});
+        l.body = namedFont("AvenirNext-Regular");
         l.uppercaseLabels = false;
         l.tracking = 0.2;
         l.panel = Panel::frame;
@@ -173,9 +171,9 @@ NightLook NightLook::original(Skin skin) {
         l.accent2 = violet;
         l.accent3 = rose;
         l.corner = 22;
-        l.number = system(FontWeight::ultraLight);
-        l.label = system(FontWeight::medium);
-        l.body = system(FontWeight::regular);
+        l.number = systemVariant(FontWeight::ultraLight);
+        l.label = systemVariant(FontWeight::medium);
+        l.body = systemVariant(FontWeight::regular);
         l.tracking = 2.4;
         l.ownGradient = {teal, violet, rose};
         l.ringGradient = true;

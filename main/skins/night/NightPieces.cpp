@@ -11,15 +11,10 @@ namespace kb::NightSkin {
 
 using namespace view;
 
-namespace {
-
-// The gradient's colours followed by its first one again, so a ring closes without a seam.
 Stops closedStops(std::vector<QColor> colors) {
     colors.push_back(colors.front());
     return evenStops(colors);
 }
-
-}  // namespace
 
 // MARK: Label
 

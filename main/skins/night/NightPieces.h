@@ -14,8 +14,12 @@
 #include <QPainterPath>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace kb::NightSkin {
+
+// The gradient's colours followed by its first one again, so a ring closes without a seam.
+view::Stops closedStops(std::vector<QColor> colors);
 
 struct Label {
     NightLook look;

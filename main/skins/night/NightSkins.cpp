@@ -55,9 +55,8 @@ SkinDefinition definition(Skin skin) {
         .originalAccent = [](Skin s) { return NightLook::original(s).accent; },
         .swatches = SwatchSet::dark,
         .dial = NightLook::original(skin).chevrons ? DialFlavor::segments : DialFlavor::ring,
-        .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = TileChrome::Panel::nightPanel}; },
-        .chrome = [](Skin s, std::optional<WidgetKind> kind, bool isPicture, const std::optional<GlassSkin::Backdrop>&) {
-            return Panel{NightLook::of(s), kind, isPicture}.body();
+        .chrome = [](const view::View& face, Skin s, std::optional<WidgetKind> kind, bool isPicture, const std::optional<DesktopBackdrop>&) {
+            return face.background(Panel{NightLook::of(s), kind, isPicture}.body());
         },
         // No clip from the dispatch: midnight's grid runs under the widgets; the routine clips a
         // copy for the rest itself.

@@ -1,7 +1,7 @@
 #pragma once
 // The night family's definition (obsidian, midnight, pulse, prism, carbon, velvet): its own faces
 // (clock to now playing) for a night look, and the paddings the family puts around every face.
-#include "main/core/FaceEnvironment.h"
+#include "main/faces/FaceEnvironment.h"
 #include "main/core/WidgetKinds.h"
 #include "main/skins/night/NightLook.h"
 #include "main/skins/SkinRegistry.h"

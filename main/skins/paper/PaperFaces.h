@@ -8,28 +8,14 @@
 // Sizes in points: clock, network, downloads, weather and now playing are laid out for medium
 // tiles (350 × 170), the others for small ones (170 × 170).
 #include "main/core/Units.h"
-#include "main/core/WidgetConfig.h"
-#include "main/faces/kit/MonthModel.h"
+#include "main/faces/kit/FaceDeclarations.h"
 #include "main/services/BatteryReader.h"
 #include "main/services/DiskReader.h"
 #include "main/services/MemoryReader.h"
 #include "main/skins/paper/PaperPieces.h"
-#include "platform/view/View.h"
 
-#include <QDateTime>
 #include <QLocale>
 #include <array>
-#include <optional>
-#include <vector>
-
-namespace kb {
-class SystemMonitor;
-class WeatherService;
-class EventsService;
-class NowPlayingService;
-struct EventRow;
-struct WeatherSnapshot;
-}  // namespace kb
 
 namespace kb::PaperSkin {
 

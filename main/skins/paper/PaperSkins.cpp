@@ -50,7 +50,10 @@ SkinDefinition definition() {
         .originalAccent = [](Skin) { return QColor(redDefault); },
         .swatches = SwatchSet::light,
         .dial = DialFlavor::ring,
-        .tile = [](std::optional<WidgetKind>) { return TileChrome::Choice{.panel = TileChrome::Panel::clear}; },
+        // No panel: the faces are printed on whatever lies behind the widget.
+        .chrome = [](const view::View& face, Skin, std::optional<WidgetKind>, bool, const std::optional<DesktopBackdrop>&) {
+            return face.background(view::color(Qt::transparent));
+        },
         .ornament = frontPage,
         .wordmark = wordmark,
     };

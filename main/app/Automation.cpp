@@ -1,4 +1,4 @@
-#include "main/core/app/Automation.h"
+#include "main/app/Automation.h"
 
 #include "main/services/SystemMonitor.h"
 

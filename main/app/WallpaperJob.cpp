@@ -1,4 +1,4 @@
-#include "main/core/app/WallpaperJob.h"
+#include "main/app/WallpaperJob.h"
 
 #include "main/core/base/Numeric.h"
 #include "platform/AtomicFile.h"

@@ -1,4 +1,4 @@
 // Process entry: everything happens in the start-up routine.
-#include "main/core/app/Startup.h"
+#include "main/app/Startup.h"
 
 int main(int argc, char** argv) { return kb::Startup::run(argc, argv); }

@@ -1,4 +1,4 @@
-#include "main/core/app/AppearanceFollower.h"
+#include "main/app/AppearanceFollower.h"
 
 #include "main/core/AppSettings.h"
 #include "main/wallpapers/DesktopPictures.h"

@@ -1,6 +1,6 @@
-#include "main/core/app/InterfaceScreens.h"
+#include "main/app/InterfaceScreens.h"
 
-#include "main/core/app/AppDelegate.h"
+#include "main/app/AppDelegate.h"
 #include "main/settings/AppPalette.h"
 #include "main/themes/DesktopCanvas.h"
 #include "main/themes/DesktopSnapshots.h"

@@ -4,15 +4,11 @@
 // here: it flows down the view tree as the view kit's `Environment::motionActive`, which hosts
 // set on their root (ViewHost::setEnvironment, LayoutOptions::environment).
 #include "main/core/WidgetConfig.h"
+#include "main/services/ServiceDeclarations.h"
 
 #include <optional>
 
 namespace kb {
-
-class SystemMonitor;
-class WeatherService;
-class EventsService;
-class NowPlayingService;
 
 struct FaceEnvironment {
     // The services the faces read. Null means the process-wide instance (`shared()`); renders and

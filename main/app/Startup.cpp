@@ -1,9 +1,9 @@
-#include "main/core/app/Startup.h"
+#include "main/app/Startup.h"
 
-#include "main/core/app/AppDelegate.h"
-#include "main/core/app/InterfaceScreens.h"
+#include "main/app/AppDelegate.h"
+#include "main/app/InterfaceScreens.h"
 #include "main/core/base/Fonts.h"
-#include "main/core/app/WallpaperJob.h"
+#include "main/app/WallpaperJob.h"
 #include "main/core/base/OutsideText.h"
 #include "main/tools/PreviewRenderer.h"
 #include "main/update/Updater.h"
