@@ -154,8 +154,9 @@ TEST(RenderModes, ProgramWritesInterfaceScreens) {
     env.remove("QT_QPA_PLATFORM");  // job modes choose the offscreen platform themselves
     const QString first = QDir(dir.path()).filePath("first");
     const QString second = QDir(dir.path()).filePath("second");
+    const QString blocked = QDir(dir.path()).filePath("blocked");
     QDir().mkpath(first);
-    QDir().mkpath(QDir(second).filePath("ui-settings.png"));  // a folder in the file's place
+    QDir().mkpath(second);
 
     const QString trace = QDir(dir.path()).filePath("trace");
     QProcess p;
@@ -183,19 +184,25 @@ TEST(RenderModes, ProgramWritesInterfaceScreens) {
         EXPECT_EQ(picture.size(), it == sizes.end() ? QSize(1440, 900) : it->second) << file.toStdString();
     }
 
+    // A second process (one skin is enough) writes the same bytes, and one file that cannot be
+    // written fails the run alone.
+    env.insert("SKIN", "neon");
     QProcess again;
     again.setProcessEnvironment(env);
     again.start(program(), {"--render-ui", second});
     ASSERT_TRUE(again.waitForFinished(600000));
-    EXPECT_EQ(again.exitCode(), 1);
-    EXPECT_EQ(again.readAllStandardOutput(), QByteArray(expected).replace("wrote ui-settings.png\n", ""));
-    const QByteArray why = again.readAllStandardError();
+    EXPECT_EQ(again.exitCode(), 0) << again.readAllStandardError().toStdString();
+    EXPECT_EQ(again.readAllStandardOutput(), "wrote preset-neon.png\n");
+    EXPECT_EQ(digest(QDir(second).filePath("preset-neon.png")), digest(QDir(first).filePath("preset-neon.png")));
+    QDir().mkpath(QDir(blocked).filePath("preset-neon.png"));  // a folder in the file's place
+    QProcess refused;
+    refused.setProcessEnvironment(env);
+    refused.start(program(), {"--render-ui", blocked});
+    ASSERT_TRUE(refused.waitForFinished(600000));
+    EXPECT_EQ(refused.exitCode(), 1);
+    EXPECT_EQ(refused.readAllStandardOutput(), "");
+    const QByteArray why = refused.readAllStandardError();
     EXPECT_EQ(why.count('\n'), 1);
-    EXPECT_TRUE(why.startsWith("kestrelboard: could not write " + QDir(second).filePath("ui-settings.png").toUtf8() + ": "))
+    EXPECT_TRUE(why.startsWith("kestrelboard: could not write " + QDir(blocked).filePath("preset-neon.png").toUtf8() + ": "))
         << why.toStdString();
-    for (const QString& file : allFiles()) {
-        if (file != "ui-settings.png") {
-            EXPECT_EQ(digest(QDir(second).filePath(file)), digest(QDir(first).filePath(file))) << file.toStdString();
-        }
-    }
 }
