@@ -12,7 +12,6 @@
 #include "main/skins/groove/GroovePalette.h"
 #include "main/skins/grove/GrovePalette.h"
 #include "main/skins/hifi/HiFiPalette.h"
-#include "main/skins/kyoto/KyotoPalette.h"
 #include "main/skins/overdrive/OverdrivePalette.h"
 #include "main/skins/quest/QuestPalette.h"
 #include "main/skins/abyss/AbyssSkins.h"
@@ -21,6 +20,7 @@
 #include "main/skins/classic/ClassicSkins.h"
 #include "main/skins/cork/CorkChrome.h"
 #include "main/skins/glass/GlassSkins.h"
+#include "main/skins/kyoto/KyotoSkins.h"
 #include "main/skins/minimal/MinimalSkins.h"
 #include "main/skins/neon/NeonSkins.h"
 #include "main/skins/night/NightSkins.h"
@@ -212,22 +212,7 @@ const SkinDefinition* table() {
             .swatches = SwatchSet::light,
             .dial = DialFlavor::ticks,
         },
-        SkinDefinition{
-            .skin = Skin::kyoto,
-            .style = [](Skin) -> SkinStyle {
-                return {
-                    .title = [](double s) { return KyotoSkin::mincho(s + 1, true); },
-                    .body = [](double s) { return KyotoSkin::mincho(s, false); },
-                    .number = [](double s) { return KyotoSkin::mincho(s + 1, true); },
-                    .ink = KyotoSkin::ink, .soft = KyotoSkin::soft, .faint = KyotoSkin::faint,
-                    .accent = KyotoSkin::vermilion(), .up = KyotoSkin::indigo, .down = KyotoSkin::vermilion(),
-                    .uppercase = false, .inset = 24, .corner = 0,
-                };
-            },
-            .originalAccent = [](Skin) { return QColor(KyotoSkin::vermilionDefault); },
-            .swatches = SwatchSet::light,
-            .dial = DialFlavor::ring,
-        },
+        KyotoSkin::definition(),
         SkinDefinition{
             .skin = Skin::cork,
             .style = [](Skin) -> SkinStyle {

@@ -35,6 +35,7 @@ Recipe recipe(Skin drawn, WidgetKind kind) {
     case Skin::glass: return {"glass.pane", 3};
     case Skin::abyss: return {"abyss.hull", 3};
     case Skin::classic: return {"classic.window", 3, 5};  // room for the shadow below and right
+    case Skin::kyoto: return {"kyoto.scroll", 3};  // the rods' span; the mounting stands 9 in at the sides
     case Skin::mono: return {"minimal.panel", 0};
     case Skin::polar: return {"minimal.panel", 4};
     case Skin::field: case Skin::fieldDark: return {"minimal.panel", 5};

@@ -297,6 +297,9 @@ TEST_F(SceneX11, LiveDesktopsShowTheirOrnamentsAroundFiveWidgets) {
         // A one-bit desktop: the menu bar above the group, the disk and trash to its right.
         {Skin::classic, true, {{WidgetKind::clock, {220, 500}}, {WidgetKind::calendar, {490, 500}}, {WidgetKind::disk, {220, 270}},
                          {WidgetKind::battery, {400, 270}}, {WidgetKind::events, {580, 270}}}},
+        // The seal and the glyph column right of the group.
+        {Skin::kyoto, true, {{WidgetKind::clock, {300, 620}}, {WidgetKind::cpu, {150, 380}}, {WidgetKind::memory, {400, 380}},
+                       {WidgetKind::disk, {650, 380}}, {WidgetKind::battery, {650, 620}}}},
     };
     WidgetManager& manager = WidgetManager::shared();
     manager.hooks.refreshScene = [] { SceneController::shared().refresh(); };
