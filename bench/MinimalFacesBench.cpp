@@ -14,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 #include <cstring>
-#include <vector>
 
 using namespace kb;
 using namespace kb::view;
