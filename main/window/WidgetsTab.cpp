@@ -188,8 +188,9 @@ WidgetTile::WidgetTile(WidgetKind kind, Skin skin, double unit, FaceEnvironment 
     toDesktop_ = new Button({QStringLiteral("To Desktop"), QStringLiteral("arrow.up.left.and.arrow.down.right")},
                             ButtonStyle::accent, [this] { WidgetDrag::add(kind_, skin_); }, this);
     toDesktop_->hide();
+    // The host repaints its kept picture on update(): a change of what it shows builds anew.
     connect(&WallpaperStore::shared(), &WallpaperStore::imageStored, this, [this](Skin s) {
-        if (s == skin_) update();
+        if (s == skin_) redraw();
     });
     setSkin(skin);
 }
@@ -199,7 +200,7 @@ void WidgetTile::setSkin(Skin skin) {
     const TileSize t = tileSize(skin_, kind_, unit_);
     setContentScale(t.scale);
     setFixedSize(int(std::round(t.size.width())), int(std::ceil(t.size.height())));
-    update();
+    redraw();
 }
 
 View WidgetTile::content() const {
@@ -224,7 +225,7 @@ void WidgetTile::setHovering(bool on) {
     if (on == hovering_) return;
     hovering_ = on;
     toDesktop_->setVisible(on);
-    update();
+    redraw();
 }
 
 void WidgetTile::enterEvent(QEnterEvent* e) {

@@ -6,6 +6,7 @@
 #include "main/window/FlowLayout.h"
 #include "main/window/WidgetDrag.h"
 #include "main/window/WidgetsTab.h"
+#include "platform/view/Layout.h"
 #include "tests/support/KeptPictures.h"
 #include "tests/support/TestSupport.h"
 
@@ -238,6 +239,55 @@ TEST(WidgetTile, HoverShowsTheBadgeAndToDesktopAddsOnce) {
     auto* pictured = new WidgetTile(WidgetKind::weather, Skin::paper, 150, {}, &root);
     pictured->setHovering(true);
     EXPECT_FALSE(pictured->hovering());
+}
+
+// The tile keeps its last picture: whatever it shows anew (hover, another skin, its wallpaper
+// arriving) must build its view again, not only repaint the kept one.
+TEST(WidgetTile, WhatChangesOnTheTileIsDrawnAnew) {
+    WidgetTile tile(WidgetKind::clock, Skin::paper, 150);
+    tile.move(400, 400);  // away from the pointer
+    tile.show();
+    QCoreApplication::processEvents();
+    const QString badge = WidgetTile::badgeText(Skin::paper, WidgetKind::clock);
+    const auto shows = [&tile](const QString& text) {
+        for (const view::DumpEntry& e : tile.lastLayout().dump())
+            if (e.text == text) return true;
+        return false;
+    };
+    const auto settle = [&tile] {
+        tile.repaint();
+        QCoreApplication::processEvents();
+        return tile.grab().toImage();
+    };
+    const QImage rest = settle();
+    ASSERT_FALSE(tile.hovering());
+    ASSERT_FALSE(shows(badge)) << tile.lastLayout().dumpText().toStdString();
+
+    tile.setHovering(true);
+    const QImage hovered = settle();
+    EXPECT_TRUE(shows(badge)) << "the badge is in the drawn view";
+    const QPoint corner(tile.width() / 2, 0);  // on the border, away from the badge
+    EXPECT_NE(hovered.pixel(corner), rest.pixel(corner)) << "the border lights up";
+    tile.setHovering(false);
+    settle();
+    EXPECT_FALSE(shows(badge));
+
+    // Another skin of the same tile size.
+    ASSERT_EQ(tileSize(Skin::paper, WidgetKind::clock).size, tileSize(Skin::polar, WidgetKind::clock).size);
+    tile.setHovering(true);
+    settle();
+    tile.setSkin(Skin::polar);
+    settle();
+    EXPECT_TRUE(shows(WidgetTile::badgeText(Skin::polar, WidgetKind::clock)));
+
+    // The skin's wallpaper thumbnail arrives.
+    int builds = tile.buildCount();
+    emit WallpaperStore::shared().imageStored(Skin::glass);
+    settle();
+    EXPECT_EQ(tile.buildCount(), builds) << "another skin's wallpaper changes nothing";
+    emit WallpaperStore::shared().imageStored(Skin::polar);
+    settle();
+    EXPECT_GT(tile.buildCount(), builds);
 }
 
 }  // namespace
