@@ -271,6 +271,22 @@ QString truncateTail(const QString& s, const ScaledFont& f, double width) {
     return lo == 0 && f.width(mark) > width + eps ? QString() : candidate(lo);
 }
 
+// The paragraphs of `s` on one line: each line break, with the blanks around it, becomes one space.
+QString joinedParagraphs(QStringView s) {
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] != QLatin1Char('\n')) {
+            out += s[i];
+            continue;
+        }
+        while (!out.isEmpty() && out.back().isSpace()) out.chop(1);
+        while (i + 1 < s.size() && s[i + 1].isSpace()) ++i;
+        out += QLatin1Char(' ');
+    }
+    return out;
+}
+
 struct Attempt {
     std::vector<Span> spans;
     size_t allowed;
@@ -304,8 +320,10 @@ TextLayout finish(const QString& t, const ScaledFont& f, int px, double scale, c
         QString line = t.mid(a.spans[i].start, a.spans[i].end - a.spans[i].start);
         const bool last = i + 1 == count;
         if (last && a.spans.size() > count) {
-            // The rest of the text goes on the last line, cut at the tail.
-            line = t.mid(a.spans[i].start).simplified();
+            // The rest of the text goes on the last line, cut at the tail; it keeps its own
+            // spacing (a word spaced out letter by letter stays readable), a line break reads as
+            // one space.
+            line = joinedParagraphs(QStringView(t).mid(a.spans[i].start));
             out.truncated = true;
         }
         if (std::isfinite(width) && f.width(line) > width + eps) {

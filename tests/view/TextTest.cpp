@@ -84,6 +84,38 @@ TEST(Text, TruncationVersusMinimumScaleFactor) {
     EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
 }
 
+TEST(Text, CutTextKeepsItsOwnSpacing) {
+    // The last line shown holds the rest of the text, cut with the mark: its spaces stay as they
+    // are (a tagline spaced out letter by letter stays readable) and a line break reads as a space.
+    const kb::Font f = textFont(13);
+    struct Case {
+        const char* text;
+        int lineLimit;
+        double width;
+        const char* restOfText;  // what the last line shown is a head of
+    };
+    const Case cases[] = {
+        {"N I G H T   D R I V E", 1, 95, "N I G H T   D R I V E"},
+        {"one two   three    four five six seven", 2, 80, nullptr},
+        {"alpha\nbeta   gamma delta", 1, 90, "alpha beta   gamma delta"},
+        {"  two leading blanks   and more words here", 1, 100, "  two leading blanks   and more words here"},
+    };
+    const QString mark = QString::fromUtf16(truncationMark);
+    for (const Case& c : cases) {
+        const QString s = QString::fromUtf8(c.text);
+        const Layout l = layout(text(s).font(f).lineLimit(c.lineLimit).id("t").frame(c.width, 300), QSizeF(300, 400), exact());
+        const QStringList lines = textOf(l, "t").split('\n');
+        ASSERT_EQ(lines.size(), c.lineLimit) << c.text;
+        QString last = lines.back();
+        ASSERT_TRUE(last.endsWith(mark)) << last.toStdString();
+        last.chop(mark.size());
+        EXPECT_GT(last.size(), 3) << c.text;
+        const QString rest = c.restOfText ? QString::fromUtf8(c.restOfText) : s.mid(s.indexOf(lines[0]) + lines[0].size()).trimmed();
+        EXPECT_TRUE(rest.startsWith(last)) << "'" << last.toStdString() << "' is no head of '" << rest.toStdString() << "'";
+        EXPECT_LE(frameOf(l, "t").width(), c.width + 1e-9) << c.text;
+    }
+}
+
 TEST(Text, TrackingAddsSpaceBetweenCharacters) {
     const kb::Font f = textFont(12);
     const double plain = idealWidth("ABCD", f), tracked = idealWidth("ABCD", f, 2);
