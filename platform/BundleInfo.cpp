@@ -10,8 +10,6 @@ namespace kb {
 
 BundleInfo BundleInfo::fromJson(const QByteArray& json) {
     BundleInfo info;
-    info.shortVersion = QStringLiteral("1.0");
-    info.buildVersion = QStringLiteral("1");
     info.identifier = QString::fromLatin1(kDefaultIdentifier);
     const QJsonObject o = QJsonDocument::fromJson(json).object();
     auto text = [&](const char* key, QString& out) {

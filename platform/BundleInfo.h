@@ -9,11 +9,15 @@
 namespace kb {
 
 struct BundleInfo {
+    // Empty when the list has no such text: each reader says what stands in for it.
     QString shortVersion;   // "1.0"
     QString buildVersion;   // "1"
     QString identifier;     // "com.halvorine.kestrelboard"
     QString updateFeedUrl;  // empty when no feed is configured
     QStringList updatePublicKeys;
+
+    // The short version, or `fallback` when the list has none.
+    QString shortVersionOr(const QString& fallback) const { return shortVersion.isEmpty() ? fallback : shortVersion; }
 
     // Reads an Info.json text leniently: a missing or mistyped key keeps its default.
     static BundleInfo fromJson(const QByteArray& json);

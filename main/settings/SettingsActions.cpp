@@ -90,7 +90,7 @@ UpdaterState SettingsActions::updater() const {
     return s;
 }
 
-QString SettingsActions::appVersion() const { return BundleInfo::main().shortVersion; }
+QString SettingsActions::appVersion() const { return BundleInfo::main().shortVersionOr(QStringLiteral("1.0")); }
 
 bool SettingsActions::launchesAtLogin() const { return loginItem().status() == LoginItem::Status::enabled; }
 std::optional<QString> SettingsActions::setLaunchAtLogin(bool on) { return loginItem().setEnabled(on); }

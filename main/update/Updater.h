@@ -75,7 +75,7 @@ public:
 
     std::optional<QUrl> feed() const { return feed_; }
     bool isEnabled() const { return feed_.has_value(); }
-    QString currentVersion() const { return env_.info.shortVersion; }
+    QString currentVersion() const { return env_.info.shortVersionOr(QStringLiteral("0")); }
     std::optional<Release> available() const;
     Phase phase() const { return phase_; }
     std::optional<Release> latest() const { return latest_; }

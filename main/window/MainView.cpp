@@ -126,7 +126,7 @@ Sidebar::Sidebar(MainWindowModel& model, Updater& updater, QWidget* parent) : QW
     column->setSpacing(2);
     column->addSpacing(50);  // clear of the title bar's buttons
 
-    const QString version = updater.currentVersion().isEmpty() ? QStringLiteral("0") : updater.currentVersion();
+    const QString version = updater.currentVersion();
     auto* header = new ViewLabel(
         [version] {
             return hstack(VAlign::center, 10,

@@ -1,5 +1,6 @@
 // The version rule and the feed document, as tables.
 #include "main/update/Updater.h"
+#include "main/wallpapers/ImageCache.h"
 
 #include <gtest/gtest.h>
 #include <unicode/locid.h>
@@ -90,6 +91,35 @@ Updater::Environment quietEnvironment(const QString& feed, const QString& versio
     env.now = [] { return QDateTime(QDate(2026, 3, 1), QTime(12, 0)); };
     env.arm = [](int, bool, std::function<void()>) {};
     return env;
+}
+
+TEST(UpdateFeed, RunningVersionWithoutOneInTheInformationList) {
+    // The updater (and the sidebar, which shows its version) stands "0" in for a missing version,
+    // the About row "1.0"; the build number of cache names "0".
+    struct Case {
+        const char* json;
+        const char* updater;
+        const char* about;
+        const char* cacheName;
+    };
+    const Case cases[] = {
+        {R"({})", "0", "1.0", "k-b0-r3.jpg"},
+        {R"({"CFBundleShortVersionString": 2, "CFBundleVersion": 7})", "0", "1.0", "k-b0-r3.jpg"},
+        {R"({"CFBundleShortVersionString": ""})", "0", "1.0", "k-b0-r3.jpg"},
+        {R"({"CFBundleShortVersionString": "1.4", "CFBundleVersion": "12"})", "1.4", "1.4", "k-b12-r3.jpg"},
+        {"not json", "0", "1.0", "k-b0-r3.jpg"},
+    };
+    for (const Case& c : cases) {
+        Updater::Environment env = quietEnvironment({});
+        env.info = BundleInfo::fromJson(c.json);
+        EXPECT_EQ(Updater(env).currentVersion(), c.updater) << c.json;
+        EXPECT_EQ(env.info.shortVersionOr("1.0"), c.about) << c.json;
+        EXPECT_EQ(ImageDiskCache::fileName("k", env.info.buildVersion, 3), c.cacheName) << c.json;
+    }
+    // Any release with a positive first part is newer than the version stood in.
+    Updater::Environment env = quietEnvironment({});
+    env.info = BundleInfo::fromJson("{}");
+    EXPECT_TRUE(Updater::isNewer("0.1", Updater(env).currentVersion()));
 }
 
 TEST(UpdateFeed, WithoutAddressNothingIsEnabled) {
