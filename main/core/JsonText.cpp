@@ -1,5 +1,8 @@
 #include "main/core/JsonText.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -27,7 +30,7 @@ void appendUtf8(QByteArray& out, char32_t c) {
 }
 }  // namespace
 
-QByteArray string(const QString& text) {
+QByteArray string(const QString& text, bool escapeSlash) {
     QByteArray out;
     out.reserve(text.size() + 2);
     out += '"';
@@ -37,6 +40,7 @@ QByteArray string(const QString& text) {
         switch (u) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
+        case '/': out += escapeSlash ? "\\/" : "/"; break;
         case '\b': out += "\\b"; break;
         case '\f': out += "\\f"; break;
         case '\n': out += "\\n"; break;
@@ -77,5 +81,57 @@ QByteArray number(double value) {
 QByteArray integer(long long value) { return QByteArray::number(value); }
 
 QByteArray boolean(bool value) { return value ? QByteArrayLiteral("true") : QByteArrayLiteral("false"); }
+
+namespace {
+void appendPretty(QByteArray& out, const QJsonValue& value, int depth) {
+    const QByteArray inner(2 * (depth + 1), ' ');
+    switch (value.type()) {
+    case QJsonValue::Object: {
+        const QJsonObject object = value.toObject();
+        if (object.isEmpty()) {
+            out += "{}";
+            return;
+        }
+        QList<std::pair<QByteArray, QString>> keys;
+        for (const QString& key : object.keys()) keys.append({key.toUtf8(), key});
+        std::sort(keys.begin(), keys.end());
+        out += "{\n";
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            out += inner + string(keys[i].second, true) + " : ";
+            appendPretty(out, object.value(keys[i].second), depth + 1);
+            out += i + 1 < keys.size() ? ",\n" : "\n";
+        }
+        out += QByteArray(2 * depth, ' ') + '}';
+        return;
+    }
+    case QJsonValue::Array: {
+        const QJsonArray array = value.toArray();
+        if (array.isEmpty()) {
+            out += "[]";
+            return;
+        }
+        out += "[\n";
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            out += inner;
+            appendPretty(out, array.at(i), depth + 1);
+            out += i + 1 < array.size() ? ",\n" : "\n";
+        }
+        out += QByteArray(2 * depth, ' ') + ']';
+        return;
+    }
+    case QJsonValue::String: out += string(value.toString(), true); return;
+    case QJsonValue::Double: out += number(value.toDouble() == 0 ? 0.0 : value.toDouble()); return;
+    case QJsonValue::Bool: out += boolean(value.toBool()); return;
+    case QJsonValue::Null:
+    case QJsonValue::Undefined: out += "null"; return;
+    }
+}
+}  // namespace
+
+QByteArray sortedPretty(const QJsonValue& value) {
+    QByteArray out;
+    appendPretty(out, value, 0);
+    return out;
+}
 
 }  // namespace kb::JsonText

@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -56,4 +57,61 @@ TEST(JsonText, LoneSurrogatesAndEveryUtf8LengthReadBackUnchanged) {
         ASSERT_EQ(err.error, QJsonParseError::NoError) << text.constData();
         EXPECT_EQ(doc.array()[0].toString(), c.in) << text.constData();
     }
+}
+
+// The indented, sorted form: one member or element per line, two spaces a level, " : ", keys in
+// byte order (so "plate10" before "plate2" and capitals first), slashes escaped everywhere, integral
+// numbers bare, empty containers closed on their line; it parses back to the same value.
+TEST(JsonText, SortedPrettyLayout) {
+    const QJsonObject sprites{{"plate2", QJsonObject{{"w", 80}}}, {"plate10", QJsonObject{{"w", 80.5}}},
+                              {"plate1", QJsonObject{}}};
+    const QJsonObject document{
+        {"version", "1.0"},
+        {"a/b", QJsonArray{"assets/img/x.webp", true, false, QJsonValue::Null}},
+        {"Zeta", QJsonArray{QJsonArray{1, 0.035, -0.0}, QJsonArray{}}},
+        {QString::fromUtf8("é"), 2},
+        {"build", 1773481260.0},
+        {"sprites", sprites},
+    };
+    const QByteArray expected =
+        "{\n"
+        "  \"Zeta\" : [\n"
+        "    [\n"
+        "      1,\n"
+        "      0.035,\n"
+        "      0\n"
+        "    ],\n"
+        "    []\n"
+        "  ],\n"
+        "  \"a\\/b\" : [\n"
+        "    \"assets\\/img\\/x.webp\",\n"
+        "    true,\n"
+        "    false,\n"
+        "    null\n"
+        "  ],\n"
+        "  \"build\" : 1773481260,\n"
+        "  \"sprites\" : {\n"
+        "    \"plate1\" : {},\n"
+        "    \"plate10\" : {\n"
+        "      \"w\" : 80.5\n"
+        "    },\n"
+        "    \"plate2\" : {\n"
+        "      \"w\" : 80\n"
+        "    }\n"
+        "  },\n"
+        "  \"version\" : \"1.0\",\n"
+        "  \"\xC3\xA9\" : 2\n"
+        "}";
+    const QByteArray text = JsonText::sortedPretty(document);
+    EXPECT_EQ(text, expected);
+    QJsonParseError err{};
+    EXPECT_EQ(QJsonDocument::fromJson(text, &err).object(), document);
+    EXPECT_EQ(err.error, QJsonParseError::NoError);
+
+    struct Case { QJsonValue in; QByteArray out; } tops[] = {
+        {QJsonObject{}, "{}"}, {QJsonArray{}, "[]"}, {QJsonValue("a/\"b\""), R"("a\/\"b\"")"}, {QJsonValue(24), "24"},
+    };
+    for (const auto& c : tops) EXPECT_EQ(JsonText::sortedPretty(c.in), c.out);
+    // The compact form keeps slashes as they are.
+    EXPECT_EQ(JsonText::string("a/b"), "\"a/b\"");
 }
