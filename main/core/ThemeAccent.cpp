@@ -148,9 +148,16 @@ void ThemeAccent::withPreview(const std::optional<QColor>& color, Skin skin, con
         if (const auto it = t.find(skin); it != t.end()) previous = it->second;
         put(t, skin, color);
     }
+    // Put back however the body ends, so the temporary colour never outlives it.
+    struct Restore {
+        Skin skin;
+        std::optional<QColor> previous;
+        ~Restore() {
+            std::lock_guard guard(g_lock);
+            put(table(), skin, previous);
+        }
+    } restore{skin, previous};
     body();
-    std::lock_guard guard(g_lock);
-    put(table(), skin, previous);
 }
 
 void ThemeAccent::reload() {
