@@ -6,6 +6,7 @@
 #include "main/app/WallpaperJob.h"
 #include "main/core/base/OutsideText.h"
 #include "main/tools/PreviewRenderer.h"
+#include "main/tools/SiteExporter.h"
 #include "main/update/Updater.h"
 #include "main/wallpapers/Wallpaper.h"
 #include "main/window/MainWindowController.h"
@@ -57,7 +58,7 @@ const std::vector<Job>& jobs() {
         {{"--render-window", true}, [](const QString& folder) { return PreviewRenderer::renderLive(folder); }},
         {{"--render-ui", true}, [](const QString& folder) { return InterfaceScreens::run(folder); }},
         {{"--check-update", false}, [](const QString&) { return runCheckUpdate(); }},
-        {{"--export-site", true}, {}},
+        {{"--export-site", true}, [](const QString& folder) { return SiteExporter::run(folder); }},
     };
     return table;
 }

@@ -1,29 +1,312 @@
 #include "main/tools/SiteExporter.h"
 
+#include "main/core/JsonText.h"
+#include "main/core/ThemeAccent.h"
+#include "main/core/WidgetConfig.h"
+#include "main/scene/SceneOrnament.h"
+#include "main/skins/SkinRegistry.h"
+#include "main/themes/DesktopCanvas.h"
+#include "main/themes/DesktopCanvasLayout.h"
 #include "main/tools/PreviewRenderer.h"
+#include "main/tools/SiteOrnament.h"
+#include "main/wallpapers/Wallpaper.h"
+#include "platform/AtomicFile.h"
+#include "platform/BundleInfo.h"
+#include "platform/Clock.h"
 #include "platform/view/Layout.h"
 #include "platform/view/PngWriter.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QFuture>
+#include <QThreadPool>
+#include <QtConcurrent>
+#include <cmath>
+#include <functional>
+#include <iostream>
 
 namespace kb::SiteExporter {
+
+namespace {
+std::string utf8(const QString& s) { return s.toStdString(); }
+
+// Pictures drawn and written on worker threads while the main thread builds the next: each job
+// makes its picture from a view tree built on the main thread (which alone reads the services)
+// and writes it. finish() waits for them and reports in the order they were added, so the output
+// does not depend on which thread was quicker.
+class Writes {
+public:
+    explicit Writes(QThreadPool& pool) : pool_(pool) {}
+
+    // `opaque`: the picture covers every pixel, written as RGB by the strip encoder.
+    void add(const QString& path, std::function<QImage()> make, bool opaque = false) {
+        jobs_.push_back({path, QtConcurrent::run(&pool_, [path, make = std::move(make), opaque] {
+                             Result r;
+                             const QImage picture = make();
+                             if (picture.isNull()) return r;
+                             r.rendered = true;
+                             const QByteArray png = opaque ? view::encodeOpaquePng(picture) : PreviewRenderer::pngData(picture, &r.why);
+                             if (png.isEmpty()) {
+                                 if (r.why.isEmpty()) r.why = QStringLiteral("PNG encoding failed");
+                                 return r;
+                             }
+                             r.written = writeFileAtomically(path, png, &r.why);
+                             return r;
+                         })});
+    }
+
+    // True when every file was written; a picture that could not be made prints "failed to
+    // render" (and its reason on `err`), a file that could not be written a line on `err`.
+    bool finish(std::ostream& out, std::ostream& err) {
+        bool ok = true;
+        for (Job& job : jobs_) {
+            const Result r = job.result.result();
+            if (r.written) continue;
+            ok = false;
+            const QString name = QFileInfo(job.path).fileName();
+            if (!r.rendered) {
+                out << "failed to render " << utf8(name) << '\n';
+                out.flush();
+                err << "kestrelboard: could not render " << utf8(name) << '\n';
+            } else {
+                PreviewRenderer::reportUnwritable(job.path, r.why, err);
+            }
+        }
+        jobs_.clear();
+        return ok;
+    }
+
+private:
+    struct Result {
+        bool rendered = false;
+        bool written = false;
+        QString why;
+    };
+    struct Job {
+        QString path;
+        QFuture<Result> result;
+    };
+    QThreadPool& pool_;
+    std::vector<Job> jobs_;
+};
+
+// One widget as the site shows it: the standard render, transparent margin all round.
+view::View widget(WidgetKind kind, Skin skin, const FaceEnvironment& faces) {
+    return PreviewRenderer::standardWidget(kind, skin, faces, false).padding(pad);
+}
+QSizeF widgetSize(WidgetKind kind, Skin skin) {
+    const QSizeF s = WidgetConfig(kind, skin, WidgetScale::medium, QPointF()).size();
+    return {s.width() + 2 * pad, s.height() + 2 * pad};
+}
+
+QString hexOrWhite(const QColor& color) { return ThemeAccent::hex(color).value_or(QStringLiteral("#FFFFFF")); }
+
+std::function<QImage()> rendering(view::View view, QSizeF size, double scale) {
+    return [view = std::move(view), size, scale] {
+        return view::renderImage(view, size, scale, PreviewRenderer::renderOptions(scale));
+    };
+}
+
+constexpr Skin accentSkin = Skin::hifi;
+constexpr WidgetKind accentKind = WidgetKind::clock;
+}  // namespace
+
+const std::vector<Skin>& heroThemes() {
+    static const std::vector<Skin> list = {Skin::hifi,  Skin::overdrive, Skin::obsidian, Skin::kyoto,    Skin::pulse,
+                                           Skin::glass, Skin::carbon,    Skin::abyss,    Skin::neon,     Skin::prism,
+                                           Skin::polar, Skin::velvet,    Skin::cork,     Skin::apollo,   Skin::midnight,
+                                           Skin::quest, Skin::grove,     Skin::field};
+    return list;
+}
+
+QString blurb(WidgetKind kind) {
+    switch (kind) {
+    case WidgetKind::clock: return QStringLiteral("Time and date, or another city's time");
+    case WidgetKind::calendar: return QStringLiteral("The month at a glance");
+    case WidgetKind::cpu: return QStringLiteral("Load with live history");
+    case WidgetKind::memory: return QStringLiteral("Memory in use");
+    case WidgetKind::disk: return QStringLiteral("Free space on your computer");
+    case WidgetKind::battery: return QStringLiteral("Charge, and time left");
+    case WidgetKind::network: return QStringLiteral("Download and upload rates");
+    case WidgetKind::downloads: return QStringLiteral("Data received, with a reset timer");
+    case WidgetKind::processes: return QStringLiteral("The busiest apps right now");
+    case WidgetKind::weather: return QStringLiteral("Conditions and the week ahead");
+    case WidgetKind::events: return QStringLiteral("What's next in your calendars");
+    case WidgetKind::nowPlaying: return QStringLiteral("Music or Spotify, with controls");
+    case WidgetKind::photo: return QStringLiteral("Photos from a folder you choose");
+    case WidgetKind::focus: return QStringLiteral("Pomodoro sessions and breaks");
+    case WidgetKind::reminders: return QStringLiteral("Tick off reminders in place");
+    case WidgetKind::countdown: return QStringLiteral("Days to the date that matters");
+    case WidgetKind::sky: return QStringLiteral("Moon phase and the sun's arc");
+    case WidgetKind::activity: return QStringLiteral("Time at your computer today");
+    case WidgetKind::quote: return QStringLiteral("A quote or a word, every day");
+    case WidgetKind::devices: return QStringLiteral("Bluetooth batteries at a glance");
+    }
+    return {};
+}
 
 bool write(const view::View& view, QSizeF size, const QString& path, std::ostream& out, std::ostream& err,
            double scale) {
     const QString name = QFileInfo(path).fileName();
     const QImage image = view::renderImage(view, size, scale, PreviewRenderer::renderOptions(scale));
     if (image.isNull()) {
-        out << "failed to render " << name.toStdString() << '\n';
+        out << "failed to render " << utf8(name) << '\n';
         out.flush();
-        err << "kestrelboard: could not render " << name.toStdString() << '\n';
+        err << "kestrelboard: could not render " << utf8(name) << '\n';
         return false;
     }
     QString why;
     if (!view::writePng(image, path, &why)) {
-        err << "kestrelboard: could not write " << path.toStdString() << ": " << why.toStdString() << '\n';
+        PreviewRenderer::reportUnwritable(path, why, err);
         return false;
     }
     return true;
 }
+
+QJsonObject themeObject(Skin skin, const QJsonObject& sprites) {
+    QJsonArray kinds;
+    for (WidgetKind kind : allWidgetKinds) {
+        const QSizeF s = size(sizeClass(skin, kind));
+        kinds.append(QJsonObject{{"kind", rawValue(kind)}, {"w", s.width()}, {"h", s.height()}});
+    }
+    QJsonArray layout;
+    for (const PlacedWidget& placed : DesktopCanvasLayout::preset(skin).widgets) {
+        const QRectF f = DesktopCanvasLayout::onCanvas(placed.frame);
+        // std::round takes halves away from zero.
+        layout.append(QJsonObject{{"kind", rawValue(placed.config.kind)},
+                                  {"x", std::round(f.x())},
+                                  {"y", std::round(f.y())},
+                                  {"w", std::round(f.width())},
+                                  {"h", std::round(f.height())}});
+    }
+    QJsonObject theme{
+        {"accent", hexOrWhite(originalAccent(skin))},
+        {"group", rawValue(group(skin))},
+        {"id", rawValue(skin)},
+        {"kinds", kinds},
+        {"layout", layout},
+        {"light", isLight(skin)},
+        {"ornament", QJsonObject{{"colors", SiteOrnament::colors(skin)}, {"sprites", sprites}}},
+        {"tagline", tagline(skin)},
+        {"title", title(skin)},
+    };
+    if (const std::optional<Skin> partner = appearancePartner(skin)) theme.insert("partner", rawValue(*partner));
+    return theme;
+}
+
+QJsonArray widgetObjects() {
+    QJsonArray widgets;
+    for (WidgetKind kind : allWidgetKinds)
+        widgets.append(QJsonObject{{"blurb", blurb(kind)}, {"id", rawValue(kind)}, {"title", title(kind)}});
+    return widgets;
+}
+
+QJsonObject accentDemoVariant(std::size_t index) {
+    const std::vector<AccentChoice> choices = accentChoices(accentSkin);
+    const AccentChoice& choice = choices.at(index);
+    return {{"color", hexOrWhite(choice.color.value_or(originalAccent(accentSkin)))},
+            {"file", QStringLiteral("assets/img/accent/%1-%2-%3.webp").arg(rawValue(accentSkin), rawValue(accentKind)).arg(index)},
+            {"name", choice.name}};
+}
+
+QJsonObject accentDemo(const QJsonArray& variants) {
+    return {{"title", title(accentSkin) + QStringLiteral(" clock")}, {"variants", variants}};
+}
+
+QJsonObject document(const QJsonArray& themes, const QJsonObject& demo, qint64 build) {
+    QJsonArray heroes;
+    for (Skin skin : heroThemes()) heroes.append(rawValue(skin));
+    const QSizeF canvas = DesktopCanvasLayout::size();
+    return {{"accentDemo", demo},
+            {"build", double(build)},
+            {"canvas", QJsonObject{{"height", canvas.height()}, {"width", canvas.width()}}},
+            {"heroThemes", heroes},
+            {"pad", pad},
+            {"themes", themes},
+            {"version", BundleInfo::main().shortVersion},
+            {"widgets", widgetObjects()}};
+}
+
+int run(const QString& folder, const Environment& env, const Options& options, std::ostream& out, std::ostream& err) {
+    PreviewRenderer::RunClock clock(env, err);
+    PreviewRenderer::loadSampleData();
+    const FaceEnvironment faces = PreviewRenderer::sampleEnvironment(true);
+    const double scale = options.scale;
+    const QDir root(QFileInfo(folder).absoluteFilePath());
+    QThreadPool pool;
+    Writes writes(pool);
+    bool ok = true;
+
+    QJsonArray themes;
+    for (Skin skin : allSkins) {
+        if (!options.skins.empty() && std::find(options.skins.begin(), options.skins.end(), skin) == options.skins.end())
+            continue;
+        const QDir dir(root.filePath(QStringLiteral("themes/") + rawValue(skin)));
+        QDir().mkpath(dir.filePath(QStringLiteral("widgets")));  // a failure shows in the writes
+
+        // The wallpaper at full size is also the preset's, which stays sharp at twice its points.
+        const QSizeF canvas = DesktopCanvasLayout::size();
+        QString why;
+        const QImage wallpaper = Wallpaper::render(skin, canvas * scale, &why);
+        if (wallpaper.isNull()) {
+            err << "kestrelboard: could not render the " << utf8(rawValue(skin)) << " wallpaper: " << utf8(why) << '\n';
+            ok = false;
+        } else {
+            writes.add(dir.filePath(QStringLiteral("wallpaper.png")), [wallpaper] { return wallpaper; }, true);
+        }
+        const DesktopCanvas preset = DesktopCanvas::preset(skin, wallpaper);
+        writes.add(dir.filePath(QStringLiteral("preset.png")),
+                   [painting = preset.painting(scale, faces)] { return painting.paint(); }, true);
+
+        for (WidgetKind kind : allWidgetKinds)
+            writes.add(dir.filePath(QStringLiteral("widgets/") + rawValue(kind) + QStringLiteral(".png")),
+                       rendering(widget(kind, skin, faces), widgetSize(kind, skin), scale));
+
+        std::vector<SceneOrnament::Item> items;
+        for (const PlacedWidget& placed : preset.widgets)
+            items.push_back({placed.config.kind, DesktopCanvasLayout::onCanvas(placed.frame)});
+        writes.add(dir.filePath(QStringLiteral("ornament.png")),
+                   rendering(SceneOrnament::view(skin, items).frame(canvas.width(), canvas.height()), canvas, scale));
+
+        const QJsonObject sprites =
+            SiteOrnament::exportSprites(skin, dir.filePath(QStringLiteral("sprites")), scale, err, &ok);
+        themes.append(themeObject(skin, sprites));
+        if (!writes.finish(out, err)) ok = false;
+        out << "exported " << utf8(rawValue(skin)) << '\n';
+        out.flush();
+    }
+
+    // The hifi clock in each accent choice: the colour holds in memory only while its picture is
+    // drawn ("Original" draws with none), and never reaches the stored settings.
+    const QDir accents(root.filePath(QStringLiteral("accent")));
+    QDir().mkpath(accents.path());
+    const std::vector<AccentChoice> choices = accentChoices(accentSkin);
+    QJsonArray variants;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        const QString path = accents.filePath(QStringLiteral("%1-%2-%3.png").arg(rawValue(accentSkin), rawValue(accentKind)).arg(i));
+        QImage picture;
+        ThemeAccent::withPreview(choices[i].color, accentSkin, [&] {
+            picture = rendering(widget(accentKind, accentSkin, faces), widgetSize(accentKind, accentSkin), scale)();
+        });
+        writes.add(path, [picture] { return picture; });
+        variants.append(accentDemoVariant(i));
+    }
+    if (!writes.finish(out, err)) ok = false;
+
+    const qint64 build = Clock::shared().now().toSecsSinceEpoch();
+    const QByteArray json = JsonText::sortedPretty(document(themes, accentDemo(variants), build));
+    const QString path = root.filePath(QStringLiteral("themes.json"));
+    QString why;
+    if (writeFileAtomically(path, json, &why)) {
+        out << "wrote " << utf8(QDir::cleanPath(path)) << '\n';
+        out.flush();
+    } else {
+        PreviewRenderer::reportUnwritable(path, why, err);
+        ok = false;
+    }
+    return ok ? 0 : 1;
+}
+
+int run(const QString& folder) { return run(folder, processEnvironment(), Options{}, std::cout, std::cerr); }
 
 }  // namespace kb::SiteExporter

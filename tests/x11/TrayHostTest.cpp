@@ -172,13 +172,13 @@ TEST(StartUp, MisspeltFlagOrMissingDisplayEndsWithALine) {
         QString line;
     };
     const QString unknown = "kestrelboard: unknown option \"%1\" (the options are --render-previews DIR, "
-                            "--render-wallpapers DIR, --render-window DIR, --render-ui DIR and --check-update)\n";
+                            "--render-wallpapers DIR, --render-window DIR, --render-ui DIR, --check-update and "
+                            "--export-site DIR)\n";
     const QString noDisplay = "; the desktop application needs an X11 session (jobs such as --render-previews DIR do not)\n";
     const std::vector<Case> cases = {
         {"no display", {}, std::nullopt, "kestrelboard: DISPLAY is not set" + noDisplay},
         {"a display nobody serves", {}, QString(":4711"), "kestrelboard: cannot open the X display \":4711\"" + noDisplay},
         {"misspelt flag", {"--render-previews=out"}, std::nullopt, unknown.arg("--render-previews=out")},
-        {"flag not built", {"--export-site", dir.path()}, qEnvironmentVariable("DISPLAY"), unknown.arg("--export-site")},
         {"theme file that starts with a dash", {"-desk.kestrelboard"}, std::nullopt, "kestrelboard: DISPLAY is not set" + noDisplay},
         {"folder flag without its folder", {"--render-window"}, std::nullopt,
          "kestrelboard: --render-window needs a folder after it; ignored\nkestrelboard: DISPLAY is not set" + noDisplay},

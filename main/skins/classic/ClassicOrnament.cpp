@@ -16,14 +16,21 @@ void glyph(QPainter& p, const QString& name, double size, QPointF c, const QColo
     Symbols::draw(p, name, QRectF(c.x() - size / 2, c.y() - size / 2, size, size), color);
 }
 
+// Titles advance by eight points a character and 22 between them, however wide they print.
+double menuAdvance(const QString& title) { return 8.0 * title.size() + 22; }
+
 // `t` placed with the middle of its leading edge (or trailing edge) on `at`.
 void labelBeside(QPainter& p, const ornament::Text& t, QPointF at, bool trailing) {
     const QSizeF s = ornament::labelBox(t, QPointF()).size();
     ornament::label(p, t, QPointF(trailing ? at.x() - s.width() : at.x(), at.y() - s.height() / 2));
 }
 
-// A desktop icon: the symbol in black with a white edge offset down and right, over its label on
-// a white box.
+}  // namespace
+
+QStringList menus() {
+    return {QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("View"), QStringLiteral("Special")};
+}
+
 void icon(QPainter& p, const QString& symbol, const QString& label, QPointF c) {
     glyph(p, symbol, 30, c + QPointF(1, 1), white);
     glyph(p, symbol, 30, c, black);
@@ -34,10 +41,14 @@ void icon(QPainter& p, const QString& symbol, const QString& label, QPointF c) {
     ornament::label(p, t, QPointF(c.x(), box.center().y()), ornament::Anchor::centre);
 }
 
-}  // namespace
-
-QStringList menus() {
-    return {QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("View"), QStringLiteral("Special")};
+void menuTitles(QPainter& p, double x, double y) {
+    glyph(p, QStringLiteral("applelogo"), 14, QPointF(x + 18, y), black);
+    const QStringList titles = menus();
+    double at = x + 40;
+    for (const QString& title : titles) {
+        labelBeside(p, {title, system(12), black, 0}, QPointF(at, y), false);
+        at += menuAdvance(title);
+    }
 }
 
 ornament::Text time(const QDateTime& now) { return {DateText::shortTime(now), system(12), black, 0}; }
@@ -54,12 +65,11 @@ Layout layout(const std::vector<ornament::Item>& items) {
         .disk = QPointF(b.right() + 46, b.top() + 16),
         .trash = QPointF(b.right() + 46, b.bottom() - 40),
     };
-    // Titles advance by eight points a character and 22 between them, however wide they print.
     double x = bar.left() + 40;
     const QStringList titles = menus();
     for (int i = 0; i < titles.size(); ++i) {
         out.menus[size_t(i)] = QPointF(x, bar.center().y());
-        x += 8.0 * titles[i].size() + 22;
+        x += menuAdvance(titles[i]);
     }
     return out;
 }
@@ -71,10 +81,7 @@ void draw(QPainter& p, const std::vector<ornament::Item>& all, const QDateTime& 
     p.save();
     p.fillRect(l.menuBar, white);
     p.fillRect(l.rule, black);
-    glyph(p, QStringLiteral("applelogo"), 14, l.apple, black);
-    const QStringList titles = menus();
-    for (int i = 0; i < titles.size(); ++i)
-        labelBeside(p, {titles[i], system(12), black, 0}, l.menus[size_t(i)], false);
+    menuTitles(p, l.menuBar.left(), l.menuBar.center().y());
     labelBeside(p, time(now), l.time, true);
     icon(p, QStringLiteral("internaldrive"), QStringLiteral("Macintosh HD"), l.disk);
     icon(p, QStringLiteral("trash"), QStringLiteral("Trash"), l.trash);

@@ -15,6 +15,12 @@ namespace kb::ClassicSkin::Desk {
 
 // "File", "Edit", "View", "Special".
 QStringList menus();
+// The apple and the menu titles, in black, along the centre line `y` of a bar whose left edge is
+// at `x` (the apple 18 points in, the first title 40).
+void menuTitles(QPainter& p, double x, double y);
+// A desktop icon centred on `c`: the symbol in black with a white edge offset down and right, over
+// its label on a white box.
+void icon(QPainter& p, const QString& symbol, const QString& label, QPointF c);
 // The menu bar's time: the short time of `now` in the user's locale, in Silom 12.
 ornament::Text time(const QDateTime& now);
 

@@ -44,16 +44,25 @@ QString monoDate() {
     return locale.toUpper(DateText::format(kb::Clock::shared().now().date(), QStringLiteral("EEEEdMMMMy"), locale));
 }
 
+namespace {
+QColor monoInk() {
+    QColor rule(Qt::white);
+    rule.setAlphaF(0.6f);
+    return rule;
+}
+}  // namespace
+
+Text monoDateLabel() {
+    return Text{.string = monoDate(), .font = Fonts::named(QStringLiteral("HelveticaNeue-Medium"), 11),
+                .color = monoInk(), .tracking = 2};
+}
+
 void monoRule(QPainter& p, Skin, const std::vector<Item>& items) {
     const QRectF b = bounds(items);
     const double y = b.bottom() + 16;
-    QColor rule(Qt::white);
-    rule.setAlphaF(0.6f);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(QRectF(b.left(), y, b.width(), 1), rule);
-    label(p, Text{.string = monoDate(), .font = Fonts::named(QStringLiteral("HelveticaNeue-Medium"), 11),
-                  .color = rule, .tracking = 2},
-          {b.left(), y + 8});
+    p.fillRect(QRectF(b.left(), y, b.width(), 1), monoInk());
+    label(p, monoDateLabel(), {b.left(), y + 8});
     p.setPen(Qt::NoPen);
     p.setBrush(monoRed);
     p.drawEllipse(QRectF(b.right() - 6, y + 9, 6, 6));

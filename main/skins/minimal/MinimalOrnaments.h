@@ -25,6 +25,8 @@ void fieldMarks(QPainter& p, Skin skin, const std::vector<ornament::Item>& items
 
 // Mono's date line: today's weekday, day, month and year in the user's locale, upper-cased.
 QString monoDate();
+// That line as the rule draws it: medium sans at 11 points, tracked, white at 60 %.
+ornament::Text monoDateLabel();
 // Field's orange, a touch lighter for fieldDark.
 QColor fieldOrange(Skin skin);
 
