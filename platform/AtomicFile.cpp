@@ -3,10 +3,13 @@
 
 #include "platform/Clock.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kb {
@@ -28,6 +31,9 @@ bool AtomicFile::fail(const QString& why) {
 }
 
 bool AtomicFile::open(std::optional<QFileDevice::Permissions> permissions) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(file_.fileName()).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return fail(QStringLiteral("%1 is not a regular file").arg(QFileInfo(file_.fileName()).fileName()));
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(file_.errorString());
     if (permissions && !file_.setPermissions(*permissions)) return fail(file_.errorString());
     return true;
@@ -75,6 +81,24 @@ bool writeFileAtomically(const QString& path, const QByteArray& data, QString* e
     if (file.open(permissions) && file.write(data) && file.commit()) return true;
     if (error) *error = file.errorString();
     return false;
+}
+
+int removeLeftoverTemporaries(const QString& path) {
+    const QFileInfo target(path);
+    QDir dir = target.absoluteDir();
+    // QSaveFile's temporary names: the target's name, a dot and six letters or digits.
+    const QRegularExpression temporary(
+        QRegularExpression::anchoredPattern(QRegularExpression::escape(target.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    int removed = 0;
+    const uid_t me = ::getuid();
+    for (const QString& name : dir.entryList({target.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!temporary.match(name).hasMatch()) continue;
+        const QByteArray native = QFile::encodeName(dir.filePath(name));
+        struct stat st {};
+        if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != me) continue;
+        if (::unlink(native.constData()) == 0) ++removed;
+    }
+    return removed;
 }
 
 std::optional<QString> keepCopyAside(const QString& path, const QString& label, QString* error) {

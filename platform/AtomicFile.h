@@ -20,7 +20,8 @@ public:
     ~AtomicFile();  // an uncommitted file is discarded
 
     // Creates the temporary file; `permissions` apply to the new file (otherwise those of the file
-    // it replaces, or the usual ones for a new file).
+    // it replaces, or the usual ones for a new file). Refuses a target that exists and is not a
+    // regular file (a folder, a FIFO, a device): renaming over it would put a plain file in its place.
     bool open(std::optional<QFileDevice::Permissions> permissions = std::nullopt);
     bool write(const QByteArray& data);
     // Flushes and syncs the temporary file, then renames it over the target. False (with the
@@ -42,6 +43,11 @@ private:
 // leaving whatever was at `path` before.
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr,
                          std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+
+// Removes the temporaries that writes of `path` left behind when the process died between creating
+// and renaming them ("<name>.XXXXXX" beside it: regular files of this user). Only for a file that
+// no other process writes at the same time. The number removed.
+int removeLeftoverTemporaries(const QString& path);
 
 // Keeps the file at `path` under a new name beside it, "<name>.<label>-<yyyyMMdd-HHmmss>" (with
 // "-2", "-3" … when that is taken), never replacing any file. A hard link where the file system

@@ -1,4 +1,5 @@
 #include "platform/RuntimeFolder.h"
+#include "platform/BundleInfo.h"
 #include "platform/SystemError.h"
 
 #include <QDir>
@@ -31,16 +32,27 @@ QString checkPrivate(const QByteArray& path, uid_t uid, bool create) {
     return {};
 }
 
+QByteArray ownFallback() {
+    QByteArray cache = qgetenv("XDG_CACHE_HOME");
+    if (!cache.startsWith('/')) cache = QFile::encodeName(QDir::homePath()) + "/.cache";
+    return cache + '/' + BundleInfo::kDefaultIdentifier + "/runtime";
+}
+
 Result resolve() {
     const uid_t uid = ::getuid();
     QByteArray path = qgetenv("XDG_RUNTIME_DIR");
     while (path.size() > 1 && path.endsWith('/')) path.chop(1);
     struct stat st {};
-    if (!path.startsWith('/') || ::stat(path.constData(), &st) != 0) {
-        path = QFile::encodeName(QDir::tempPath()) + "/kestrelboard-" + QByteArray::number(uid);
-        return {path, checkPrivate(path, uid, true)};
-    }
-    return {path, checkPrivate(path, uid, false)};
+    if (path.startsWith('/') && ::stat(path.constData(), &st) == 0) return {path, checkPrivate(path, uid, false)};
+
+    path = QFile::encodeName(QDir::tempPath()) + "/kestrelboard-" + QByteArray::number(uid);
+    const QString shared = checkPrivate(path, uid, true);
+    if (shared.isEmpty()) return {path, {}};
+    // Anyone may take that name in the shared temp folder first; nobody else can in the user's home.
+    const QByteArray own = ownFallback();
+    QDir().mkpath(QFile::decodeName(own.left(own.lastIndexOf('/'))));
+    const QString error = checkPrivate(own, uid, true);
+    return {own, error.isEmpty() ? QString() : shared + QLatin1Char(' ') + error};
 }
 
 }  // namespace kb::RuntimeFolder

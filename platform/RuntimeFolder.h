@@ -1,8 +1,10 @@
 #pragma once
 // The user's runtime folder, where the single-instance lock and socket live: $XDG_RUNTIME_DIR when
 // it is set and exists, otherwise "<temp>/kestrelboard-<uid>" (the temp folder is $TMPDIR or /tmp),
-// made on first use. Either way the folder must be a real directory (not a link) owned by the user
-// with mode 0700; anyone else who could enter it could read or fake what the instances say.
+// made on first use, and when that one is not usable (another user made it first) the user's own
+// "<cache>/com.halvorine.kestrelboard/runtime" ($XDG_CACHE_HOME or ~/.cache). Every folder must be
+// a real directory (not a link) owned by the user with mode 0700; anyone else who could enter it
+// could read or fake what the instances say.
 #include <QByteArray>
 #include <QString>
 #include <sys/types.h>
@@ -17,6 +19,8 @@ struct Result {
 
 // The folder for the current process's user.
 Result resolve();
+// The fallback in the user's cache folder.
+QByteArray ownFallback();
 
 // Checks `path` as a private folder of user `uid`; with `create`, a missing folder is made (0700)
 // first. The error names the folder and what is wrong with it.

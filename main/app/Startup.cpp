@@ -10,11 +10,13 @@
 #include "main/update/Updater.h"
 #include "main/wallpapers/Wallpaper.h"
 #include "main/window/MainWindowController.h"
+#include "platform/AtomicFile.h"
 #include "platform/LocalZone.h"
 #include "platform/RuntimeFolder.h"
 #include "platform/SingleInstance.h"
 #include "platform/notify/Notifier.h"
 #include "platform/TerminationSignals.h"
+#include "platform/UserDefaults.h"
 #include "platform/x11/DisplayCheck.h"
 
 #include <QApplication>
@@ -127,6 +129,9 @@ int run(int argc, char** argv) {
         return launch.refused.empty() ? 0 : 1;
     }
     if (!launch.error.isEmpty()) std::fprintf(stderr, "kestrelboard: %s\n", qPrintable(launch.error));
+    // Only the running instance writes the settings, so a temporary beside them now is one that a
+    // killed instance never renamed.
+    removeLeftoverTemporaries(UserDefaults::shared().filePath());
 
     // Clock reads then find the zone already read, and a change of zone within a minute.
     LocalZone::watch();

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kb;
 
@@ -88,4 +90,57 @@ TEST(AtomicFile, CopiesAsideGetNewNamesAndNeverReplaceAFile) {
     QString error;
     EXPECT_FALSE(keepCopyAside(dir.path() + "/missing", "unreadable", &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// A FIFO or a folder at the target stays what it is: writing there would put a plain
+// file in its place. A link to a regular file, a regular file and a new name are written.
+TEST(AtomicFile, OnlyARegularFileOrANewNameIsReplaced) {
+    QTemporaryDir dir;
+    const QByteArray d = QFile::encodeName(dir.path());
+    ASSERT_EQ(::mkfifo(d + "/fifo", 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    test::writeBytes(dir.path() + "/plain", "old");
+    ASSERT_EQ(::symlink(d + "/plain", d + "/link"), 0);
+    ASSERT_EQ(::symlink(d + "/fifo", d + "/link-to-fifo"), 0);
+    struct Case {
+        QString path;
+        bool written;
+    } cases[] = {
+        {dir.path() + "/fifo", false},  {dir.path() + "/folder", false},
+        {dir.path() + "/link-to-fifo", false}, {dir.path() + "/plain", true}, {dir.path() + "/link", true},
+        {dir.path() + "/new", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        QString error;
+        EXPECT_EQ(writeFileAtomically(c.path, "theme", &error), c.written);
+        if (!c.written) {
+            EXPECT_TRUE(error.contains("not a regular file")) << error.toStdString();
+        }
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(d + "/fifo", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// Only this file's own temporaries go: six letters or digits after its name, regular files.
+TEST(AtomicFile, LeftoverTemporariesOfOneFileAreRemoved) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/defaults.json";
+    test::writeBytes(path, kEarlier);
+    const QStringList leftovers = {"defaults.json.Ab3xY9", "defaults.json.000000", "defaults.json.zzzzzz"};
+    const QStringList kept = {"defaults.json", "defaults.json.unreadable-20260304-050607", "defaults.json.abc",
+                              "defaults.json.Ab3xY9x", "defaults.json.Ab-xY9", "other.json.Ab3xY9", "xdefaults.json.Ab3xY9"};
+    for (const QString& name : leftovers + kept)
+        if (name != "defaults.json") test::writeBytes(dir.path() + '/' + name, "x");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("defaults.json.Folder"));
+    const QByteArray d = QFile::encodeName(dir.path());
+    ASSERT_EQ(::symlink(d + "/defaults.json", d + "/defaults.json.LinkAA"), 0);
+
+    EXPECT_EQ(removeLeftoverTemporaries(path), 3);
+    QStringList expected = kept + QStringList{"defaults.json.Folder", "defaults.json.LinkAA"};
+    expected.sort();
+    EXPECT_EQ(test::entries(dir.path()), expected);
+    EXPECT_EQ(test::fileBytes(path), kEarlier);
+    EXPECT_EQ(removeLeftoverTemporaries(dir.path() + "/missing/defaults.json"), 0);
 }

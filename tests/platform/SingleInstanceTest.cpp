@@ -69,15 +69,41 @@ TEST(RuntimeFolder, OnlyAPrivateFolderOfTheUserIsUsed) {
     ASSERT_EQ(::lstat(d + "/made", &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0700u);
 
-    // Without XDG_RUNTIME_DIR the folder is made in the temp folder.
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"), tmp = qgetenv("TMPDIR");
+}
+
+// Without XDG_RUNTIME_DIR the folder is made in the temp folder; when someone took that name there
+// first, in the user's cache folder; when neither can be used, the launch hears about both.
+TEST(RuntimeFolder, WithoutXdgRuntimeDirTheTempFolderThenTheUsersCache) {
+    QTemporaryDir dir;
+    const QByteArray d = QFile::encodeName(dir.path());
+    const QByteArray shared = d + "/tmp/kestrelboard-" + QByteArray::number(getuid());
+    const QByteArray own = d + "/cache/com.halvorine.kestrelboard/runtime";
+    ASSERT_EQ(::mkdir(d + "/tmp", 0777), 0);
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"), tmp = qgetenv("TMPDIR"), cache = qgetenv("XDG_CACHE_HOME");
     qunsetenv("XDG_RUNTIME_DIR");
-    qputenv("TMPDIR", d);
-    const kb::RuntimeFolder::Result fallback = kb::RuntimeFolder::resolve();
+    qputenv("TMPDIR", d + "/tmp");
+    qputenv("XDG_CACHE_HOME", d + "/cache");
+    const kb::RuntimeFolder::Result first = kb::RuntimeFolder::resolve();
+
+    ASSERT_EQ(::chmod(shared, 0755), 0);  // as good as another's: others may enter it
+    const kb::RuntimeFolder::Result taken = kb::RuntimeFolder::resolve();
+    struct stat st {};
+    const bool ownMade = ::lstat(own, &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 07777) == 0700;
+
+    ASSERT_EQ(::chmod(own, 0711), 0);
+    const kb::RuntimeFolder::Result neither = kb::RuntimeFolder::resolve();
     qputenv("XDG_RUNTIME_DIR", runtime);
     tmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmp);
-    EXPECT_TRUE(fallback.ok()) << fallback.error.toStdString();
-    EXPECT_EQ(fallback.path, d + "/kestrelboard-" + QByteArray::number(me));
+    cache.isNull() ? qunsetenv("XDG_CACHE_HOME") : qputenv("XDG_CACHE_HOME", cache);
+
+    EXPECT_TRUE(first.ok()) << first.error.toStdString();
+    EXPECT_EQ(first.path, shared);
+    EXPECT_TRUE(taken.ok()) << taken.error.toStdString();
+    EXPECT_EQ(taken.path, own);
+    EXPECT_TRUE(ownMade);
+    EXPECT_FALSE(neither.ok());
+    EXPECT_TRUE(neither.error.contains(QFile::decodeName(shared) + " can be entered")) << neither.error.toStdString();
+    EXPECT_TRUE(neither.error.contains(QFile::decodeName(own) + " can be entered")) << neither.error.toStdString();
 }
 
 namespace {

@@ -1,7 +1,7 @@
 // Launches of the real application (offscreen) sharing one runtime folder: a later launch waits for
 // a busy first instance instead of becoming a second one, hands its files over and hears which were
-// refused; it takes over when the first dies; a runtime folder that is not private stops the
-// launch with a clear message; and job modes stay quiet without XDG_RUNTIME_DIR.
+// refused; it takes over when the first dies; a runtime folder that is not private gives way to
+// one of the user's own; and job modes stay quiet without XDG_RUNTIME_DIR.
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -158,16 +158,41 @@ TEST(InstanceLaunch, AWaitingLaunchTakesOverWhenTheFirstDies) {
     EXPECT_EQ(second.state(), QProcess::Running);
 }
 
-TEST(InstanceLaunch, ARuntimeFolderThatIsNotPrivateStopsTheLaunch) {
+// A settings save killed between writing and renaming its temporary leaves it beside the file;
+// the next instance removes it and nothing else there.
+TEST(InstanceLaunch, TemporariesOfAKilledSettingsSaveGoAtTheNextStart) {
+    if (!QFile::exists(appBinary())) GTEST_SKIP() << "the application is not built";
+    Home home;
+    const QString folder = home.path("first/kestrelboard");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeBytes(QFile::encodeName(folder + "/defaults.json"), "{}");
+    writeBytes(QFile::encodeName(folder + "/defaults.json.q7Xz0B"), "{\"widgets.v2\":");
+    writeBytes(QFile::encodeName(folder + "/defaults.json.unreadable-20260304-050607"), "{");
+    Launches launches;
+    launches.startFirst(home);
+    ASSERT_TRUE(launches.firstIsUp(home));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(folder + "/defaults.json.q7Xz0B"); }, 10000));
+    EXPECT_TRUE(QFile::exists(folder + "/defaults.json.unreadable-20260304-050607"));
+}
+
+// Without XDG_RUNTIME_DIR, a folder of the temp folder's name that is not private (another user
+// made it first) gives way to one in the user's cache; when that one is not private either, the
+// launch stops and says why.
+TEST(InstanceLaunch, ARuntimeFolderThatIsNotPrivateGivesWayToOneOfTheUsersOwn) {
     if (!QFile::exists(appBinary())) GTEST_SKIP() << "the application is not built";
     struct Case {
         const char* name;
         const char* said;
-    } cases[] = {{"mode 0755", "mode 0755; it must be 0700"}, {"a link", "is a link"}, {"another owner", "belongs to another user"}};
+        bool ownBroken;  // the folder in the cache is not private either
+    } cases[] = {{"mode 0755", "mode 0755; it must be 0700", false},
+                 {"a link", "is a link", false},
+                 {"another owner", "belongs to another user", false},
+                 {"another owner", "belongs to another user", true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + (c.ownBroken ? ", own folder too" : ""));
         Home home;
         const QByteArray tmp = home.bytes("tmp"), folder = tmp + "/kestrelboard-" + QByteArray::number(getuid());
+        const QByteArray own = home.bytes("cache/com.halvorine.kestrelboard/runtime");
         ASSERT_EQ(::mkdir(tmp, 0700), 0);
         if (QByteArray(c.name) == "a link") {
             ASSERT_EQ(::mkdir(tmp + "/elsewhere", 0700), 0);
@@ -180,19 +205,33 @@ TEST(InstanceLaunch, ARuntimeFolderThatIsNotPrivateStopsTheLaunch) {
                 continue;
             }
         }
+        if (c.ownBroken) {
+            ASSERT_TRUE(QDir().mkpath(QFile::decodeName(own)));
+            ASSERT_EQ(::chmod(own, 0755), 0);
+        }
         QProcessEnvironment env = home.env("config");
         env.remove("XDG_RUNTIME_DIR");
         env.insert("TMPDIR", QFile::decodeName(tmp));
-        QProcess launch;
-        launch.setProcessEnvironment(env);
-        launch.start(appBinary(), {});
-        ASSERT_TRUE(launch.waitForFinished(20000));
-        EXPECT_EQ(launch.exitCode(), 1);
-        const QString said = QString::fromUtf8(launch.readAllStandardError());
-        EXPECT_TRUE(said.contains(QFile::decodeName(folder))) << said.toStdString();
-        EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
-        EXPECT_TRUE(said.contains("it does not start")) << said.toStdString();
-        EXPECT_FALSE(launched(home.path("config")));
+        Launches launches;
+        QProcess& launch = launches.start(env, {});
+        if (c.ownBroken) {
+            ASSERT_TRUE(launch.waitForFinished(20000));
+            EXPECT_EQ(launch.exitCode(), 1);
+            const QString said = QString::fromUtf8(launch.readAllStandardError());
+            EXPECT_TRUE(said.contains(QFile::decodeName(folder))) << said.toStdString();
+            EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
+            EXPECT_TRUE(said.contains(QFile::decodeName(own) + " can be entered")) << said.toStdString();
+            EXPECT_TRUE(said.contains("it does not start")) << said.toStdString();
+            EXPECT_FALSE(launched(home.path("config")));
+            continue;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(QFile::decodeName(own) + "/kestrelboard.socket"); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return launched(home.path("config")); }, 20000));
+        EXPECT_EQ(launch.state(), QProcess::Running);
+        struct stat st {};
+        ASSERT_EQ(::lstat(own, &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+        EXPECT_FALSE(QFile::exists(QFile::decodeName(folder) + "/kestrelboard.socket"));
     }
 }
 

@@ -97,6 +97,14 @@ TEST_F(ThemeFilesTest, ExportWritesSortedKeysAccentsOfUsedSkinsAndNoPhotoFolders
     EXPECT_FALSE(failed.ok);
     EXPECT_FALSE(failed.error.isEmpty());
     EXPECT_FALSE(ThemeFiles::exportTo(theme, defaults.dir()).ok);  // a directory
+    // A named pipe stays one: nothing but a regular file or a new name is written.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.kestrelboard")).constData(), 0600), 0);
+    const auto onPipe = ThemeFiles::exportTo(theme, path("pipe.kestrelboard"));
+    EXPECT_FALSE(onPipe.ok);
+    EXPECT_TRUE(onPipe.error.contains("not a regular file")) << onPipe.error.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path("pipe.kestrelboard")).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_EQ(readAll(file), earlier);
 
     // On a full disk (the file fits Qt's write buffer, so only the flush fails): no empty file.
