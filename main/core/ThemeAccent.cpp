@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace kb {
 
@@ -67,27 +68,33 @@ std::optional<QColor> ThemeAccent::color(Skin skin) {
     return it->second;
 }
 
-void ThemeAccent::set(const std::optional<QColor>& color, Skin skin) {
-    {
-        std::lock_guard guard(g_lock);
-        put(table(), skin, color);
-    }
-    // Rewrite from what is stored, so entries this run could not read stay as they were.
-    QJsonObject stored = storedTable();
-    const std::optional<QString> text = color ? hex(*color) : std::nullopt;
-    if (text) stored.insert(rawValue(skin), *text);
-    else stored.remove(rawValue(skin));
-    UserDefaults::shared().set(kKey, stored);
-    ++revision_;
-    emit revisionChanged(revision_);
-}
+void ThemeAccent::set(const std::optional<QColor>& color, Skin skin) { store({{skin, color}}); }
 
 void ThemeAccent::apply(const QJsonObject& hexes) {
+    std::vector<std::pair<Skin, std::optional<QColor>>> changes;
     for (auto it = hexes.begin(); it != hexes.end(); ++it) {
         const auto skin = skinFromRaw(it.key());
         if (!skin || !it.value().isString()) continue;
-        if (const auto c = colorFromHex(it.value().toString())) set(*c, *skin);
+        if (const auto c = colorFromHex(it.value().toString())) changes.emplace_back(*skin, *c);
     }
+    if (!changes.empty()) store(changes);
+}
+
+void ThemeAccent::store(const std::vector<std::pair<Skin, std::optional<QColor>>>& changes) {
+    {
+        std::lock_guard guard(g_lock);
+        for (const auto& [skin, color] : changes) put(table(), skin, color);
+    }
+    // Rewrite from what is stored, so entries this run could not read stay as they were.
+    QJsonObject stored = storedTable();
+    for (const auto& [skin, color] : changes) {
+        const std::optional<QString> text = color ? hex(*color) : std::nullopt;
+        if (text) stored.insert(rawValue(skin), *text);
+        else stored.remove(rawValue(skin));
+    }
+    UserDefaults::shared().set(kKey, stored);
+    ++revision_;
+    emit revisionChanged(revision_);
 }
 
 QJsonObject ThemeAccent::hexOverrides() {

@@ -16,6 +16,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kb {
@@ -39,8 +40,8 @@ public:
     // Sets (a colour) or removes (none) the skin's override, rewrites "themeAccents", raises the
     // revision. Main thread.
     void set(const std::optional<QColor>& color, Skin skin);
-    // Applies a theme file's accent table entry by entry through set(); entries whose key names
-    // no skin, or whose value is not a colour text, are skipped.
+    // Applies a theme file's accent table as set() would entry by entry, with one write; entries
+    // whose key names no skin, or whose value is not a colour text, are skipped.
     void apply(const QJsonObject& hexes);
 
     // The current overrides in stored text form (skin raw value → "#RRGGBB").
@@ -65,6 +66,9 @@ signals:
     void revisionChanged(int revision);
 
 private:
+    // Sets or removes each skin's override in order, with one write of the stored table.
+    void store(const std::vector<std::pair<Skin, std::optional<QColor>>>& changes);
+
     int revision_ = 0;
 };
 

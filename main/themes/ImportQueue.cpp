@@ -2,6 +2,9 @@
 
 #include "main/themes/ThemeStore.h"
 
+#include <QElapsedTimer>
+#include <utility>
+
 namespace kb {
 
 struct ImportQueue::Request {
@@ -14,6 +17,9 @@ ImportQueue::ImportQueue(ThemeStore* store, QObject* parent) : QObject(parent), 
     timer_.setSingleShot(true);
     timer_.setInterval(0);
     connect(&timer_, &QTimer::timeout, this, &ImportQueue::step);
+    storeTimer_.setSingleShot(true);
+    storeTimer_.setInterval(0);
+    connect(&storeTimer_, &QTimer::timeout, this, &ImportQueue::store);
 }
 
 ImportQueue::~ImportQueue() = default;
@@ -29,7 +35,7 @@ void ImportQueue::add(const QList<QByteArray>& files, Done done) {
     request->done = std::move(done);
     int over = 0;
     for (const QByteArray& file : files) {
-        if (queue_.size() >= static_cast<size_t>(capacity)) {
+        if (pending() >= capacity) {
             request->refused.push_back({file, QStringLiteral("too many files at once (up to %1)").arg(capacity)});
             ++over;
             continue;
@@ -43,17 +49,29 @@ void ImportQueue::add(const QList<QByteArray>& files, Done done) {
 }
 
 void ImportQueue::step() {
-    if (queue_.empty()) return;
-    auto [file, request] = std::move(queue_.front());
-    queue_.pop_front();
-    const ThemeFiles::ImportResult result =
-        store_ ? ThemeFiles::importNativePath(file, *store_) : ThemeFiles::importNativePath(file, ThemeStore::shared());
-    if (!result.imported) request->refused.push_back({file, result.reason});
-    if (--request->left == 0) finish(*request);
+    std::vector<ThemeFiles::Alert> alerts;
+    QElapsedTimer turn;
+    turn.start();
+    for (int taken = 0; !queue_.empty() && (taken == 0 || turn.elapsed() < kReadBudgetMs); ++taken) {
+        auto [file, request] = std::move(queue_.front());
+        queue_.pop_front();
+        ThemeFiles::ReadResult result = ThemeFiles::readNativePath(file);
+        if (result.contents) read_.push_back(std::move(*result.contents));
+        else request->refused.push_back({file, result.reason});
+        if (--request->left == 0) finish(*request);
+        if (result.alert) alerts.push_back(std::move(*result.alert));
+    }
+    // The store is written in a later turn, after the answers have left.
     if (!queue_.empty()) timer_.start();
-    if (result.imported) emit imported();
-    // Last: showing the alert may wait for the user while the queue goes on.
-    if (!result.imported && result.alert) emit alert(*result.alert);
+    else if (!read_.empty()) storeTimer_.start();
+    // Last: showing an alert may wait for the user while the queue goes on.
+    for (const ThemeFiles::Alert& a : alerts) emit alert(a);
+}
+
+void ImportQueue::store() {
+    if (read_.empty()) return;
+    ThemeFiles::add(std::exchange(read_, {}), store_ ? *store_ : ThemeStore::shared());
+    emit imported();
 }
 
 void ImportQueue::finish(Request& request) {

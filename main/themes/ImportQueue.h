@@ -1,8 +1,10 @@
 #pragma once
 // Theme files opened with the application (from the command line or handed over by a later
-// launch), imported one per turn of the event loop so the widgets keep drawing while many arrive.
-// At most `capacity` files wait at a time; the files of a request beyond that are refused at once
-// and counted in one alert. Main thread.
+// launch). Files are read a few milliseconds' worth per turn of the event loop, so the widgets keep
+// drawing while many arrive; a request is answered once all its files are read, and what was read
+// goes into the store in a later turn with one write, however many files that is (the store can
+// hold many megabytes). At most `capacity` files wait at a time; the files of a request beyond
+// that are refused at once and counted in one alert. Main thread.
 #include "main/themes/ThemeFiles.h"
 #include "platform/SingleInstance.h"
 
@@ -30,15 +32,19 @@ public:
 
     using Done = std::function<void(const std::vector<RefusedFile>& refused)>;
     // Queues `files` (absolute native paths) in order. `done`, when given, gets the files that were
-    // not imported and why, once each of them was tried.
+    // not imported and why, once each of them was read (before the store is written).
     void add(const QList<QByteArray>& files, Done done = {});
-    int pending() const { return static_cast<int>(queue_.size()); }
+    // Files waiting to be read or to be stored.
+    int pending() const { return static_cast<int>(queue_.size() + read_.size()); }
+
+    // How long one turn reads files for (at least one file).
+    static constexpr int kReadBudgetMs = 20;
 
     // The alert for `count` files refused because too many were waiting.
     static ThemeFiles::Alert tooManyAlert(int count);
 
 signals:
-    // A file was imported into the store.
+    // Files were imported into the store (one signal per write).
     void imported();
     // A file that could not be imported (its failure alert), or a request over the capacity.
     void alert(const ThemeFiles::Alert& alert);
@@ -46,11 +52,13 @@ signals:
 private:
     struct Request;
     void step();
+    void store();
     static void finish(Request& request);
 
     ThemeStore* store_;
     std::deque<std::pair<QByteArray, std::shared_ptr<Request>>> queue_;
-    QTimer timer_;
+    std::vector<ThemeFiles::Contents> read_;  // read, waiting for the store's write
+    QTimer timer_, storeTimer_;
 };
 
 }  // namespace kb

@@ -40,6 +40,18 @@ ImportResult importFile(const QString& path);  // into the shared store
 // The same for a path given by its bytes (a file name need not be UTF-8).
 ImportResult importNativePath(const QByteArray& path, ThemeStore& store);
 
+// A theme file read and checked, not yet added: its contents, or the failure alert and reason.
+struct ReadResult {
+    std::optional<Contents> contents;
+    std::optional<Alert> alert;
+    QString reason;
+};
+ReadResult readNativePath(const QByteArray& path);
+// Adds read theme files to `store` in order, each first in the list with a new id and the current
+// date, with one write of the store, then applies their accents (a later file's over an earlier
+// one's). The new ids, in order.
+std::vector<QUuid> add(std::vector<Contents> files, ThemeStore& store);
+
 // Each file on its own, in order (files chosen in the open panel, or opened with the application).
 std::vector<ImportResult> importFiles(const QStringList& paths, ThemeStore& store);
 std::vector<ImportResult> importFiles(const QStringList& paths);  // into the shared store

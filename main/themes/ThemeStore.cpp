@@ -37,7 +37,14 @@ void ThemeStore::reload() {
 }
 
 void ThemeStore::add(SavedTheme theme) {
-    themes_.insert(themes_.begin(), std::move(theme));
+    std::vector<SavedTheme> one;
+    one.push_back(std::move(theme));
+    add(std::move(one));
+}
+
+void ThemeStore::add(std::vector<SavedTheme> themes) {
+    if (themes.empty()) return;
+    themes_.insert(themes_.begin(), std::make_move_iterator(themes.rbegin()), std::make_move_iterator(themes.rend()));
     emit themesChanged();
     persist();
 }

@@ -36,6 +36,8 @@ public:
 
     // Puts `theme` first and persists.
     void add(SavedTheme theme);
+    // Puts each of `themes` first in turn (the last ends first) and persists once.
+    void add(std::vector<SavedTheme> themes);
     // Removes every saved desktop with this id, keeping the others' order, and persists (also when
     // nothing matched).
     void remove(const QUuid& id);

@@ -1,8 +1,10 @@
-// Theme files opened with the application: imported one per turn of the event loop, at most
-// ImportQueue::capacity waiting, every refused file reported with its reason and its alert.
+// Theme files opened with the application: read between other work of the event loop, at most
+// ImportQueue::capacity waiting, every refused file reported with its reason and its alert, the
+// sender answered before the store is written, and the store written once for what was read.
 #include "main/core/ThemeAccent.h"
 #include "main/themes/ImportQueue.h"
 #include "main/themes/ThemeStore.h"
+#include "platform/UserDefaults.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -20,6 +22,15 @@ namespace {
 struct Outcome {
     bool done = false;
     std::vector<RefusedFile> refused;
+    size_t storedWhenAnswered = 0;
+};
+
+// Counts the writes of the saved desktops.
+struct StoreWrites {
+    int count = 0;
+    explicit StoreWrites(UserDefaults& defaults) {
+        QObject::connect(&defaults, &UserDefaults::changed, [this](const QString& key) { count += key == ThemeStore::key; });
+    }
 };
 }  // namespace
 
@@ -72,15 +83,19 @@ TEST(ImportQueue, EveryRefusedFileIsReportedAndTheRestImported) {
     ImportQueue queue(&store);
     QStringList alerts;
     QObject::connect(&queue, &ImportQueue::alert, [&](const ThemeFiles::Alert& a) { alerts << a.text; });
-    int imported = 0;  // each announced, so the main window can show My Themes
+    int imported = 0;  // announced, so the main window can show My Themes
     QObject::connect(&queue, &ImportQueue::imported, [&] { ++imported; });
+    StoreWrites writes(defaults.store());
     Outcome outcome;
-    queue.add(files, [&](const std::vector<RefusedFile>& refused) { outcome = {true, refused}; });
+    queue.add(files, [&](const std::vector<RefusedFile>& refused) { outcome = {true, refused, store.themes().size()}; });
     EXPECT_TRUE(store.themes().empty());  // nothing is imported before the event loop runs
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.done; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return imported > 0; }, 10000));
 
+    ASSERT_TRUE(outcome.done);
+    EXPECT_EQ(outcome.storedWhenAnswered, 0u);  // the sender does not wait for the store's write
     ASSERT_EQ(store.themes().size(), 2u);
-    EXPECT_EQ(imported, 2);
+    EXPECT_EQ(imported, 1);
+    EXPECT_EQ(writes.count, 1);
     size_t next = 0;
     for (const Case& c : cases) {
         if (!c.reason) continue;
@@ -96,7 +111,7 @@ TEST(ImportQueue, EveryRefusedFileIsReportedAndTheRestImported) {
     ThemeAccent::reload();
 }
 
-TEST(ImportQueue, ManyFilesAtOnceAreCappedAndImportedBetweenOtherWork) {
+TEST(ImportQueue, ManyFilesAtOnceAreCappedAndStoredWithOneWrite) {
     test::ScopedDefaults defaults;
     ThemeAccent::reload();
     ThemeStore store(&defaults.store());
@@ -108,20 +123,22 @@ TEST(ImportQueue, ManyFilesAtOnceAreCappedAndImportedBetweenOtherWork) {
     QStringList alerts;
     QObject::connect(&queue, &ImportQueue::alert, [&](const ThemeFiles::Alert& a) { alerts << a.text + " / " + a.informativeText; });
     Outcome outcome;
-    queue.add(files, [&](const std::vector<RefusedFile>& refused) { outcome = {true, refused}; });
+    queue.add(files, [&](const std::vector<RefusedFile>& refused) { outcome = {true, refused, store.themes().size()}; });
     EXPECT_EQ(queue.pending(), ImportQueue::capacity);
     // The count of refused files is told at once, in one alert.
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0], "250 theme files weren't opened / Kestrelboard opens up to 50 theme files at a time. "
                          "Open the others once these are in My Themes.");
 
-    // Other work of the event loop runs between imports: a timer that fires while files still wait.
-    int turnsWhileImporting = 0;
-    QTimer other;
-    QObject::connect(&other, &QTimer::timeout, [&] { turnsWhileImporting += queue.pending() > 0; });
-    other.start(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.done; }, 30000));
-    EXPECT_GE(turnsWhileImporting, ImportQueue::capacity - 1);
+    // However many were read, the store is written once, after the sender has its answer; the
+    // accents the files carry are written once too.
+    StoreWrites writes(defaults.store());
+    int accentWrites = 0;
+    QObject::connect(&defaults.store(), &UserDefaults::changed, [&](const QString& key) { accentWrites += key == "themeAccents"; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.done && queue.pending() == 0; }, 30000));
+    EXPECT_EQ(outcome.storedWhenAnswered, 0u);
+    EXPECT_EQ(writes.count, 1);
+    EXPECT_EQ(accentWrites, 1);
     EXPECT_EQ(store.themes().size(), static_cast<size_t>(ImportQueue::capacity));
     ASSERT_EQ(outcome.refused.size(), static_cast<size_t>(sent - ImportQueue::capacity));
     EXPECT_TRUE(outcome.refused.front().reason.contains("too many files")) << outcome.refused.front().reason.toStdString();

@@ -3,6 +3,7 @@
 #include "main/themes/ThemeFiles.h"
 #include "main/themes/ThemeStore.h"
 #include "platform/Clock.h"
+#include "platform/UserDefaults.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -277,7 +278,10 @@ TEST_F(ThemeFilesTest, SeveralFilesEachSucceedOrFailOnTheirOwn) {
     ASSERT_TRUE(writeFile(broken, "{"));
     const QString desk = test::fixture("themes/desk.kestrelboard");
     const QString crafted = test::fixture("themes/crafted.kestrelboard");
+    int writes = 0;
+    QObject::connect(&defaults.store(), &UserDefaults::changed, [&](const QString& key) { writes += key == ThemeStore::key; });
     const auto results = ThemeFiles::importFiles({desk, broken, crafted}, *store);
+    EXPECT_EQ(writes, 1);  // the store can be megabytes: written once for all of them
     ASSERT_EQ(results.size(), 3u);
     EXPECT_TRUE(results[0].imported);
     EXPECT_FALSE(results[1].imported);
