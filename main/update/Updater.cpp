@@ -379,7 +379,10 @@ void Updater::dryRun(std::function<void(const QString&)> done) {
 int runCheckUpdate() {
     QString report;
     bool finished = false;
-    Updater::shared().dryRun([&](const QString& text) {
+    // Its own updater, gone before the application object: the network thread's clean-up may
+    // still need the application (an unfinished TLS connection makes Qt's TLS backend then).
+    Updater updater(Updater::processEnvironment());
+    updater.dryRun([&](const QString& text) {
         report = text;
         finished = true;
         QCoreApplication::exit(0);

@@ -41,11 +41,17 @@ void download(QNetworkAccessManager& manager, const QUrl& url, const QString& pa
         if (!state->verdict) state->verdict = DownloadResult{outcome, why};
         reply->abort();
     };
+    const QString timedOut = QStringLiteral("The request timed out.");
     auto* deadline = new QTimer(reply);
     deadline->setSingleShot(true);
-    QObject::connect(deadline, &QTimer::timeout, reply,
-                     [stop] { stop(DownloadResult::Outcome::failed, QStringLiteral("The request timed out.")); });
+    QObject::connect(deadline, &QTimer::timeout, reply, [stop, timedOut] { stop(DownloadResult::Outcome::failed, timedOut); });
     deadline->start(limits.totalTimeoutMs);
+    auto* rate = new QTimer(reply);
+    QObject::connect(rate, &QTimer::timeout, reply, [stop, timedOut, state, floor = limits.minBytesPerWindow, counted = qint64(0)]() mutable {
+        if (state->received - counted < floor) stop(DownloadResult::Outcome::failed, timedOut);
+        counted = state->received;
+    });
+    rate->start(limits.rateWindowMs);
 
     const qint64 cap = limits.maxBytes;
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, stop, cap] {

@@ -1,6 +1,7 @@
 #pragma once
 // Downloads one file over HTTPS into a local file, for the updater. Redirects may not leave
-// HTTPS; the transfer ends when the server stays silent too long, when the whole download takes
+// HTTPS; the transfer ends when the server stays silent too long, when it sends less than a floor
+// over a whole window (a byte every few seconds is never silence), when the whole download takes
 // too long, or when it grows past a cap (a larger announced length is refused before any body).
 #include <QObject>
 #include <QString>
@@ -15,6 +16,10 @@ struct DownloadLimits {
     int idleTimeoutMs = 60000;
     int totalTimeoutMs = 30 * 60 * 1000;
     qint64 maxBytes = qint64(512) * 1024 * 1024;
+    // Less than this many bytes in any window of `rateWindowMs` from the start ends the transfer
+    // as timed out: 1 KB/s.
+    qint64 minBytesPerWindow = 60 * 1024;
+    int rateWindowMs = 60000;
 };
 
 struct DownloadResult {

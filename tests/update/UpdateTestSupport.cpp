@@ -2,6 +2,7 @@
 
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QTimer>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
@@ -120,6 +121,15 @@ void TestHttpsServer::answer(QSslSocket* socket) {
     head += closeAfter ? "Connection: close\r\n\r\n" : "\r\n";
     socket->write(head);
     if (route.stall) return;
+    if (route.trickleMs > 0) {
+        auto* drip = new QTimer(socket);
+        QObject::connect(drip, &QTimer::timeout, socket, [socket, drip, body = route.body, sent = qsizetype(0)]() mutable {
+            if (sent < body.size()) socket->write(body.mid(sent++, 1));
+            else drip->stop();
+        });
+        drip->start(route.trickleMs);
+        return;
+    }
     socket->write(route.body);
     if (closeAfter) {
         socket->flush();

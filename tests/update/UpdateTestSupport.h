@@ -25,14 +25,15 @@ class TestHttpsServer : public QObject {
 public:
     struct Route {
         Route(int status = 200, QByteArray body = {}, qint64 announcedLength = -1, bool stall = false,
-              QByteArray headers = {})
+              QByteArray headers = {}, int trickleMs = 0)
             : status(status), body(std::move(body)), announcedLength(announcedLength), stall(stall),
-              headers(std::move(headers)) {}
+              headers(std::move(headers)), trickleMs(trickleMs) {}
         int status = 200;
         QByteArray body;
         qint64 announcedLength = -1;  // Content-Length to claim instead of the body's size
         bool stall = false;           // send the headers and then nothing, keeping the line open
         QByteArray headers;           // more header lines, each ending in \r\n
+        int trickleMs = 0;            // send the body one byte every so many milliseconds
     };
 
     explicit TestHttpsServer(const TestCertificates& certificates);

@@ -585,6 +585,21 @@ TEST_F(UpdaterFixture, DryRunReports) {
     EXPECT_EQ(report, "Failed: The download didn't match its checksum, so it wasn't installed.");
 }
 
+// A server that sends a byte now and then is never silent for long, yet would hold the download for
+// the whole cap: under the floor over a window it ends as timed out. (Windows of a second here.)
+TEST_F(UpdaterFixture, ADownloadThatTricklesIsStoppedAsTimedOut) {
+    Updater::Environment env = environment();
+    env.download = {2000, 120000, 4 * 1024 * 1024, 1024, 1000};
+    Updater updater(std::move(env));
+    const QByteArray whole = readFile(stageRelease("1.1", key_));
+    server_->route("/release.tar.gz", {200, whole, -1, false, {}, 50});
+    QString report;
+    updater.dryRun([&](const QString& text) { report = text; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !report.isEmpty(); }, 15000));
+    EXPECT_EQ(report, "Failed: The request timed out.");
+    EXPECT_TRUE(QDir(temp_).isEmpty());
+}
+
 // The real program's --check-update, where no trust needs injecting.
 TEST(CheckUpdateCommand, PrintsOneLineAndExitsZero) {
     QTemporaryDir resources;
@@ -610,6 +625,7 @@ TEST(CheckUpdateCommand, PrintsOneLineAndExitsZero) {
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
         EXPECT_EQ(QString::fromUtf8(program.readAllStandardOutput()), expected);
+        EXPECT_EQ(program.readAllStandardError().toStdString(), "");
     }
 }
 
