@@ -113,6 +113,7 @@ Layout layout(const View& view, QSizeF size, const LayoutOptions& options) {
     if (options.pixelScale > 0) roundBox(out.root_, options.pixelScale);
     out.arena_ = ctx.arena();
     out.nextUpdate_ = ctx.nextUpdate();
+    out.frameRate_ = ctx.frameRate();
     out.counters_ = ctx.counters();
     return out;
 }
@@ -314,8 +315,13 @@ void Layout::findNextUpdate() {
     if (sites_.found) for (const TimelineSite& site : sites_.list) all.push_back(site.box);
     else timelineBoxes(root_, all);
     nextUpdate_.reset();
-    for (const LayoutBox* t : all)
-        if (const auto& n = timelineStepOf(*t)->next; n && (!nextUpdate_ || *n < *nextUpdate_)) nextUpdate_ = n;
+    frameRate_ = 0;
+    for (const LayoutBox* t : all) {
+        const TimelineStep& step = *timelineStepOf(*t);
+        if (!step.next) continue;
+        if (!nextUpdate_ || *step.next < *nextUpdate_) nextUpdate_ = step.next;
+        frameRate_ = std::max(frameRate_, step.fps);
+    }
 }
 
 std::optional<Layout::Next> Layout::nextSteps() const {

@@ -41,6 +41,8 @@ public:
     QSizeF size() const { return root_.rect.size(); }
     // When a timeline in the tree changes next (nullopt: nothing scheduled).
     std::optional<QDateTime> nextUpdate() const { return nextUpdate_; }
+    // The finest frame grid among the tree's stepping timelines (frames a second; 0: none).
+    double frameRate() const { return frameRate_; }
     const LayoutCounters& counters() const { return counters_; }
 
     // Every placed view in paint order.
@@ -150,6 +152,7 @@ private:
     LayoutBox root_;
     std::shared_ptr<LayoutContext::Arena> arena_;
     std::optional<QDateTime> nextUpdate_;
+    double frameRate_ = 0;
     LayoutCounters counters_;
     std::shared_ptr<const Node> holder_;
     std::map<const LayoutBox*, std::shared_ptr<const void>> stepArenas_;  // what re-stepped timelines' views live in

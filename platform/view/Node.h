@@ -122,6 +122,7 @@ struct LayoutBox {
 struct TimelineStep {
     bool ambient = false;
     std::optional<QDateTime> next;
+    double fps = 0;  // the rate of its frame grid while it steps on one (Schedule::frames)
     QRectF placed;
     struct Asked {
         std::vector<std::pair<Proposal, QSizeF>> sizes;
@@ -152,8 +153,10 @@ public:
 
     const Environment& root() const { return *root_; }
     QDateTime now() const { return now_; }
-    void requestUpdate(const QDateTime& at);
+    // A timeline changes next at `at`, stepping on a frame grid of `fps` a second (0: none).
+    void requestUpdate(const QDateTime& at, double fps = 0);
     std::optional<QDateTime> nextUpdate() const { return nextUpdate_; }
+    double frameRate() const { return frameRate_; }
     const LayoutCounters& counters() const { return counters_; }
 
     // What the parents asked of a timeline (its node under an environment) in this pass.
@@ -182,6 +185,7 @@ private:
     const Environment* root_;
     QDateTime now_;
     std::optional<QDateTime> nextUpdate_;
+    double frameRate_ = 0;
     LayoutCounters counters_;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/view/Timeline.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -24,7 +25,7 @@ Ticker::Ticker() {
     });
 }
 
-void Ticker::request(const QObject* client, const QDateTime& when, std::function<void()> wake) {
+void Ticker::request(const QObject* client, const QDateTime& when, std::function<void()> wake, double fps) {
     if (!client) return;
     auto it = requests_.find(client);
     if (it == requests_.end()) {
@@ -32,6 +33,7 @@ void Ticker::request(const QObject* client, const QDateTime& when, std::function
         it->second.gone = connect(client, &QObject::destroyed, this, [this, client] { cancel(client); });
     }
     it->second.atMs = when.toMSecsSinceEpoch();
+    it->second.fps = std::isfinite(fps) && fps > 0 ? fps : 0;
     it->second.wake = std::move(wake);
     if (!firing_) arm();
 }
@@ -53,29 +55,53 @@ void Ticker::cancel(const QObject* client) {
     if (!firing_) arm();
 }
 
+std::optional<QDateTime> Ticker::nextWake() const {
+    if (!armedMs_ || !timer_.isActive()) return std::nullopt;
+    return Clock::shared().now().addMSecs(*armedMs_ - Clock::shared().now().toMSecsSinceEpoch());
+}
+
+QDateTime Ticker::now() const {
+    const QDateTime now = Clock::shared().now();
+    if (!firingMs_) return now;
+    return now.addMSecs(std::max<qint64>(0, *firingMs_ - now.toMSecsSinceEpoch()));
+}
+
 void Ticker::arm() {
+    armedMs_.reset();
     if (requests_.empty() || PauseGate::shared().paused()) {
         timer_.stop();
         return;
     }
     std::optional<qint64> earliest;
+    double grid = 0;
     for (const auto& [client, r] : requests_)
-        if (r.atMs) earliest = std::min(earliest.value_or(*r.atMs), *r.atMs);
+        if (r.atMs) {
+            earliest = std::min(earliest.value_or(*r.atMs), *r.atMs);
+            grid = std::max(grid, r.fps);
+        }
     if (!earliest) {
         timer_.stop();
         return;
     }
-    // The earliest waits for those due a little after it (one wake-up for them all).
     qint64 at = *earliest;
-    for (const auto& [client, r] : requests_)
-        if (r.atMs && *r.atMs <= *earliest + slackMs) at = std::max(at, *r.atMs);
+    if (grid > 0) {
+        // The first tick of the finest grid at or after it.
+        at = Schedule::referenceMs + Schedule::frameAtOrAfter(grid, at - Schedule::referenceMs);
+    } else {
+        // The earliest waits for those due a little after it (one wake-up for them all).
+        for (const auto& [client, r] : requests_)
+            if (r.atMs && *r.atMs <= *earliest + slackMs) at = std::max(at, *r.atMs);
+    }
+    armedMs_ = at;
     const qint64 ms = at - Clock::shared().now().toMSecsSinceEpoch();
     timer_.start(int(std::clamp<qint64>(ms, 1, 24 * 3600 * 1000)));
 }
 
 int Ticker::fire() {
     if (PauseGate::shared().paused()) return 0;
-    const qint64 now = Clock::shared().now().toMSecsSinceEpoch();
+    qint64 now = Clock::shared().now().toMSecsSinceEpoch();
+    // A timer a hair early serves its tick all the same.
+    if (armedMs_ && *armedMs_ > now && *armedMs_ <= now + batchMs) now = *armedMs_;
     std::vector<std::pair<const QObject*, std::function<void()>>> due;
     for (auto& [client, r] : requests_)
         if (r.atMs && *r.atMs <= now + batchMs) {
@@ -84,9 +110,11 @@ int Ticker::fire() {
         }
     // A woken client may ask again (or cancel others, or be destroyed by one) while it runs.
     firing_ = true;
+    firingMs_ = now;
     for (auto& [client, wake] : due)
         if (wake && requests_.count(client)) wake();
     firing_ = false;
+    firingMs_.reset();
     arm();
     return int(due.size());
 }

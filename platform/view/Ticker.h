@@ -1,10 +1,14 @@
 #pragma once
-// The one timer every widget's host shares. A client asks to be woken at the instant its content
-// next changes (the shared clock's time); the ticker keeps a single timer for the earliest
-// request (or a little later, for those due just after it) and, when it fires, wakes every client
-// due by then, so widgets whose timelines step on the same second, minute or motion frame cost one
-// wake-up between them and nothing wakes in between. Requests wait while the pause gate is held
-// and are served when it opens. Main thread.
+// The process's one frame clock, the timer every widget's host shares. A client asks to be woken
+// at the instant its content next changes (the shared clock's time), saying the rate of the
+// frame grid it moves on, if any (Schedule::frames). The ticker keeps a single timer and, when it
+// fires, wakes every client due by then, so widgets whose timelines step on the same second,
+// minute or motion frame cost one wake-up between them and nothing wakes in between.
+// While any client moves on a grid, the timer fires only on the ticks of the finest grid asked
+// for: a motion of a rate that does not divide it (a 6-frame pulse beside an 8-frame rim) is shown
+// on the first tick at or after its frame's instant, never a whole tick late, and costs no wake-up
+// of its own. Without a grid, the earliest request waits a little for those due just after it.
+// Requests wait while the pause gate is held and are served when it opens. Main thread.
 #include <QDateTime>
 #include <QObject>
 #include <QTimer>
@@ -27,11 +31,17 @@ public:
     static Ticker& shared();
 
     // Wakes `client` once at `when`, replacing its earlier request; `wake` runs on the main thread.
-    // A client that is destroyed is forgotten.
-    void request(const QObject* client, const QDateTime& when, std::function<void()> wake);
+    // `fps`: the finest frame grid the client moves on (0: none). A client that is destroyed is
+    // forgotten.
+    void request(const QObject* client, const QDateTime& when, std::function<void()> wake, double fps = 0);
     void cancel(const QObject* client);
     bool pending(const QObject* client) const;
     int pendingCount() const;
+    // When the timer fires next (nullopt: it waits for nothing).
+    std::optional<QDateTime> nextWake() const;
+    // The instant the clients woken now are served at: the tick being fired (never before the
+    // shared clock's time); otherwise the shared clock's time.
+    QDateTime now() const;
 
     // Wakes every client due at the shared clock's time now (the timer's work; tests with a fixed
     // clock call it after moving the clock). Returns how many were woken.
@@ -45,11 +55,14 @@ private:
     // that ask again at every wake-up are not followed anew each time.
     struct Request {
         std::optional<qint64> atMs;
+        double fps = 0;
         std::function<void()> wake;
         QMetaObject::Connection gone;
     };
     std::map<const QObject*, Request> requests_;
     QTimer timer_;
+    std::optional<qint64> armedMs_;   // the instant the timer is set for
+    std::optional<qint64> firingMs_;  // the tick being served
     bool firing_ = false;  // the clients woken ask again: the timer is set once, after them
 };
 

@@ -1,11 +1,28 @@
 #include "platform/view/Timeline.h"
 
 #include <QTimeZone>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
 
 namespace kb::view {
+
+namespace {
+
+// Frame k of the grid of `fps` frames a second, in milliseconds since the reference date.
+// (A microsecond of tolerance: 1000 / 15 × 15 must give 1000, far from the reference date too.)
+qint64 frameInstant(double fps, qint64 k) { return qint64(std::ceil(double(k) * 1000.0 / fps - 1e-3)); }
+
+// The frame of that grid showing at `ms`: the last whose instant is not after it.
+qint64 frameAt(double fps, qint64 ms) {
+    auto k = qint64(std::floor(double(ms) * fps / 1000.0));
+    while (frameInstant(fps, k) > ms) --k;
+    while (frameInstant(fps, k + 1) <= ms) ++k;
+    return k;
+}
+
+}  // namespace
 
 Schedule Schedule::everySecond() { Schedule s; s.kind_ = Kind::second; return s; }
 Schedule Schedule::everyMinute() { Schedule s; s.kind_ = Kind::minute; return s; }
@@ -14,6 +31,12 @@ Schedule Schedule::periodic(double seconds, std::optional<QDateTime> from) {
     s.kind_ = Kind::periodic;
     s.interval_ = std::isfinite(seconds) && seconds > 0.001 ? seconds : 0.001;
     s.from_ = std::move(from);
+    return s;
+}
+Schedule Schedule::frames(double fps) {
+    Schedule s;
+    s.kind_ = Kind::frames;
+    s.grid_ = std::isfinite(fps) ? std::clamp(fps, 0.001, 1000.0) : 1.0;
     return s;
 }
 Schedule Schedule::custom(std::function<QDateTime(const QDateTime&)> next) {
@@ -26,6 +49,10 @@ Schedule Schedule::once() { return Schedule(); }
 
 QDateTime Schedule::stillDate() { return atReference(0); }
 QDateTime Schedule::atReference(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(referenceMs + ms, Qt::UTC); }
+qint64 Schedule::frameAtOrAfter(double fps, qint64 ms) {
+    const qint64 k = frameAt(fps, ms);
+    return frameInstant(fps, frameInstant(fps, k) == ms ? k : k + 1);
+}
 qint64 Schedule::msSinceReference(const QDateTime& d) { return d.isValid() ? d.toMSecsSinceEpoch() - referenceMs : 0; }
 double Schedule::secondsSinceReference(const QDateTime& d) { return double(msSinceReference(d)) / 1000.0; }
 
@@ -56,6 +83,10 @@ Schedule::Entry Schedule::entry(const QDateTime& now) const {
         if (ms < origin) return {*from_, *from_};
         const qint64 start = origin + (ms - origin) / step * step;
         return {at(start), at(start + step)};
+    }
+    case Kind::frames: {
+        const qint64 k = frameAt(grid_, ms - referenceMs);
+        return {at(referenceMs + frameInstant(grid_, k)), at(referenceMs + frameInstant(grid_, k + 1))};
     }
     case Kind::custom: {
         QDateTime next = next_ ? next_(now) : QDateTime();

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QObject>
 #include <functional>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace kb::view {
@@ -25,6 +27,12 @@ public:
     // Every `seconds` from `from`; without `from`, from the moment the view is evaluated (each
     // rebuild restarts the phase).
     static Schedule periodic(double seconds, std::optional<QDateTime> from = std::nullopt);
+    // Frames of a motion, `fps` a second on one grid for the whole process: frame k falls at
+    // ceil(k × 1000 / fps) milliseconds after the reference date (below), so every window showing
+    // a rate shows the same frames at the same instants, and a rate that divides a second also
+    // steps on every whole second. The content is handed the frame's own instant. Rates are held
+    // to 0.001 … 1000.
+    static Schedule frames(double fps);
     // First the evaluation time, then next(previous) for each following entry.
     static Schedule custom(std::function<QDateTime(const QDateTime&)> next);
     // Never changes: the content is handed the evaluation time.
@@ -36,6 +44,19 @@ public:
     bool isAmbient() const { return ambient_; }
 
     Entry entry(const QDateTime& now) const;
+    // The rate of the frame grid its entries fall on (frames: its own; 0: none). A schedule whose
+    // entries come at a motion's rate but off the grid (bursts) names the grid it is shown on, so
+    // the frame clock serves it on that grid's ticks.
+    double frameRate() const { return grid_; }
+    Schedule onFrameGrid(double fps) const {
+        Schedule s = *this;
+        s.grid_ = std::isfinite(fps) && fps > 0 ? std::min(fps, 1000.0) : 0;
+        return s;
+    }
+
+    // The first instant of the grid of `fps` frames a second at or after `ms` (both milliseconds
+    // since the reference date).
+    static qint64 frameAtOrAfter(double fps, qint64 ms);
 
     // The still frame's date: t = 0 seconds after the reference date 2001-01-01 00:00:00 UTC.
     static QDateTime stillDate();
@@ -47,8 +68,9 @@ public:
     static QDateTime atReference(qint64 ms);
 
 private:
-    enum class Kind { second, minute, periodic, custom, once } kind_ = Kind::once;
-    double interval_ = 1;
+    enum class Kind { second, minute, periodic, frames, custom, once } kind_ = Kind::once;
+    double interval_ = 1;  // seconds
+    double grid_ = 0;      // frames a second
     std::optional<QDateTime> from_;
     std::function<QDateTime(const QDateTime&)> next_;
     bool ambient_ = false;

@@ -112,9 +112,10 @@ const std::shared_ptr<TimelineStep::Asked>& LayoutContext::asked(const void* tim
     return a;
 }
 
-void LayoutContext::requestUpdate(const QDateTime& at) {
+void LayoutContext::requestUpdate(const QDateTime& at, double fps) {
     if (!at.isValid()) return;
     if (!nextUpdate_ || at < *nextUpdate_) nextUpdate_ = at;
+    frameRate_ = std::max(frameRate_, fps);
 }
 
 void Node::place(LayoutBox&, LayoutContext&) const {}
@@ -813,7 +814,7 @@ public:
             if (schedule_.isAmbient() && (!env.motionActive || reduceMotion()))
                 return content_ ? content_(Schedule::stillDate()) : View();
             const Schedule::Entry e = schedule_.entry(ctx.now());
-            if (e.next) ctx.requestUpdate(*e.next);
+            if (e.next) ctx.requestUpdate(*e.next, schedule_.frameRate());
             return content_ ? content_(e.date) : View();
         });
     }
@@ -828,6 +829,7 @@ public:
         auto step = std::make_shared<TimelineStep>();
         step->ambient = schedule_.isAmbient();
         if (!schedule_.isAmbient() || (box.env->motionActive && !reduceMotion())) step->next = schedule_.entry(ctx.now()).next;
+        if (step->next) step->fps = schedule_.frameRate();
         step->placed = box.rect;
         step->asked = ctx.asked(this, *box.env);
         box.data = std::move(step);

@@ -357,7 +357,7 @@ void ViewHost::schedule() {
     const auto next = layout_.nextUpdate();
     if (!next || !onScreen_) return Ticker::shared().cancel(this);
     QPointer<ViewHost> self(this);
-    Ticker::shared().request(this, *next, [self] { if (self) self->step(); });
+    Ticker::shared().request(this, *next, [self] { if (self) self->step(); }, layout_.frameRate());
 }
 
 void ViewHost::step() {
@@ -369,7 +369,7 @@ void ViewHost::step() {
     const double s = scale_ * dpr;
     std::vector<Layout::Stepped> stepped;
     // A timeline's next entry is laid out alone unless the view around it read the time.
-    const auto changed = layout_.restep(Clock::shared().now(), s, &stepped, !builtFromTime_);
+    const auto changed = layout_.restep(Ticker::shared().now(), s, &stepped, !builtFromTime_);
     if (!changed) return refresh();
     schedule();
     forgetUnderlaysMet(stepped);
@@ -387,7 +387,7 @@ void ViewHost::step() {
 void ViewHost::drawAhead() {
     ahead_ = {};
     const double s = scale_ * devicePixelRatioF();
-    const QDateTime until = Clock::shared().now().addMSecs(aheadSpan.count());
+    const QDateTime until = Ticker::shared().now().addMSecs(aheadSpan.count());
     const auto drawnOver = [&](const LayoutBox* box) {
         return std::find_if(underlays_.begin(), underlays_.end(), [&](const Underlay& u) { return u.box == box; });
     };
@@ -468,7 +468,7 @@ void ViewHost::forgetUnderlaysMet(const std::vector<Layout::Stepped>& stepped) {
 
 bool ViewHost::showAhead() {
     if (ahead_.frames.empty()) return false;
-    const QDateTime now = Clock::shared().now();
+    const QDateTime now = Ticker::shared().now();
     // The frames due (a late wake-up shows no frame it missed), applied in turn; each timeline
     // takes its last entry among them.
     QRegion differs;
@@ -773,6 +773,11 @@ bool ViewHost::event(QEvent* e) {
                                    QStringLiteral("</qt>"),
                                this);
         return true;
+    }
+    if (e->type() == QEvent::Hide) {
+        // Hidden, it asks for no frame; shown again, it is built afresh.
+        Ticker::shared().cancel(this);
+        stale_ = true;
     }
     return QWidget::event(e);
 }

@@ -103,13 +103,14 @@ TEST(BurstSchedule, BurstsOpenEachPeriodThenRest) {
 
 TEST(Motion, DriversDrawTheStillFrameWhenMotionIsNotAllowed) {
     const QDateTime now = reference(800000000.25);
-    // Allowed: the content sees the real t and the next frame is asked for, on the steps of 67 ms
-    // counted from the reference date that every widget shares (the last one 13 ms ago).
+    // Allowed: the content sees its frame's instant on the grid of 15 frames a second counted from
+    // the reference date that every widget shares (the frame of 0.2 s), and the next frame is
+    // asked for (0.267 s).
     Drawn live = run(Motion{}, now);
     ASSERT_FALSE(live.times.empty());
-    EXPECT_DOUBLE_EQ(live.times.front(), 800000000.25);
+    EXPECT_DOUBLE_EQ(live.times.front(), 800000000.2);
     ASSERT_TRUE(live.next);
-    EXPECT_EQ(now.msecsTo(*live.next), 54);  // 15 frames a second
+    EXPECT_EQ(now.msecsTo(*live.next), 17);
 
     Drawn burst = run(BurstMotion{.period = 6}, now);
     ASSERT_FALSE(burst.times.empty());

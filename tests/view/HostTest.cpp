@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <gtest/gtest.h>
@@ -280,6 +281,122 @@ TEST(Ticker, AClientDueALittleAfterAnotherIsWokenWithIt) {
     ASSERT_TRUE(aWoke && bWoke);
     EXPECT_LE(aWoke->msecsTo(bDue), Ticker::batchMs) << "woken before the second was due";
     EXPECT_LE(bWoke->msecsTo(bDue), Ticker::batchMs);
+}
+
+TEST(Ticker, MotionsOfOtherRatesAreShownOnTheTicksOfTheFinestGrid) {
+    // A rim at 8 frames a second in one window, a pulse at 6 in another, a seconds' text and a
+    // timeline due at an odd instant: one wake-up a tick of the rim's grid serves them all, each
+    // frame shown on the first tick at or after its instant. Without the rim, the pulse wakes on
+    // its own grid.
+    kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.000Z", Qt::ISODateWithMs));
+    kb::Clock::setShared(&clock);
+    Ticker& t = Ticker::shared();
+    struct Client {
+        explicit Client(Schedule s) : schedule(std::move(s)) {}
+        Schedule schedule;
+        QObject object;
+        std::vector<std::pair<QDateTime, QDateTime>> shown;  // frame, tick
+    };
+    std::deque<Client> clients;
+    clients.emplace_back(Schedule::frames(8));
+    clients.emplace_back(Schedule::frames(6));
+    clients.emplace_back(Schedule::everySecond());
+    clients.emplace_back(Schedule::custom([](const QDateTime& d) { return d.addMSecs(410); }));
+    std::function<void(Client&)> ask = [&](Client& c) {
+        const auto next = c.schedule.entry(t.now()).next;
+        ASSERT_TRUE(next);
+        t.request(&c.object, *next, [&] {
+            c.shown.emplace_back(c.schedule.entry(t.now()).date, t.now());
+            if (&c != &clients[3]) ask(c);
+        }, c.schedule.frameRate());
+    };
+    for (Client& c : clients) ask(c);
+    const auto run = [&](const QDateTime& until) {
+        int wakes = 0;
+        while (const auto next = t.nextWake()) {
+            if (*next > until) break;
+            clock.set(*next);
+            t.fire();
+            ++wakes;
+        }
+        clock.set(until);
+        return wakes;
+    };
+    const QDateTime start = clock.now();
+    EXPECT_EQ(run(start.addSecs(1)), 8);
+    ASSERT_EQ(clients[0].shown.size(), 8u);
+    ASSERT_EQ(clients[1].shown.size(), 6u);
+    ASSERT_EQ(clients[2].shown.size(), 1u);
+    ASSERT_EQ(clients[3].shown.size(), 1u);
+    EXPECT_EQ(start.msecsTo(clients[3].shown[0].second), 500);
+    const auto onTime = [](const Client& c, qint64 late) {
+        for (const auto& [frame, tick] : c.shown) {
+            EXPECT_GE(frame.msecsTo(tick), 0) << frame.toString(Qt::ISODateWithMs).toStdString();
+            EXPECT_LT(frame.msecsTo(tick), late) << frame.toString(Qt::ISODateWithMs).toStdString();
+        }
+    };
+    onTime(clients[0], 1);
+    onTime(clients[1], 125);
+    onTime(clients[2], 1);
+    EXPECT_EQ(start.msecsTo(clients[1].shown[0].first), 167);
+    EXPECT_EQ(start.msecsTo(clients[1].shown[0].second), 250);
+
+    // The rim covered: the pulse alone, on its own instants.
+    t.cancel(&clients[0].object);
+    clients[1].shown.clear();
+    EXPECT_EQ(run(start.addSecs(2)), 6);
+    ASSERT_EQ(clients[1].shown.size(), 6u);
+    onTime(clients[1], 1);
+    for (Client& c : clients) t.cancel(&c.object);
+    EXPECT_FALSE(t.nextWake());
+    kb::Clock::setShared(nullptr);
+}
+
+TEST(ViewHost, MotionOffOrOutOfSightSchedulesNoFrame) {
+    // An ambient motion at 15 frames a second beside a beam that turns whatever the animations
+    // setting says, at 10: the host asks for frames on the finer grid; with motion off (the
+    // setting, or the desktop's preference) only the beam's; covered or hidden, none.
+    kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.050Z", Qt::ISODateWithMs));
+    kb::Clock::setShared(&clock);
+    ViewHost host;
+    host.resize(120, 60);
+    host.setContent([] {
+        const auto dot = [](const QDateTime& d) {
+            return circle().fill(QColor(200, 120, 40)).frame(10, 10).offset(20 * std::sin(Schedule::secondsSinceReference(d)), 0);
+        };
+        return hstack({timeline(Schedule::frames(15).ambient(), dot), timeline(Schedule::frames(10), dot)});
+    });
+    ASSERT_NO_FATAL_FAILURE(showSettled(host));
+    const auto wakesAt = [] { return Ticker::shared().nextWake(); };
+    ASSERT_TRUE(host.timerActive());
+    EXPECT_EQ(host.lastLayout().frameRate(), 15);
+    EXPECT_EQ(wakesAt(), QDateTime::fromString("2026-12-11T21:30:40.067Z", Qt::ISODateWithMs));
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "animations off");
+        Environment still;
+        still.motionActive = reduce;
+        setReduceMotion(reduce);
+        host.setEnvironment(still);
+        settle();
+        EXPECT_TRUE(host.timerActive());
+        EXPECT_EQ(host.lastLayout().frameRate(), 10);
+        EXPECT_EQ(wakesAt(), QDateTime::fromString("2026-12-11T21:30:40.100Z", Qt::ISODateWithMs));
+        setReduceMotion(false);
+        host.setEnvironment({});
+        settle();
+        EXPECT_EQ(host.lastLayout().frameRate(), 15);
+    }
+    host.setOnScreen(false);
+    EXPECT_FALSE(host.timerActive());
+    EXPECT_FALSE(wakesAt());
+    host.setOnScreen(true);
+    settle();
+    EXPECT_TRUE(host.timerActive());
+    host.hide();
+    settle();
+    EXPECT_FALSE(host.timerActive());
+    EXPECT_FALSE(wakesAt());
+    kb::Clock::setShared(nullptr);
 }
 
 TEST(ViewHost, MotionStepsWithoutARebuildAndDrawsWhatAFullDrawingWould) {

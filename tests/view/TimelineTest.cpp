@@ -49,6 +49,14 @@ TEST(Timeline, SchedulesHandTheirEntryAndTheNextDate) {
         {"periodic from now", Schedule::periodic(1), now, at("2026-12-11T21:30:41.250Z")},
         {"periodic from a date", Schedule::periodic(15, at("2026-12-11T21:30:00.000Z")), at("2026-12-11T21:30:30.000Z"),
          at("2026-12-11T21:30:45.000Z")},
+        // Frame grids counted from the reference date: the frame showing now, and the next. A rate
+        // that does not divide a second still meets it every whole number of its frames (6: 0.167,
+        // 0.334, 0.5 …; 15: … 0.2, 0.267 …).
+        {"8 frames", Schedule::frames(8), now, at("2026-12-11T21:30:40.375Z")},
+        {"6 frames", Schedule::frames(6), at("2026-12-11T21:30:40.167Z"), at("2026-12-11T21:30:40.334Z")},
+        {"15 frames", Schedule::frames(15), at("2026-12-11T21:30:40.200Z"), at("2026-12-11T21:30:40.267Z")},
+        {"10 frames", Schedule::frames(10), at("2026-12-11T21:30:40.200Z"), at("2026-12-11T21:30:40.300Z")},
+        {"1 frame", Schedule::frames(1), at("2026-12-11T21:30:40.000Z"), at("2026-12-11T21:30:41.000Z")},
         {"custom", Schedule::custom([](const QDateTime& d) { return d.addSecs(3); }), now, now.addSecs(3)},
         {"custom that ends", Schedule::custom([](const QDateTime&) { return QDateTime(); }), now, std::nullopt},
         {"once", Schedule::once(), now, std::nullopt},
@@ -59,6 +67,31 @@ TEST(Timeline, SchedulesHandTheirEntryAndTheNextDate) {
         EXPECT_EQ(s.date, c.date);
         EXPECT_EQ(s.next, c.next);
     }
+}
+
+TEST(Timeline, FrameGridsMeetWholeSecondsAndTheTreeNamesItsFinest) {
+    // Far from the reference date and before it, frame instants stay whole milliseconds that meet
+    // the second after `fps` frames.
+    for (const double fps : {6.0, 8.0, 10.0, 15.0, 28.0, 60.0})
+        for (const qint64 second : {qint64(0), qint64(-86400), qint64(850000000)}) {
+            SCOPED_TRACE(testing::Message() << fps << " fps at " << second);
+            const qint64 ms = second * 1000;
+            EXPECT_EQ(Schedule::frameAtOrAfter(fps, ms), ms);
+            EXPECT_EQ(Schedule::frameAtOrAfter(fps, ms - 1), ms);
+            const qint64 first = Schedule::frameAtOrAfter(fps, ms + 1);
+            EXPECT_EQ(first - ms, qint64(std::ceil(1000 / fps)));
+            EXPECT_EQ(Schedule::frameAtOrAfter(fps, first), first);
+        }
+    LayoutOptions o;
+    o.now = at("2026-12-11T21:30:40.250Z");
+    const auto frames = [](double fps) { return timeline(Schedule::frames(fps), [](const QDateTime&) { return text("f"); }); };
+    const View both = hstack({frames(6), frames(8), timeline(Schedule::everySecond(), [](const QDateTime&) { return text("s"); })});
+    EXPECT_EQ(layout(both, QSizeF(100, 100), o).frameRate(), 8);
+    EXPECT_EQ(layout(frames(6), QSizeF(100, 100), o).frameRate(), 6);
+    EXPECT_EQ(layout(timeline(Schedule::everySecond(), [](const QDateTime&) { return text("s"); }), QSizeF(100, 100), o).frameRate(), 0);
+    // A motion at rest names no grid.
+    EXPECT_EQ(layout(timeline(Schedule::frames(8).ambient(), [](const QDateTime&) { return text("f"); }).motionActive(false),
+                     QSizeF(100, 100), o).frameRate(), 0);
 }
 
 TEST(Timeline, EarliestNextEntryOfTheTreeWins) {

@@ -33,14 +33,7 @@ View Motion::view() const {
     MotionContent c = content;
     if (!(fps > 0) || !std::isfinite(fps))
         return timeline(Schedule::once().ambient(), [c](const QDateTime&) { return drawAt(c, 0); });
-    const double rate = std::min(fps, maxFps);
-    const qint64 step = std::max<qint64>(1, std::llround(1000.0 / rate));
-    return timeline(Schedule::custom([step](const QDateTime& now) {
-                        const qint64 ms = Schedule::msSinceReference(now);
-                        const qint64 next = ms - ((ms % step) + step) % step + step;
-                        return Schedule::atReference(next);
-                    }).ambient(),
-                    [c](const QDateTime& d) { return drawAt(c, seconds(d)); });
+    return timeline(Schedule::frames(std::min(fps, maxFps)).ambient(), [c](const QDateTime& d) { return drawAt(c, seconds(d)); });
 }
 
 double BurstSchedule::phase(double t) const { return wrap(t + offset, period); }
@@ -86,7 +79,7 @@ View BurstMotion::view() const {
     return timeline(Schedule::custom([sched](const QDateTime& now) {
                         const std::optional<double> n = sched.next(seconds(now));
                         return n ? dateOf(*n) : QDateTime();
-                    }).ambient(),
+                    }).onFrameGrid(sched.fps).ambient(),
                     [c](const QDateTime& d) { return drawAt(c, seconds(d)); });
 }
 

@@ -24,10 +24,10 @@ namespace kb {
 
 using MotionContent = std::function<view::View(double t)>;
 
-// Redraws `content` every 1 / fps seconds (rounded to whole milliseconds), on steps counted from the
-// reference date, so every widget with the same rate redraws at the same instants and one wake-up
-// serves them all; the content is handed the time it is evaluated at. A rate that is not a
-// positive number draws the still frame; rates above maxFps are held at maxFps.
+// Redraws `content` `fps` times a second on the process's frame grid of that rate
+// (Schedule::frames: counted from the reference date), so every widget with the same rate redraws
+// at the same instants and one wake-up serves them all; the content is handed its frame's instant.
+// A rate that is not a positive number draws the still frame; rates above maxFps are held at maxFps.
 struct Motion {
     double fps = 15;
     MotionContent content{};
@@ -55,6 +55,8 @@ struct BurstSchedule {
     double phase(double t) const;
 };
 
+// A burst's frames are served on the ticks of the process's frame grid of its rate (at most one
+// tick late), so the bursts of several windows share wake-ups.
 struct BurstMotion {
     double period = 0;
     double seed = 0;
