@@ -33,8 +33,12 @@ void chunk(QByteArray& out, const char* type, const char* data, qsizetype length
     put32(out, crc);
 }
 
-// One image row as RGB bytes.
-void rgbRow(const QImage& image, int y, uint8_t* out) {
+// One image row as RGB bytes, or as RGBA bytes straight from an RGBA8888 picture.
+void pixelRow(const QImage& image, int y, bool alpha, uint8_t* out) {
+    if (alpha) {
+        std::memcpy(out, image.constScanLine(y), size_t(image.width()) * 4);
+        return;
+    }
     const QRgb* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     const int width = image.width();
     for (int x = 0; x < width; ++x) {
@@ -92,13 +96,12 @@ QByteArray encodePng(const QImage& image, QString* error) {
     return out;
 }
 
-QByteArray encodeOpaquePng(const QImage& source) {
-    if (source.isNull()) return {};
-    const QImage image = (source.format() == QImage::Format_ARGB32_Premultiplied || source.format() == QImage::Format_RGB32)
-                             ? source
-                             : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+namespace {
+// RGB (colour type 2) or straight RGBA (6) in fixed strips of rows, each filtered "Up" and
+// deflated on its own thread, joined into one zlib stream.
+QByteArray encodeStrips(const QImage& image, bool alpha) {
     const int W = image.width(), H = image.height();
-    const size_t rowBytes = static_cast<size_t>(W) * 3;
+    const size_t rowBytes = static_cast<size_t>(W) * (alpha ? 4 : 3);
     const int strips = (H + opaquePngStripRows - 1) / opaquePngStripRows;
     std::vector<Strip> parts(strips);
 
@@ -110,10 +113,10 @@ QByteArray encodeOpaquePng(const QImage& source) {
         {
             const int y0 = s * opaquePngStripRows, y1 = std::min(H, y0 + opaquePngStripRows);
             filtered.resize((rowBytes + 1) * (y1 - y0));
-            if (y0 > 0) rgbRow(image, y0 - 1, prev.data());
+            if (y0 > 0) pixelRow(image, y0 - 1, alpha, prev.data());
             else std::fill(prev.begin(), prev.end(), 0);
             for (int y = y0; y < y1; ++y) {
-                rgbRow(image, y, cur.data());
+                pixelRow(image, y, alpha, cur.data());
                 uint8_t* out = filtered.data() + (rowBytes + 1) * (y - y0);
                 // The "Up" filter: as small as Paeth on these pictures, and much cheaper.
                 out[0] = 2;
@@ -155,7 +158,7 @@ QByteArray encodeOpaquePng(const QImage& source) {
     put32(ihdr, static_cast<uint32_t>(W));
     put32(ihdr, static_cast<uint32_t>(H));
     ihdr.append(char(8));  // bit depth
-    ihdr.append(char(2));  // colour type: RGB
+    ihdr.append(char(alpha ? 6 : 2));  // colour type: RGBA or RGB
     ihdr.append(char(0));
     ihdr.append(char(0));
     ihdr.append(char(0));
@@ -182,6 +185,18 @@ QByteArray encodeOpaquePng(const QImage& source) {
     put32(out, crc);
     chunk(out, "IEND", nullptr, 0);
     return out;
+}
+}  // namespace
+
+QByteArray encodeOpaquePng(const QImage& source) {
+    if (source.isNull()) return {};
+    const bool direct = source.format() == QImage::Format_ARGB32_Premultiplied || source.format() == QImage::Format_RGB32;
+    return encodeStrips(direct ? source : source.convertToFormat(QImage::Format_ARGB32_Premultiplied), false);
+}
+
+QByteArray encodeQuickPng(const QImage& image) {
+    if (image.isNull()) return {};
+    return encodeStrips(image.convertToFormat(QImage::Format_RGBA8888), true);
 }
 
 

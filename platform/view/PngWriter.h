@@ -4,6 +4,8 @@
 //  - encodeOpaquePng: opaque pictures (wallpapers) as 8-bit RGB, filtered and deflated in fixed
 //    strips on several threads and joined into one zlib stream: much faster on large frames, and
 //    the strip size and level are constants, so the bytes do not depend on the thread count.
+//  - encodeQuickPng: any picture the same way, as 8-bit straight RGBA: several times faster than
+//    encodePng, for files in their hundreds, at some cost in size.
 //
 // The RGBA encoder: one fixed encoder setup (libspng: zlib level `compressionLevel`, adaptive filter
 // choice fixed), so the same picture always gives the same bytes. Pixels are written as 8-bit
@@ -24,6 +26,8 @@ QByteArray encodePng(const QImage& image, QString* error = nullptr);
 // RGB PNG bytes of `image` flattened on black (premultiplied colour is written as is); empty when
 // the image is null.
 QByteArray encodeOpaquePng(const QImage& image);
+// Straight RGBA PNG bytes of `image` in the strip encoder's form; empty when the image is null.
+QByteArray encodeQuickPng(const QImage& image);
 // Writes atomically (a temporary file renamed into place). False with `error` set on failure.
 bool writePng(const QImage& image, const QString& path, QString* error = nullptr);
 

@@ -123,6 +123,24 @@ TEST(Render, PngIsByteStableAndLossless) {
     EXPECT_TRUE(encodePng(QImage()).isEmpty());
 }
 
+// The strip encoder with alpha: what encodePng decodes to, whatever the rows' count against the
+// strips (one short strip, several with a remainder), with the same bytes every time.
+TEST(Render, QuickPngKeepsTranslucentPixels) {
+    for (const QSizeF size : {QSizeF(31, 20), QSizeF(380, 200), QSizeF(70, 64)}) {
+        const QImage img = renderImage(sample(), size, 1.5);
+        const QByteArray quick = encodeQuickPng(img);
+        ASSERT_FALSE(quick.isEmpty());
+        EXPECT_EQ(quick, encodeQuickPng(img));
+        QImage back, reference;
+        ASSERT_TRUE(back.loadFromData(quick, "PNG"));
+        ASSERT_TRUE(reference.loadFromData(encodePng(img), "PNG"));
+        EXPECT_TRUE(back.hasAlphaChannel());
+        EXPECT_EQ(back.convertToFormat(QImage::Format_RGBA8888), reference.convertToFormat(QImage::Format_RGBA8888))
+            << size.width();
+    }
+    EXPECT_TRUE(encodeQuickPng(QImage()).isEmpty());
+}
+
 TEST(Render, ContinuousCornersSitBetweenSquareAndCircular) {
     auto coverage = [](const View& v) {
         const QImage img = renderImage(v, QSizeF(100, 100), 1);
