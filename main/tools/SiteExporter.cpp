@@ -22,6 +22,8 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 #include <cmath>
+#include <deque>
+#include <optional>
 #include <functional>
 #include <iostream>
 
@@ -32,34 +34,43 @@ std::string utf8(const QString& s) { return s.toStdString(); }
 
 // Pictures drawn and written on worker threads while the main thread builds the next: each job
 // makes its picture from a view tree built on the main thread (which alone reads the services)
-// and writes it. finish() waits for them and reports in the order they were added, so the output
-// does not depend on which thread was quicker.
+// and writes it. Jobs come in groups (a skin's files); finish() waits for the oldest group and
+// reports in the order its jobs were added, so the output does not depend on which thread was
+// quicker. Few threads: each keeps what it allocated for the pictures it made (tens of megabytes
+// for a whole desktop), and the main thread, which paints the wallpapers and builds every view,
+// sets the pace all the same. Whole desktops get a thread of their own.
 class Writes {
 public:
-    explicit Writes(QThreadPool& pool) : pool_(pool) {}
-
-    // `opaque`: the picture covers every pixel, written as RGB by the strip encoder.
-    void add(const QString& path, std::function<QImage()> make, bool opaque = false) {
-        jobs_.push_back({path, QtConcurrent::run(&pool_, [path, make = std::move(make), opaque] {
-                             Result r;
-                             const QImage picture = make();
-                             if (picture.isNull()) return r;
-                             r.rendered = true;
-                             const QByteArray png = opaque ? view::encodeOpaquePng(picture) : PreviewRenderer::pngData(picture, &r.why);
-                             if (png.isEmpty()) {
-                                 if (r.why.isEmpty()) r.why = QStringLiteral("PNG encoding failed");
-                                 return r;
-                             }
-                             r.written = writeFileAtomically(path, png, &r.why);
-                             return r;
-                         })});
+    Writes() {
+        small_.setMaxThreadCount(smallThreads);
+        large_.setMaxThreadCount(largeThreads);
     }
 
-    // True when every file was written; a picture that could not be made prints "failed to
-    // render" (and its reason on `err`), a file that could not be written a line on `err`.
+    void beginGroup() { groups_.emplace_back(); }
+
+    // `opaque`: the picture covers every pixel and is written as RGB. `large`: a whole desktop.
+    void add(const QString& path, std::function<QImage()> make, bool opaque = false, bool large = false) {
+        auto job = [path, make = std::move(make), opaque] {
+            Result r;
+            const QImage picture = make();
+            if (picture.isNull()) return r;
+            r.rendered = true;
+            const QByteArray png = opaque ? view::encodeOpaquePng(picture) : view::encodeQuickPng(picture);
+            if (png.isEmpty()) {
+                r.why = QStringLiteral("PNG encoding failed");
+                return r;
+            }
+            r.written = writeFileAtomically(path, png, &r.why);
+            return r;
+        };
+        groups_.back().push_back({path, QtConcurrent::run(large ? &large_ : &small_, std::move(job))});
+    }
+
+    // Waits for the oldest group. True when every file of it was written; a picture that could not
+    // be made prints "failed to render" (and a line on `err`), a file not written a line on `err`.
     bool finish(std::ostream& out, std::ostream& err) {
         bool ok = true;
-        for (Job& job : jobs_) {
+        for (Job& job : groups_.front()) {
             const Result r = job.result.result();
             if (r.written) continue;
             ok = false;
@@ -72,11 +83,13 @@ public:
                 PreviewRenderer::reportUnwritable(job.path, r.why, err);
             }
         }
-        jobs_.clear();
+        groups_.pop_front();
         return ok;
     }
 
 private:
+    static constexpr int smallThreads = 2;
+    static constexpr int largeThreads = 1;
     struct Result {
         bool rendered = false;
         bool written = false;
@@ -86,8 +99,8 @@ private:
         QString path;
         QFuture<Result> result;
     };
-    QThreadPool& pool_;
-    std::vector<Job> jobs_;
+    QThreadPool small_, large_;
+    std::deque<std::vector<Job>> groups_;
 };
 
 // One widget as the site shows it: the standard render, transparent margin all round.
@@ -233,14 +246,23 @@ int run(const QString& folder, const Environment& env, const Options& options, s
     const FaceEnvironment faces = PreviewRenderer::sampleEnvironment(true);
     const double scale = options.scale;
     const QDir root(QFileInfo(folder).absoluteFilePath());
-    QThreadPool pool;
-    Writes writes(pool);
+    Writes writes;
     bool ok = true;
+    // A skin's files are finished while the next skin's are made, so the threads never wait for
+    // the main thread; its line follows once they are.
+    std::optional<Skin> unfinished;
+    auto finishSkin = [&] {
+        if (!writes.finish(out, err)) ok = false;
+        out << "exported " << utf8(rawValue(*unfinished)) << '\n';
+        out.flush();
+        unfinished.reset();
+    };
 
     QJsonArray themes;
     for (Skin skin : allSkins) {
         if (!options.skins.empty() && std::find(options.skins.begin(), options.skins.end(), skin) == options.skins.end())
             continue;
+        writes.beginGroup();
         const QDir dir(root.filePath(QStringLiteral("themes/") + rawValue(skin)));
         QDir().mkpath(dir.filePath(QStringLiteral("widgets")));  // a failure shows in the writes
 
@@ -256,7 +278,7 @@ int run(const QString& folder, const Environment& env, const Options& options, s
         }
         const DesktopCanvas preset = DesktopCanvas::preset(skin, wallpaper);
         writes.add(dir.filePath(QStringLiteral("preset.png")),
-                   [painting = preset.painting(scale, faces)] { return painting.paint(); }, true);
+                   [painting = preset.painting(scale, faces)] { return painting.paint(); }, true, true);
 
         for (WidgetKind kind : allWidgetKinds)
             writes.add(dir.filePath(QStringLiteral("widgets/") + rawValue(kind) + QStringLiteral(".png")),
@@ -266,15 +288,16 @@ int run(const QString& folder, const Environment& env, const Options& options, s
         for (const PlacedWidget& placed : preset.widgets)
             items.push_back({placed.config.kind, DesktopCanvasLayout::onCanvas(placed.frame)});
         writes.add(dir.filePath(QStringLiteral("ornament.png")),
-                   rendering(SceneOrnament::view(skin, items).frame(canvas.width(), canvas.height()), canvas, scale));
+                   rendering(SceneOrnament::view(skin, items).frame(canvas.width(), canvas.height()), canvas, scale),
+                   false, true);
 
         const QJsonObject sprites =
             SiteOrnament::exportSprites(skin, dir.filePath(QStringLiteral("sprites")), scale, err, &ok);
         themes.append(themeObject(skin, sprites));
-        if (!writes.finish(out, err)) ok = false;
-        out << "exported " << utf8(rawValue(skin)) << '\n';
-        out.flush();
+        if (unfinished) finishSkin();
+        unfinished = skin;
     }
+    if (unfinished) finishSkin();
 
     // The hifi clock in each accent choice: the colour holds in memory only while its picture is
     // drawn ("Original" draws with none), and never reaches the stored settings.
@@ -282,6 +305,7 @@ int run(const QString& folder, const Environment& env, const Options& options, s
     QDir().mkpath(accents.path());
     const std::vector<AccentChoice> choices = accentChoices(accentSkin);
     QJsonArray variants;
+    writes.beginGroup();
     for (std::size_t i = 0; i < choices.size(); ++i) {
         const QString path = accents.filePath(QStringLiteral("%1-%2-%3.png").arg(rawValue(accentSkin), rawValue(accentKind)).arg(i));
         QImage picture;

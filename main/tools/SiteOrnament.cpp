@@ -21,6 +21,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/view/Layout.h"
+#include "platform/view/PngWriter.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -168,7 +169,8 @@ QJsonObject exportSprites(Skin skin, const QString& folder, double scale, std::o
                                                  sprite.size, scale, PreviewRenderer::renderOptions(scale));
         const QString path = QDir(folder).filePath(sprite.name + QStringLiteral(".png"));
         QString why;
-        const QByteArray png = PreviewRenderer::pngData(picture, &why);
+        const QByteArray png = view::encodeQuickPng(picture);
+        if (png.isEmpty()) why = QStringLiteral("PNG encoding failed");
         if (png.isEmpty() || !writeFileAtomically(path, png, &why)) {
             PreviewRenderer::reportUnwritable(path, why, err);
             *ok = false;

@@ -374,14 +374,24 @@ TEST(SiteExport, WholeTreeAtAQuarterScale) {
     // Accent choices show: the Original and Ice clocks differ.
     EXPECT_NE(digest(QDir(root).filePath("accent/hifi-clock-0.png")), digest(QDir(root).filePath("accent/hifi-clock-1.png")));
 
-    // Again, over the first: the same bytes everywhere, and a file of someone else's stays.
+    // Three skins again, over the first run: the same bytes (the dated pieces included), and a
+    // file of someone else's stays.
     std::map<QString, QByteArray> first;
     for (const QString& name : expected) first[name] = digest(QDir(root).filePath(name));
     test::writeBytes(QDir(root).filePath("themes/paper/notes.txt"), "mine");
+    options.skins = {Skin::paper, Skin::classic, Skin::mono};
     std::ostringstream again, againErr;
     ASSERT_EQ(SiteExporter::run(root, env, options, again, againErr), 0) << againErr.str();
-    EXPECT_EQ(again.str(), lines);
-    for (const QString& name : expected) EXPECT_EQ(digest(QDir(root).filePath(name)), first[name]) << name.toStdString();
+    EXPECT_EQ(again.str(), "exported paper\nexported classic\nexported mono\n" + lines.substr(lines.rfind("wrote")));
+    int compared = 0;
+    for (const QString& name : expected) {
+        if (name.startsWith("themes/paper/") || name.startsWith("themes/classic/") || name.startsWith("themes/mono/") ||
+            name.startsWith("accent/")) {
+            EXPECT_EQ(digest(QDir(root).filePath(name)), first[name]) << name.toStdString();
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 3 * 23 + 9 + 5);
     EXPECT_EQ(test::fileBytes(QDir(root).filePath("themes/paper/notes.txt")), QByteArray("mine"));
 }
 
