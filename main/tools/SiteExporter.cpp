@@ -236,7 +236,7 @@ QJsonObject document(const QJsonArray& themes, const QJsonObject& demo, qint64 b
             {"heroThemes", heroes},
             {"pad", pad},
             {"themes", themes},
-            {"version", BundleInfo::main().shortVersion},
+            {"version", BundleInfo::main().shortVersionOr(QStringLiteral("1.0"))},
             {"widgets", widgetObjects()}};
 }
 
