@@ -110,6 +110,7 @@ void WidgetController::update(const std::function<void(WidgetConfig&)>& change) 
     } else {
         moveOriginTo(config_.origin);
     }
+    placeSettings();
     updateInputRegion();
     emit configChanged();
     redraw();
@@ -127,6 +128,7 @@ void WidgetController::resizeKeepingTopLeft(const std::function<void(WidgetConfi
     config_ = config_.normalized();
     panel_->setFrameRect(WidgetGeometry::resizedPanel(panel_->frameRect(), oldSize, config_.size()));
     syncOriginFromPanel();
+    placeSettings();
     updateInputRegion();
     emit configChanged();
     redraw();
@@ -156,6 +158,7 @@ void WidgetController::togglePinned() {
 void WidgetController::moveOriginTo(const QPointF& origin) {
     panel_->setOrigin(QPointF(origin.x() - margin, origin.y() - margin));
     syncOriginFromPanel();
+    placeSettings();
 }
 
 void WidgetController::syncOriginFromPanel() {
@@ -262,15 +265,21 @@ void WidgetController::showSettings() {
     view->setWindowFlags(Qt::Popup);
     view->setAttribute(Qt::WA_DeleteOnClose);
     view->adjustSize();
-    // Beside the body's right edge, or its left edge when it would leave the screen.
-    const QRectF body = ScreenCoordinates::toQt(widgetFrame());
-    QPoint at(qRound(body.right()) + 8, qRound(body.top()));
-    if (QScreen* s = panel_->screen(); s && at.x() + view->width() > s->availableGeometry().right())
-        at.setX(qRound(body.left()) - 8 - view->width());
-    view->move(at);
+    popover_ = view;
+    placeSettings();
     view->show();
     view->activateWindow();
-    popover_ = view;
+}
+
+// Beside the body's right edge, or its left edge when it would leave the screen; again whenever
+// the body moves or changes size while the view is open.
+void WidgetController::placeSettings() {
+    if (!popover_) return;
+    const QRectF body = ScreenCoordinates::toQt(widgetFrame());
+    QPoint at(qRound(body.right()) + 8, qRound(body.top()));
+    if (QScreen* s = panel_->screen(); s && at.x() + popover_->width() > s->availableGeometry().right())
+        at.setX(qRound(body.left()) - 8 - popover_->width());
+    if (at != popover_->pos()) popover_->move(at);
 }
 
 bool WidgetController::toolbarShown() const { return AppSettings::shared().editing() && hovering_; }

@@ -111,6 +111,7 @@ private:
     void updateToolbar();
     void updateInputRegion();
     void showPanel();
+    void placeSettings();
     // Starts the services the face reads and redraws when they publish (again after a change of
     // kind or skin).
     void connectFace();

@@ -1,7 +1,8 @@
 // The per-widget panel on the private X server: opened from a clock widget's context menu with
 // the real pointer, its skin chip and size picker change the widget window and the stored list,
-// it closes on Escape and on a click elsewhere, and it stays on the screen beside a widget at the
-// screen's edge. Set KB_RENDER_DIR to keep a screenshot of the open panel.
+// it follows the widget as it grows, closes on Escape and on a click elsewhere, and it stays on
+// the screen beside a widget at the screen's edge. Set KB_RENDER_DIR to keep a screenshot of the
+// open panel.
 #include "main/core/AppSettings.h"
 #include "main/settings/AppPalette.h"
 #include "main/settings/Controls.h"
@@ -95,8 +96,10 @@ TEST_F(SettingsPanelX11, OpensFromTheContextMenuAndChangesTheWidget) {
     EXPECT_EQ(openPanel(), panel);  // the panel stays open and shows the new skin's accent
     EXPECT_TRUE(QTest::qWaitFor([&] { return panel->findChild<QWidget*>("accent") != nullptr; }));
 
-    // The size picker: 150% makes the widget window larger, its top-left corner kept.
+    // The size picker: 150% makes the widget window larger, its top-left corner kept, and the
+    // panel keeps its place beside the grown widget.
     const QPoint topLeft = c->panel()->geometry().topLeft();
+    const int gap = panel->x() - c->panel()->geometry().right();
     auto* size = panel->findChild<QWidget*>("size")->findChild<PillPicker*>();
     ASSERT_TRUE(size);
     const int n = static_cast<int>(size->labels().size());
@@ -107,6 +110,8 @@ TEST_F(SettingsPanelX11, OpensFromTheContextMenuAndChangesTheWidget) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return c->panel()->width() > before.width(); }, 3000))
         << before.width() << " → " << c->panel()->width();
     EXPECT_EQ(c->panel()->geometry().topLeft(), topLeft);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->x() - c->panel()->geometry().right() == gap; }, 3000))
+        << panel->x() << " beside a widget window ending at " << c->panel()->geometry().right() << ", gap " << gap;
 
     // What the screen shows: the panel in the interface's window colour.
     QTest::qWait(300);
