@@ -3,6 +3,7 @@
 #include "main/core/AppSettings.h"
 #include "main/widgets/ScreenModel.h"
 #include "main/widgets/WidgetManager.h"
+#include "platform/x11/DesktopChanges.h"
 #include "platform/x11/X11.h"
 
 #include <QGuiApplication>
@@ -27,7 +28,25 @@ SceneController& SceneController::shared() {
     return *instance;
 }
 
-SceneController::SceneController() : widgets(managerWidgets) {}
+SceneController::SceneController() : widgets(managerWidgets) {
+    DesktopChanges& desktop = DesktopChanges::shared();
+    QObject::connect(&desktop, &DesktopChanges::windowsChanged, &desktop, [this] { keepBelow(); });
+    QObject::connect(&desktop, &DesktopChanges::compositorChanged, &desktop, [this] { refreshSoon(); });
+}
+
+QList<QWidget*> SceneController::shownWindows() const {
+    QList<QWidget*> shown;
+    for (const auto& w : windows_)
+        if (w->isVisible()) shown.push_back(w.get());
+    return shown;
+}
+
+void SceneController::keepBelow() {
+    const QList<QWidget*> shown = shownWindows();
+    if (shown.isEmpty() || unansweredRestacks_ >= 3) return;
+    if (WidgetManager::shared().restackIfNeeded(shown)) ++unansweredRestacks_;
+    else unansweredRestacks_ = 0;
+}
 
 void SceneController::refreshSoon() {
     if (refreshPending_) return;
@@ -66,11 +85,10 @@ void SceneController::refresh() {
                                    : QRect();
         windows_[i]->present(model.skin, model.items, geometry, composited);
     }
-    // Our widgets above the decoration, in their own order.
-    QList<QWidget*> shown;
-    for (const auto& w : windows_)
-        if (w->isVisible()) shown.push_back(w.get());
-    WidgetManager::shared().restack(shown);
+    // Our widgets above the decoration, in their own order; a window mapped just now is stacked
+    // again once the window manager has placed it (keepBelow).
+    unansweredRestacks_ = 0;
+    WidgetManager::shared().restack(shownWindows());
 }
 
 }  // namespace kb

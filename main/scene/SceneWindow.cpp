@@ -4,7 +4,6 @@
 #include "platform/x11/WindowLevels.h"
 #include "platform/x11/WindowPixels.h"
 
-#include <QBitmap>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
@@ -40,28 +39,12 @@ QImage SceneWindow::render(Skin skin, const std::vector<ornament::Item>& items, 
 SceneWindow::Shaped SceneWindow::shaped(const QImage& picture) {
     Shaped result{picture.convertToFormat(QImage::Format_ARGB32), {}};
     if (result.picture.isNull()) return result;
-    QImage mask(result.picture.size(), QImage::Format_MonoLSB);
-    mask.setColor(0, qRgb(255, 255, 255));
-    mask.setColor(1, qRgb(0, 0, 0));
-    mask.fill(0);
-    bool any = false;
+    result.region = x11::WindowPixels::opaqueArea(result.picture, shapeAlphaThreshold);
     for (int y = 0; y < result.picture.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(result.picture.scanLine(y));
-        for (int x = 0; x < result.picture.width(); ++x) {
-            if (qAlpha(row[x]) >= shapeAlphaThreshold) {
-                row[x] = row[x] | 0xff000000u;  // the colour itself, without the missing backdrop
-                mask.setPixel(x, y, 1);
-                any = true;
-            } else {
-                row[x] = 0;
-            }
-        }
-    }
-    if (any) {
-        QBitmap bitmap = QBitmap::fromImage(mask);
-        const double ratio = picture.devicePixelRatio();
-        result.region = QRegion(bitmap);
-        if (ratio != 1) result.region = QTransform::fromScale(1 / ratio, 1 / ratio).map(result.region);
+        for (int x = 0; x < result.picture.width(); ++x)
+            // The colour itself, without the missing backdrop.
+            row[x] = qAlpha(row[x]) >= shapeAlphaThreshold ? row[x] | 0xff000000u : 0;
     }
     result.picture.setDevicePixelRatio(picture.devicePixelRatio());
     return result;

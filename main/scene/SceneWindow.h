@@ -16,6 +16,7 @@
 // pixel leaves the window unmapped.
 #include "main/core/Skin.h"
 #include "main/faces/kit/OrnamentGeometry.h"
+#include "platform/x11/WindowPixels.h"
 
 #include <QImage>
 #include <QRegion>
@@ -45,7 +46,7 @@ public:
         QRegion region;
     };
     static Shaped shaped(const QImage& picture);
-    static constexpr int shapeAlphaThreshold = 64;
+    static constexpr int shapeAlphaThreshold = x11::WindowPixels::shapeAlphaThreshold;
     // The smallest pixel rectangle holding every pixel that is not fully clear.
     static QRect drawnArea(const QImage& picture);
 

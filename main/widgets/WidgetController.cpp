@@ -11,7 +11,9 @@
 #include "platform/DisplayID.h"
 #include "platform/ScreenCoordinates.h"
 #include "platform/desktop/AsyncDesktopPicture.h"
+#include "platform/x11/DesktopChanges.h"
 #include "platform/x11/WindowLevels.h"
+#include "platform/x11/X11.h"
 
 #include <QEasingCurve>
 #include <QGuiApplication>
@@ -69,6 +71,11 @@ WidgetController::WidgetController(const WidgetConfig& config, QObject* parent)
     // A frosted pane shows the desktop picture, whose answer comes in the background.
     connect(&AsyncDesktopPicture::shared(), &AsyncDesktopPicture::changed, this, &WidgetController::redraw);
     connectFace();
+    // Without a compositing manager the window is shaped to what it draws; the manager may come
+    // and go while the widget lives.
+    panel_->setShaped(x11::connection() && !x11::compositorRunning());
+    connect(&DesktopChanges::shared(), &DesktopChanges::compositorChanged, this,
+            [this](bool running) { panel_->setShaped(x11::connection() && !running); });
 
     applyLayer();
     updateInputRegion();

@@ -158,12 +158,21 @@ void WidgetManager::applyLayer() {
     updateOverlap();
 }
 
-void WidgetManager::restack(const QList<QWidget*>& beneath) {
+QList<QWidget*> WidgetManager::stackingOrder(const QList<QWidget*>& beneath) const {
     QList<QWidget*> order = beneath;
     for (WindowLevel level : {WindowLevel::desktopWidget, WindowLevel::floating})
         for (const auto& c : controllers_)
             if (WindowLevels::level(c->panel()) == level) order.push_back(c->panel());
+    return order;
+}
+
+void WidgetManager::restack(const QList<QWidget*>& beneath) { WindowLevels::restack(stackingOrder(beneath)); }
+
+bool WidgetManager::restackIfNeeded(const QList<QWidget*>& beneath) {
+    const QList<QWidget*> order = stackingOrder(beneath);
+    if (WindowLevels::stackedInOrder(order)) return false;
     WindowLevels::restack(order);
+    return true;
 }
 
 void WidgetManager::updateOverlap() {

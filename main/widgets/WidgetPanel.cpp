@@ -3,6 +3,7 @@
 #include "main/core/base/Numeric.h"
 #include "main/widgets/WidgetGeometry.h"
 #include "platform/ScreenCoordinates.h"
+#include "platform/x11/WindowPixels.h"
 #include "platform/x11/X11.h"
 
 #include <QApplication>
@@ -42,6 +43,22 @@ WidgetPanel::WidgetPanel(const QRectF& frame) : QWidget(nullptr), host_(new Firs
     settle_.setInterval(settleMilliseconds);
     connect(&settle_, &QTimer::timeout, this, &WidgetPanel::movesSettled);
     setFrameRect(frame);
+    host_->onPicture = [this](const QImage& picture) {
+        if (shaped_) reshape(picture);
+    };
+}
+
+void WidgetPanel::setShaped(bool on) {
+    if (on == shaped_) return;
+    shaped_ = on;
+    if (!on) clearMask();
+    else if (!host_->picture().isNull()) reshape(host_->picture());  // else the first picture does
+}
+
+void WidgetPanel::reshape(const QImage& picture) {
+    // A picture with nothing opaque enough keeps the shape it had: an empty mask is none.
+    const QRegion drawn = x11::WindowPixels::opaqueArea(picture).translated(host_->pos());
+    if (!drawn.isEmpty() && drawn != mask()) setMask(drawn);
 }
 
 QRectF WidgetPanel::frameRect() const { return ScreenCoordinates::fromQt(QRectF(geometry())); }

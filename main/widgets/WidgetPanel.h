@@ -71,6 +71,12 @@ public:
     // Starts following the native window's visibility (call once the window handle exists).
     void watchWindow();
 
+    // Without a compositing manager the window's clear margin (the shadow's room, the rounded
+    // corners) would show black over what lies beneath: the window is then shaped to the pixels its
+    // view draws at least a quarter opaque, again with every picture built afresh.
+    void setShaped(bool on);
+    bool shaped() const { return shaped_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // A window its view shows directly paints on screen: no engine, and an expose is the view's.
@@ -81,6 +87,7 @@ protected:
 private:
     bool handleMouse(QEvent* event);
     void movesSettled();
+    void reshape(const QImage& picture);
 
     FirstMouseHostingView* host_;
     QWindow* watched_ = nullptr;
@@ -92,6 +99,7 @@ private:
     bool sendingRelease_ = false;
     QTimer settle_;     // runs while a move by others is settling
     int restores_ = 0;  // undos since the window last stayed where it was placed
+    bool shaped_ = false;
 };
 
 }  // namespace kb

@@ -280,6 +280,7 @@ void ViewHost::refresh(bool quiet) {
         const QRegion changed = area ? redrawArea(*area) : redrawArea(QRegion(picture_.rect()));
         schedule();
         if (!quiet && !changed.isEmpty() && !sendDirect(changed)) update(changed);
+        if (onPicture && !changed.isEmpty()) onPicture(picture_);
         return;
     }
     QImage next = scaledImage(pixels, dpr);
@@ -292,6 +293,7 @@ void ViewHost::refresh(bool quiet) {
     countPicture();
     schedule();
     if (!quiet) update();
+    if (onPicture) onPicture(picture_);
 }
 
 View ViewHost::build() {

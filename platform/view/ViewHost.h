@@ -69,6 +69,10 @@ public:
     void showAgain(const QRegion& area);
 
     const Layout& lastLayout() const { return layout_; }
+    // Hears of each picture of a view built afresh (a timeline's step is not one).
+    std::function<void(const QImage& picture)> onPicture;
+    // The picture last drawn (device pixels, premultiplied); null before the first.
+    const QImage& picture() const { return picture_; }
     // A timeline step is asked of the ticker and the ticker runs.
     bool timerActive() const;
     // How often the view was built and the window painted (tests count them).

@@ -6,8 +6,10 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cstdlib>
+#include <optional>
 #include <xcb/dpms.h>
 #include <xcb/screensaver.h>
+#include <xcb/xfixes.h>
 #include <xcb/xcb.h>
 
 namespace kb {
@@ -41,6 +43,24 @@ std::unique_ptr<DesktopChanges> DesktopChanges::connect(const char* display) {
     } else {
         qCWarning(lcX11, "The X server has no MIT-SCREEN-SAVER extension: widgets keep drawing while the screen is blank");
     }
+    // The compositing manager owns the selection _NET_WM_CM_S0 while it runs.
+    const auto* xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
+    if (xfixes && xfixes->present) {
+        x11::Reply<xcb_xfixes_query_version_reply_t> version(
+            xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
+        static const char name[] = "_NET_WM_CM_S0";
+        x11::Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr));
+        if (version && atom) {
+            w->xfixesEvent_ = xfixes->first_event;
+            xcb_xfixes_select_selection_input(c, root, atom->atom,
+                                              XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                                  XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                                  XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+            x11::Reply<xcb_get_selection_owner_reply_t> owner(
+                xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr));
+            w->compositor_ = owner && owner->owner != XCB_NONE;
+        }
+    }
     const auto* dpms = xcb_get_extension_data(c, &xcb_dpms_id);
     if (dpms && dpms->present) {
         w->dpms_ = true;
@@ -68,13 +88,17 @@ void DesktopChanges::drain() {
         return;
     }
     bool windows = false;
-    std::optional<bool> blank;
+    std::optional<bool> blank, compositor;
     while (xcb_generic_event_t* raw = xcb_poll_for_event(conn_)) {
         x11::Reply<xcb_generic_event_t> ev(raw);
         const std::uint8_t type = ev->response_type & 0x7f;
         if (screensaverEvent_ && type == screensaverEvent_ + XCB_SCREENSAVER_NOTIFY) {
             const auto* n = reinterpret_cast<const xcb_screensaver_notify_event_t*>(ev.get());
             blank = n->state == XCB_SCREENSAVER_STATE_ON;
+            continue;
+        }
+        if (xfixesEvent_ && type == xfixesEvent_ + XCB_XFIXES_SELECTION_NOTIFY) {
+            compositor = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(ev.get())->owner != XCB_NONE;
             continue;
         }
         switch (type) {
@@ -87,6 +111,10 @@ void DesktopChanges::drain() {
         }
     }
     if (blank) setBlank(*blank, monitorsOff_);
+    if (compositor && *compositor != compositor_) {
+        compositor_ = *compositor;
+        emit compositorChanged(compositor_);
+    }
     if (windows) emit windowsChanged();
 }
 

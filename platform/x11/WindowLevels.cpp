@@ -203,4 +203,19 @@ void restack(const QList<QWidget*>& bottomToTop) {
     }
 }
 
+bool stackedInOrder(const QList<QWidget*>& bottomToTop) {
+    const auto& a = x11::atoms();
+    if (!x11::connection() || a.netClientListStacking == XCB_NONE) return true;
+    const QVector<std::uint32_t> stacking = x11::property32(x11::rootWindow(), a.netClientListStacking);
+    qsizetype last = -1;
+    for (QWidget* w : bottomToTop) {
+        if (!w || !w->isVisible() || !w->windowHandle()) continue;
+        const qsizetype at = stacking.indexOf(static_cast<std::uint32_t>(w->windowHandle()->winId()));
+        if (at < 0) continue;
+        if (at < last) return false;
+        last = at;
+    }
+    return true;
+}
+
 }  // namespace kb::WindowLevels

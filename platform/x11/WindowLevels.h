@@ -40,6 +40,9 @@ void clearInputRegion(QWidget* window);
 // Orders our own windows bottom to top relative to each other (the window manager keeps each
 // within its EWMH layer).
 void restack(const QList<QWidget*>& bottomToTop);
+// Whether the window manager's stacking list has our shown windows in this order, bottom to top
+// (windows it does not list yet are left out). True without X or without the list.
+bool stackedInOrder(const QList<QWidget*>& bottomToTop);
 
 }  // namespace WindowLevels
 }  // namespace kb

@@ -3,8 +3,10 @@
 #include "platform/x11/X11.h"
 
 #include <QAbstractEventDispatcher>
+#include <QBitmap>
 #include <QFile>
 #include <QGuiApplication>
+#include <QTransform>
 #include <QtEndian>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -309,6 +311,31 @@ bool WindowPixels::setBackground(std::uint32_t window, const QImage& image) {
     xcb_clear_area(c, 0, window, 0, 0, 0, 0);
     xcb_flush(c);
     return true;
+}
+
+QRegion WindowPixels::opaqueArea(const QImage& picture, int alphaThreshold) {
+    const QImage argb = picture.format() == QImage::Format_ARGB32 || picture.format() == QImage::Format_ARGB32_Premultiplied
+                            ? picture
+                            : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (argb.isNull()) return {};
+    QImage mask(argb.size(), QImage::Format_MonoLSB);
+    mask.setColor(0, qRgb(255, 255, 255));
+    mask.setColor(1, qRgb(0, 0, 0));
+    mask.fill(0);
+    bool any = false;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(row[x]) >= alphaThreshold) {
+                mask.setPixel(x, y, 1);
+                any = true;
+            }
+    }
+    if (!any) return {};
+    QRegion region(QBitmap::fromImage(mask));
+    const double ratio = picture.devicePixelRatio();
+    if (ratio != 1) region = QTransform::fromScale(1 / ratio, 1 / ratio).map(region);
+    return region;
 }
 
 }  // namespace kb::x11

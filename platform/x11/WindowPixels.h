@@ -4,6 +4,7 @@
 // of it and no wait for the server to finish reading shared memory.
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <cstddef>
 #include <cstdint>
 
@@ -37,6 +38,12 @@ public:
     // needs no picture or backing store of ours. False, with nothing changed, when the window does
     // not take such pixels or the server cannot hold them.
     static bool setBackground(std::uint32_t window, const QImage& image);
+
+    // Without a compositing manager a translucent window shows black wherever it is clear, so such
+    // a window is shaped to what it draws: the pixels of `picture` at least `alphaThreshold` opaque
+    // (a quarter by default), in logical coordinates of the picture; empty when there are none.
+    static constexpr int shapeAlphaThreshold = 64;
+    static QRegion opaqueArea(const QImage& picture, int alphaThreshold = shapeAlphaThreshold);
 };
 
 }  // namespace kb::x11

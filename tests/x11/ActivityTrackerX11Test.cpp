@@ -6,10 +6,10 @@
 #include "platform/Clock.h"
 #include "platform/input/X11InputActivity.h"
 #include "tests/support/TestSupport.h"
+#include "tests/x11/X11TestSupport.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -20,42 +20,14 @@ namespace {
 
 // Tests in this folder share one X server and run in parallel; the pointer is shared state, so
 // these tests move it on an X server of their own.
-class PrivateServer {
+class PrivateServer : public test::PrivateXServer {
 public:
-    PrivateServer() {
-        for (int n = 600 + QRandomGenerator::global()->bounded(300); n < 1000; ++n) {
-            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
-                QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-                continue;
-            display_ = QStringLiteral(":%1").arg(n);
-            break;
-        }
-        xvfb_.start(QStringLiteral("Xvfb"), {display_, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
-        xvfb_.waitForStarted();
-    }
-    ~PrivateServer() {
-        xvfb_.terminate();
-        xvfb_.waitForFinished(3000);
-    }
     std::unique_ptr<X11InputActivity> connect() {
         std::unique_ptr<X11InputActivity> input;
-        (void)QTest::qWaitFor([&] { return bool(input = X11InputActivity::connect(display_.toLocal8Bit().constData())); },
+        (void)QTest::qWaitFor([&] { return bool(input = X11InputActivity::connect(display().toLocal8Bit().constData())); },
                         5000);
         return input;
     }
-    void xdotool(const QStringList& args) {
-        QProcess p;
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display_);
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("xdotool"), args);
-        ASSERT_TRUE(p.waitForFinished(5000));
-        ASSERT_EQ(p.exitCode(), 0) << args.join(' ').toStdString();
-    }
-
-private:
-    QString display_;
-    QProcess xvfb_;
 };
 
 bool lastPositionIs(const QSignalSpy& spy, QPointF p) {

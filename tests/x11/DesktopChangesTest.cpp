@@ -1,5 +1,7 @@
-// The X server's reports of what can hide the widgets: window changes and the screen saver.
+// The X server's reports of what can hide the widgets (window changes and the screen saver) and of
+// the compositing manager.
 #include "platform/x11/DesktopChanges.h"
+#include "tests/x11/X11TestSupport.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -36,4 +38,25 @@ TEST(DesktopChanges, ReportsWindowChangesAndTheBlankScreen) {
     ASSERT_GE(blank.size(), 2);
     EXPECT_TRUE(blank.first().at(0).toBool());
     EXPECT_FALSE(blank.last().at(0).toBool());
+}
+
+// A compositing manager starting and ending, on a bare server of the test's own.
+TEST(DesktopChanges, ReportsTheCompositorComingAndGoing) {
+    kb::test::PrivateXServer server;
+    std::unique_ptr<kb::DesktopChanges> changes;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(changes = kb::DesktopChanges::connect(server.display().toLocal8Bit().constData())); }, 5000));
+    EXPECT_FALSE(changes->compositor());
+    QSignalSpy compositor(changes.get(), &kb::DesktopChanges::compositorChanged);
+
+    QProcess xcompmgr;
+    xcompmgr.setProcessEnvironment(server.environment());
+    xcompmgr.start(QStringLiteral("xcompmgr"), {});
+    ASSERT_TRUE(xcompmgr.waitForStarted());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return changes->compositor(); }, 5000));
+    xcompmgr.terminate();
+    xcompmgr.waitForFinished(3000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !changes->compositor(); }, 5000));
+    ASSERT_EQ(compositor.size(), 2);
+    EXPECT_TRUE(compositor.first().at(0).toBool());
+    EXPECT_FALSE(compositor.last().at(0).toBool());
 }

@@ -159,6 +159,57 @@ TEST_F(SceneX11, DecorationLiesBelowTheWidgetsAndLetsClicksThrough) {
     manager.hooks.refreshScene = nullptr;
 }
 
+// A window the window manager maps goes on top of its layer, which the decoration shares with the
+// desktop widgets: whenever the decoration is mapped afresh it must end up below every widget, as
+// the manager's stacking list shows. Started with ornaments on, switched off and on, and a theme
+// with an ornament applied after glass (which has none).
+TEST_F(SceneX11, TheDecorationEndsBelowEveryWidgetAfterEachFreshMap) {
+    SceneController& scene = SceneController::shared();
+    WidgetManager& manager = WidgetManager::shared();
+    manager.hooks.refreshScene = [] { SceneController::shared().refreshSoon(); };
+    AppSettings::shared().setShowScene(true);
+    const auto addDesk = [&](Skin skin) {
+        manager.removeAll();
+        std::vector<WidgetController*> added;
+        for (const QPointF centre : {QPointF(500, 500), QPointF(700, 500), QPointF(900, 500)})
+            added.push_back(manager.add(WidgetKind::cpu, skin, centre));
+        for (WidgetController* w : added) EXPECT_TRUE(w && QTest::qWaitForWindowExposed(w->panel()));
+    };
+    const auto widgetsAbove = [&](QWidget* decoration) {
+        const int d = stackIndex(decoration);
+        if (d < 0) return false;
+        for (const auto& c : manager.controllers())
+            if (stackIndex(c->panel()) <= d) return false;
+        return true;
+    };
+    const auto expectBelow = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(scene.windows().size(), 1u);
+        SceneWindow* window = scene.windows()[0].get();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible() && stackIndex(window) >= 0; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return widgetsAbove(window); }, 3000));
+        QTest::qWait(500);  // and it stays there
+        EXPECT_TRUE(widgetsAbove(window));
+    };
+
+    addDesk(Skin::field);
+    expectBelow("started with ornaments on");
+
+    AppSettings::shared().setShowScene(false);
+    scene.refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stackIndex(scene.windows()[0].get()) < 0; }, 5000));
+    AppSettings::shared().setShowScene(true);
+    scene.refresh();
+    expectBelow("ornaments switched off and on");
+
+    addDesk(Skin::glass);
+    QTest::qWait(200);
+    EXPECT_FALSE(scene.windows()[0]->isVisible()) << "glass draws no ornament";
+    addDesk(Skin::field);
+    expectBelow("a theme applied after glass");
+    manager.hooks.refreshScene = nullptr;
+}
+
 TEST_F(SceneX11, WithoutACompositorOnlyTheOrnamentsPixelsAreWindow) {
     SceneWindow window;
     const std::vector<ornament::Item> items = {{WidgetKind::cpu, QRectF(400, 300, 170, 170)}};

@@ -5,14 +5,59 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <QWindow>
+#include <gtest/gtest.h>
 
 namespace kb::test {
+
+// An X server of a test's own (Xvfb, no window manager, no compositor), on a free display.
+class PrivateXServer {
+public:
+    PrivateXServer() {
+        for (int n = 600 + QRandomGenerator::global()->bounded(300); n < 1000; ++n) {
+            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
+                QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+                continue;
+            display_ = QStringLiteral(":%1").arg(n);
+            break;
+        }
+        xvfb_.start(QStringLiteral("Xvfb"), {display_, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+        xvfb_.waitForStarted();
+    }
+    ~PrivateXServer() {
+        xvfb_.terminate();
+        xvfb_.waitForFinished(3000);
+    }
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+    const QString& display() const { return display_; }
+    // Runs `program` against this server, waiting for it to end.
+    void run(const QString& program, const QStringList& args) {
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.start(program, args);
+        ASSERT_TRUE(p.waitForFinished(5000));
+        ASSERT_EQ(p.exitCode(), 0) << args.join(' ').toStdString();
+    }
+    void xdotool(const QStringList& args) { run(QStringLiteral("xdotool"), args); }
+    QProcessEnvironment environment() const {
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display_);
+        return env;
+    }
+
+private:
+    QString display_;
+    QProcess xvfb_;
+};
 
 inline xcb_window_t idOf(QWidget* w) { return static_cast<xcb_window_t>(w->windowHandle()->winId()); }
 inline xcb_window_t idOf(QWidget& w) { return idOf(&w); }
