@@ -104,9 +104,10 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
     };
     links.installUpdate = [] { Updater::shared().install(); };
     links.checkForUpdates = [] { Updater::shared().check(); };
+    links.trayIconShown = [this] { return statusItem_ && statusItem_->item(); };
 }
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate() { ShellLinks::shared().trayIconShown = {}; }
 
 void AppDelegate::installTabMakers() { installMainTabs(); }
 

@@ -10,7 +10,7 @@ using namespace view;
 std::vector<DeviceRow> rows(const std::vector<DeviceRow>& devices, const std::optional<BatteryInfo>& battery) {
     std::vector<DeviceRow> out;
     if (battery)
-        out.push_back(DeviceRow{.name = QStringLiteral("This Mac"), .kind = DeviceRow::Kind::mac,
+        out.push_back(DeviceRow{.name = QStringLiteral("This Computer"), .kind = DeviceRow::Kind::mac,
                                 .battery = battery->percent, .charging = battery->isCharging, .detail = std::nullopt});
     for (const DeviceRow& d : devices) {
         if (int(out.size()) >= maxRows) break;

@@ -50,7 +50,7 @@ QString eventRowId(const QString& identifier, const QDateTime& start);
 class EventsService : public QObject {
     Q_OBJECT
 public:
-    static inline const QString kRequestingText = QStringLiteral("Requesting calendar access…");
+    static inline const QString kRequestingText = QStringLiteral("Reading your calendar files…");
     static inline const QString kDeniedText = QStringLiteral(
         "Calendar access is off. Kestrelboard needs to read the calendar files in ~/.local/share/evolution "
         "and ~/.local/share/kestrelboard/calendars.");

@@ -41,7 +41,7 @@ void sortReminders(std::vector<ReminderRow>& rows);
 class RemindersService : public QObject {
     Q_OBJECT
 public:
-    static inline const QString kRequestingText = QStringLiteral("Requesting Reminders access…");
+    static inline const QString kRequestingText = QStringLiteral("Reading your task files…");
     static inline const QString kDeniedText = QStringLiteral(
         "Reminders access is off. Kestrelboard needs to read the task files in ~/.local/share/evolution "
         "and ~/.local/share/kestrelboard/calendars.");

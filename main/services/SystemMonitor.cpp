@@ -209,7 +209,7 @@ void SystemMonitor::loadPreviewData() {
     loadAverage_ = {2.31, 2.05, 1.88};
     memory_ = MemoryInfo{17179869184ULL, 6550000000ULL, 4100000000ULL, 1600000000ULL, 850000000ULL};
     memoryHistory_ = wave(3, 0.41, 0.04);
-    disks_ = {DiskInfo{QStringLiteral("Macintosh HD"), QStringLiteral("/"), 494380000000LL, 210800000000LL, true}};
+    disks_ = {DiskInfo{QStringLiteral("Hard Disk"), QStringLiteral("/"), 494380000000LL, 210800000000LL, true}};
     battery_ = BatteryInfo{0.73, true, true, false, 48};
     downHistory_ = wave(4, 2400000, 1800000);
     upHistory_ = wave(5, 600000, 450000);
@@ -219,10 +219,10 @@ void SystemMonitor::loadPreviewData() {
     sessionUp_ = 4120000000ULL;
     uptime_ = 44580;
     processes_ = {
-        {1, QStringLiteral("Safari"), 13.2, 8.4},     {2, QStringLiteral("Mail"), 5.1, 3.2},
-        {3, QStringLiteral("Music"), 4.6, 2.9},       {4, QStringLiteral("Calendar"), 3.0, 2.1},
-        {5, QStringLiteral("Notes"), 1.4, 1.6},       {6, QStringLiteral("Finder"), 1.1, 1.2},
-        {7, QStringLiteral("WindowServer"), 0.9, 0.8}, {8, QStringLiteral("Terminal"), 0.6, 0.5},
+        {1, QStringLiteral("Firefox"), 13.2, 8.4},   {2, QStringLiteral("Thunderbird"), 5.1, 3.2},
+        {3, QStringLiteral("Rhythmbox"), 4.6, 2.9}, {4, QStringLiteral("Calendar"), 3.0, 2.1},
+        {5, QStringLiteral("Text Editor"), 1.4, 1.6}, {6, QStringLiteral("Files"), 1.1, 1.2},
+        {7, QStringLiteral("Xorg"), 0.9, 0.8},      {8, QStringLiteral("Terminal"), 0.6, 0.5},
     };
     for (int i = 0; i < itemCount; ++i) moved(Item(i));
     emit changed();

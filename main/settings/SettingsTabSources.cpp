@@ -110,7 +110,7 @@ void SettingsTab::rebuildEventRows() {
     shownCalendars_ = actions_.calendars();
     if (shownCalendars_.empty()) {
         eventRows_ << addRow(events_, new SettingsRow(QStringLiteral("Calendars"),
-                                                     QStringLiteral("Add an Events widget and allow calendar access to choose calendars"),
+                                                     QStringLiteral("Add an Events widget, which reads your calendar files, to choose calendars"),
                                                      nullptr, false));
         return;
     }

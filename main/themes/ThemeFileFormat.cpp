@@ -127,7 +127,7 @@ QString proposedFileName(const QString& themeName) {
 }
 
 QString exportMessage(const QString& themeName) {
-    return QStringLiteral("Export \u201C") + themeName + QStringLiteral("\u201D to share it or move it to another Mac.");
+    return QStringLiteral("Export \u201C") + themeName + QStringLiteral("\u201D to share it or move it to another computer.");
 }
 
 Alert failureAlert(const QString& path) {

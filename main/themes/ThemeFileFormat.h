@@ -56,7 +56,7 @@ std::optional<Contents> decode(const QByteArray& bytes);
 QString proposedFileName(const QString& themeName);
 
 // Texts of the export and import panels and of the failure alert. Shown as plain text.
-QString exportMessage(const QString& themeName);  // "Export “…” to share it or move it to another Mac."
+QString exportMessage(const QString& themeName);  // "Export “…” to share it or move it to another computer."
 inline const QString exportPrompt = QStringLiteral("Export");
 inline const QString importMessage = QStringLiteral("Choose Kestrelboard theme files to add to My Themes.");
 

@@ -61,6 +61,7 @@ struct ShellLinks {
     std::function<bool()> updaterEnabled;
     std::function<void()> installUpdate;    // starts the work and returns at once
     std::function<void()> checkForUpdates;  // likewise
+    std::function<bool()> trayIconShown;    // the tray item is up (a tray is there to show it)
     static ShellLinks& shared();
 };
 

@@ -98,7 +98,7 @@ std::optional<AlertRequest> applyQuestion(const SavedTheme& theme, int screenCou
 
 AlertRequest deleteQuestion(const SavedTheme& theme) {
     return {.message = QStringLiteral("Delete \u201C") + theme.name + QStringLiteral("\u201D?"),
-            .informative = QStringLiteral("This removes the saved desktop. Widgets on your desktop now aren\u2019t affected."),
+            .informative = QStringLiteral("This removes the saved desktop. Widgets on your desktop now aren't affected."),
             .buttons = {QStringLiteral("Delete"), QStringLiteral("Cancel")},
             .firstDestructive = true};
 }

@@ -5,6 +5,7 @@
 #include "main/settings/SettingsGroup.h"
 #include "main/themes/DesktopSnapshots.h"
 #include "main/themes/ThemeStore.h"
+#include "main/widgets/StatusMenu.h"
 #include "main/window/CardGrid.h"
 #include "main/window/MainTabs.h"
 #include "main/window/TabHeader.h"
@@ -42,7 +43,13 @@ QString title(ThemesSection section) {
 QString subtitle(ThemesSection section) {
     return section == ThemesSection::themes
                ? QString::number(allSkins.size()) + QStringLiteral(" designs, each with its own layout, decoration and wallpaper")
-               : QStringLiteral("Desktops you\u2019ve arranged and saved, ready to bring back");
+               : QStringLiteral("Desktops you've arranged and saved, ready to bring back");
+}
+
+QString welcomeText(bool trayIcon) {
+    return QStringLiteral("Pick a theme to lay out your desktop, or add single widgets from the Widgets tab. ") +
+           (trayIcon ? QStringLiteral("This window lives behind the Kestrelboard icon in the system tray.")
+                     : QStringLiteral("To bring this window back, launch Kestrelboard again."));
 }
 
 QStringList pickerLabels(size_t savedCount) {
@@ -95,8 +102,7 @@ WelcomeBanner::WelcomeBanner(std::function<void()> dismiss, QWidget* parent) : Q
         [] {
             return vstack(HAlign::leading, 2,
                           {text(QStringLiteral("Welcome to Kestrelboard")).font(uiFont(13, FontWeight::semibold)).foreground(AppPalette::text()),
-                           text(QStringLiteral("Pick a theme to lay out your desktop, or add single widgets from the Widgets tab. "
-                                               "This window lives behind the menu bar icon."))
+                           text(ThemesTabModel::welcomeText(ShellLinks::shared().trayIconShown && ShellLinks::shared().trayIconShown()))
                                .font(uiFont(11.5))
                                .foreground(AppPalette::secondary())});
         },

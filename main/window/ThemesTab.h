@@ -33,6 +33,9 @@ QString title(ThemesSection section);
 QString subtitle(ThemesSection section);
 // The picker's two labels; the second counts the saved desktops when there are any.
 QStringList pickerLabels(size_t savedCount);
+// The welcome banner's text; it tells where the window is found again: behind the tray icon, or
+// (no tray to show one) by launching the application again.
+QString welcomeText(bool trayIcon);
 }  // namespace ThemesTabModel
 
 class WelcomeBanner : public QWidget {

@@ -244,7 +244,7 @@ WallpapersTab::WallpapersTab(QWidget* parent) : QWidget(parent) {
     column->setSpacing(0);
     auto* add = new Button({QStringLiteral("Add Wallpaper"), QStringLiteral("plus")}, ButtonStyle::accent, [this] { addWallpaper(); });
     column->addWidget(new TabHeader(QStringLiteral("Wallpapers"),
-                                    QStringLiteral("Each skin is designed against its own wallpaper, generated in full resolution on your Mac."),
+                                    QStringLiteral("Each skin is designed against its own wallpaper, generated in full resolution on your computer."),
                                     add, this));
     rebuild();
 }

@@ -288,7 +288,7 @@ WidgetsTab::WidgetsTab(QWidget* parent, FaceEnvironment faces)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new TabHeader(QStringLiteral("Widgets"), QStringLiteral("Drag any widget onto your desktop, in any theme\u2019s style"),
+    column->addWidget(new TabHeader(QStringLiteral("Widgets"), QStringLiteral("Drag any widget onto your desktop, in any theme's style"),
                                     nullptr, this));
 
     auto* skins = new QWidget;

@@ -35,8 +35,8 @@ TEST(DevicesFace, Rows) {
     struct Case { std::vector<DeviceRow> devices; std::optional<BatteryInfo> battery; QStringList names; };
     const Case cases[] = {
         {{}, std::nullopt, {}},
-        {{}, battery, {"This Mac"}},
-        {six, battery, {"This Mac", "A", "B", "C"}},
+        {{}, battery, {"This Computer"}},
+        {six, battery, {"This Computer", "A", "B", "C"}},
         {six, std::nullopt, {"A", "B", "C", "D"}},
         {{device("A", 0.5)}, std::nullopt, {"A"}},
     };

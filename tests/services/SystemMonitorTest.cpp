@@ -290,14 +290,14 @@ TEST_F(MonitorTest, PreviewDataMatchesTheSampleValues) {
     EXPECT_EQ(monitor.loadAverage(), (std::array<double, 3>{2.31, 2.05, 1.88}));
     EXPECT_NEAR(monitor.memory().fraction(), 0.381260, 1e-6);
     ASSERT_TRUE(monitor.mainDisk());
-    EXPECT_EQ(monitor.mainDisk()->name, QStringLiteral("Macintosh HD"));
+    EXPECT_EQ(monitor.mainDisk()->name, QStringLiteral("Hard Disk"));
     EXPECT_NEAR(monitor.mainDisk()->usedFraction(), 0.573607, 1e-6);
     EXPECT_EQ(monitor.battery(), (BatteryInfo{0.73, true, true, false, 48}));
     EXPECT_EQ(monitor.sessionDown(), 23670000000u);
     EXPECT_EQ(monitor.sessionUp(), 4120000000u);
     EXPECT_EQ(monitor.uptime(), 44580);
     ASSERT_EQ(monitor.processes().size(), 8u);
-    EXPECT_EQ(monitor.processes()[0], (ProcessRow{1, "Safari", 13.2, 8.4}));
+    EXPECT_EQ(monitor.processes()[0], (ProcessRow{1, "Firefox", 13.2, 8.4}));
     EXPECT_EQ(monitor.processes()[7], (ProcessRow{8, "Terminal", 0.6, 0.5}));
     EXPECT_EQ(src->diskReads, 0);  // nothing was sampled
 }

@@ -214,7 +214,7 @@ TEST(SettingsTab, GroupsShownWithAndWithoutAnUpdateFeed) {
     EXPECT_EQ(titles(), (QStringList{"General", "Appearance", "Focus timer", "Weather", "Events", "Wallpaper", "Widgets", "About"}));
     // Without calendars the Events group has its one explaining row.
     EXPECT_EQ(dump(*rig.tab).filter("Calendars"),
-              QStringList{"Calendars | Add an Events widget and allow calendar access to choose calendars | - | last"});
+              QStringList{"Calendars | Add an Events widget, which reads your calendar files, to choose calendars | - | last"});
     rig.actions.state.enabled = true;
     emit rig.actions.changed();
     EXPECT_EQ(titles(), (QStringList{"General", "Appearance", "Focus timer", "Weather", "Events", "Wallpaper", "Widgets",

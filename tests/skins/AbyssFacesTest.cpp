@@ -407,7 +407,7 @@ TEST(AbyssHydrophone, SilentRunningElapsedTimeAndTheWave) {
         QString title, artist, elapsed, symbol;
         double phase;
     } cases[] = {
-        {"no player", std::nullopt, 0, "Silent running", "Music or Spotify", "0:00", "play.fill", 0},
+        {"no player", std::nullopt, 0, "Silent running", "Any media player", "0:00", "play.fill", 0},
         {"playing", playing, 0, "Song", "Band", "1:34", "pause.fill", 4 * 94},
         {"a second later", playing, 1, "Song", "Band", "1:35", "pause.fill", 4 * 95},
         {"paused", paused, 1, "Song", "Band", "1:34", "play.fill", 0},

@@ -318,7 +318,7 @@ TEST(ClassicEvents, DottedLinesCornerAndFourLinesOnThem) {
 
 TEST(ClassicPlayer, NoTrackPlayingPausedAndTheThumb) {
     const QDateTime t0(QDate(2026, 12, 11), QTime(21, 5, 7));
-    EXPECT_EQ(Player::model(std::nullopt, t0), (Player::Model{"Nothing playing", "Open Music or Spotify", "0:00", "play.fill", 0}));
+    EXPECT_EQ(Player::model(std::nullopt, t0), (Player::Model{"Nothing playing", "Open a media player", "0:00", "play.fill", 0}));
     NowPlaying track;
     track.title = QStringLiteral("Song");
     track.artist = QStringLiteral("Band");

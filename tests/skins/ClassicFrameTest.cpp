@@ -41,8 +41,8 @@ bool isWhite(const QImage& img, int x, int y) { return img.pixelColor(x, y).rgb(
 TEST(ClassicWindow, TitlesOfEveryKind) {
     struct Case { std::optional<WidgetKind> kind; const char* title; } cases[] = {
         {WidgetKind::clock, "Alarm Clock"},        {WidgetKind::calendar, "Calendar"},
-        {WidgetKind::cpu, "CPU Monitor"},          {WidgetKind::memory, "About This Macintosh"},
-        {WidgetKind::disk, "Macintosh HD"},        {WidgetKind::battery, "Battery"},
+        {WidgetKind::cpu, "CPU Monitor"},          {WidgetKind::memory, "About This Computer"},
+        {WidgetKind::disk, "Hard Disk"},           {WidgetKind::battery, "Battery"},
         {WidgetKind::network, "Network"},          {WidgetKind::downloads, "Copy"},
         {WidgetKind::processes, "Applications"},   {WidgetKind::weather, "Weather"},
         {WidgetKind::events, "Note Pad"},          {WidgetKind::nowPlaying, "Music"},

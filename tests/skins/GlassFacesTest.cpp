@@ -209,7 +209,7 @@ TEST(GlassFaces, WithoutDataTheServicesStatusOrTheEmptyForm) {
     {
         const Layout l = placed(GlassSkin::Player{&player}.content(clock.now()), medium);
         EXPECT_EQ(textOf(l, "glass.player.title"), "Music");
-        EXPECT_EQ(textOf(l, "glass.player.artist"), "Open Music or Spotify");
+        EXPECT_EQ(textOf(l, "glass.player.artist"), "Open a media player");
         EXPECT_EQ(textOf(l, "glass.player.elapsed"), "0:00");
         EXPECT_TRUE(l.frame("glass.player.play.fill"));
         EXPECT_EQ(l.frame("glass.player.progress")->width(), 0);

@@ -495,7 +495,7 @@ TEST(KyotoPlayer, ProgressStrokeElapsedTimeAndTheEmptyState) {
         {"a second on", track, 1, {"La Primavera", "Antonio Vivaldi", "1:38", "pause", 98.0 / 214}},
         {"paused", paused, 5, {"La Primavera", "Antonio Vivaldi", "1:34", "play", 94.0 / 214}},
         {"sampled long ago", longAgo, 0, {"La Primavera", "Antonio Vivaldi", "3:34", "pause", 1}},
-        {"no track", std::nullopt, 0, {"静寂", "Music \u00b7 Spotify", "0:00", "play", 0}},
+        {"no track", std::nullopt, 0, {"静寂", "Any media player", "0:00", "play", 0}},
     };
     for (const auto& c : cases) {
         const M got = Player::model(c.track, tick.addSecs(c.later));

@@ -249,7 +249,7 @@ TEST_F(FacesTest, EventsThreeRowsOrTheStatus) {
     EventsService service(nullptr);
     const MinimalLook field = MinimalLook::original(Skin::field);
     const Layout waiting = placed(Events{field, &service}.body(), small);
-    EXPECT_EQ(shownText(waiting, "minimal.events.status").replace('\n', ' '), "Requesting calendar access…");
+    EXPECT_EQ(shownText(waiting, "minimal.events.status").replace('\n', ' '), "Reading your calendar files…");
     EXPECT_EQ(shownText(waiting, "minimal.label.number"), "11");
     EXPECT_EQ(shownText(waiting, "minimal.label.caption"), "UP NEXT");
 
@@ -277,7 +277,7 @@ TEST_F(FacesTest, PlayerIdleAndPlaying) {
     const MinimalLook mono = MinimalLook::original(Skin::mono);
     const Layout l0 = placed(Player{mono, &idle}.content(clock.now()), medium);
     EXPECT_EQ(shownText(l0, "minimal.player.title"), "Nothing playing");
-    EXPECT_EQ(shownText(l0, "minimal.player.artist"), "Music or Spotify");
+    EXPECT_EQ(shownText(l0, "minimal.player.artist"), "Any media player");
     EXPECT_EQ(shownText(l0, "minimal.player.elapsed"), "0:00");
     EXPECT_TRUE(l0.frame("minimal.player.play.fill").has_value());
     EXPECT_EQ(l0.frame("minimal.hairline.fill")->width(), 3);

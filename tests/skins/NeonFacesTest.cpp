@@ -221,7 +221,7 @@ TEST(NeonPlayer, ReelAngleFollowsThePosition) {
     NowPlayingService idle;
     const Layout l = laidOut(WidgetKind::nowPlaying, Player{&idle}.body(), m.clock.now());
     EXPECT_EQ(test::textOf(l, QStringLiteral("neon.sign")), "nothing playing");
-    EXPECT_EQ(test::textOf(l, QStringLiteral("neon.player.artist")), "START MUSIC OR SPOTIFY");
+    EXPECT_EQ(test::textOf(l, QStringLiteral("neon.player.artist")), "START A MEDIA PLAYER");
     EXPECT_EQ(test::textOf(l, QStringLiteral("neon.player.elapsed")), "0:00");
     EXPECT_TRUE(l.frame(QStringLiteral("neon.player.play.fill")));
     const auto reels = test::entries(l, QStringLiteral("neon.reel"));

@@ -196,7 +196,7 @@ TEST(NightWeatherEventsPlayer, WithoutData) {
     // Player: the placeholders, 0:00 and the play symbol.
     const QStringList p = texts(face(WidgetKind::nowPlaying));
     EXPECT_TRUE(p.contains("Nothing playing"));
-    EXPECT_TRUE(p.contains("Music or Spotify"));
+    EXPECT_TRUE(p.contains("Any media player"));
     EXPECT_TRUE(p.contains("0:00"));
     EXPECT_TRUE(p.contains("play.fill"));
     // Processes before the first listing: the caption alone.

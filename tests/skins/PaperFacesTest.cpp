@@ -307,7 +307,7 @@ TEST(PaperPlayer, EmptyAndPlayingStates) {
     NowPlayingService none;
     const Layout l = placed(PaperSkin::Player{&none}.content(t0), medium);
     EXPECT_EQ(shown(l, "paper.player.title"), "Nothing playing");
-    EXPECT_EQ(shown(l, "paper.player.byline"), "Start something in Music or Spotify");
+    EXPECT_EQ(shown(l, "paper.player.byline"), "Start something in a media player");
     EXPECT_EQ(shown(l, "paper.player.elapsed"), "0:00");
     EXPECT_TRUE(l.frame("paper.player.play.fill"));
     EXPECT_EQ(frameOf(l, "paper.player.progress").width(), 0);

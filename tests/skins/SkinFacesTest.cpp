@@ -67,7 +67,7 @@ TEST(SkinFaces, TextWithoutColourIsTheLooksInk) {
     const Layout l = layout(face, QSizeF(170, 170), o);
     QRectF name;
     for (const DumpEntry& e : l.dump())
-        if (e.kind == "Text" && e.text == "Safari") name = e.rect;
+        if (e.kind == "Text" && e.text == "Firefox") name = e.rect;
     ASSERT_FALSE(name.isEmpty());
     const QColor ink = MinimalLook::original(Skin::lumen).ink;
     int darkest = 255 * 3;

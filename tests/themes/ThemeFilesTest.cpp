@@ -324,5 +324,5 @@ TEST(ThemeFileNames, ProposedNamesAndAlertTexts) {
     EXPECT_EQ(ThemeFiles::failureAlert(QString::fromUtf8("/tmp/Desk\u202Edraoblertsek.exe")).text,
               QString::fromUtf8("Couldn't open \u201CDeskdraoblertsek.exe\u201D"));
     EXPECT_EQ(ThemeFiles::exportMessage("Desk"),
-              QString::fromUtf8("Export \u201CDesk\u201D to share it or move it to another Mac."));
+              QString::fromUtf8("Export \u201CDesk\u201D to share it or move it to another computer."));
 }

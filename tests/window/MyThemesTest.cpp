@@ -209,7 +209,7 @@ TEST(MyThemesList, SavingRenamingAndDeletingFollowTheStore) {
     EXPECT_EQ(themes.themes().size(), 2u);
     const AlertRequest& asked = alerts.asked.back();
     EXPECT_EQ(asked.message, QString::fromUtf8("Delete \u201CEvening desk\u201D?"));
-    EXPECT_EQ(asked.informative, QString::fromUtf8("This removes the saved desktop. Widgets on your desktop now aren\u2019t affected."));
+    EXPECT_EQ(asked.informative, QString::fromUtf8("This removes the saved desktop. Widgets on your desktop now aren't affected."));
     EXPECT_EQ(asked.buttons, QStringList({"Delete", "Cancel"}));
     EXPECT_TRUE(asked.firstDestructive);
     alerts.answer = 0;

@@ -111,7 +111,7 @@ TEST(ThemesTab, ChipsFilterTheCardsAndTheFilterOutlivesTheSection) {
     EXPECT_EQ(tab.grid(), nullptr);
     EXPECT_TRUE(tab.chips().empty()) << "no chips above My Themes";
     EXPECT_EQ(tab.header()->title(), "My Themes");
-    EXPECT_EQ(tab.header()->subtitle(), QString::fromUtf8("Desktops you\u2019ve arranged and saved, ready to bring back"));
+    EXPECT_EQ(tab.header()->subtitle(), QString::fromUtf8("Desktops you've arranged and saved, ready to bring back"));
 
     tab.picker()->choose(0);
     ASSERT_NE(tab.grid(), nullptr);

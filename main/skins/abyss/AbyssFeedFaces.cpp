@@ -133,7 +133,7 @@ Hydrophone::Model Hydrophone::model(const std::optional<NowPlaying>& track, cons
     const double position = track ? track->positionAt(instant) : 0.0;
     const bool playing = track && track->isPlaying;
     return {track ? track->title : QStringLiteral("Silent running"),
-            track ? track->artist : QStringLiteral("Music or Spotify"),
+            track ? track->artist : QStringLiteral("Any media player"),
             Units::clock(position),
             playing ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"),
             playing && std::isfinite(position) ? 4 * position : 0.0};

@@ -12,8 +12,8 @@ QString title(std::optional<WidgetKind> kind) {
     case WidgetKind::clock: return QStringLiteral("Alarm Clock");
     case WidgetKind::calendar: return QStringLiteral("Calendar");
     case WidgetKind::cpu: return QStringLiteral("CPU Monitor");
-    case WidgetKind::memory: return QStringLiteral("About This Macintosh");
-    case WidgetKind::disk: return QStringLiteral("Macintosh HD");
+    case WidgetKind::memory: return QStringLiteral("About This Computer");
+    case WidgetKind::disk: return QStringLiteral("Hard Disk");
     case WidgetKind::battery: return QStringLiteral("Battery");
     case WidgetKind::network: return QStringLiteral("Network");
     case WidgetKind::downloads: return QStringLiteral("Copy");

@@ -407,7 +407,7 @@ View Events::content(const std::optional<QString>& status, const std::vector<Eve
 // MARK: Music
 
 Player::Model Player::model(const std::optional<NowPlaying>& track, const QDateTime& at) {
-    if (!track) return {QStringLiteral("Nothing playing"), QStringLiteral("Open Music or Spotify"), Units::clock(0),
+    if (!track) return {QStringLiteral("Nothing playing"), QStringLiteral("Open a media player"), Units::clock(0),
                         QStringLiteral("play.fill"), 0};
     return {track->title, track->artist, Units::clock(track->positionAt(at)),
             track->isPlaying ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"),

@@ -83,7 +83,7 @@ void draw(QPainter& p, const std::vector<ornament::Item>& all, const QDateTime& 
     p.fillRect(l.rule, black);
     menuTitles(p, l.menuBar.left(), l.menuBar.center().y());
     labelBeside(p, time(now), l.time, true);
-    icon(p, QStringLiteral("internaldrive"), QStringLiteral("Macintosh HD"), l.disk);
+    icon(p, QStringLiteral("internaldrive"), QStringLiteral("Hard Disk"), l.disk);
     icon(p, QStringLiteral("trash"), QStringLiteral("Trash"), l.trash);
     p.restore();
 }

@@ -518,7 +518,7 @@ View Player::content(const QDateTime& d) const {
                    }),
                    text(track ? track->title : QStringLiteral("Music")).font(sf(15, FontWeight::semibold)).lineLimit(1)
                        .id(QStringLiteral("glass.player.title")),
-                   text(track ? track->artist : QStringLiteral("Open Music or Spotify")).font(sf(13)).foreground(soft)
+                   text(track ? track->artist : QStringLiteral("Open a media player")).font(sf(13)).foreground(soft)
                        .lineLimit(1)
                        .id(QStringLiteral("glass.player.artist")),
                    spacer(0),

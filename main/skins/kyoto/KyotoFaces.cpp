@@ -408,7 +408,7 @@ View Events::content(const std::optional<QString>& status, const std::vector<Eve
 // MARK: Now playing
 
 Player::Model Player::model(const std::optional<NowPlaying>& track, const QDateTime& d) {
-    if (!track) return {QStringLiteral("静寂"), QStringLiteral("Music ") + middleDot + QStringLiteral(" Spotify"), Units::clock(0),
+    if (!track) return {QStringLiteral("静寂"), QStringLiteral("Any media player"), Units::clock(0),
                         QStringLiteral("play"), 0};
     return {track->title, track->artist, Units::clock(track->positionAt(d)),
             track->isPlaying ? QStringLiteral("pause") : QStringLiteral("play"), clampFinite(track->progressAt(d), 0.0, 1.0, 0.0)};

@@ -137,7 +137,7 @@ struct Player {
     // What the face shows of `track` at the real instant `d`.
     struct Model {
         QString title;       // or "静寂"
-        QString artist;      // or "Music · Spotify"
+        QString artist;      // or "Any media player"
         QString elapsed;     // "1:37"; "0:00" without a track
         QString playSymbol;  // "pause" while the track plays, else "play"
         double progress;     // 0 … 1, the ring's value

@@ -463,7 +463,7 @@ View Player::content(const QDateTime& instant) const {
                vstack(HAlign::leading, 2, {
                    Sign{track ? track->title : QStringLiteral("nothing playing"), 28, pink()}.body()
                        .id(QStringLiteral("neon.player.title")),
-                   text((track ? track->artist : QStringLiteral("Start Music or Spotify")).toUpper()).font(caps(11))
+                   text((track ? track->artist : QStringLiteral("Start a media player")).toUpper()).font(caps(11))
                        .tracking(1)
                        .foreground(soft)
                        .lineLimit(1)

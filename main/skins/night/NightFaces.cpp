@@ -523,7 +523,7 @@ View Player::content(const QDateTime& instant) const {
                    text(track ? track->title : QStringLiteral("Nothing playing")).font(look.body(15)).lineLimit(1)
                        .id(QStringLiteral("night.player.title"))
                        .padding(Edge::top, 2),
-                   text(track ? track->artist : QStringLiteral("Music or Spotify")).font(look.body(12))
+                   text(track ? track->artist : QStringLiteral("Any media player")).font(look.body(12))
                        .foreground(look.soft)
                        .lineLimit(1)
                        .id(QStringLiteral("night.player.artist")),

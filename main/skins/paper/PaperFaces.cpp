@@ -325,7 +325,7 @@ View Player::content(const QDateTime& d) const {
         Kicker{QStringLiteral("Now playing")}.body(),
         text(track ? track->title : QStringLiteral("Nothing playing")).font(serifItalic(22)).lineLimit(1)
             .id(QStringLiteral("paper.player.title")),
-        text(track ? QStringLiteral("by ") + track->artist : QStringLiteral("Start something in Music or Spotify"))
+        text(track ? QStringLiteral("by ") + track->artist : QStringLiteral("Start something in a media player"))
             .font(serif(12)).foreground(soft).lineLimit(1)
             .id(QStringLiteral("paper.player.byline")),
         spacer(0),

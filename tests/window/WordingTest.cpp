@@ -1,0 +1,67 @@
+// The main window's fixed texts: those the application shares with its other platforms stand
+// exactly as written there (straight apostrophes), and those that named the computer as a Mac or
+// sent the user to a macOS place say what this computer has.
+#include "main/core/AppSettings.h"
+#include "main/services/EventsService.h"
+#include "main/services/RemindersService.h"
+#include "main/themes/SavedTheme.h"
+#include "main/themes/ThemeFileFormat.h"
+#include "main/window/MyThemesList.h"
+#include "main/window/TabHeader.h"
+#include "main/window/ThemesTab.h"
+#include "main/window/WallpapersTab.h"
+#include "main/window/WidgetsTab.h"
+#include "tests/support/TestSupport.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace kb {
+namespace {
+
+QString headerSubtitle(const QWidget& tab) {
+    const auto* header = tab.findChild<TabHeader*>();
+    return header && header->subtitle() ? *header->subtitle() : QStringLiteral("<none>");
+}
+
+TEST(Wording, FixedTextsOfTheMainWindow) {
+    test::ScopedDefaults defaults;
+    AppSettings::shared().reload();
+    QWidget root;
+    const WidgetsTab widgets(&root);
+    const WallpapersTab wallpapers(&root);
+    SavedTheme theme;
+    theme.name = QStringLiteral("Desk");
+    struct Case {
+        const char* where;
+        QString shown;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"My Themes subtitle", ThemesTabModel::subtitle(ThemesSection::mine), "Desktops you've arranged and saved, ready to bring back"},
+        {"Widgets tab subtitle", headerSubtitle(widgets), "Drag any widget onto your desktop, in any theme's style"},
+        {"delete question", MyThemesModel::deleteQuestion(theme).informative,
+         "This removes the saved desktop. Widgets on your desktop now aren't affected."},
+        {"Wallpapers tab subtitle", headerSubtitle(wallpapers),
+         "Each skin is designed against its own wallpaper, generated in full resolution on your computer."},
+        {"export message", ThemeFiles::exportMessage(QStringLiteral("Desk")),
+         "Export \u201CDesk\u201D to share it or move it to another computer."},
+        {"welcome with a tray", ThemesTabModel::welcomeText(true),
+         "Pick a theme to lay out your desktop, or add single widgets from the Widgets tab. "
+         "This window lives behind the Kestrelboard icon in the system tray."},
+        {"welcome without a tray", ThemesTabModel::welcomeText(false),
+         "Pick a theme to lay out your desktop, or add single widgets from the Widgets tab. "
+         "To bring this window back, launch Kestrelboard again."},
+        {"events while reading", EventsService::kRequestingText, "Reading your calendar files\u2026"},
+        {"reminders while reading", RemindersService::kRequestingText, "Reading your task files\u2026"},
+    };
+    const QRegularExpression macWords(QStringLiteral("\\bMac\\b|Macintosh|menu bar|access\u2026"));
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.shown, QString::fromUtf8(c.expected)) << c.where;
+        EXPECT_FALSE(c.shown.contains(QChar(0x2019))) << c.where << ": a curly apostrophe";
+        EXPECT_FALSE(macWords.match(c.shown).hasMatch()) << c.where;
+    }
+}
+
+}  // namespace
+}  // namespace kb
