@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace kb {
@@ -114,6 +115,26 @@ bool MaybeScroll::event(QEvent* e) {
     // The flag may be set on an ancestor after the container was made: look again before showing.
     if (e->type() == QEvent::Polish || e->type() == QEvent::ParentChange || e->type() == QEvent::Show) sync();
     return QWidget::event(e);
+}
+
+void MaybeScroll::setContent(QWidget* content) {
+    QWidget* old = content_;
+    if (content == old) return;
+    content_ = content;
+    if (scroll_) {
+        QScrollBar* bar = scroll_->verticalScrollBar();
+        const int kept = bar->value();
+        scroll_->takeWidget();
+        scroll_->setWidget(content_);
+        bar->setValue(kept);
+    } else {
+        layout_->removeWidget(old);
+        content_->setParent(this);
+        layout_->addWidget(content_);
+        content_->show();
+    }
+    old->hide();
+    old->deleteLater();
 }
 
 void MaybeScroll::sync() {

@@ -66,6 +66,9 @@ class MaybeScroll : public QWidget {
 public:
     explicit MaybeScroll(QWidget* content, QWidget* parent = nullptr);
     QWidget* content() const { return content_; }
+    // Shows `content` in place of the current one, which goes on a later turn (it may be inside
+    // its own event); the scroll position stays where it was, as far as the new content reaches.
+    void setContent(QWidget* content);
     // The scroll area in use; nullptr while the content stands bare.
     QScrollArea* scrollArea() const { return scroll_; }
 

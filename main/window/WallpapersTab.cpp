@@ -264,13 +264,8 @@ void WallpapersTab::changed() {
 }
 
 void WallpapersTab::rebuild() {
-    // The old tiles may be inside their own click: they go on a later turn.
-    auto* column = static_cast<QVBoxLayout*>(layout());
-    if (scroll_) {
-        column->removeWidget(scroll_);
-        scroll_->hide();
-        scroll_->deleteLater();
-    }
+    // The old tiles may be inside their own click: they go on a later turn, and the new ones take
+    // their place at the same scroll position.
     WallpaperActions& actions = WallpaperActions::shared();
     const WallpapersModel::Lists lists = WallpapersModel::lists(actions.currentPath(), actions.currentSkin(), actions.extras(),
                                                                 AppSettings::shared().customWallpapers(), actions.installedPath);
@@ -333,8 +328,9 @@ void WallpapersTab::rebuild() {
     box->addWidget(heading(QStringLiteral("MY WALLPAPERS"), content_));
     box->addWidget(grid(lists.own, true));
     box->addStretch(1);
+    if (scroll_) return scroll_->setContent(content_);
     scroll_ = new MaybeScroll(content_, this);
-    column->addWidget(scroll_, 1);
+    static_cast<QVBoxLayout*>(layout())->addWidget(scroll_, 1);
 }
 
 void WallpapersTab::addWallpaper() {

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -191,6 +193,46 @@ TEST(WallpapersTab, AddingRemovingAndApplying) {
     tiles[30]->click();
     EXPECT_EQ(rec.calls.back(), "extra /res/Extras/Dunes.jpg");
     EXPECT_FALSE(tiles[30]->entry().isCurrent);
+}
+
+TEST(WallpapersTab, ApplyingKeepsTheScrollPosition) {
+    test::ScopedDefaults defaults;
+    AppSettings::shared().reload();
+    RecordedActions rec;
+    QWidget root;
+    root.resize(900, 500);
+    auto* tab = new WallpapersTab(&root);
+    tab->resize(900, 500);
+    root.show();
+    QCoreApplication::processEvents();
+    const auto bar = [tab] {
+        auto* area = tab->findChild<QScrollArea*>();
+        return area ? area->verticalScrollBar() : nullptr;
+    };
+    ASSERT_NE(bar(), nullptr);
+    ASSERT_GT(bar()->maximum(), 400) << "the tiles reach far below the window";
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"a skin low in the list", [tab] { tab->tiles()[27]->click(); }},
+        {"an own picture", [tab, &rec] {
+             rec.chosen = {"/p/a.jpg"};
+             tab->addWallpaper();
+         }},
+        {"the own picture again", [tab] { tab->tiles().back()->click(); }},
+    };
+    for (const Case& c : cases) {
+        bar()->setValue(bar()->maximum() - 40);
+        const int before = bar()->value();
+        c.act();
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        ASSERT_NE(bar(), nullptr) << c.what;
+        EXPECT_EQ(bar()->value(), before) << c.what;
+    }
+    EXPECT_EQ(rec.calls.size(), 3);
+    EXPECT_TRUE(tab->tiles().back()->entry().isCurrent);
 }
 
 }  // namespace
