@@ -725,12 +725,43 @@ public:
     QSizeF size(const Proposal& p, const Environment&, LayoutContext&) const override { return resizing_.size(natural(), p); }
     void paint(const LayoutBox& box, PaintContext& pc) const override {
         if (image_.isNull() || box.rect.isEmpty() || !std::isfinite(box.rect.width()) || !std::isfinite(box.rect.height())) return;
-        QImage img = image_;
+        QImage img = reduced(image_, pc.painter.deviceTransform().mapRect(box.rect).size());
         if (grayscale_ > 0 || contrast_ != 1) img = adjusted(img);
         pc.painter.save();
         pc.painter.setRenderHint(QPainter::SmoothPixmapTransform);
         pc.painter.drawImage(box.rect, img);
         pc.painter.restore();
+    }
+    // The picture at about the device pixels it covers when that is much smaller: the painter
+    // samples a few source pixels per device pixel, so a fine pattern (dots, thin lines) shown
+    // much smaller beats into a moiré. Reduced by averaging each pixel's area instead; the last
+    // few reductions are kept, as a picture is usually shown again at the same size.
+    static QImage reduced(const QImage& src, QSizeF device) {
+        constexpr double minimumFactor = 1.25;  // below it the painter's sampling shows no beat
+        const QSize target(std::max(1, int(std::ceil(device.width() - 1e-6))), std::max(1, int(std::ceil(device.height() - 1e-6))));
+        if (!(device.width() > 0 && device.height() > 0) ||
+            (src.width() < target.width() * minimumFactor && src.height() < target.height() * minimumFactor))
+            return src;
+        struct Kept {
+            qint64 key;
+            QSize size;
+            QImage image;
+        };
+        constexpr qsizetype budget = 8 << 20;
+        thread_local std::deque<Kept> kept;
+        thread_local qsizetype keptBytes = 0;
+        for (const Kept& k : kept)
+            if (k.key == src.cacheKey() && k.size == target) return k.image;
+        QImage out = src.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        out.setDevicePixelRatio(1);
+        if (out.sizeInBytes() > budget) return out;
+        while (!kept.empty() && keptBytes + out.sizeInBytes() > budget) {
+            keptBytes -= kept.back().image.sizeInBytes();
+            kept.pop_back();
+        }
+        keptBytes += out.sizeInBytes();
+        kept.push_front({src.cacheKey(), target, out});
+        return out;
     }
     QImage adjusted(const QImage& src) const {
         QImage img = src.convertToFormat(QImage::Format_ARGB32);

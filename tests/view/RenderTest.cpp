@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrent>
 #include <chrono>
+#include <cmath>
+#include <functional>
 #include <thread>
 #include <gtest/gtest.h>
 
@@ -319,6 +321,63 @@ TEST(Render, ScalesBelowOneShrinkThePictureWithoutCropping) {
         EXPECT_GT(ink, 0);
         EXPECT_EQ(inkOutside, 0);
     }
+}
+
+TEST(Render, APictureShownMuchSmallerKeepsItsFinePatternsEven) {
+    // Fine regular patterns shown at a fifth of their size and less: each device pixel takes the
+    // average of its area, so the picture keeps its tone and beats far less than when the painter
+    // samples a few source pixels for each device pixel.
+    struct Case {
+        const char* name;
+        std::function<bool(int x, int y)> ink;
+        double share;  // of the picture that is ink
+    };
+    const Case cases[] = {
+        {"checker", [](int x, int y) { return (x + y) % 2 == 0; }, 0.5},
+        {"dot grid", [](int x, int y) { return x % 6 < 2 && y % 6 < 2; }, 4.0 / 36},
+        {"hairlines", [](int x, int) { return x % 3 == 0; }, 1.0 / 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage pattern(1152, 720, QImage::Format_RGB32);
+        for (int y = 0; y < pattern.height(); ++y)
+            for (int x = 0; x < pattern.width(); ++x) pattern.setPixel(x, y, c.ink(x, y) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+        for (const QSizeF shown : {QSizeF(230, 144), QSizeF(173, 108), QSizeF(120, 75)}) {
+            for (double scale : {1.0, 2.0}) {
+                if (pattern.width() < 4 * shown.width() * scale) continue;  // a pattern still resolved there
+                const auto tone = [](const QImage& img) {
+                    double sum = 0, sumSq = 0;
+                    int n = 0;
+                    for (int y = 2; y < img.height() - 2; ++y)
+                        for (int x = 2; x < img.width() - 2; ++x, ++n) {
+                            const double v = qGray(img.pixel(x, y));
+                            sum += v;
+                            sumSq += v * v;
+                        }
+                    const double mean = sum / n;
+                    return std::pair(mean, std::sqrt(std::max(0.0, sumSq / n - mean * mean)));
+                };
+                const QImage img = renderImage(image(pattern).resizable().frame(shown.width(), shown.height()), shown, scale);
+                QImage sampled(img.size(), QImage::Format_RGB32);
+                {
+                    QPainter p(&sampled);
+                    p.setRenderHint(QPainter::SmoothPixmapTransform);
+                    p.drawImage(QRectF(sampled.rect()), pattern);
+                }
+                const auto [mean, spread] = tone(img);
+                const auto [sampledMean, sampledSpread] = tone(sampled);
+                SCOPED_TRACE(QStringLiteral("%1 at %2: spread %3, sampled %4").arg(shown.width()).arg(scale).arg(spread).arg(sampledSpread).toStdString());
+                EXPECT_NEAR(mean, 255 * c.share, 4);
+                EXPECT_LT(spread, std::max(6.0, sampledSpread / 2));
+            }
+        }
+    }
+    // Shown at its own size or larger, the picture is drawn as it is.
+    QImage small(40, 20, QImage::Format_RGB32);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) small.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    const QImage same = renderImage(image(small).resizable().frame(40, 20), QSizeF(40, 20), 1);
+    EXPECT_EQ(same.convertToFormat(QImage::Format_RGB32), small);
 }
 
 TEST(Render, ShapeIdentitiesTellEveryBuiltInShapeApartAndLeaveCustomOnesWithout) {
