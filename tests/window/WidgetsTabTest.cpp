@@ -241,6 +241,18 @@ TEST(WidgetTile, HoverShowsTheBadgeAndToDesktopAddsOnce) {
     EXPECT_FALSE(pictured->hovering());
 }
 
+TEST(WordmarkChip, TheNeonTaglineKeepsItsSpacingWhenCut) {
+    // The tagline is spaced out letter by letter; on a 96-point chip it is cut, and what is left
+    // still reads as two words.
+    WordmarkChip chip(Skin::neon, [] { return false; }, [] {}, 96);
+    const view::Layout l = view::layout(chip.look(), QSizeF(chip.size()));
+    QString tagline;
+    for (const view::DumpEntry& e : l.dump())
+        if (e.text.startsWith(QStringLiteral("N I G H T"))) tagline = e.text;
+    EXPECT_TRUE(tagline.startsWith(QStringLiteral("N I G H T   D"))) << tagline.toStdString();
+    test::keep(chip.grab().toImage(), QStringLiteral("chip-neon.png"));
+}
+
 // The tile keeps its last picture: whatever it shows anew (hover, another skin, its wallpaper
 // arriving) must build its view again, not only repaint the kept one.
 TEST(WidgetTile, WhatChangesOnTheTileIsDrawnAnew) {
