@@ -45,6 +45,14 @@ void tellUser(const QString& message) {
                  QDBus::Block, 2000);
 }
 
+// A line on standard error for each theme file of this launch that was not imported, and why.
+void printRefused(const std::vector<RefusedFile>& refused) {
+    for (const RefusedFile& r : refused)
+        std::fprintf(stderr, "kestrelboard: couldn't open \u201C%s\u201D: %s\n",
+                     qPrintable(sanitizedOutsideName(QFile::decodeName(r.path), 4096)), qPrintable(r.reason));
+    std::fflush(stderr);
+}
+
 std::optional<QByteArray> paintedWallpaperPng(Skin skin, QSizeF pixels, QString* whyNot) {
     QByteArray data = Wallpaper::png(skin, pixels, whyNot);
     if (data.isEmpty()) return std::nullopt;
@@ -123,9 +131,7 @@ int run(int argc, char** argv) {
         return 1;
     }
     if (launch.outcome == SingleInstance::Outcome::handedOver) {
-        for (const RefusedFile& r : launch.refused)
-            std::fprintf(stderr, "kestrelboard: couldn't open \u201C%s\u201D: %s\n",
-                         qPrintable(sanitizedOutsideName(QFile::decodeName(r.path), 4096)), qPrintable(r.reason));
+        printRefused(launch.refused);
         return launch.refused.empty() ? 0 : 1;
     }
     if (!launch.error.isEmpty()) std::fprintf(stderr, "kestrelboard: %s\n", qPrintable(launch.error));
@@ -146,7 +152,8 @@ int run(int argc, char** argv) {
     QObject::connect(&instance, &SingleInstance::reopened, &delegate, [&delegate] { delegate.applicationShouldHandleReopen(); });
     QTimer::singleShot(0, &delegate, [&delegate, files] {
         delegate.applicationDidFinishLaunching();
-        if (!files.isEmpty()) delegate.openFiles(files);
+        // The files this launch was given: their failures are told here as a later launch tells them.
+        if (!files.isEmpty()) delegate.openFiles(files, printRefused);
     });
     app.exec();
     return 0;

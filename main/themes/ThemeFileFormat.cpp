@@ -130,10 +130,11 @@ QString exportMessage(const QString& themeName) {
     return QStringLiteral("Export \u201C") + themeName + QStringLiteral("\u201D to share it or move it to another computer.");
 }
 
-Alert failureAlert(const QString& path) {
+Alert failureAlert(const QString& path, const QString& unreadBecause) {
     const QString fileName = sanitizedOutsideName(QFileInfo(path).fileName(), maxNameLength);
     return {QStringLiteral("Couldn't open \u201C") + fileName + QStringLiteral("\u201D"),
-            QStringLiteral("It isn't a Kestrelboard theme file, or it was made by a newer version.")};
+            unreadBecause.isEmpty() ? QStringLiteral("It isn't a Kestrelboard theme file, or it was made by a newer version.")
+                                    : QStringLiteral("The file couldn't be read: ") + unreadBecause + QLatin1Char('.')};
 }
 
 }  // namespace kb::ThemeFiles

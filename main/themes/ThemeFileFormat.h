@@ -64,8 +64,9 @@ struct Alert {
     QString text;
     QString informativeText;
 };
-// The one alert for every file that cannot be imported, naming the file's last path component
-// (made safe to show: no control or bidirectional characters).
-Alert failureAlert(const QString& path);
+// The alert for a file that cannot be imported, naming the file's last path component (made safe
+// to show: no control or bidirectional characters). A file that was read but holds no theme gets
+// the one informative text; `unreadBecause`, when given, says why the file could not be read.
+Alert failureAlert(const QString& path, const QString& unreadBecause = {});
 
 }  // namespace kb::ThemeFiles

@@ -34,7 +34,8 @@ QString readFailure(const BoundedRead& read) {
 ReadResult readNativePath(const QByteArray& path) {
     const BoundedRead read = readRegularFile(path, maxFileBytes);
     std::optional<Contents> contents = read.ok() ? decode(read.data) : std::nullopt;
-    if (!contents) return {std::nullopt, failureAlert(QFile::decodeName(path)), readFailure(read)};
+    if (!contents)
+        return {std::nullopt, failureAlert(QFile::decodeName(path), read.ok() ? QString() : readFailure(read)), readFailure(read)};
     return {std::move(contents), std::nullopt, {}};
 }
 

@@ -12,6 +12,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
+#include <cstring>
+#include <map>
 #include <sys/stat.h>
 
 using namespace kb;
@@ -250,7 +252,15 @@ TEST_F(ThemeFilesTest, HostileFilesFailCleanly) {
     ASSERT_TRUE(QFile::link("/dev/zero", zero));
     const QString fifo = path("fifo.kestrelboard");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    paths << huge << folder << zero << fifo << path("missing.kestrelboard");
+    // A file that cannot be read says why; one that was read but holds no theme gets the one text.
+    const std::map<QString, QString> unread = {
+        {huge, "The file couldn't be read: larger than 2 MB."},
+        {folder, "The file couldn't be read: not a regular file."},
+        {zero, "The file couldn't be read: not a regular file."},
+        {fifo, "The file couldn't be read: not a regular file."},
+        {path("missing.kestrelboard"), "The file couldn't be read: " + QString::fromLocal8Bit(std::strerror(ENOENT)) + "."},
+    };
+    for (const auto& [file, text] : unread) paths << file;
 
     for (const QString& p : paths) {
         SCOPED_TRACE(p.toStdString());
@@ -258,7 +268,9 @@ TEST_F(ThemeFilesTest, HostileFilesFailCleanly) {
         EXPECT_FALSE(r.imported);
         ASSERT_TRUE(r.alert);
         EXPECT_EQ(r.alert->text, ThemeFiles::failureAlert(p).text);
-        EXPECT_EQ(r.alert->informativeText, "It isn't a Kestrelboard theme file, or it was made by a newer version.");
+        const auto it = unread.find(p);
+        EXPECT_EQ(r.alert->informativeText,
+                  it != unread.end() ? it->second : "It isn't a Kestrelboard theme file, or it was made by a newer version.");
     }
     EXPECT_TRUE(store->themes().empty());
     EXPECT_FALSE(defaults.store().contains(ThemeStore::key));

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <cstring>
 
 using kb::test::FakeTrayWatcher;
 
@@ -52,6 +53,13 @@ QStringList menuLabels(const QString& layout) {
     return out;
 }
 
+// Starts a session bus of the test's own in `daemon`; its address, empty when it did not start.
+QString startBus(QProcess& daemon) {
+    daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+    if (!daemon.waitForStarted() || !QTest::qWaitFor([&] { return daemon.canReadLine(); }, 5000)) return {};
+    return QString::fromLatin1(daemon.readLine()).trimmed();
+}
+
 QJsonObject defaultsIn(const QString& config) {
     QFile f(config + "/kestrelboard/defaults.json");
     if (!f.open(QIODevice::ReadOnly)) return {};
@@ -64,10 +72,8 @@ TEST(ShellLaunch, TrayMenuFirstLaunchSecondLaunchAndSigterm) {
     if (!QFile::exists(appBinary())) GTEST_SKIP() << "the application is not built";
     // A bus of this test's own, so the watcher's well-known name never meets another test.
     QProcess daemon;
-    daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-    ASSERT_TRUE(daemon.waitForStarted());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return daemon.canReadLine(); }, 5000));
-    const QString address = QString::fromLatin1(daemon.readLine()).trimmed();
+    const QString address = startBus(daemon);
+    ASSERT_FALSE(address.isEmpty());
     QDBusConnection bus = QDBusConnection::connectToBus(address, "shell-launch-watcher");
     ASSERT_TRUE(bus.isConnected());
     FakeTrayWatcher watcher;
@@ -136,3 +142,33 @@ TEST(ShellLaunch, TrayMenuFirstLaunchSecondLaunchAndSigterm) {
     daemon.waitForFinished();
 }
 
+TEST(ShellLaunch, AFirstLaunchSaysOnStandardErrorWhichOfItsFilesItCouldNotOpen) {
+    if (!QFile::exists(appBinary())) GTEST_SKIP() << "the application is not built";
+    QProcess daemon;
+    const QString address = startBus(daemon);
+    ASSERT_FALSE(address.isEmpty());
+
+    QTemporaryDir home;
+    const QString garbage = home.path() + "/Notes.kestrelboard";
+    kb::test::writeBytes(garbage, "not a theme");
+    const QString missing = home.path() + "/Gone.kestrelboard";
+    QProcess app;
+    app.setProcessEnvironment(kb::test::launchEnvironment(home.path(), address));
+    app.start(appBinary(), {garbage, missing});
+    ASSERT_TRUE(app.waitForStarted());
+    QByteArray err;
+    const auto told = [&] {
+        err += app.readAllStandardError();
+        return err.contains("Notes.kestrelboard") && err.contains("Gone.kestrelboard");
+    };
+    EXPECT_TRUE(QTest::qWaitFor(told, 15000)) << err.toStdString();
+    const QString text = QString::fromUtf8(err);
+    EXPECT_TRUE(text.contains("couldn't open \u201C" + garbage + "\u201D: not a Kestrelboard theme file, or made by a newer version"))
+        << err.toStdString();
+    EXPECT_TRUE(text.contains("couldn't open \u201C" + missing + "\u201D: " + QString::fromLocal8Bit(std::strerror(ENOENT))))
+        << err.toStdString();
+    app.terminate();
+    ASSERT_TRUE(app.waitForFinished(10000));
+    daemon.kill();
+    daemon.waitForFinished();
+}
