@@ -278,6 +278,7 @@ TEST(WidgetTile, WhatChangesOnTheTileIsDrawnAnew) {
     tile.setHovering(true);
     const QImage hovered = settle();
     EXPECT_TRUE(shows(badge)) << "the badge is in the drawn view";
+    test::keep(hovered, QStringLiteral("tile-hovered.png"));
     const QPoint corner(tile.width() / 2, 0);  // on the border, away from the badge
     EXPECT_NE(hovered.pixel(corner), rest.pixel(corner)) << "the border lights up";
     tile.setHovering(false);
