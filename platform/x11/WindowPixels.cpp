@@ -61,15 +61,18 @@ void packRows(std::uint8_t* to, const QImage& image, const QRect& r) {
 
 // A ring of memory shared with the X server: a small put is copied into it and the server reads
 // it from there, so its pixels never cross the connection and a tick's puts for every window leave
-// in one write. Bytes are used again only once the server has read them: after a flush a fence (a
-// request with a reply) follows what was put, and the bytes before a fence are free again once its
-// reply has come. Without room the server is done with, the caller sends through the connection.
+// in one write. Bytes are used again only once the server has read them: a fence (a request with a
+// reply) follows what was put once the writer has filled half the ring since the last fence, and
+// the bytes before a fence are free again once its reply has come, long before the writer comes
+// round to them. A fence's reply wakes the connection's reader thread, so fences come only as often
+// as the ring must be used again, never with every frame. Without room the server is done with,
+// the caller sends through the connection.
 //
 // Made only for a desktop that puts many pixels a second (a frost rim turning on every widget):
 // for the rest, the ring's memory and the fences' replies would cost more than the copies saved.
 class SharedRing {
 public:
-    static constexpr size_t size = 128 * 1024;
+    static constexpr size_t size = 512 * 1024;
     static constexpr std::chrono::seconds span{2};
     static inline size_t threshold = 2 * 1024 * 1024;  // bytes of small puts within `span`
 
@@ -116,10 +119,9 @@ public:
         return true;
     }
 
-    // Before a flush: a fence after what was put since the last one, once that is an eighth of
-    // the ring (each fence's reply wakes the connection's reader).
+    // Before a flush: a fence after what was put since the last one, once that is half the ring.
     void fence(xcb_connection_t* c) {
-        if (head_ - fenced_ < size / 8) return;
+        if (head_ - fenced_ < size / 2) return;
         fences_.push_back({xcb_get_input_focus(c).sequence, head_});
         fenced_ = head_;
     }
