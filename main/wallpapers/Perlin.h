@@ -1,7 +1,7 @@
 #pragma once
 // Seeded gradient noise with fractal and ridged sums, the two scalar helpers every per-pixel
 // colour function uses, and the RGBA colour record those functions return.
-#include "main/wallpapers/SeededRandom.h"
+#include "main/core/base/SeededRandom.h"
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // into any painter (previews) and as PNG data of an exact pixel size (desktop pictures, renders).
 #include "main/core/Skin.h"
 #include "main/wallpapers/Canvas.h"
-#include "main/wallpapers/SeededRandom.h"
+#include "main/core/base/SeededRandom.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -7,7 +7,7 @@
 #include "main/wallpapers/Canvas.h"
 #include "main/wallpapers/Parallel.h"
 #include "main/wallpapers/Perlin.h"
-#include "main/wallpapers/SeededRandom.h"
+#include "main/core/base/SeededRandom.h"
 #include "platform/LargeImage.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
 // The generator, its draw mappings, noise, ridges and the raster's sampling rules: the fixed
 // arithmetic every wallpaper depends on.
 #include "main/wallpapers/Perlin.h"
-#include "main/wallpapers/SeededRandom.h"
+#include "main/core/base/SeededRandom.h"
 #include "main/wallpapers/Wallpaper.h"
 #include "main/wallpapers/WallpaperPainter.h"
 

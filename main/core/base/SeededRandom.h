@@ -1,7 +1,8 @@
 #pragma once
-// The wallpapers' deterministic generator (SplitMix64) and the fixed ways in which integers,
-// doubles, booleans and list elements are drawn from it. A picture depends on every value drawn
-// and on the order of the draws, so painters must draw exactly what their layout asks for.
+// The deterministic generator (SplitMix64) behind everything drawn at random, wallpapers and
+// hand-drawn strokes alike, and the fixed ways in which integers, doubles, booleans and list
+// elements are drawn from it. A picture depends on every value drawn and on the order of the
+// draws, so painters must draw exactly what their layout asks for.
 #include <cstddef>
 #include <cstdint>
 #include <utility>
