@@ -32,6 +32,7 @@ namespace kb::KyotoSkin {
 
 namespace {
 
+using kb::test::UsEnglish;
 using Services = test::SampleServices;
 using kb::test::entries;
 using kb::test::frameOf;
@@ -40,12 +41,6 @@ using kb::test::placed;
 using kb::test::small;
 
 QString shown(const Layout& l, const QString& id) { return kb::test::textOf(l, id, QStringLiteral("<none>")); }
-
-// US English for the scope, so dates and weekday names read the same on every machine.
-struct UsEnglish {
-    UsEnglish() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    ~UsEnglish() { QLocale::setDefault(QLocale::c()); }
-};
 
 // The boxes with an identifier, in paint order.
 void boxes(const LayoutBox& box, const QString& id, std::vector<const LayoutBox*>& out) {

@@ -29,17 +29,12 @@ using kb::test::placed;
 
 namespace {
 
+using kb::test::UsEnglish;
 using Services = test::SampleServices;
 using kb::test::medium;
 using kb::test::small;
 
 QString shown(const Layout& l, const QString& id) { return kb::test::textOf(l, id, QStringLiteral("<none>")); }
-
-// US English for the scope, so dates and weekday names read the same on every machine.
-struct UsEnglish {
-    UsEnglish() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    ~UsEnglish() { QLocale::setDefault(QLocale::c()); }
-};
 
 std::optional<BatteryInfo> battery(double percent, bool charging, bool charged, std::optional<int> minutes) {
     BatteryInfo b;

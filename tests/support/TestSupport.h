@@ -4,6 +4,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -103,6 +104,14 @@ private:
     friend void viewKitMessageHandler(QtMsgType, const QMessageLogContext&, const QString&);
     QStringList warnings_;
     ExpectViewKitWarnings* outer_;
+};
+
+// US English for the scope, so dates and weekday names read the same on every machine.
+struct UsEnglish {
+    UsEnglish() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    ~UsEnglish() { QLocale::setDefault(QLocale::c()); }
+    UsEnglish(const UsEnglish&) = delete;
+    UsEnglish& operator=(const UsEnglish&) = delete;
 };
 
 }  // namespace kb::test

@@ -1,12 +1,13 @@
 #pragma once
 // The cork skin: notes, polaroids and red string on a corkboard.
-// Palette, measures (points) and font makers; colours are sRGB. The family's faces extend this
-// namespace.
-#include "main/core/base/Color.h"
-#include "main/core/WidgetKinds.h"
-#include <optional>
+// Palette, measures (points), font makers, and which scrap of paper each kind is pinned up on and
+// how far its tile is turned; colours are sRGB. The family's faces extend this namespace.
 #include "main/core/ThemeAccent.h"
+#include "main/core/WidgetKinds.h"
+#include "main/core/base/Color.h"
 #include "main/skins/SkinFont.h"
+
+#include <optional>
 
 namespace kb::CorkSkin {
 
@@ -24,6 +25,35 @@ inline Font marker(double size) { return fixedFont("MarkerFelt-Wide", size); }
 inline Font typed(double size) { return fixedFont("AmericanTypewriter", size); }
 inline Font typedBold(double size) { return fixedFont("AmericanTypewriter-Bold", size); }
 inline Font till(double size) { return fixedFont("Courier-Bold", size); }
+
+// The kinds of paper a face is pinned up on. Only a sticky note has a colour of its own.
+struct Scrap {
+    enum Kind { sticky, index, page, polaroid, receipt, ticket, graph, clipping };
+    Kind kind = clipping;
+    QColor color{};  // a sticky note's colour; invalid for the others
+    bool operator==(const Scrap&) const = default;
+};
+
+// The scrap a kind is shown on; a clipping without a kind.
+inline Scrap scrap(std::optional<WidgetKind> kind) {
+    if (!kind) return {};
+    switch (*kind) {
+    case WidgetKind::clock: return {Scrap::page};
+    case WidgetKind::calendar: case WidgetKind::events: case WidgetKind::reminders: return {Scrap::index};
+    case WidgetKind::cpu: return {Scrap::sticky, srgb(1.0, 0.92, 0.45)};
+    case WidgetKind::memory: return {Scrap::sticky, srgb(1.0, 0.7, 0.78)};
+    case WidgetKind::disk: return {Scrap::sticky, srgb(0.62, 0.86, 1.0)};
+    case WidgetKind::battery: return {Scrap::sticky, srgb(0.7, 0.93, 0.6)};
+    case WidgetKind::downloads: return {Scrap::sticky, srgb(1.0, 0.78, 0.48)};
+    case WidgetKind::focus: return {Scrap::sticky, srgb(1.0, 0.8, 0.62)};
+    case WidgetKind::countdown: return {Scrap::sticky, srgb(0.72, 0.95, 0.85)};
+    case WidgetKind::network: case WidgetKind::activity: return {Scrap::graph};
+    case WidgetKind::processes: return {Scrap::receipt};
+    case WidgetKind::weather: case WidgetKind::photo: return {Scrap::polaroid};
+    case WidgetKind::nowPlaying: return {Scrap::ticket};
+    default: return {};
+    }
+}
 
 // The tilt of a tile in degrees (clockwise on screen), by the kind's position; 0 without a kind.
 inline double tilt(std::optional<WidgetKind> kind) {
