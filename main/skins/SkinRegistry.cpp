@@ -1,14 +1,12 @@
 #include "main/skins/SkinRegistry.h"
 
 #include "main/core/base/Color.h"
-#include "main/faces/TileChrome.h"
 #include "main/skins/aero/AeroPalette.h"
 #include "main/skins/apollo/ApolloPalette.h"
 #include "main/skins/atlas/AtlasPalette.h"
 #include "main/skins/bauhaus/BauhausPalette.h"
 #include "main/skins/chalk/ChalkPalette.h"
 #include "main/skins/cockpit/CockpitPalette.h"
-#include "main/skins/cork/CorkPalette.h"
 #include "main/skins/groove/GroovePalette.h"
 #include "main/skins/grove/GrovePalette.h"
 #include "main/skins/hifi/HiFiPalette.h"
@@ -18,7 +16,7 @@
 #include "main/skins/bauhaus/BauhausChrome.h"
 #include "main/skins/chalk/ChalkChrome.h"
 #include "main/skins/classic/ClassicSkins.h"
-#include "main/skins/cork/CorkChrome.h"
+#include "main/skins/cork/CorkSkins.h"
 #include "main/skins/glass/GlassSkins.h"
 #include "main/skins/kyoto/KyotoSkins.h"
 #include "main/skins/minimal/MinimalSkins.h"
@@ -213,24 +211,7 @@ const SkinDefinition* table() {
             .dial = DialFlavor::ticks,
         },
         KyotoSkin::definition(),
-        SkinDefinition{
-            .skin = Skin::cork,
-            .style = [](Skin) -> SkinStyle {
-                return {
-                    .title = plus(CorkSkin::typedBold), .body = plus(CorkSkin::typed), .number = plus(CorkSkin::marker, 1),
-                    .ink = CorkSkin::ink, .soft = CorkSkin::soft, .faint = CorkSkin::faint,
-                    .accent = CorkSkin::red(), .up = CorkSkin::green, .down = CorkSkin::red(),
-                    .uppercase = false, .inset = 22, .corner = 0,
-                };
-            },
-            .originalAccent = [](Skin) { return QColor(CorkSkin::redDefault); },
-            .swatches = SwatchSet::light,
-            .dial = DialFlavor::ring,
-            // Until the skin's own papers land, the stand-in panel, turned.
-            .chrome = [](const view::View& face, Skin s, std::optional<WidgetKind> kind, bool, const std::optional<DesktopBackdrop>&) {
-                return CorkSkin::turned(TileChrome::standIn(face, style(s), isLight(s)), kind);
-            },
-        },
+        CorkSkin::definition(),
         MinimalSkin::definition(Skin::polar),
         MinimalSkin::definition(Skin::mono),
         MinimalSkin::definition(Skin::slate),

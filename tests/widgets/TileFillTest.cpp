@@ -6,6 +6,7 @@
 #include "main/services/NowPlayingService.h"
 #include "main/services/SystemMonitor.h"
 #include "main/services/WeatherService.h"
+#include "main/skins/cork/CorkChrome.h"
 #include "main/tools/PreviewRenderer.h"
 #include "main/widgets/WidgetBody.h"
 #include "platform/view/Layout.h"
@@ -28,6 +29,7 @@ struct Recipe {
     QString id;
     double inset;
     std::optional<double> farInset = std::nullopt;  // bottom and trailing, when they differ
+    std::optional<double> sideInset = std::nullopt;  // leading and trailing, when they differ from top and bottom
 };
 Recipe recipe(Skin drawn, WidgetKind kind) {
     switch (drawn) {
@@ -36,6 +38,10 @@ Recipe recipe(Skin drawn, WidgetKind kind) {
     case Skin::abyss: return {"abyss.hull", 3};
     case Skin::classic: return {"classic.window", 3, 5};  // room for the shadow below and right
     case Skin::kyoto: return {"kyoto.scroll", 3};  // the rods' span; the mounting stands 9 in at the sides
+    case Skin::cork: {  // the kind's scrap of paper, a receipt narrower than it is short
+        const view::EdgeInsets in = CorkSkin::Paper::padding(CorkSkin::scrap(kind).kind);
+        return {"cork.scrap", in.top, std::nullopt, in.leading};
+    }
     case Skin::mono: return {"minimal.panel", 0};
     case Skin::polar: return {"minimal.panel", 4};
     case Skin::field: case Skin::fieldDark: return {"minimal.panel", 5};
@@ -62,10 +68,23 @@ Tile tileAt(const std::vector<DumpEntry>& d, size_t at, const QString& panelId) 
     size_t end = at + 1;
     while (end < d.size() && d[end].depth > depth) ++end;
     // Under the tile: the chrome's layers (background first), then the framed face.
-    size_t face = end;
+    size_t face = end, panel = end;
     for (size_t i = at + 1; i < end; ++i) {
-        if (!panelId.isEmpty() && d[i].identifier == panelId && t.panel.isNull()) t.panel = d[i].rect;
+        if (!panelId.isEmpty() && d[i].identifier == panelId && t.panel.isNull()) t.panel = d[i].rect, panel = i;
         if (d[i].depth == depth + 2) face = i;
+    }
+    // A chrome that does something to the whole tile (cork's tilt) wraps the panel and the face
+    // once more: the face is the last layer beside the panel, not the layer holding both.
+    auto subtreeEnd = [&](size_t i) {
+        size_t e = i + 1;
+        while (e < end && d[e].depth > d[i].depth) ++e;
+        return e;
+    };
+    while (face < end && panel < end && face < panel && panel < subtreeEnd(face)) {
+        size_t inner = end;
+        for (size_t i = face + 1; i < subtreeEnd(face); ++i)
+            if (d[i].depth == d[face].depth + 1) inner = i;
+        face = inner;
     }
     for (size_t i = face + 1; i < end; ++i) {
         const bool leaf = i + 1 == end || d[i + 1].depth <= d[i].depth;
@@ -99,7 +118,9 @@ void expectFilled(const Tile& t, QRectF tile, const Recipe& r, WidgetKind kind, 
     if (r.id.isEmpty())
         EXPECT_TRUE(t.panel.isNull()) << name;
     else
-        EXPECT_EQ(str(t.panel), str(tile.adjusted(i, i, -r.farInset.value_or(i), -r.farInset.value_or(i)))) << name;
+        EXPECT_EQ(str(t.panel), str(tile.adjusted(r.sideInset.value_or(i), i, -r.farInset.value_or(r.sideInset.value_or(i)),
+                                                  -r.farInset.value_or(i))))
+            << name;
     for (const DumpEntry& e : t.drawn)
         EXPECT_TRUE(inside(faceBound(t, kind), e.rect)) << name << ": " << describe(e);
 }
