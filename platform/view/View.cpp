@@ -723,6 +723,10 @@ public:
 
     QSizeF natural() const { return image_.isNull() ? QSizeF(0, 0) : QSizeF(image_.size()) / image_.devicePixelRatio(); }
     QSizeF size(const Proposal& p, const Environment&, LayoutContext&) const override { return resizing_.size(natural(), p); }
+    // An image's pixels never change under its cache key (a change detaches it under a new one).
+    std::optional<size_t> paintKey(const LayoutBox& box) const override {
+        return qHashMulti(2, image_.cacheKey(), grayscale_, contrast_, box.rect.width(), box.rect.height());
+    }
     void paint(const LayoutBox& box, PaintContext& pc) const override {
         if (image_.isNull() || box.rect.isEmpty() || !std::isfinite(box.rect.width()) || !std::isfinite(box.rect.height())) return;
         QImage img = reduced(image_, pc.painter.deviceTransform().mapRect(box.rect).size());
@@ -1315,7 +1319,8 @@ public:
     BlurNode(View c, double radius) : Modifier(std::move(c)), radius_(std::max(0.0, finite(radius))) {}
     const char* kind() const override { return "Blur"; }
     bool drawsChildrenInPlace() const override { return false; }
-    std::optional<size_t> paintKey(const LayoutBox&) const override { return std::nullopt; }
+    // What it draws is its children's drawing, blurred by its radius: known when theirs is.
+    std::optional<size_t> paintKey(const LayoutBox&) const override { return qHashMulti(1, radius_); }
     QRectF inkBounds(const LayoutBox& box, const QRectF& children) const override {
         const double m = std::ceil(3 * radius_ * Effects::shadowSigmaPerRadius) + 1;
         return box.rect.united(children).adjusted(-m, -m, m, m);

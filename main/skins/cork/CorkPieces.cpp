@@ -2,8 +2,11 @@
 
 #include "platform/view/Squircle.h"
 
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <mutex>
 
 namespace kb::CorkSkin {
 
@@ -11,15 +14,15 @@ using namespace view;
 
 namespace {
 
-// Thin antialiased bars, as the ruling and the grid are drawn.
-View bars(std::function<std::vector<QRectF>(QSizeF)> rects, QColor color) {
-    return canvas([rects = std::move(rects), color](QPainter& p, QSizeF size) {
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath all;
-        for (const QRectF& r : rects(size)) all.addRect(r);
-        all.setFillRule(Qt::WindingFill);
-        p.fillPath(all, color);
-    });
+// Thin antialiased bars, as the ruling and the grid are drawn: one shape, so that a shadow over
+// the paper knows it again by its outline instead of drawing it every time.
+View bars(std::vector<QRectF> (*rects)(QSizeF), QColor color) {
+    return path([rects](const QRectF& r) {
+               QPainterPath all;
+               for (const QRectF& bar : rects(r.size())) all.addRect(bar.translated(r.topLeft()));
+               return all;
+           })
+        .fill(color);
 }
 
 bool drawable(const QRectF& r) {
@@ -114,16 +117,32 @@ std::vector<QRectF> GraphGrid::horizontal(QSizeF size) {
     return out;
 }
 
+QImage GraphGrid::picture(QSizeF size) {
+    constexpr double scale = 3;
+    const QSize pixels = (size * scale).toSize();
+    if (pixels.isEmpty() || pixels.width() > 4096 || pixels.height() > 4096) return {};
+    static std::mutex lock;
+    static std::deque<std::pair<QSize, QImage>> kept;  // the few sheet sizes on screen
+    const std::lock_guard<std::mutex> hold(lock);
+    for (const auto& [at, image] : kept)
+        if (at == pixels) return image;
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(scale);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        // One bar at a time, so that where two cross they darken as ink lines do.
+        for (const auto& bars : {vertical(size), horizontal(size)})
+            for (const QRectF& bar : bars) p.fillRect(bar, color);
+    }
+    if (kept.size() >= 4) kept.pop_back();
+    kept.emplace_front(pixels, image);
+    return image;
+}
+
 View GraphGrid::body() const {
-    return bars(
-               [](QSizeF s) {
-                   std::vector<QRectF> all = vertical(s);
-                   const std::vector<QRectF> across = horizontal(s);
-                   all.insert(all.end(), across.begin(), across.end());
-                   return all;
-               },
-               color)
-        .id(QStringLiteral("cork.graph.grid"));
+    return geometryReader([](QSizeF size) { return image(picture(size)).resizable(); }).id(QStringLiteral("cork.graph.grid"));
 }
 
 View Tape::body() const {

@@ -55,6 +55,9 @@ struct GraphGrid {
     static std::vector<QRectF> vertical(QSizeF size);
     static std::vector<QRectF> horizontal(QSizeF size);
     static inline const QColor color = srgb(0.3, 0.6, 0.75, 0.3);
+    // The grid of a sheet of `size` drawn at three pixels a point, kept for the sizes asked last:
+    // dozens of hairlines turned with the tile cost the rasteriser far more than one picture does.
+    static QImage picture(QSizeF size);
     view::View body() const;
 };
 
