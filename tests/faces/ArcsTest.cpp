@@ -1,4 +1,4 @@
-// Arcs and rules: the arc path, the gauge's trace and clamping, the dotted rule's frame and pattern.
+// Arcs and rules: the arc path, the pie slice from twelve, the gauge's trace and clamping, the dotted rule's frame and pattern.
 #include "main/faces/kit/Arcs.h"
 #include "platform/view/Layout.h"
 #include "tests/support/TestSupport.h"
@@ -37,6 +37,45 @@ TEST(ArcShape, RunsClockwiseOnScreenAboutTheCentre) {
     expectNear(back.pointAtPercent(1), {10, 0});
     EXPECT_TRUE((ArcShape{kNaN, 90}.path(QRectF(0, 0, 20, 20)).isEmpty()));
     EXPECT_TRUE((ArcShape{0, kInf}.path(QRectF(0, 0, 20, 20)).isEmpty()));
+}
+
+TEST(Sector, SlicesClockwiseFromTwelveNeverEmptyNeverMoreThanTheDisc) {
+    const struct { double fraction, sweep; } sweeps[] = {
+        {0, 0.36}, {-1, 0.36}, {kNaN, 0.36}, {0.001, 0.36}, {0.25, 90}, {0.5, 180}, {1, 360}, {7, 360}, {kInf, 360},
+    };
+    for (const auto& c : sweeps) EXPECT_NEAR(Sector::sweep(c.fraction), c.sweep, 1e-9) << c.fraction;
+    // Which quarters of a 100-point square each slice covers: top right, bottom right, bottom left,
+    // top left (probes 25 points in from the corners, at 0.125, 0.375, 0.625 and 0.875 of the turn).
+    const QPointF quarters[] = {{75, 25}, {75, 75}, {25, 75}, {25, 25}};
+    const struct { double fraction; const char* covered; } cases[] = {
+        {0, "...."}, {0.12, "...."}, {0.13, "#..."}, {0.25, "#..."}, {0.5, "##.."}, {0.6, "##.."}, {0.65, "###."},
+        {0.9, "####"}, {1, "####"}, {3, "####"},
+    };
+    const QRectF square(0, 0, 100, 100);
+    for (const auto& c : cases) {
+        const QPainterPath p = Sector{c.fraction}.path(square);
+        QString covered;
+        for (const QPointF& q : quarters) covered += p.contains(q) ? QLatin1Char('#') : QLatin1Char('.');
+        EXPECT_EQ(covered, c.covered) << c.fraction;
+    }
+    // An empty share is a sliver just right of twelve o'clock, from the centre to the rim.
+    const QRectF sliver = Sector{0}.path(square).boundingRect();
+    EXPECT_NEAR(sliver.left(), 50, 1e-6);
+    EXPECT_NEAR(sliver.width(), 50 * std::sin(0.36 * M_PI / 180), 1e-3);
+    EXPECT_NEAR(sliver.top(), 0, 1e-6);
+    EXPECT_NEAR(sliver.bottom(), 50, 1e-6);
+    // In a 100 × 60 rectangle the disc has radius 30 and stays centred.
+    const QRectF disc = Sector{1}.path(QRectF(0, 0, 100, 60)).boundingRect();
+    EXPECT_NEAR(disc.left(), 20, 1e-6);
+    EXPECT_NEAR(disc.right(), 80, 1e-6);
+    EXPECT_NEAR(disc.top(), 0, 1e-6);
+    EXPECT_NEAR(disc.bottom(), 60, 1e-6);
+    EXPECT_TRUE(Sector{0.5}.path(QRectF()).isEmpty());
+    // Drawn: at a quarter, the top-right quarter and nothing of the left half.
+    const QImage img = renderImage(Sector{0.25}.view().fill(QColor(Qt::red)), QSizeF(40, 40), 2);
+    EXPECT_EQ(img.pixelColor(60, 20).rgb(), QColor(Qt::red).rgb());
+    EXPECT_EQ(qAlpha(img.pixel(20, 20)), 0);
+    EXPECT_EQ(qAlpha(img.pixel(60, 60)), 0);
 }
 
 TEST(ArcGauge, AlwaysDrawsATraceAndNeverMoreThanTheTrack) {

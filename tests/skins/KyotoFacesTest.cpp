@@ -18,6 +18,7 @@
 #include "tests/support/LayoutSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include "tests/skins/FaceProbes.h"
 #include "tests/skins/SampleServices.h"
 
 #include <QLocale>
@@ -33,6 +34,9 @@ namespace kb::KyotoSkin {
 namespace {
 
 using kb::test::UsEnglish;
+using kb::test::paints;
+using kb::test::battery;
+using kb::test::process;
 using Services = test::SampleServices;
 using kb::test::entries;
 using kb::test::frameOf;
@@ -71,23 +75,6 @@ const Environment* textEnv(const Layout& l, const QString& id, size_t index = 0)
 QColor inkOf(const Layout& l, const QString& id, size_t index = 0) {
     return textEnv(l, id, index)->foreground.representativeColor();
 }
-
-// Whether any fully covered pixel of `img` has exactly the colour `c`.
-bool paints(const QImage& img, const QColor& c) {
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (img.pixelColor(x, y).alpha() == 255 && img.pixelColor(x, y).rgb() == c.rgb()) return true;
-    return false;
-}
-
-BatteryInfo battery(double percent, bool charging = false) {
-    BatteryInfo b;
-    b.percent = percent;
-    b.isCharging = charging;
-    return b;
-}
-
-ProcessRow process(int id, const QString& name, double cpu) { return {id, name, cpu, 0}; }
 
 // The span of the ensō's body on the circle through its middle, measured on a picture: where the
 // stroke starts (degrees clockwise from three o'clock) and how far round it runs, caps included.
@@ -472,17 +459,7 @@ TEST(KyotoEvents, DotsTimesAllDayStatusAndAtMostFourRows) {
 
 TEST(KyotoPlayer, ProgressStrokeElapsedTimeAndTheEmptyState) {
     const QDateTime tick(QDate(2026, 12, 11), QTime(21, 5, 7));
-    NowPlaying track;
-    track.title = QStringLiteral("La Primavera");
-    track.artist = QStringLiteral("Antonio Vivaldi");
-    track.duration = 214;
-    track.position = 94;
-    track.sampledAt = tick.addSecs(-3);
-    track.isPlaying = true;
-    NowPlaying paused = track;
-    paused.isPlaying = false;
-    NowPlaying longAgo = track;
-    longAgo.sampledAt = tick.addSecs(-3600);
+    const auto [track, paused, longAgo] = test::sampleTracks(tick);
     using M = Player::Model;
     const struct { const char* name; std::optional<NowPlaying> track; int later; M want; } cases[] = {
         // 94 s of 214, sampled 3 s before the tick: 97 s played.

@@ -15,6 +15,7 @@
 #include "tests/support/LayoutSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include "tests/skins/FaceProbes.h"
 #include "tests/skins/SampleServices.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@ using kb::test::placed;
 namespace {
 
 using kb::test::UsEnglish;
+using kb::test::paints;
 using Services = test::SampleServices;
 using kb::test::medium;
 using kb::test::small;
@@ -43,14 +45,6 @@ std::optional<BatteryInfo> battery(double percent, bool charging, bool charged, 
     b.isCharged = charged;
     b.minutesRemaining = minutes;
     return b;
-}
-
-// Whether any fully covered pixel of `img` has exactly the colour `c`.
-bool paints(const QImage& img, const QColor& c) {
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (img.pixelColor(x, y).alpha() == 255 && img.pixelColor(x, y).rgb() == c.rgb()) return true;
-    return false;
 }
 
 // The font sizes of the texts under `box`, in drawing order.

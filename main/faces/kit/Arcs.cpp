@@ -34,6 +34,26 @@ Shape ArcShape::shape() const {
     return Shape::custom([arc](const QRectF& r) { return arc.path(r); });
 }
 
+double Sector::sweep(double fraction) { return 360 * kit::fraction(fraction, 0.001, 1, 0.001); }
+
+QPainterPath Sector::path(const QRectF& rect) const {
+    QPainterPath p;
+    if (!rect.isValid()) return p;
+    const double r = std::min(rect.width(), rect.height()) / 2;
+    const QPointF c = rect.center();
+    const QRectF square(c.x() - r, c.y() - r, 2 * r, 2 * r);
+    p.moveTo(c);
+    // Qt's angles run counter-clockwise from three o'clock: twelve is 90, clockwise is negative.
+    p.arcTo(square, 90, -sweep(fraction));
+    p.closeSubpath();
+    return p;
+}
+
+Shape Sector::shape() const {
+    const Sector sector = *this;
+    return Shape::custom([sector](const QRectF& r) { return sector.path(r); });
+}
+
 double ArcGauge::fraction(double value) {
     if (std::isnan(value) || value <= 0.001) return 0.001;
     return value > 1 ? 1 : value;

@@ -1,6 +1,7 @@
 #pragma once
-// Arcs and rules: a circular arc in degrees, a gauge of a track arc with a value arc over it, a
-// horizontal line through the middle of its frame and a dotted rule built on it.
+// Arcs and rules: a circular arc in degrees, a pie slice from twelve o'clock, a gauge of a track
+// arc with a value arc over it, a horizontal line through the middle of its frame and a dotted
+// rule built on it.
 //
 // Angles are degrees from 3 o'clock, growing clockwise on screen (y down): 90 is 6 o'clock, 270
 // is 12 o'clock. All views take the size they are offered; the caller sets the frame.
@@ -20,6 +21,21 @@ struct ArcShape {
     // `start` + `sweep` in the direction of increasing angle. A sweep beyond a full turn draws a
     // full circle; a negative one goes the other way round to the same end angle; angles that are
     // not numbers give an empty path.
+    QPainterPath path(const QRectF& rect) const;
+    view::Shape shape() const;
+    view::View view() const { return view::shape(shape()); }
+    operator view::View() const { return view(); }
+};
+
+// A pie slice of the disc inscribed in the rectangle (centred, radius half the smaller side): from
+// the centre up to twelve o'clock, clockwise round `fraction` of the turn and back to the centre.
+// An empty share still shows a sliver (0.001 of the turn, also for NaN); 1 and above is the
+// whole disc.
+struct Sector {
+    double fraction = 0;
+
+    // The slice's angle in degrees: 0.36 … 360.
+    static double sweep(double fraction);
     QPainterPath path(const QRectF& rect) const;
     view::Shape shape() const;
     view::View view() const { return view::shape(shape()); }

@@ -1,0 +1,75 @@
+#pragma once
+// The bauhaus skin's recurring marks: the numbered heading, the triangle, the yellow clock dial and
+// the standard layout of a one-number face. Sizes in points; angles in degrees, clockwise on
+// screen from twelve o'clock.
+#include "main/skins/bauhaus/BauhausPalette.h"
+#include "platform/view/View.h"
+
+#include <QPainterPath>
+#include <QString>
+#include <QTime>
+
+namespace kb::BauhausSkin {
+
+// "03", a short ink bar and the text in capitals, in 11-point heavy with 1.2 points of tracking on
+// one line; the number in the accent.
+struct Label {
+    int number = 0;
+    QString text;
+
+    static QString numeral(int number);  // two digits at least: "03", "123"
+    view::View body() const;
+    operator view::View() const { return body(); }
+};
+
+// An isosceles triangle filling its frame, apex at the top middle (or, pointing down, at the
+// bottom middle).
+struct Triangle {
+    bool pointingUp = true;
+
+    static QPainterPath path(const QRectF& rect, bool pointingUp);
+    view::Shape shape() const;
+    view::View view() const { return view::shape(shape()); }
+    operator view::View() const { return view(); }
+};
+
+// The analog dial, 128 points across: a yellow disc, twelve ink ticks (the quarters long), ink
+// hour and minute hands, the red second hand stepping once a second and a red cap.
+struct Face {
+    QTime time;
+
+    static constexpr double diameter = 128;
+    struct Hands {
+        double hour, minute, second;  // angles
+        bool operator==(const Hands&) const = default;
+    };
+    // The hands at `t`: the hour and minute move on with the minutes and seconds, the second hand
+    // stands on whole seconds.
+    static Hands hands(const QTime& t);
+    // The disc and ticks: what stays while the hands turn.
+    static view::View dial();
+    // The three hands and the cap at `t`, on a frame as large as the dial.
+    static view::View handsAt(const QTime& t);
+    view::View body() const;
+    operator view::View() const { return body(); }
+};
+
+// The standard one-number face: heading, the figure and its unit at the bottom with a 50-point
+// glyph at the right, and a caption in capitals under them. Padded like every face.
+struct Figure {
+    int number = 0;
+    QString label;
+    QString figure;  // 48-point display, shrinking to half its size before it is cut
+    QString unit;
+    QString caption;
+    view::View glyph{};
+
+    static constexpr double glyphSize = 50;
+    // The substitute for the condensed display face is wider than the face it stands for: a
+    // three-digit figure beside its unit and glyph needs more than 70 % to stay whole.
+    static constexpr double minimumScale = 0.5;
+    view::View body() const;
+    operator view::View() const { return body(); }
+};
+
+}  // namespace kb::BauhausSkin
