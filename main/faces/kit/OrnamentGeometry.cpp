@@ -106,22 +106,27 @@ std::vector<QRectF> satellites(const std::vector<Item>& items) {
     return result;
 }
 
-std::vector<QPointF> snake(const std::vector<Item>& items) {
+std::vector<std::vector<QRectF>> rows(const std::vector<Item>& items) {
     std::vector<QRectF> frames;
     for (const Item& item : items)
         if (finite(item.frame)) frames.push_back(item.frame);
     std::stable_sort(frames.begin(), frames.end(),
                      [](const QRectF& a, const QRectF& b) { return a.center().y() < b.center().y(); });
-    std::vector<std::vector<QRectF>> rows;
+    std::vector<std::vector<QRectF>> result;
     for (const QRectF& f : frames) {
         // Always against the row's first frame, so a row cannot creep downwards.
-        if (!rows.empty() && std::abs(f.center().y() - rows.back().front().center().y()) < snakeRowReach)
-            rows.back().push_back(f);
+        if (!result.empty() && std::abs(f.center().y() - result.back().front().center().y()) < snakeRowReach)
+            result.back().push_back(f);
         else
-            rows.push_back({f});
+            result.push_back({f});
     }
+    return result;
+}
+
+std::vector<QPointF> snake(const std::vector<Item>& items) {
+    std::vector<std::vector<QRectF>> rows = ornament::rows(items);
     std::vector<QPointF> points;
-    points.reserve(frames.size());
+    points.reserve(items.size());
     for (size_t r = 0; r < rows.size(); ++r) {
         std::vector<QRectF>& row = rows[r];
         std::stable_sort(row.begin(), row.end(),

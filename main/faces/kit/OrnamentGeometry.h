@@ -57,6 +57,10 @@ QRectF bounds(const std::vector<Item>& items);
 QRectF hero(const std::vector<Item>& items);
 // Every frame except those equal to the hero, in item order.
 std::vector<QRectF> satellites(const std::vector<Item>& items);
+// The frames in rows by centre height: sorted by centre height (item order kept among equal
+// heights), a frame joins the last row while its centre is less than snakeRowReach from the centre
+// of that row's first frame, else it starts a new one. Frames that are not finite are left out.
+std::vector<std::vector<QRectF>> rows(const std::vector<Item>& items);
 // The frame centres in serpentine reading order: rows by centre height, left to right, then right
 // to left on every second row.
 std::vector<QPointF> snake(const std::vector<Item>& items);
