@@ -4,7 +4,6 @@
 #include "main/skins/aero/AeroPalette.h"
 #include "main/skins/apollo/ApolloPalette.h"
 #include "main/skins/atlas/AtlasPalette.h"
-#include "main/skins/bauhaus/BauhausPalette.h"
 #include "main/skins/chalk/ChalkPalette.h"
 #include "main/skins/cockpit/CockpitPalette.h"
 #include "main/skins/groove/GroovePalette.h"
@@ -13,7 +12,7 @@
 #include "main/skins/overdrive/OverdrivePalette.h"
 #include "main/skins/quest/QuestPalette.h"
 #include "main/skins/abyss/AbyssSkins.h"
-#include "main/skins/bauhaus/BauhausChrome.h"
+#include "main/skins/bauhaus/BauhausSkins.h"
 #include "main/skins/chalk/ChalkChrome.h"
 #include "main/skins/classic/ClassicSkins.h"
 #include "main/skins/cork/CorkSkins.h"
@@ -43,23 +42,7 @@ const SkinDefinition* table() {
     static const SkinDefinition definitions[] = {
         PaperSkin::definition(),
         NeonSkin::definition(),
-        SkinDefinition{
-            .skin = Skin::bauhaus,
-            .style = [](Skin) -> SkinStyle {
-                return {
-                    .title = plus(BauhausSkin::heavy), .body = plus(BauhausSkin::medium), .number = plus(BauhausSkin::display, 3),
-                    .ink = BauhausSkin::ink, .soft = BauhausSkin::soft, .faint = BauhausSkin::faint,
-                    .accent = BauhausSkin::red(), .up = BauhausSkin::blue, .down = BauhausSkin::red(),
-                    .uppercase = true, .inset = BauhausSkin::inset, .corner = 0,
-                };
-            },
-            .originalAccent = [](Skin) { return QColor(BauhausSkin::redDefault); },
-            .swatches = SwatchSet::light,
-            .dial = DialFlavor::ring,
-            .chrome = [](const view::View& face, Skin, std::optional<WidgetKind> kind, bool, const std::optional<DesktopBackdrop>&) {
-                return face.background(BauhausSkin::card(kind));
-            },
-        },
+        BauhausSkin::definition(),
         SkinDefinition{
             .skin = Skin::grove,
             .style = [](Skin) -> SkinStyle {

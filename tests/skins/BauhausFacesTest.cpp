@@ -552,7 +552,12 @@ TEST(BauhausEvents, BulletsTimesAllDayStatusAndAtMostFour) {
         eight.push_back(e);
     }
     UsEnglish english;
-    const Layout l = placed(Events::content(std::nullopt, eight), small);
+    // Never more than four; fewer when they would not fit whole under the heading.
+    const struct { size_t count; double height; size_t rows; } fits[] = {{8, 1000, 4}, {2, 1000, 2}, {0, 1000, 0}, {8, 0, 0}};
+    for (const auto& f : fits) EXPECT_EQ(Events::rowsShown(f.count, f.height), f.rows) << f.count << " in " << f.height;
+    const Layout tall = placed(Events::content(std::nullopt, eight, 1000), QSizeF(170, 1000));
+    EXPECT_EQ(entries(tall, "bauhaus.events.row").size(), 4u);
+    const Layout l = placed(Events::content(std::nullopt, eight, 220), QSizeF(170, 220));
     EXPECT_EQ(shownText(l, "bauhaus.label.number"), "09");
     EXPECT_EQ(shownText(l, "bauhaus.label.text"), "AGENDA");
     const auto rows = entries(l, "bauhaus.events.row");
@@ -571,8 +576,13 @@ TEST(BauhausEvents, BulletsTimesAllDayStatusAndAtMostFour) {
         EXPECT_EQ(b.rect.size(), QSizeF(9, 12));  // 9 square under 3 points of space
         EXPECT_NEAR(b.rect.top(), rows[i].rect.top(), 1e-9);
     }
-    // The entries all lie on the card.
-    for (const auto& r : rows) EXPECT_LE(r.rect.bottom(), 170 - 4 + 1e-9);
+    // On its tile the heading keeps its place and every entry shown lies whole on the card.
+    const Layout tile = placed(Events::content(std::nullopt, eight), small);
+    const auto shown = entries(tile, "bauhaus.events.row");
+    EXPECT_EQ(shown.size(), Events::rowsShown(8, 170));
+    EXPECT_GE(shown.size(), 3u);
+    for (const auto& r : shown) EXPECT_LE(r.rect.bottom(), 170 - insetV + 1e-9);
+    EXPECT_NEAR(frameOf(tile, "bauhaus.label").top(), insetV, 1e-9);
 
     const Layout refused = placed(Events::content(QStringLiteral("No access"), eight), small);
     EXPECT_TRUE(entries(refused, "bauhaus.events.row").empty());

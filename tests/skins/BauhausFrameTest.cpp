@@ -1,12 +1,15 @@
-// The bauhaus skin's frame: the poster of primaries around the widgets on the desktop (its geometry
-// and its colours), and the wordmark at the main window's sizes.
+// The bauhaus skin's frame: the kind dispatch, the poster of primaries around the widgets on the
+// desktop (its geometry and its colours), and the wordmark at the main window's sizes.
 #include "main/core/ThemeAccent.h"
+#include "main/faces/SharedWidgets.h"
+#include "main/skins/SkinFaces.h"
 #include "main/skins/bauhaus/BauhausOrnament.h"
 #include "main/skins/bauhaus/BauhausPalette.h"
 #include "main/skins/bauhaus/BauhausSkins.h"
 #include "main/themes/DesktopCanvas.h"
 #include "platform/view/Layout.h"
 #include "tests/skins/SampleServices.h"
+#include "tests/support/FaceStates.h"
 #include "tests/support/KeptPictures.h"
 #include "tests/support/LayoutSupport.h"
 #include "tests/support/TestSupport.h"
@@ -34,6 +37,26 @@ QImage drawn(const std::vector<Item>& items, QSize size) {
 }
 
 }  // namespace
+
+// Through the registry: the skin's own faces for its twelve kinds, the shared ones for the rest, all
+// of them drawn in ink unless they name a colour.
+TEST(BauhausDispatch, OwnFacesSharedKindsAndInkByDefault) {
+    test::SampledMonitor s;
+    s.sample();
+    FaceEnvironment env;
+    env.monitor = &s.monitor;
+    const SkinDefinition& d = kb::definition(Skin::bauhaus);
+    ASSERT_TRUE(d.built());
+    EXPECT_EQ(d.photoInset(Skin::bauhaus), 12);
+    EXPECT_EQ(d.wordmark, &wordmark);
+    for (WidgetKind kind : allWidgetKinds) {
+        const bool own = !BauhausSkin::face(kind, env).isEmpty();
+        EXPECT_EQ(own, !SharedWidgets::isShared(kind) && kind != WidgetKind::photo) << rawValue(kind).toStdString();
+        EXPECT_FALSE(SkinFaces::face(Skin::bauhaus, kind, env).isEmpty()) << rawValue(kind).toStdString();
+    }
+    const QImage img = renderImage(dress(rectangle()).frame(10, 10), QSizeF(10, 10), 1);
+    EXPECT_EQ(img.pixelColor(5, 5).rgb(), ink.rgb());
+}
 
 TEST(BauhausOrnament, SunSpineCornersAndTheRowBars) {
     // A clock alone: the sun on it, the spine through it, the corner shapes, no bar.

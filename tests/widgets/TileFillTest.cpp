@@ -42,6 +42,7 @@ Recipe recipe(Skin drawn, WidgetKind kind) {
         const view::EdgeInsets in = CorkSkin::Paper::padding(CorkSkin::scrap(kind).kind);
         return {"cork.scrap", in.top, std::nullopt, in.leading};
     }
+    case Skin::bauhaus: return {"bauhaus.card", 4};
     case Skin::mono: return {"minimal.panel", 0};
     case Skin::polar: return {"minimal.panel", 4};
     case Skin::field: case Skin::fieldDark: return {"minimal.panel", 5};

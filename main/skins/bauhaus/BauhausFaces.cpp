@@ -10,6 +10,7 @@
 #include "main/services/NowPlayingService.h"
 #include "main/services/SystemMonitor.h"
 #include "main/services/WeatherService.h"
+#include "platform/view/TextService.h"
 
 #include <cmath>
 
@@ -19,8 +20,13 @@ using namespace view;
 
 namespace {
 
-// A face's own column, padded as every bauhaus face that pads itself is.
-View padded(View v) { return v.padding(Edge::horizontal, inset).padding(Edge::vertical, insetV); }
+// A face's own column at the leading edge of the whole tile, padded as every bauhaus face that pads
+// itself is (a column of narrow texts would otherwise stand in the middle).
+View padded(View v) {
+    return v.frame({.maxWidth = infinity, .alignment = Alignment::leading})
+        .padding(Edge::horizontal, inset)
+        .padding(Edge::vertical, insetV);
+}
 
 double finiteOr0(double v) { return std::isfinite(v) ? v : 0.0; }
 
@@ -386,14 +392,29 @@ View Events::bullet(size_t index) {
     }
 }
 
-View Events::body() const { return content(service->status(), service->events()); }
+size_t Events::rowsShown(size_t count, double height) {
+    TextService& type = TextService::shared();
+    const double heading = type.metrics(heavy(11)).lineHeight;
+    // An entry: the stack's spacing above it, the title line and the time line.
+    const double entry = 6 + type.metrics(heavy(11)).lineHeight + type.metrics(medium(10.5)).lineHeight;
+    const double room = height - 2 * insetV - heading;
+    size_t n = 0;
+    while (n < std::min(count, rows) && (n + 1) * entry <= room + 1e-9) ++n;
+    return n;
+}
 
-View Events::content(const std::optional<QString>& status, const std::vector<EventRow>& events) {
+View Events::body() const {
+    const std::optional<QString> status = service->status();
+    const std::vector<EventRow> events = service->events();
+    return geometryReader([status, events](QSizeF size) { return content(status, events, size.height()); });
+}
+
+View Events::content(const std::optional<QString>& status, const std::vector<EventRow>& events, double height) {
     Views items{Label{9, QStringLiteral("Agenda")}};
     if (status) {
         items.push_back(text(*status).font(medium(11)).foreground(soft).id(QStringLiteral("bauhaus.events.status")));
     } else {
-        for (size_t i = 0; i < events.size() && i < rows; ++i)
+        for (size_t i = 0, shown = rowsShown(events.size(), height); i < shown; ++i)
             items.push_back(hstack(VAlign::top, 8, {
                                 bullet(i).frame(9, 9).padding(Edge::top, 3).id(QStringLiteral("bauhaus.events.bullet")),
                                 vstack(HAlign::leading, 0, {

@@ -157,7 +157,11 @@ struct Events {
     // "ALL DAY", else the start in the locale's short time style (never the day).
     static QString when(const EventRow& event, const QLocale& locale = QLocale());
     static view::View bullet(size_t index);
-    static view::View content(const std::optional<QString>& status, const std::vector<EventRow>& events);
+    // How many of the first four entries fit whole under the heading in `height` points: the
+    // substitute type's lines are taller than the face was drawn for, so a small tile holds three.
+    static size_t rowsShown(size_t count, double height);
+    static view::View content(const std::optional<QString>& status, const std::vector<EventRow>& events,
+                              double height = 170);
     view::View body() const;
 };
 
