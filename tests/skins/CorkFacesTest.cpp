@@ -392,7 +392,7 @@ TEST(CorkEvents, ToDoOnTheHeaderRuleRowsOnTheLinesAtMostFive) {
     const Layout l = placed(Events::content(std::nullopt, eight), small);
     const auto rows = entries(l, "cork.events.row");
     ASSERT_EQ(rows.size(), 5u);
-    EXPECT_EQ(rows[4].text, "all day \u2013 Event 4");
+    EXPECT_EQ(entries(l, "cork.events.when")[4].text + " " + entries(l, "cork.events.title")[4].text, "all day \u2013 Event 4");
     // With the card 8 points in, the heading's band ends level with the header rule (30 down the
     // card, 38 down the tile) and the rows' bands follow 16 apart, as the card's lines do.
     const QRectF heading = frameOf(l, "cork.events.heading");

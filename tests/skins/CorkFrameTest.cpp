@@ -10,6 +10,7 @@
 #include "main/skins/cork/CorkPieces.h"
 #include "main/skins/cork/CorkSkins.h"
 #include "main/themes/DesktopCanvas.h"
+#include "main/window/ThemeCard.h"
 #include "platform/view/Layout.h"
 #include "tests/skins/SampleServices.h"
 #include "tests/support/FaceStates.h"
@@ -318,6 +319,10 @@ TEST(CorkWordmark, NoteSizesPinScaleAndTheAccentOnThePin) {
     EXPECT_GT(during.pixelColor(head).blue(), 150);
     EXPECT_EQ(during.pixelColor(paper), before.pixelColor(paper));
     test::keep(before, "cork-wordmark.png");
+    // On its theme card.
+    ThemeCard card(Skin::cork);
+    card.resize(380, card.heightForWidth(380));
+    test::keep(card.grab().toImage(), "cork-card.png");
 }
 
 }  // namespace kb::CorkSkin

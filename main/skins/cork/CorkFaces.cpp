@@ -313,10 +313,11 @@ View Polaroid::body() const { return content(weather->snapshot(), weather->statu
 
 // MARK: Events
 
-QString Events::line(const EventRow& event, const QLocale& locale) {
-    return (event.allDay ? QStringLiteral("all day") : DateText::shortTime(event.start, locale)) + QStringLiteral(" \u2013 ") +
-           event.title;
+QString Events::when(const EventRow& event, const QLocale& locale) {
+    return (event.allDay ? QStringLiteral("all day") : DateText::shortTime(event.start, locale)) + QStringLiteral(" \u2013");
 }
+
+QString Events::line(const EventRow& event, const QLocale& locale) { return when(event, locale) + QLatin1Char(' ') + event.title; }
 
 View Events::content(const std::optional<QString>& status, const std::vector<EventRow>& events) {
     // The heading's band ends on the card's header rule, and each row's on one of its lines.
@@ -326,8 +327,14 @@ View Events::content(const std::optional<QString>& status, const std::vector<Eve
     if (status) {
         items.push_back(text(*status).font(typed(10.5)).foreground(soft).padding(Edge::top, 4).id(QStringLiteral("cork.events.status")));
     } else {
+        // The time stays whole; a long title is cut at its end.
         for (size_t i = 0; i < events.size() && i < rows; ++i)
-            items.push_back(text(line(events[i])).font(hand(11)).foreground(pen).lineLimit(1)
+            items.push_back(hstack(VAlign::firstTextBaseline, 3, {
+                                text(when(events[i])).lineLimit(1).fixedSize().id(QStringLiteral("cork.events.when")),
+                                text(events[i].title).lineLimit(1).id(QStringLiteral("cork.events.title")),
+                            })
+                                .font(hand(11))
+                                .foreground(pen)
                                 .id(QStringLiteral("cork.events.row"))
                                 .frame({.maxWidth = infinity, .minHeight = 16, .maxHeight = 16, .alignment = Alignment::bottomLeading}));
     }

@@ -123,6 +123,8 @@ struct Events {
     EventsService* service = nullptr;
     static constexpr size_t rows = 5;
 
+    // "all day –", "9:30 AM –": what comes before the title, a space apart.
+    static QString when(const EventRow& event, const QLocale& locale = QLocale());
     // "all day – Standup", "9:30 AM – Standup".
     static QString line(const EventRow& event, const QLocale& locale = QLocale());
     static view::View content(const std::optional<QString>& status, const std::vector<EventRow>& events);

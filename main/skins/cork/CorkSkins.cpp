@@ -41,7 +41,9 @@ view::View face(WidgetKind kind, const FaceEnvironment& env) { return skinFace<F
 view::View dress(WidgetKind kind, const view::View& face) {
     view::View v = face;
     if (kind == WidgetKind::photo) v = v.padding(view::Edge::bottom, 22);
-    else if (SharedWidgets::isShared(kind)) v = v.padding(view::Edge::top, 6);
+    // The typewriter face is wide: the shared faces' one-line texts shrink a little before they
+    // are cut.
+    else if (SharedWidgets::isShared(kind)) v = v.padding(view::Edge::top, 6).minimumScaleFactor(0.8);
     return view::zstack({v}).foreground(ink);
 }
 
