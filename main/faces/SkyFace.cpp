@@ -142,7 +142,7 @@ View view(const SkinStyle& style, const WeatherSnapshot* snapshot) {
         lines.push_back(text(litText(MoonPhase::illumination(now))).font(style.body(10.5)).foreground(style.soft)
                             .lineLimit(1).id("lit"));
         lines.push_back(text(MoonPhase::next(now)).font(style.body(10.5)).foreground(style.soft).lineLimit(1)
-                            .minimumScaleFactor(0.85).id("next"));
+                            .minimumScaleFactor(0.75).id("next"));
         Views rows;
         if (style.titleGap > 0)
             rows.push_back(SharedControls::header(style, name, QStringLiteral("moon.stars")).padding(Edge::bottom, 8).id("header"));

@@ -604,7 +604,7 @@ TEST(BauhausPlayer, TurnProgressButtonsAndTheEmptyRecord) {
         {"a second on", track, 1, {"LA PRIMAVERA", "ANTONIO VIVALDI", 98.0 / 214, 3234, true}},
         {"paused", paused, 5, {"LA PRIMAVERA", "ANTONIO VIVALDI", 94.0 / 214, 94 * 33, false}},
         {"sampled long ago", longAgo, 0, {"LA PRIMAVERA", "ANTONIO VIVALDI", 1, 214 * 33, true}},
-        {"no track", std::nullopt, 0, {"NOTHING PLAYING", "MUSIC OR SPOTIFY", 0, 0, false}},
+        {"no track", std::nullopt, 0, {"NOTHING PLAYING", "ANY MEDIA PLAYER", 0, 0, false}},
     };
     for (const auto& c : cases) {
         const M got = Player::model(c.track, tick.addSecs(c.later));
@@ -646,7 +646,7 @@ TEST(BauhausPlayer, TurnProgressButtonsAndTheEmptyRecord) {
     NowPlayingService none;
     const Layout e = placed(Player{&none}.content(s.clock.now()), kb::test::medium);
     EXPECT_EQ(shownText(e, "bauhaus.player.title"), "NOTHING PLAYING");
-    EXPECT_EQ(shownText(e, "bauhaus.player.artist"), "MUSIC OR SPOTIFY");
+    EXPECT_EQ(shownText(e, "bauhaus.player.artist"), "ANY MEDIA PLAYER");
     for (const char* id : {"bauhaus.player.previous", "bauhaus.player.play", "bauhaus.player.next"})
         EXPECT_EQ(frameOf(e, id).size(), QSizeF(22, 22)) << id;
     EXPECT_FALSE(e.frame("bauhaus.player.pause"));

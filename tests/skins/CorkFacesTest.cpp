@@ -423,7 +423,7 @@ TEST(CorkTicket, TitleArtistElapsedPlayButtonAndTheStubsDay) {
     const struct { const char* name; std::optional<NowPlaying> track; QDateTime at; M want; } cases[] = {
         {"playing", track, tick, {"La Primavera", "Antonio Vivaldi", "1:37", "pause.fill", "11"}},
         {"paused", paused, tick.addSecs(5), {"La Primavera", "Antonio Vivaldi", "1:34", "play.fill", "11"}},
-        {"no track", std::nullopt, tick, {"No show tonight", "Music or Spotify", "0:00", "play.fill", "11"}},
+        {"no track", std::nullopt, tick, {"No show tonight", "Any media player", "0:00", "play.fill", "11"}},
         // The stub's day turns at midnight, whatever the track.
         {"after midnight", paused, QDateTime(QDate(2026, 12, 12), QTime(0, 0, 1)),
          {"La Primavera", "Antonio Vivaldi", "1:34", "play.fill", "12"}},

@@ -351,8 +351,9 @@ TEST_F(SceneX11, LiveDesktopsShowTheirOrnamentsAroundFiveWidgets) {
         // The seal and the glyph column right of the group.
         {Skin::kyoto, true, {{WidgetKind::clock, {300, 620}}, {WidgetKind::cpu, {150, 380}}, {WidgetKind::memory, {400, 380}},
                        {WidgetKind::disk, {650, 380}}, {WidgetKind::battery, {650, 620}}}},
-        // Red string looping from scrap to scrap, tied under their top edges.
-        {Skin::cork, true, {{WidgetKind::clock, {300, 620}}, {WidgetKind::cpu, {150, 380}}, {WidgetKind::memory, {400, 380}},
+        // Red string looping from scrap to scrap, tied under their top edges; the turned scraps leave
+        // their windows' corners open to it.
+        {Skin::cork, false, {{WidgetKind::clock, {300, 620}}, {WidgetKind::cpu, {150, 380}}, {WidgetKind::memory, {400, 380}},
                       {WidgetKind::disk, {650, 380}}, {WidgetKind::battery, {650, 620}}}},
     };
     WidgetManager& manager = WidgetManager::shared();

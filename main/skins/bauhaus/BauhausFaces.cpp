@@ -432,7 +432,7 @@ View Events::content(const std::optional<QString>& status, const std::vector<Eve
 // MARK: Now playing
 
 Player::Model Player::model(const std::optional<NowPlaying>& track, const QDateTime& d) {
-    if (!track) return {QStringLiteral("NOTHING PLAYING"), QStringLiteral("MUSIC OR SPOTIFY"), 0, 0, false};
+    if (!track) return {QStringLiteral("NOTHING PLAYING"), QStringLiteral("ANY MEDIA PLAYER"), 0, 0, false};
     const double position = clampFinite(track->positionAt(d), 0.0, 1e9, 0.0);
     return {track->title.toUpper(), track->artist.toUpper(), clampFinite(track->progressAt(d), 0.0, 1.0, 0.0), position * 33,
             track->isPlaying};

@@ -173,7 +173,7 @@ struct Player {
     // What the face shows of `track` at the real instant `d`.
     struct Model {
         QString title;     // in capitals; "NOTHING PLAYING" without a track
-        QString artist;    // in capitals; "MUSIC OR SPOTIFY" without a track
+        QString artist;    // in capitals; "ANY MEDIA PLAYER" without a track
         double progress;   // 0 … 1
         double turn;       // the label's angle: the position in seconds × 33
         bool playing;      // the pause glyph

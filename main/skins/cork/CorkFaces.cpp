@@ -350,7 +350,7 @@ View Events::body() const { return content(service->status(), service->events())
 
 Ticket::Model Ticket::model(const std::optional<NowPlaying>& track, const QDateTime& d) {
     const QString day = QString::number(d.toLocalTime().date().day());
-    if (!track) return {QStringLiteral("No show tonight"), QStringLiteral("Music or Spotify"), Units::clock(0), QStringLiteral("play.fill"), day};
+    if (!track) return {QStringLiteral("No show tonight"), QStringLiteral("Any media player"), Units::clock(0), QStringLiteral("play.fill"), day};
     return {track->title, track->artist, Units::clock(track->positionAt(d)),
             track->isPlaying ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"), day};
 }

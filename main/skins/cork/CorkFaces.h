@@ -138,7 +138,7 @@ struct Ticket {
 
     struct Model {
         QString title;       // or "No show tonight"
-        QString artist;      // or "Music or Spotify"
+        QString artist;      // or "Any media player"
         QString elapsed;     // "1:37"; "0:00" without a track
         QString playSymbol;  // "pause.fill" while the track plays, else "play.fill"
         QString day;         // the day of the month on the stub
