@@ -80,6 +80,8 @@ struct ScaledFont {
         return remembered(outlines, s, 256, [&] {
             QPainterPath path;
             path.addText(QPointF(0, 0), font, s);
+            // Glyph contours may overlap (a 4's bar across its stem): fill them as the font means.
+            path.setFillRule(Qt::WindingFill);
             return path;
         });
     }
