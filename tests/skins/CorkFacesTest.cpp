@@ -18,6 +18,7 @@
 #include "tests/support/LayoutSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include "tests/skins/FaceProbes.h"
 #include "tests/skins/SampleServices.h"
 
 #include <QLocale>
@@ -410,15 +411,7 @@ TEST(CorkEvents, ToDoOnTheHeaderRuleRowsOnTheLinesAtMostFive) {
 
 TEST(CorkTicket, TitleArtistElapsedPlayButtonAndTheStubsDay) {
     const QDateTime tick(QDate(2026, 12, 11), QTime(21, 5, 7));
-    NowPlaying track;
-    track.title = QStringLiteral("La Primavera");
-    track.artist = QStringLiteral("Antonio Vivaldi");
-    track.duration = 214;
-    track.position = 94;
-    track.sampledAt = tick.addSecs(-3);
-    track.isPlaying = true;
-    NowPlaying paused = track;
-    paused.isPlaying = false;
+    const auto [track, paused, longAgo] = kb::test::sampleTracks(tick);
     using M = Ticket::Model;
     const struct { const char* name; std::optional<NowPlaying> track; QDateTime at; M want; } cases[] = {
         {"playing", track, tick, {"La Primavera", "Antonio Vivaldi", "1:37", "pause.fill", "11"}},

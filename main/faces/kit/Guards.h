@@ -3,6 +3,7 @@
 // or broken reading never draws garbage, loops for ever or hands QPainter a non-finite value.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace kb::kit {
 
@@ -24,5 +25,14 @@ inline double fraction(double v, double lo, double hi, double fallback) {
 
 // An angle in degrees that QPainter can use: finite, else 0.
 inline double degrees(double v) { return std::isfinite(v) ? v : 0; }
+
+// How many entries of `entry` points each fit whole, one under the other, in `room` points: at most
+// `count`, and none when either measure is not a positive number.
+inline std::size_t entriesThatFit(std::size_t count, double entry, double room) {
+    if (!(entry > 0) || !(room > 0)) return 0;
+    std::size_t n = 0;
+    while (n < count && (n + 1) * entry <= room + 1e-9) ++n;
+    return n;
+}
 
 }  // namespace kb::kit

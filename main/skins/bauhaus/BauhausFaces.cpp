@@ -4,6 +4,7 @@
 #include "main/core/base/Numeric.h"
 #include "main/faces/kit/Arcs.h"
 #include "main/faces/kit/Charts.h"
+#include "main/faces/kit/Guards.h"
 #include "main/faces/kit/MonthGrid.h"
 #include "main/faces/kit/SecondsTimeline.h"
 #include "main/services/EventsService.h"
@@ -397,10 +398,7 @@ size_t Events::rowsShown(size_t count, double height) {
     const double heading = type.metrics(heavy(11)).lineHeight;
     // An entry: the stack's spacing above it, the title line and the time line.
     const double entry = 6 + type.metrics(heavy(11)).lineHeight + type.metrics(medium(10.5)).lineHeight;
-    const double room = height - 2 * insetV - heading;
-    size_t n = 0;
-    while (n < std::min(count, rows) && (n + 1) * entry <= room + 1e-9) ++n;
-    return n;
+    return kit::entriesThatFit(std::min(count, rows), entry, height - 2 * insetV - heading);
 }
 
 View Events::body() const {

@@ -3,6 +3,7 @@
 #include "main/core/DateText.h"
 #include "main/core/base/Numeric.h"
 #include "main/faces/kit/Charts.h"
+#include "main/faces/kit/Guards.h"
 #include "main/faces/kit/MonthGrid.h"
 #include "main/faces/kit/SecondsTimeline.h"
 #include "main/services/EventsService.h"
@@ -370,10 +371,7 @@ size_t Events::rowsShown(size_t count, double height) {
     const double heading = type.metrics(mincho(16, true)).lineHeight;
     // An entry: the stack's spacing above it, the title line and the time line (the dot is shorter).
     const double entry = 4 + type.metrics(mincho(11.5, true)).lineHeight + type.metrics(mincho(10.5)).lineHeight;
-    const double room = height - 2 * padV - heading;
-    size_t n = 0;
-    while (n < std::min(count, rows) && (n + 1) * entry <= room + 1e-9) ++n;
-    return n;
+    return kit::entriesThatFit(std::min(count, rows), entry, height - 2 * padV - heading);
 }
 
 View Events::body() const {
