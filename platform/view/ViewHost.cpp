@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/x11/WindowPixels.h"
+#include "platform/view/ComposedMotion.h"
 #include "platform/view/Effects.h"
 #include "platform/view/SerialFills.h"
 #include "platform/view/Ticker.h"
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace kb::view {
 
@@ -277,7 +279,8 @@ void ViewHost::refresh(bool quiet) {
         Layout next = kb::view::layout(build(), QSizeF(size()) / scale_, o);
         const auto area = next.changedFrom(layout_, o.pixelScale);
         layout_ = std::move(next);
-        const QRegion changed = area ? redrawArea(*area) : redrawArea(QRegion(picture_.rect()));
+        QRegion changed = area ? redrawArea(*area) : redrawArea(QRegion(picture_.rect()));
+        changed += findComposed();
         schedule();
         if (!quiet && !changed.isEmpty() && !sendDirect(changed)) update(changed);
         if (onPicture && !changed.isEmpty()) onPicture(picture_);
@@ -291,6 +294,7 @@ void ViewHost::refresh(bool quiet) {
     }
     picture_ = std::move(next);
     countPicture();
+    findComposed();
     schedule();
     if (!quiet) update();
     if (onPicture) onPicture(picture_);
@@ -356,15 +360,32 @@ void ViewHost::resizeEvent(QResizeEvent* e) {
 }
 
 void ViewHost::schedule() {
-    const auto next = layout_.nextUpdate();
+    std::optional<qint64> next;
+    if (const auto n = layout_.nextUpdate()) next = n->toMSecsSinceEpoch();
+    double fps = layout_.frameRate();
+    for (const Composed& c : composed_) {
+        next = std::min(next.value_or(c.nextMs), c.nextMs);
+        fps = std::max(fps, c.fps);
+    }
     if (!next || !onScreen_) return Ticker::shared().cancel(this);
     QPointer<ViewHost> self(this);
-    Ticker::shared().request(this, *next, [self] { if (self) self->step(); }, layout_.frameRate());
+    Ticker::shared().request(this, QDateTime::fromMSecsSinceEpoch(*next, Qt::UTC), [self] { if (self) self->step(); }, fps);
 }
 
 void ViewHost::step() {
     if (stale_ || !build_ || !onScreen_ || !isVisible()) return refresh();
-    if (showAhead()) return;
+    const QDateTime now = Ticker::shared().now();
+    composeDue(now);
+    // Nothing else due: the composed frames were all.
+    const auto next = layout_.nextUpdate();
+    const bool aheadDue = !ahead_.frames.empty() && ahead_.frames.front().at <= now;
+    if (!aheadDue && (!next || *next > now.addMSecs(Ticker::batchMs))) return schedule();
+    // Frames drawn ahead are shown; a timeline due with them that was not drawn ahead (the
+    // seconds beside a pulse) steps at the same wake-up.
+    if (showAhead()) {
+        const auto after = layout_.nextUpdate();
+        if (!after || *after > now.addMSecs(Ticker::batchMs)) return;
+    }
     // A timeline's entries read along with the rest of the view.
     const ReadLog::Scope reading(reads_);
     const double dpr = devicePixelRatioF();
@@ -382,8 +403,153 @@ void ViewHost::step() {
         for (const Layout::Stepped& st : stepped) differs += redrawArea(st.area, &st);
     else
         differs = redrawArea(*changed);
+    // What lies beneath or over a composed motion changed: its layers are kept afresh.
+    if (std::any_of(composed_.begin(), composed_.end(), [&](const Composed& c) { return c.shown.intersects(differs); }))
+        differs += findComposed();
     if (!differs.isEmpty() && !sendDirect(differs)) update(differs);
     drawAhead();
+}
+
+namespace {
+// Lays `above` (packed over `area`) over the picture's pixels there.
+void layOver(QImage& image, const QRegion& area, const std::vector<quint32>& above) {
+    uchar* const bits = image.bits();
+    const auto line = size_t(image.bytesPerLine());
+    const quint32* at = above.data();
+    for (const QRect& r : area)
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* row = reinterpret_cast<quint32*>(bits + size_t(y) * line) + r.left();
+            for (int x = 0; x < r.width(); ++x, ++at)
+                if (*at) row[x] = Compose::over(*at, row[x]);
+        }
+}
+}  // namespace
+
+QRegion ViewHost::findComposed() {
+    // Found again in the same layout (what lies beneath or over one changed), a motion goes on
+    // from the frame it is at.
+    std::vector<std::pair<const LayoutBox*, qint64>> going;
+    for (const Composed& c : composed_) going.emplace_back(c.timeline, c.nextMs);
+    composed_.clear();
+    const double dpr = devicePixelRatioF();
+    const int whole = int(std::lround(dpr));
+    if (picture_.isNull() || !layout_.root().node || whole < 1 || std::abs(dpr - whole) > 1e-9) return {};
+    // Timelines whose one child is a composed motion, with nothing between them and the root that
+    // moves, spreads or layers what it draws.
+    struct Found {
+        const LayoutBox* timeline;
+        std::vector<const LayoutBox*> path;
+    };
+    std::vector<Found> found;
+    std::vector<const LayoutBox*> path;
+    const std::function<void(const LayoutBox&)> walk = [&](const LayoutBox& b) {
+        QTransform t;
+        if (transformOf(b, t) || b.node->spreadsChildren()) return;
+        if (const TimelineStep* st = timelineStepOf(b)) {
+            const bool goesOn = std::any_of(going.begin(), going.end(), [&](const auto& g) { return g.first == &b; });
+            if ((st->next || goesOn) && st->fps > 0 && b.children.size() == 1 && composedFrameOf(b.children[0])) {
+                found.push_back({&b, path});
+                found.back().path.push_back(&b);
+            }
+            return;
+        }
+        if (!b.node->drawsChildrenInPlace()) return;
+        path.push_back(&b);
+        for (const LayoutBox& c : b.children) walk(c);
+        path.pop_back();
+    };
+    walk(layout_.root());
+    if (found.empty()) return {};
+    SerialFills serial;
+    const QTransform toDevice = QTransform::fromScale(scale_ * dpr, scale_ * dpr);
+    QRegion changed;
+    for (const Found& f : found) {
+        const LayoutBox& leaf = f.timeline->children[0];
+        const ComposedFrame frame = *composedFrameOf(leaf);
+        const ComposedPlace place = composedPlace(leaf.rect, toDevice);
+        if (place.size.isEmpty() || !frame.art) continue;
+        Composed c;
+        c.timeline = f.timeline;
+        c.fps = timelineStepOf(*f.timeline)->fps;
+        if (const auto& next = timelineStepOf(*f.timeline)->next) {
+            c.nextMs = next->toMSecsSinceEpoch();
+        } else {
+            c.nextMs = std::find_if(going.begin(), going.end(), [&](const auto& g) { return g.first == f.timeline; })->second;
+        }
+        c.origin = place.origin;
+        c.plate = sharedPlate(*frame.art, place.size, place.scale);
+        c.area = c.plate->area().translated(place.origin) & picture_.rect();
+        if (c.area.isEmpty()) continue;
+        c.shown = pointsHolding(c.area, whole);
+        const QRegion widened = pixelsOfPoints(c.shown, whole) & picture_.rect();
+        // What a full drawing draws beneath it, and over it into a clear layer; the picture
+        // then put back.
+        std::vector<quint32> kept;
+        pack(picture_, widened, kept);
+        const Layout::Stepped step{f.timeline, c.area, f.path};
+        const auto drawPart = [&](bool beneath) {
+            QPainter p(&picture_);
+            p.setClipRegion(c.shown);
+            clearInClip(p, c.shown.boundingRect());
+            p.scale(scale_, scale_);
+            if (beneath) {
+                layout_.paintBeneath(p, widened, step);
+                return;
+            }
+            const ComposedMotionsHidden hidden;
+            layout_.paintFrom(p, widened, step);
+        };
+        drawPart(true);
+        pack(picture_, c.area, c.beneath);
+        drawPart(false);
+        pack(picture_, c.area, c.above);
+        c.covered = std::any_of(c.above.begin(), c.above.end(), [](quint32 px) { return px != 0; });
+        unpack(picture_, widened, kept);
+        // Its frames come from here on; the layout asks no step of it.
+        if (timelineStepOf(*f.timeline)->next) {
+            auto entry = layout_.entry(f.timeline);
+            if (!entry) continue;
+            auto still = std::make_shared<TimelineStep>(*timelineStepOf(entry->box));
+            still->next.reset();
+            entry->box.data = std::move(still);
+            layout_.putEntry(f.timeline, std::move(*entry));
+        }
+        c.leaf = &f.timeline->children[0];
+        compose(c, frame.t);
+        if (c.covered) changed += c.shown;
+        composed_.push_back(std::move(c));
+    }
+    return changed;
+}
+
+void ViewHost::compose(const Composed& c, double t) {
+    unpack(picture_, c.area, c.beneath);
+    c.plate->compose(picture_, c.origin, t, &c.area);
+    if (c.covered) layOver(picture_, c.area, c.above);
+}
+
+bool ViewHost::composeDue(const QDateTime& now) {
+    const qint64 ms = now.toMSecsSinceEpoch();
+    bool any = false;
+    for (Composed& c : composed_) {
+        if (c.nextMs > ms) continue;
+        // A late wake-up shows the last frame that fell due.
+        qint64 frame = c.nextMs - Schedule::referenceMs;
+        const qint64 at = ms - Schedule::referenceMs;
+        if (at - frame > 2000) frame = Schedule::frameAtOrAfter(c.fps, at - 1000);
+        qint64 next = Schedule::frameAtOrAfter(c.fps, frame + 1);
+        while (next <= at) {
+            frame = next;
+            next = Schedule::frameAtOrAfter(c.fps, frame + 1);
+        }
+        const double t = double(frame) / 1000.0;
+        compose(c, t);
+        setComposedTime(*c.leaf, t);
+        c.nextMs = next + Schedule::referenceMs;
+        if (!sendDirect(c.shown)) update(c.shown);
+        any = true;
+    }
+    return any;
 }
 
 void ViewHost::drawAhead() {
@@ -429,6 +595,8 @@ void ViewHost::drawAhead() {
         if (!changed || Clock::sharedReads() != reads) break;
         forgetUnderlaysMet(stepped);
         Ahead::Frame frame{next->at, pixelsToRedraw(*changed), {}, {}, {}};
+        // A composed motion's frames are its own: a frame that reaches one is drawn in its turn.
+        if (std::any_of(composed_.begin(), composed_.end(), [&](const Composed& c) { return c.area.intersects(frame.area); })) break;
         pack(picture_, frame.area, before.emplace_back());
         Drawn drawn{next->at, {}, {}};
         if (drawnApart(stepped)) {

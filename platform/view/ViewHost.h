@@ -18,6 +18,7 @@
 // Clicks go to the topmost tap target under the pointer; hover targets hear the pointer enter and
 // leave; help texts show as tooltips.
 #include "platform/ReadLog.h"
+#include "platform/view/ComposedMotion.h"
 #include "platform/view/Layout.h"
 #include "platform/view/View.h"
 
@@ -186,6 +187,31 @@ private:
         };
         std::deque<Frame> frames;  // every step of the tree up to the last, in turn
     } ahead_;
+    // Motions the host composes itself (ComposedMotion.h), found at each layout where nothing
+    // between them and the root draws through a layer: each keeps what lies beneath its area and
+    // the layer of what lies over it, and its frames are composed straight into the picture and
+    // sent, with no layout, tree walk or allocation. Their timelines then ask the layout for no
+    // step; the host asks the ticker for their frames.
+    struct Composed {
+        const LayoutBox* timeline = nullptr;
+        const LayoutBox* leaf = nullptr;
+        double fps = 0;
+        QPoint origin;  // the box's top-left corner in the picture
+        std::shared_ptr<const MotionPlate> plate;
+        QRegion area;             // picture pixels a frame may touch
+        QRegion shown;            // the window points holding them
+        std::vector<quint32> beneath, above;  // the area's pixels beneath the motion; the layer over it
+        bool covered = false;     // something lies over it
+        qint64 nextMs = 0;        // its next frame, milliseconds since the epoch
+    };
+    std::vector<Composed> composed_;
+    // Finds the composed motions of the layout and draws each at its frame (the picture then shows
+    // what a live frame shows); returns the window points that may now differ.
+    QRegion findComposed();
+    // Composes the frame of `c` at `t` into the picture.
+    void compose(const Composed& c, double t);
+    // Composes and sends the composed motions due by `now`; whether any was.
+    bool composeDue(const QDateTime& now);
     // Keeps what lies beneath the whole box of `step`'s motion (window points `points` included,
     // device pixels `ratio` to a point) as its underlay; false when the box is too large to keep.
     bool keepBeneathBox(Underlay& underlay, const Layout::Stepped& step, const QRegion& points, int ratio);

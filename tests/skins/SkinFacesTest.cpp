@@ -14,7 +14,11 @@
 #include "main/skins/SkinRegistry.h"
 #include "platform/Clock.h"
 #include "platform/view/Layout.h"
+#include "platform/view/Ticker.h"
+#include "platform/view/ViewHost.h"
 #include "tests/support/TestSupport.h"
+
+#include <QTest>
 
 #include "tests/skins/SampleServices.h"
 
@@ -233,4 +237,53 @@ TEST(SkinFaces, TheAccentOverrideReachesEveryMark) {
     EXPECT_EQ(img.pixelColor(int(tab.center().x() * 2), int(tab.center().y() * 2)).rgb(), pick.rgb());
     accents.set(std::nullopt, Skin::field);
     ThemeAccent::reload();
+}
+
+TEST(SkinFaces, PolarsRimLiveFramesAreTheFirstDrawingsOfAWindowUnderItsFaces) {
+    // Polar's frost rim, composed by the window, under faces of the skin (the photo, weather
+    // and calendar faces lay views over it, the clock's pulses beside it): frame after frame the
+    // window shows what the first drawing of a window made at that instant shows, and no frame
+    // builds the face again.
+    Services s;
+    const WidgetKind kinds[] = {WidgetKind::photo, WidgetKind::weather, WidgetKind::calendar, WidgetKind::clock, WidgetKind::cpu};
+    const QDateTime start = s.clock.now();
+    int second = 0;
+    for (const WidgetKind kind : kinds) {
+        SCOPED_TRACE(rawValue(kind).toStdString());
+        // Each window made on a whole second: its seconds step from the moment it is made.
+        s.clock.set(start.addSecs(++second));
+        const QSizeF size = kb::size(sizeClass(Skin::polar, kind));
+        const auto content = [&s, kind, size] {
+            return zstack({color(QColor(12, 20, 30)),
+                           SkinFaces::face(Skin::polar, kind, s.env)
+                               .frame(size.width(), size.height())
+                               .background(MinimalSkin::Panel{MinimalLook::of(Skin::polar), false}.body())});
+        };
+        const auto shown = [](ViewHost& host) { return host.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied); };
+        const auto firstDrawing = [&] {
+            ViewHost fresh;
+            fresh.resize(size.toSize());
+            fresh.setContent(content);
+            fresh.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+            test::settle();
+            return shown(fresh);
+        };
+        ViewHost host;
+        host.resize(size.toSize());
+        host.setContent(content);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        test::settle();
+        const int builds = host.buildCount();
+        for (int frame = 0; frame < 4; ++frame) {
+            SCOPED_TRACE(frame);
+            s.clock.advance(0.125);
+            Ticker::shared().fire();
+            test::settle();
+            const QImage live = shown(host), first = firstDrawing();
+            ASSERT_EQ(live, first);
+        }
+        EXPECT_EQ(host.buildCount(), builds);
+    }
 }

@@ -2,6 +2,7 @@
 #include "main/core/base/Fonts.h"
 #include "platform/Clock.h"
 #include "platform/ReadLog.h"
+#include "platform/view/ComposedMotion.h"
 #include "platform/view/Effects.h"
 #include "platform/view/SerialFills.h"
 #include "platform/view/Ticker.h"
@@ -898,6 +899,95 @@ TEST(ViewHost, MotionsSteppingInTurnHaveTheirFramesDrawnAheadTogether) {
     // 41.000 as well).
     EXPECT_EQ(laidOutAtWake, (std::vector<int>{1, 14, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     kb::Clock::setShared(nullptr);
+}
+
+namespace {
+// A composed motion for the tests: a two-pixel ring round its box whose colour runs round with t,
+// over whatever lies beneath it.
+class TestRingPlate final : public MotionPlate {
+public:
+    explicit TestRingPlate(QSize size) : size_(size) {
+        area_ = QRegion(QRect(QPoint(), size)).subtracted(QRegion(QRect(QPoint(2, 2), size - QSize(4, 4))));
+    }
+    const QRegion& area() const override { return area_; }
+    void compose(QImage& image, QPoint origin, double t, const QRegion* clip) const override {
+        const QRegion where = clip ? area_.translated(origin) & *clip : area_.translated(origin);
+        for (const QRect& r : where & image.rect())
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const int k = int(std::lround(127 + 120 * std::sin(t * 3 + 0.05 * (x - origin.x() + y - origin.y()))));
+                    auto* px = reinterpret_cast<quint32*>(image.scanLine(y)) + x;
+                    *px = Compose::over(qPremultiply(qRgba(k, 255 - k, 90, 160)), *px);
+                }
+    }
+
+private:
+    QSize size_;
+    QRegion area_;
+};
+class TestRingArt final : public MotionArt {
+public:
+    std::shared_ptr<const MotionPlate> plate(QSize size, double) const override { return std::make_shared<TestRingPlate>(size); }
+    size_t key() const override { return 0x7e57; }
+    std::vector<QRectF> holes(QSizeF size) const override { return {QRectF(3, 3, size.width() - 6, size.height() - 6)}; }
+};
+}  // namespace
+
+TEST(ViewHost, AComposedMotionsLiveFramesAreItsFullDrawingsWithoutALayout) {
+    // A ring composed at 8 frames a second round a panel, with a label and a bar lying over it
+    // and a seconds' text inside: each frame is composed straight into the picture (no build, no
+    // layout of the ring) and shows what the first drawing of a host made at that instant shows,
+    // at scale 1 and 2; the seconds still step as usual.
+    for (const double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.000Z", Qt::ISODateWithMs));
+        kb::Clock::setShared(&clock);
+        auto art = std::make_shared<const TestRingArt>();
+        const auto content = [art] {
+            return zstack({
+                color(QColor(20, 40, 60)),
+                timeline(Schedule::frames(8).ambient(), [art](const QDateTime& d) { return composedMotion(art, d); }).padding(4),
+                vstack({text("over the ring"),
+                        timeline(Schedule::everySecond(),
+                                 [](const QDateTime& d) { return text(d.toUTC().toString("ss")).monospacedDigit().frame(30, 20); }),
+                        spacer(),
+                        rectangle().fill(QColor(200, 200, 40, 200)).frame(40, 6)}),
+            });
+        };
+        const auto firstDrawing = [&] {
+            ViewHost fresh;
+            fresh.setContentScale(scale);
+            fresh.resize(QSize(140, 70) * scale);
+            fresh.setContent(content);
+            fresh.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+            settle();
+            return fresh.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        };
+        ViewHost host;
+        host.setContentScale(scale);
+        host.resize(QSize(140, 70) * scale);
+        host.setContent(content);
+        ASSERT_NO_FATAL_FAILURE(showSettled(host));
+        const int builds = host.buildCount();
+        QImage before = host.grab().toImage();
+        for (int frame = 1; frame <= 10; ++frame) {
+            SCOPED_TRACE(frame);
+            ASSERT_TRUE(host.timerActive());
+            ASSERT_EQ(Ticker::shared().nextWake(), clock.now().addMSecs(125));
+            clock.advance(0.125);
+            Ticker::shared().fire();
+            settle();
+            const QImage shown = host.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            EXPECT_NE(shown, before);
+            EXPECT_EQ(shown, firstDrawing());
+            before = shown;
+        }
+        EXPECT_EQ(host.buildCount(), builds);
+        EXPECT_TRUE(host.lastLayout().dumpText().contains(QStringLiteral("'41'")));
+        host.hide();
+        kb::Clock::setShared(nullptr);
+    }
 }
 
 TEST(ViewHost, TheEffectsCacheHoldsAboutWhatTheHostsPicturesHold) {

@@ -1,8 +1,14 @@
 #include "main/skins/minimal/MinimalChrome.h"
 
 #include "main/core/base/Color.h"
-#include "main/faces/kit/Motion.h"
+#include "platform/view/ComposedMotion.h"
+#include "platform/view/Timeline.h"
 
+#include <QHash>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kb::MinimalSkin {
@@ -13,6 +19,123 @@ namespace {
 
 Shape panelShape(const MinimalLook& look) { return Shape::roundedRect(look.corner, true); }
 
+// The frost rim's three stops, evenly spaced.
+const std::array<QColor, 3>& rimColors() {
+    static const std::array<QColor, 3> colors{grey(1, 0.55), grey(1, 0.06), srgb(0.60, 1.00, 0.90, 0.30)};
+    return colors;
+}
+// The rim turns this many radians a second.
+constexpr double rimTurn = 0.35;
+
+// The rim's plate: its 1-point border's coverage, drawn once for a size, times a table of the
+// gradient's colours looked up by each pixel's place along the turning axis.
+class RimPlate final : public MotionPlate {
+public:
+    RimPlate(const Shape& shape, QSize size, double scale) : size_(size), scale_(scale) {
+        const QSizeF points(size.width() / scale, size.height() / scale);
+        QPainterPath border = QTransform::fromScale(scale, scale).map(shape.inset(0.5).path(QRectF(QPointF(), points)));
+        QPainterPathStroker stroker;
+        stroker.setWidth(scale);
+        QPainterPath ring = stroker.createStroke(border);
+        ring.setFillRule(Qt::WindingFill);
+        const std::vector<uchar> mask = Compose::coverage(ring, size);
+        area_ = Compose::coveredArea(mask, size);
+        for (const QRect& r : area_) {
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                spans_.push_back({y, r.left(), r.width(), coverage_.size()});
+                const uchar* row = mask.data() + size_t(y) * size_t(size.width()) + r.left();
+                coverage_.insert(coverage_.end(), row, row + r.width());
+            }
+        }
+        // The gradient's colours at 256 places, premultiplied.
+        const auto& c = rimColors();
+        for (int i = 0; i < 256; ++i) {
+            const double u = i / 255.0;
+            const QColor& a = u < 0.5 ? c[0] : c[1];
+            const QColor& b = u < 0.5 ? c[1] : c[2];
+            const double k = u < 0.5 ? u * 2 : (u - 0.5) * 2;
+            const auto mix = [k](double x, double y) { return x + (y - x) * k; };
+            table_[size_t(i)] = qPremultiply(QColor::fromRgbF(float(mix(a.redF(), b.redF())), float(mix(a.greenF(), b.greenF())),
+                                                            float(mix(a.blueF(), b.blueF())), float(mix(a.alphaF(), b.alphaF())))
+                                                 .rgba());
+        }
+    }
+    const QRegion& area() const override { return area_; }
+    void compose(QImage& image, QPoint origin, double t, const QRegion* clip) const override {
+        // The gradient runs from (½ + ½ cos a, ½ + ½ sin a) to the opposite point of the box.
+        const double a = rimTurn * t;
+        const double c = std::cos(a), s = std::sin(a);
+        const double w = size_.width() / scale_, h = size_.height() / scale_;
+        const double sx = w * (0.5 + 0.5 * c), sy = h * (0.5 + 0.5 * s);
+        const double dx = -w * c, dy = -h * s;
+        const double length = dx * dx + dy * dy;
+        if (!(length > 0)) return;
+        // u = ((p − start) · d) / |d|², p the pixel's centre in points.
+        const double ux = dx / (scale_ * length), uy = dy / (scale_ * length);
+        const double u0 = ((0.5 / scale_ - sx) * dx + (0.5 / scale_ - sy) * dy) / length;
+        uchar* const bits = image.bits();
+        const auto line = size_t(image.bytesPerLine());
+        const QRect bounds = image.rect();
+        const auto run = [&](int y, int from, int to, const uchar* cover) {
+            auto* row = reinterpret_cast<quint32*>(bits + size_t(y + origin.y()) * line) + origin.x();
+            for (int x = from; x < to; ++x) {
+                const quint32 coverage = cover[x - from];
+                if (!coverage) continue;
+                const double u = u0 + ux * x + uy * y;
+                const int i = u <= 0 ? 0 : u >= 1 ? 255 : int(u * 255 + 0.5);
+                row[x] = Compose::over(Compose::scaled(table_[size_t(i)], coverage), row[x]);
+            }
+        };
+        for (const Span& sp : spans_) {
+            const int y = sp.y + origin.y();
+            const uchar* cover = coverage_.data() + sp.at;
+            if (!clip) {
+                if (y < bounds.top() || y > bounds.bottom()) continue;
+                const int from = std::max(sp.x, bounds.left() - origin.x());
+                const int to = std::min(sp.x + sp.width, bounds.right() + 1 - origin.x());
+                if (from < to) run(sp.y, from, to, cover + (from - sp.x));
+                continue;
+            }
+            for (const QRect& r : *clip) {
+                if (y < r.top() || y > r.bottom()) continue;
+                const int from = std::max(sp.x, r.left() - origin.x());
+                const int to = std::min(sp.x + sp.width, r.right() + 1 - origin.x());
+                if (from < to) run(sp.y, from, to, cover + (from - sp.x));
+            }
+        }
+    }
+
+private:
+    struct Span {
+        int y, x, width;
+        size_t at;  // its first pixel's coverage
+    };
+    QSize size_;
+    double scale_;
+    QRegion area_;
+    std::vector<Span> spans_;
+    std::vector<uchar> coverage_;
+    std::array<quint32, 256> table_{};
+};
+
+class RimArt final : public MotionArt {
+public:
+    explicit RimArt(double corner) : corner_(corner) {}
+    std::shared_ptr<const MotionPlate> plate(QSize size, double scale) const override {
+        return std::make_shared<RimPlate>(Shape::roundedRect(corner_, true), size, scale);
+    }
+    size_t key() const override { return qHashMulti(0x52494d, corner_); }
+    std::vector<QRectF> holes(QSizeF size) const override {
+        // Inside the border, clear of its corners.
+        const double in = corner_ * 0.5 + 1.5;
+        if (size.width() <= 2 * in || size.height() <= 2 * in) return {};
+        return {QRectF(in, in, size.width() - 2 * in, size.height() - 2 * in)};
+    }
+
+private:
+    double corner_;
+};
+
 View frost(const MinimalLook& look, bool isPicture) {
     const Shape shape = panelShape(look);
     // A live widget draws its tints over the behind-window blur of the widget window; where the
@@ -22,20 +145,14 @@ View frost(const MinimalLook& look, bool isPicture) {
                            : zstack({view::shape(shape).fill(srgb(0.05, 0.09, 0.15, 0.42)),
                                      view::shape(shape).fill(srgb(0.70, 0.85, 1.00, 0.05))});
     // The rim turns at 8 frames a second; every frost panel shows the same angle at one moment.
-    return zstack({fills, Motion{.fps = 8, .content = [look](double t) { return Panel::frostRim(look, t); }}.view()});
+    return zstack({fills, Panel::frostRim(look)});
 }
 
 }  // namespace
 
-View Panel::frostRim(const MinimalLook& look, double t) {
-    const double a = 0.35 * t;
-    const double c = std::cos(a), s = std::sin(a);
-    LinearGradient g{
-        .stops = evenStops({grey(1, 0.55), grey(1, 0.06), srgb(0.60, 1.00, 0.90, 0.30)}),
-        .start = UnitPoint{0.5 + 0.5 * c, 0.5 + 0.5 * s},
-        .end = UnitPoint{0.5 - 0.5 * c, 0.5 - 0.5 * s},
-    };
-    return shape(panelShape(look)).strokeBorder(g, 1);
+View Panel::frostRim(const MinimalLook& look) {
+    auto art = std::make_shared<const RimArt>(look.corner);
+    return timeline(Schedule::frames(8).ambient(), [art](const QDateTime& d) { return composedMotion(art, d); });
 }
 
 double Panel::inset(MinimalLook::Panel style) {

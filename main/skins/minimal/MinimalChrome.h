@@ -20,8 +20,10 @@ struct Panel {
 
     view::View body() const;
 
-    // The frost rim for the time value t (seconds since 2001-01-01 UTC; 0 when motion is still).
-    static view::View frostRim(const MinimalLook& look, double t);
+    // The frost rim, turning at 8 frames a second on the process's frame grid (at its angle for
+    // t = 0 s when motion is still): a motion the widget window composes itself, its 1-point
+    // border's coverage times a table of the gradient's colours.
+    static view::View frostRim(const MinimalLook& look);
     // The inset of each style on all four sides.
     static double inset(MinimalLook::Panel style);
 };

@@ -1,0 +1,106 @@
+#pragma once
+// Motions the host composes itself. Such a motion's frame depends only on its instant and on the
+// pixels beneath it: its art prepares a plate for a box size once (a coverage mask and a colour
+// table, say), and the plate composes any frame straight over the pixels beneath. The same code
+// draws the frame in a full drawing (into the painter's picture, over what was drawn before it)
+// and in a live frame (into a host's picture, over a kept copy of what lies beneath it, with what
+// lies over it laid on from a kept layer), so the two give the same bytes. Pixels are
+// premultiplied ARGB32.
+#include "platform/view/View.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QRegion>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QPainterPath;
+
+namespace kb::view {
+
+struct LayoutBox;
+struct PaintContext;
+
+class MotionPlate {
+public:
+    virtual ~MotionPlate() = default;
+    // The pixels a frame may touch, in the box's device pixels (its top-left corner at 0, 0).
+    virtual const QRegion& area() const = 0;
+    // Composes the frame at `t` (seconds since the reference date) over `image`, the box's top-left
+    // corner at `origin`, inside `clip` (image pixels) where one is given. Touches no pixel outside
+    // area() so moved; allocates nothing.
+    virtual void compose(QImage& image, QPoint origin, double t, const QRegion* clip = nullptr) const = 0;
+};
+
+class MotionArt {
+public:
+    virtual ~MotionArt() = default;
+    // A plate for a box of `size` device pixels, `scale` device pixels to a point.
+    virtual std::shared_ptr<const MotionPlate> plate(QSize size, double scale) const = 0;
+    // Equal keys make equal plates and frames (plates are shared between windows).
+    virtual size_t key() const = 0;
+    // Rectangles of the box (points, its top-left corner at 0, 0) that no frame draws in.
+    virtual std::vector<QRectF> holes(QSizeF) const { return {}; }
+};
+
+// The frame of `art` at `date` (a timeline's entry), filling what it is offered.
+View composedMotion(std::shared_ptr<const MotionArt> art, const QDateTime& date);
+
+// The art and the frame's time of a composed motion's box; nullopt for any other box.
+struct ComposedFrame {
+    const MotionArt* art = nullptr;
+    double t = 0;
+};
+std::optional<ComposedFrame> composedFrameOf(const LayoutBox& box);
+// A host that composed a later frame itself says so, so a drawing of that box draws it.
+void setComposedTime(const LayoutBox& box, double t);
+// While held, composed motions draw nothing (a host drawing what lies over one into a layer).
+class ComposedMotionsHidden {
+public:
+    ComposedMotionsHidden();
+    ~ComposedMotionsHidden();
+    ComposedMotionsHidden(const ComposedMotionsHidden&) = delete;
+    ComposedMotionsHidden& operator=(const ComposedMotionsHidden&) = delete;
+};
+
+// Where the box `rect` (points) of a composed motion lies in a picture that `toDevice` maps to:
+// its top-left pixel, its size in pixels and the pixels to a point.
+struct ComposedPlace {
+    QPoint origin;
+    QSize size;
+    double scale = 0;
+};
+ComposedPlace composedPlace(const QRectF& rect, const QTransform& toDevice);
+
+// The plate of `art` for a size and scale, shared while some window keeps it.
+std::shared_ptr<const MotionPlate> sharedPlate(const MotionArt& art, QSize size, double scale);
+
+namespace Compose {
+// `src` over `dst`, both premultiplied: src + dst × (255 − src alpha) / 255, each channel rounded.
+inline quint32 over(quint32 src, quint32 dst) {
+    const quint32 a = 255 - (src >> 24);
+    if (a == 0) return src;
+    quint32 rb = (dst & 0xff00ff) * a;
+    rb = ((rb + ((rb >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    quint32 ag = ((dst >> 8) & 0xff00ff) * a;
+    ag = (ag + ((ag >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return src + (rb | ag);
+}
+// `c` (premultiplied) scaled by a coverage of 0 … 255.
+inline quint32 scaled(quint32 c, quint32 coverage) {
+    quint32 rb = (c & 0xff00ff) * coverage;
+    rb = ((rb + ((rb >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    quint32 ag = ((c >> 8) & 0xff00ff) * coverage;
+    ag = (ag + ((ag >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return rb | ag;
+}
+// What `path` (device pixels) covers of a box of `size`, one byte a pixel row by row, as Qt's
+// antialiased fill makes it.
+std::vector<uchar> coverage(const QPainterPath& path, QSize size);
+// The pixels of a coverage mask that are not 0, as a region (row by row).
+QRegion coveredArea(const std::vector<uchar>& mask, QSize size);
+}  // namespace Compose
+
+}  // namespace kb::view
