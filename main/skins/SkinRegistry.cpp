@@ -4,7 +4,6 @@
 #include "main/skins/aero/AeroPalette.h"
 #include "main/skins/apollo/ApolloPalette.h"
 #include "main/skins/atlas/AtlasPalette.h"
-#include "main/skins/chalk/ChalkPalette.h"
 #include "main/skins/cockpit/CockpitPalette.h"
 #include "main/skins/groove/GroovePalette.h"
 #include "main/skins/grove/GrovePalette.h"
@@ -13,7 +12,7 @@
 #include "main/skins/quest/QuestPalette.h"
 #include "main/skins/abyss/AbyssSkins.h"
 #include "main/skins/bauhaus/BauhausSkins.h"
-#include "main/skins/chalk/ChalkChrome.h"
+#include "main/skins/chalk/ChalkSkins.h"
 #include "main/skins/classic/ClassicSkins.h"
 #include "main/skins/cork/CorkSkins.h"
 #include "main/skins/glass/GlassSkins.h"
@@ -118,23 +117,7 @@ const SkinDefinition* table() {
             .swatches = SwatchSet::dark,
             .dial = DialFlavor::ring,
         },
-        SkinDefinition{
-            .skin = Skin::chalk,
-            .style = [](Skin) -> SkinStyle {
-                return {
-                    .title = plus(ChalkSkin::hand), .body = plus(ChalkSkin::hand), .number = plus(ChalkSkin::hand),
-                    .ink = ChalkSkin::ink, .soft = ChalkSkin::soft, .faint = ChalkSkin::faint,
-                    .accent = ChalkSkin::yellow(), .up = ChalkSkin::blue, .down = ChalkSkin::pink,
-                    .uppercase = false, .inset = ChalkSkin::inset, .corner = 2,
-                };
-            },
-            .originalAccent = [](Skin) { return QColor(ChalkSkin::yellowDefault); },
-            .swatches = SwatchSet::dark,
-            .dial = DialFlavor::ring,
-            .chrome = [](const view::View& face, Skin, std::optional<WidgetKind> kind, bool, const std::optional<DesktopBackdrop>&) {
-                return ChalkSkin::tile(face, kind);
-            },
-        },
+        ChalkSkin::definition(),
         SkinDefinition{
             .skin = Skin::quest,
             .style = [](Skin) -> SkinStyle {

@@ -3,6 +3,7 @@
 // the main window's sizes.
 #include "main/core/ThemeAccent.h"
 #include "main/faces/SharedWidgets.h"
+#include "main/skins/SkinChrome.h"
 #include "main/skins/SkinFaces.h"
 #include "main/skins/chalk/ChalkChrome.h"
 #include "main/skins/chalk/ChalkOrnament.h"
@@ -51,9 +52,15 @@ TEST(ChalkDispatch, OwnFacesSharedKindsInkAndTheGlow) {
     s.sample();
     FaceEnvironment env;
     env.monitor = &s.monitor;
+    const SkinDefinition& d = kb::definition(Skin::chalk);
+    ASSERT_TRUE(d.built());
+    EXPECT_EQ(d.photoInset(Skin::chalk), 12);
+    EXPECT_EQ(d.wordmark, &wordmark);
+    EXPECT_EQ(d.originalAccent(Skin::chalk), yellowDefault);
     for (WidgetKind kind : allWidgetKinds) {
         const bool own = !ChalkSkin::face(kind, env).isEmpty();
         EXPECT_EQ(own, !SharedWidgets::isShared(kind) && kind != WidgetKind::photo) << rawValue(kind).toStdString();
+        EXPECT_FALSE(SkinFaces::face(Skin::chalk, kind, env).isEmpty()) << rawValue(kind).toStdString();
     }
     const QImage img = renderImage(dress(rectangle().frame(10, 10)).frame(20, 20), QSizeF(20, 20), 2);
     const QColor inside = img.pixelColor(20, 20);
@@ -217,6 +224,26 @@ TEST(ChalkWordmark, UnderlineWidthFloorAndTheAccent) {
     ThemeAccent::withPreview(QColor(0, 160, 80), Skin::chalk, [&] { during = picture(); });
     EXPECT_NE(during, picture());
     test::keep(picture(), "chalk-wordmark.png");
+}
+
+// The chalk frame of a boxed kind: four strokes seeded by the length of the kind's stored name,
+// 9 points inside the tile, in ink at half strength; the same on every redraw.
+TEST(ChalkChrome, FrameSeededByTheKindsName) {
+    auto tileOf = [](WidgetKind kind) {
+        return renderImage(TileChrome::skinTile(color(Qt::transparent).frame(170, 170), Skin::chalk, kind), QSizeF(170, 170), 2);
+    };
+    StrokeStyle stroke;
+    stroke.lineWidth = 1.6;
+    auto frameOfSeed = [&](std::int64_t seed) {
+        return renderImage(WobblyBox{seed, 4}.view().stroke(withOpacity(ink, 0.5), stroke).padding(9), QSizeF(170, 170), 2);
+    };
+    const struct { WidgetKind kind; std::int64_t seed; } kinds[] = {
+        {WidgetKind::disk, 4}, {WidgetKind::downloads, 9}, {WidgetKind::cpu, 3}, {WidgetKind::photo, 5}, {WidgetKind::calendar, 8},
+    };
+    for (const auto& k : kinds) EXPECT_EQ(tileOf(k.kind), frameOfSeed(k.seed)) << rawValue(k.kind).toStdString();
+    // battery and weather share a length, and so a frame; memory's differs.
+    EXPECT_EQ(tileOf(WidgetKind::battery), tileOf(WidgetKind::weather));
+    EXPECT_NE(tileOf(WidgetKind::battery), tileOf(WidgetKind::memory));
 }
 
 }  // namespace kb::ChalkSkin

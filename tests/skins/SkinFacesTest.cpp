@@ -36,7 +36,7 @@ bool built(Skin skin) {
     const SkinFamily f = family(skin);
     return f == SkinFamily::glass || f == SkinFamily::minimal || f == SkinFamily::night || skin == Skin::paper ||
            skin == Skin::neon || skin == Skin::abyss || skin == Skin::classic || skin == Skin::kyoto ||
-           skin == Skin::cork || skin == Skin::bauhaus;
+           skin == Skin::cork || skin == Skin::bauhaus || skin == Skin::chalk;
 }
 
 }  // namespace
@@ -181,7 +181,7 @@ TEST(SkinFaces, APlayerWakesEverySecondOnlyWhileATrackPlays) {
     // Nothing playing: the face cannot change until the service publishes, which rebuilds it.
     for (const bool playing : {false, true})
         for (const Skin skin : {Skin::glass, Skin::polar, Skin::obsidian, Skin::neon, Skin::paper, Skin::classic, Skin::abyss,
-                                Skin::kyoto, Skin::cork, Skin::bauhaus}) {
+                                Skin::kyoto, Skin::cork, Skin::bauhaus, Skin::chalk}) {
             SCOPED_TRACE(rawValue(skin).toStdString() + (playing ? " playing" : " idle"));
             Services s;
             NowPlayingService idle;  // no player has answered

@@ -51,6 +51,7 @@ Recipe recipe(Skin drawn, WidgetKind kind) {
     case Skin::velvet: return {"night.panel", 5};
     case Skin::obsidian: case Skin::pulse: case Skin::prism: case Skin::carbon: return {"night.panel", 4};
     case Skin::paper: return {QString(), 0};  // no panel: the face is printed on the tile itself
+    case Skin::chalk: return {QString(), 0};  // no panel: the face is chalked on the tile itself
     default: ADD_FAILURE() << "no panel for " << rawValue(drawn).toStdString(); return {};
     }
 }
