@@ -4,6 +4,7 @@
 #include "main/skins/abyss/AbyssPalette.h"
 #include "main/skins/atlas/AtlasPalette.h"
 #include "main/skins/bauhaus/BauhausPalette.h"
+#include "main/skins/chalk/ChalkOrnament.h"
 #include "main/skins/chalk/ChalkPalette.h"
 #include "main/skins/classic/ClassicOrnament.h"
 #include "main/skins/cork/CorkPalette.h"
@@ -83,7 +84,7 @@ QPainter& prepared(QPainter& p) {
     return p;
 }
 
-const QPointF top(0.5, 0), topLeading(0, 0), topTrailing(1, 0), trailing(1, 0.5), centre(0.5, 0.5);
+const QPointF top(0.5, 0), topLeading(0, 0), topTrailing(1, 0), trailing(1, 0.5), centre(0.5, 0.5), bottomLeading(0, 1);
 
 // One of the decoration's labels at its natural size, padded by `pad` on every side, with a glow
 // of `glow` when it is given.
@@ -151,9 +152,12 @@ std::vector<Sprite> sprites(Skin skin) {
     case Skin::kyoto:
         return {canvas("seal", {40, 40}, {0, 0}, [](QPainter& p) { KyotoSkin::seal(p, QRectF(0, 0, 40, 40)); }),
                 canvas("column", {40, 110}, {0, 0}, [](QPainter& p) { KyotoSkin::column(p, 20, 14); })};
+    case Skin::chalk:
+        return {label("heading", ChalkSkin::heading(now.date()), bottomLeading), label("doodle0", ChalkSkin::doodle(0), centre),
+                label("doodle1", ChalkSkin::doodle(1), centre), label("doodle2", ChalkSkin::doodle(2), centre)};
     case Skin::mono: return {label("date", MinimalSkin::monoDateLabel(), topLeading)};
-    // The heads-up status line, receiver plate, chalk heading and doodles, adventure banner and
-    // hand, cockpit placard and console plates join as those skins' decorations are built.
+    // The heads-up status line, receiver plate, adventure banner and hand, cockpit placard and
+    // console plates join as those skins' decorations are built.
     default: return {};
     }
 }

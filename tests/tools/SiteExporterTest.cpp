@@ -63,6 +63,7 @@ const std::map<Skin, QStringList> spriteNames = {
     {Skin::neon, {"sign"}},
     {Skin::classic, {"menus", "time", "disk", "trash"}},
     {Skin::kyoto, {"seal", "column"}},
+    {Skin::chalk, {"heading", "doodle0", "doodle1", "doodle2"}},
     {Skin::mono, {"date"}},
 };
 
@@ -182,7 +183,7 @@ TEST(SiteSprites, ExportedWithTheirBoxes) {
         }
     }
     EXPECT_TRUE(ok) << err.str();
-    EXPECT_EQ(total, 12);
+    EXPECT_EQ(total, 16);
 
     std::map<Skin, QJsonObject> exported;
     auto boxOf = [&](Skin skin, const char* name) {
@@ -206,6 +207,10 @@ TEST(SiteSprites, ExportedWithTheirBoxes) {
     const QJsonObject time = boxOf(Skin::classic, "time");
     EXPECT_EQ(time.value("x").toDouble(), time.value("w").toDouble() - 4);
     EXPECT_EQ(time.value("y").toDouble(), time.value("h").toDouble() / 2);
+    const QJsonObject heading = boxOf(Skin::chalk, "heading"), doodle = boxOf(Skin::chalk, "doodle1");
+    EXPECT_EQ(heading.value("x").toDouble(), 4);
+    EXPECT_EQ(heading.value("y").toDouble(), heading.value("h").toDouble() - 4);
+    EXPECT_EQ(doodle.value("x").toDouble(), doodle.value("w").toDouble() / 2);
 
     // The trash is drawn where its anchor says: ink at the symbol's centre, clear in the corners.
     const QImage trash(QDir(dir.path()).filePath("again/trash.png"));
@@ -349,7 +354,7 @@ TEST(SiteExport, WholeTreeAtAQuarterScale) {
     }
     expected.sort();
     EXPECT_EQ(tree(root), expected);
-    EXPECT_EQ(expected.size(), 1 + 5 + 30 * 23 + 12);
+    EXPECT_EQ(expected.size(), 1 + 5 + 30 * 23 + 16);
     for (const auto& [name, size] : sizes) EXPECT_EQ(pixelsOf(QDir(root).filePath(name)), size) << name.toStdString();
 
     const QJsonObject doc = readDocument(QDir(root).filePath("themes.json"));
