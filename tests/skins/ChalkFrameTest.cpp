@@ -10,6 +10,7 @@
 #include "main/skins/chalk/ChalkPieces.h"
 #include "main/skins/chalk/ChalkSkins.h"
 #include "main/themes/DesktopCanvas.h"
+#include "main/window/ThemeCard.h"
 #include "platform/view/Layout.h"
 #include "tests/skins/FaceProbes.h"
 #include "tests/skins/SampleServices.h"
@@ -224,6 +225,10 @@ TEST(ChalkWordmark, UnderlineWidthFloorAndTheAccent) {
     ThemeAccent::withPreview(QColor(0, 160, 80), Skin::chalk, [&] { during = picture(); });
     EXPECT_NE(during, picture());
     test::keep(picture(), "chalk-wordmark.png");
+    // On its theme card.
+    ThemeCard card(Skin::chalk);
+    card.resize(380, card.heightForWidth(380));
+    test::keep(card.grab().toImage(), "chalk-card.png");
 }
 
 // The chalk frame of a boxed kind: four strokes seeded by the length of the kind's stored name,
