@@ -7,6 +7,7 @@
 #include <optional>
 #include <unicode/dtfmtsym.h>
 #include <unicode/dtptngen.h>
+#include <unicode/rbnf.h>
 #include <unicode/smpdtfmt.h>
 
 namespace kb::DateText {
@@ -94,6 +95,30 @@ QString shortTime(const QDateTime& moment, const QLocale& locale) {
     if (pattern)
         if (const auto text = formatWallClock(local, *pattern, locale)) return *text;
     return local.time().toString(QStringLiteral("HH:mm"));
+}
+
+QString ordinal(int number, const QLocale& locale) {
+    // A rule-based formatter takes far longer to build than to use, and a clock asks every minute.
+    static QMutex mutex;
+    static std::map<QString, QString> texts;
+    const QString key = locale.name() + '|' + QString::number(number);
+    {
+        QMutexLocker lock(&mutex);
+        if (const auto it = texts.find(key); it != texts.end()) return it->second;
+    }
+    QString text;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale icuLocale(locale.name().toLatin1().constData());
+    icu::RuleBasedNumberFormat formatter(icu::URBNF_ORDINAL, icuLocale, status);
+    if (U_SUCCESS(status)) {
+        icu::UnicodeString out;
+        formatter.format(int32_t(number), out);
+        text = QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
+    }
+    QMutexLocker lock(&mutex);
+    if (texts.size() >= 512) texts.clear();
+    texts.emplace(key, text);
+    return text;
 }
 
 }  // namespace kb::DateText

@@ -31,30 +31,38 @@ CornerGeometry cornerGeometry(double radius, double smoothing) {
 }  // namespace
 
 QPainterPath squirclePath(const QRectF& rect, double radius, double smoothing) {
+    return squirclePath(rect, CornerRadii{radius, radius, radius, radius}, smoothing);
+}
+
+QPainterPath squirclePath(const QRectF& rect, const CornerRadii& radii, double smoothing) {
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     const QRectF r = rect.normalized();
     if (r.isEmpty()) return path;
     const double budget = std::min(r.width(), r.height()) / 2;
-    radius = std::clamp(std::isfinite(radius) ? radius : 0.0, 0.0, budget);
-    if (radius <= 0) {
+    auto usable = [budget](double radius) { return std::clamp(std::isfinite(radius) ? radius : 0.0, 0.0, budget); };
+    struct Corner { QPointF k, in, out; double radius; };
+    const std::array<Corner, 4> corners{{
+        {r.topRight(), {1, 0}, {0, 1}, usable(radii.topTrailing)},
+        {r.bottomRight(), {0, 1}, {-1, 0}, usable(radii.bottomTrailing)},
+        {r.bottomLeft(), {-1, 0}, {0, -1}, usable(radii.bottomLeading)},
+        {r.topLeft(), {0, -1}, {1, 0}, usable(radii.topLeading)},
+    }};
+    if (std::all_of(corners.begin(), corners.end(), [](const Corner& c) { return c.radius <= 0; })) {
         path.addRect(r);
         return path;
     }
-    smoothing = std::clamp(std::min(smoothing, budget / radius - 1), 0.0, 1.0);
-    const CornerGeometry g = cornerGeometry(radius, smoothing);
-
-    struct Corner { QPointF k, in, out; };
-    const std::array<Corner, 4> corners{{
-        {r.topRight(), {1, 0}, {0, 1}},
-        {r.bottomRight(), {0, 1}, {-1, 0}},
-        {r.bottomLeft(), {-1, 0}, {0, -1}},
-        {r.topLeft(), {0, -1}, {1, 0}},
-    }};
-    const double k = 4.0 / 3.0 * std::tan(g.arcSweep / 4) * g.radius;
-    const double cb = std::cos(g.beta), sb = std::sin(g.beta);
+    // Each corner stays within half the shorter side, so neighbouring corners never overlap.
     for (size_t i = 0; i < corners.size(); ++i) {
         const Corner& c = corners[i];
+        if (c.radius <= 0) {
+            if (i == 0) path.moveTo(c.k); else path.lineTo(c.k);
+            continue;
+        }
+        const double cornerSmoothing = std::clamp(std::min(smoothing, budget / c.radius - 1), 0.0, 1.0);
+        const CornerGeometry g = cornerGeometry(c.radius, cornerSmoothing);
+        const double k = 4.0 / 3.0 * std::tan(g.arcSweep / 4) * g.radius;
+        const double cb = std::cos(g.beta), sb = std::sin(g.beta);
         auto at = [&](double s, double t) { return c.k - s * c.in + t * c.out; };
         const QPointF start = at(g.p, 0);
         if (i == 0) path.moveTo(start); else path.lineTo(start);

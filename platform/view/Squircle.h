@@ -14,4 +14,11 @@ inline constexpr double squircleSmoothing = 0.6;
 // A closed path of `rect` with continuous corners of `radius` points.
 QPainterPath squirclePath(const QRectF& rect, double radius, double smoothing = squircleSmoothing);
 
+// Radii per corner, in points; a corner of 0 is square.
+struct CornerRadii {
+    double topLeading = 0, topTrailing = 0, bottomTrailing = 0, bottomLeading = 0;
+};
+// The same with a radius of its own at each corner, each within half the shorter side.
+QPainterPath squirclePath(const QRectF& rect, const CornerRadii& radii, double smoothing = squircleSmoothing);
+
 }  // namespace kb::view

@@ -32,6 +32,7 @@ namespace kb::BauhausSkin {
 namespace {
 
 using kb::test::battery;
+using kb::test::distance;
 using kb::test::entries;
 using kb::test::frameOf;
 using kb::test::paints;
@@ -40,33 +41,8 @@ using kb::test::process;
 using kb::test::small;
 using kb::test::UsEnglish;
 using kb::test::shownText;
+using kb::test::textColour;
 
-
-// The first box with the identifier and the first text under it.
-const LayoutBox* find(const LayoutBox& box, const QString& id) {
-    if (box.node && box.node->identifier() == id) return &box;
-    for (const LayoutBox& c : box.children)
-        if (const LayoutBox* f = find(c, id)) return f;
-    return nullptr;
-}
-const LayoutBox* firstText(const LayoutBox* box) {
-    if (!box) return nullptr;
-    if (QLatin1String(box->node->kind()) == QLatin1String("Text")) return box;
-    for (const LayoutBox& c : box->children)
-        if (const LayoutBox* t = firstText(&c)) return t;
-    return nullptr;
-}
-// The colour the text of the view with the identifier is drawn in.
-QColor textColour(const Layout& l, const QString& id) {
-    const LayoutBox* t = firstText(find(l.root(), id));
-    EXPECT_TRUE(t) << id.toStdString();
-    return t ? t->env->foreground.representativeColor() : QColor();
-}
-
-// How far a pixel is from a colour, the largest of the three channels (0 … 255).
-int distance(const QColor& a, const QColor& b) {
-    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
-}
 
 // A face with ink as default foreground on its card, framed to its tile.
 View onCard(const View& face, WidgetKind kind, QSizeF size) {

@@ -4,12 +4,17 @@
 #include "main/services/BatteryReader.h"
 #include "main/services/NowPlayingService.h"
 #include "main/services/ProcessReader.h"
+#include "platform/view/Layout.h"
 #include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
 
 #include <QColor>
 #include <QImage>
 #include <QLocale>
 #include <QString>
+#include <algorithm>
+#include <cstdlib>
 
 namespace kb::test {
 
@@ -40,6 +45,37 @@ inline SampleTracks sampleTracks(const QDateTime& tick) {
     NowPlaying longAgo = track;
     longAgo.sampledAt = tick.addSecs(-3600);
     return {track, paused, longAgo};
+}
+
+// The first box with the identifier, and the first text at or under a box.
+inline const view::LayoutBox* findBox(const view::LayoutBox& box, const QString& id) {
+    if (box.node && box.node->identifier() == id) return &box;
+    for (const view::LayoutBox& c : box.children)
+        if (const view::LayoutBox* f = findBox(c, id)) return f;
+    return nullptr;
+}
+inline const view::LayoutBox* firstText(const view::LayoutBox* box) {
+    if (!box) return nullptr;
+    if (QLatin1String(box->node->kind()) == QLatin1String("Text")) return box;
+    for (const view::LayoutBox& c : box->children)
+        if (const view::LayoutBox* t = firstText(&c)) return t;
+    return nullptr;
+}
+// The colour and the font the text of the view with the identifier is drawn in.
+inline QColor textColour(const view::Layout& l, const QString& id) {
+    const view::LayoutBox* t = firstText(findBox(l.root(), id));
+    EXPECT_TRUE(t) << id.toStdString();
+    return t ? t->env->foreground.representativeColor() : QColor();
+}
+inline Font textFont(const view::Layout& l, const QString& id) {
+    const view::LayoutBox* t = firstText(findBox(l.root(), id));
+    EXPECT_TRUE(t) << id.toStdString();
+    return t ? t->env->font : Font{};
+}
+
+// How far a pixel is from a colour, the largest of the three channels (0 … 255).
+inline int distance(const QColor& a, const QColor& b) {
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
 }
 
 // Whether any fully covered pixel of `img` has exactly the colour `c`.

@@ -162,6 +162,19 @@ TEST(Render, ContinuousCornersSitBetweenSquareAndCircular) {
     EXPECT_TRUE(p.contains(QPointF(50, 30)));
     EXPECT_EQ(p.contains(QPointF(12, 12)), p.contains(QPointF(88, 48)));
     EXPECT_FALSE(squirclePath(QRectF(0, 0, 0, 10), 5).contains(QPointF(0, 5)));
+    // A radius per corner: equal radii give the uniform path; a square corner keeps its point;
+    // deep top corners cut more than shallow bottom ones; radii past half the shorter side are held.
+    const QRectF r(0, 0, 100, 60);
+    EXPECT_EQ(squirclePath(r, CornerRadii{12, 12, 12, 12}), squirclePath(r, 12));
+    EXPECT_EQ(squirclePath(r, CornerRadii{}), squirclePath(r, 0));
+    const QPainterPath uneven = squirclePath(r, CornerRadii{32, 32, 6, 0});
+    EXPECT_FALSE(uneven.contains(QPointF(3, 3)));
+    EXPECT_FALSE(uneven.contains(QPointF(97, 3)));
+    EXPECT_TRUE(uneven.contains(QPointF(97, 57)));
+    EXPECT_FALSE(uneven.contains(QPointF(99.8, 59.8)));
+    EXPECT_TRUE(uneven.contains(QPointF(0.2, 59.8)));
+    EXPECT_TRUE(r.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(uneven.boundingRect()));
+    EXPECT_EQ(squirclePath(r, CornerRadii{500, 500, 500, 500}), squirclePath(r, 30));
 }
 
 TEST(Render, TrimStartsAtThreeOClockAndRunsClockwise) {

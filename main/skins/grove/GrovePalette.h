@@ -15,6 +15,8 @@ inline const QColor faint = withOpacity(ink, 0.16);
 inline const QColor sage = srgb(0.64, 0.76, 0.6);
 inline const QColor terracotta = srgb(0.89, 0.5, 0.33);
 inline const QColor goldDefault = srgb(0.87, 0.73, 0.4);
+// The darker leaves of the desktop vine.
+inline const QColor leafGreen = srgb(0.36, 0.55, 0.4);
 // The accent in force: the user's override for grove, else goldDefault; read afresh every time.
 inline QColor gold() { return ThemeAccent::color(Skin::grove).value_or(goldDefault); }
 inline constexpr double inset = 20;
