@@ -22,3 +22,14 @@ TEST(DateText, LocaleOrderAndShortTimesWithoutSeconds) {
         EXPECT_EQ(QString(text).replace(QChar(0x202f), ' '), expected.replace(QChar(0x202f), ' ')) << c.locale.name().toStdString();
     }
 }
+
+TEST(DateText, OrdinalsInTheLocalesWords) {
+    const QLocale us(QLocale::English, QLocale::UnitedStates), de(QLocale::German, QLocale::Germany);
+    const struct { int number; QLocale locale; const char* text; } cases[] = {
+        {1, us, "1st"}, {2, us, "2nd"}, {3, us, "3rd"}, {4, us, "4th"}, {11, us, "11th"}, {12, us, "12th"},
+        {13, us, "13th"}, {21, us, "21st"}, {22, us, "22nd"}, {101, us, "101st"}, {11, de, "11."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kb::DateText::ordinal(c.number, c.locale), c.text) << c.number;
+    // Asked again, the kept answer.
+    EXPECT_EQ(kb::DateText::ordinal(22, us), "22nd");
+}

@@ -378,7 +378,8 @@ TEST(GroveWeather, ReadingSunLineForecastAndStatus) {
     snap.sunrise = QDateTime(QDate(2026, 3, 14), QTime(7, 2));
     EXPECT_FALSE(Weather::sunLine(snap).has_value());
     snap.sunset = QDateTime(QDate(2026, 3, 14), QTime(18, 51));
-    EXPECT_EQ(Weather::sunLine(snap), QStringLiteral("RISE 7:02\u202fAM \u00b7 SET 6:51\u202fPM"));
+    // (ICU versions differ in the space before the day period.)
+    EXPECT_EQ(Weather::sunLine(snap)->replace(QChar(0x202f), ' '), QStringLiteral("RISE 7:02 AM \u00b7 SET 6:51 PM"));
     EXPECT_EQ(textColour(placed(dress(Weather::content(snap, {})), medium), "grove.weather.sun"), sage);
     snap.days.resize(3);
     EXPECT_EQ(entries(placed(Weather::content(snap, {}), medium), "grove.weather.day").size(), 2u);
