@@ -12,6 +12,7 @@
 #include "main/themes/DesktopCanvas.h"
 #include "main/window/ThemeCard.h"
 #include "platform/view/Layout.h"
+#include "tests/skins/FaceProbes.h"
 #include "tests/skins/SampleServices.h"
 #include "tests/support/FaceStates.h"
 #include "tests/support/KeptPictures.h"
@@ -34,10 +35,7 @@ using kb::test::entries;
 using kb::test::frameOf;
 using kb::test::placed;
 
-bool near(const QColor& a, const QColor& b, double tolerance = 0.02) {
-    return std::abs(a.redF() - b.redF()) <= tolerance && std::abs(a.greenF() - b.greenF()) <= tolerance &&
-           std::abs(a.blueF() - b.blueF()) <= tolerance;
-}
+using kb::test::near;
 
 QSizeF tileOf(WidgetKind kind) {
     const bool wide = kind == WidgetKind::clock || kind == WidgetKind::network || kind == WidgetKind::weather ||

@@ -1,6 +1,7 @@
 #pragma once
-// What the skins' face tests share: readings built in one line, and a probe for a colour anywhere
-// on a picture (the fixed locale is UsEnglish in TestSupport.h).
+// What the skins' face tests share: readings built in one line, a colour comparison with a
+// tolerance, and a probe for a colour anywhere on a picture (the fixed locale is UsEnglish in
+// TestSupport.h).
 #include "main/services/BatteryReader.h"
 #include "main/services/NowPlayingService.h"
 #include "main/services/ProcessReader.h"
@@ -14,6 +15,7 @@
 #include <QLocale>
 #include <QString>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace kb::test {
@@ -76,6 +78,12 @@ inline Font textFont(const view::Layout& l, const QString& id) {
 // How far a pixel is from a colour, the largest of the three channels (0 … 255).
 inline int distance(const QColor& a, const QColor& b) {
     return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
+// Whether two colours agree within `tolerance` in each of red, green and blue (opacity aside).
+inline bool near(const QColor& a, const QColor& b, double tolerance = 0.02) {
+    return std::abs(a.redF() - b.redF()) <= tolerance && std::abs(a.greenF() - b.greenF()) <= tolerance &&
+           std::abs(a.blueF() - b.blueF()) <= tolerance;
 }
 
 // Whether any fully covered pixel of `img` has exactly the colour `c`.

@@ -14,6 +14,7 @@
 #include "main/wallpapers/Wallpaper.h"
 #include "main/window/ThemeCard.h"
 #include "platform/view/Layout.h"
+#include "tests/skins/FaceProbes.h"
 #include "tests/skins/SampleServices.h"
 #include "tests/support/FaceStates.h"
 #include "tests/support/KeptPictures.h"
@@ -33,10 +34,7 @@ using kb::test::entries;
 using kb::test::frameOf;
 using kb::test::placed;
 
-bool near(const QColor& a, const QColor& b, double tolerance = 0.02) {
-    return std::abs(a.redF() - b.redF()) <= tolerance && std::abs(a.greenF() - b.greenF()) <= tolerance &&
-           std::abs(a.blueF() - b.blueF()) <= tolerance;
-}
+using kb::test::near;
 
 }  // namespace
 

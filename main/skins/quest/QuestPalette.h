@@ -1,10 +1,12 @@
 #pragma once
 // The quest skin: a 16-bit adventure.
-// Palette, measures (points) and font makers; colours are sRGB. The family's faces extend this
-// namespace.
+// Palette, measures (points), the font maker and the sprite tables; colours are sRGB. The family's
+// faces extend this namespace.
 #include "main/core/base/Color.h"
 #include "main/core/ThemeAccent.h"
 #include "main/skins/SkinFont.h"
+
+#include <QStringList>
 
 namespace kb::QuestSkin {
 
@@ -19,8 +21,21 @@ inline const QColor mp = srgb(0.4, 0.72, 1.0);
 inline const QColor red = srgb(0.94, 0.28, 0.24);
 inline const QColor top = srgb(0.17, 0.24, 0.66);
 inline const QColor bottom = srgb(0.05, 0.08, 0.33);
+inline const QColor moonlight = srgb(0.9, 0.92, 1.0);
+// The hard shadow under everything a face draws: no blur, down and to the right.
+inline const QColor shadow = grey(0, 0.8);
+inline constexpr double shadowOffset = 1.5;
 inline constexpr double inset = 18;
 inline constexpr double insetV = 16;
 inline Font pixel(double size) { return fixedFont("Silom", size); }
+
+// Pixel art, one row of cells per string: '#' the sprite's colour, 'o' its outline, '+' its
+// highlight, anything else clear.
+inline const QStringList heart{".oo.oo.", "o+#o##o", "o#####o", ".o###o.", "..o#o..", "...o..."};
+inline const QStringList halfHeart{".oo.oo.", "o+#o..o", "o##...o", ".o#..o.", "..o.o..", "...o..."};
+inline const QStringList emptyHeart{".oo.oo.", "o..o..o", "o.....o", ".o...o.", "..o.o..", "...o..."};
+inline const QStringList sun{"...#...", ".#.#.#.", "..###..", "###+###", "..###..", ".#.#.#.", "...#..."};
+inline const QStringList moon{"..###..", ".####..", "###....", "###....", "###....", ".####..", "..###.."};
+inline const QStringList potion{"..oo..", "..##..", ".o##o.", "o#+##o", "o####o", ".oooo."};
 
 }  // namespace kb::QuestSkin
