@@ -82,8 +82,7 @@ inline int distance(const QColor& a, const QColor& b) {
 
 // Whether two colours agree within `tolerance` in each of red, green and blue (opacity aside).
 inline bool near(const QColor& a, const QColor& b, double tolerance = 0.02) {
-    return std::abs(a.redF() - b.redF()) <= tolerance && std::abs(a.greenF() - b.greenF()) <= tolerance &&
-           std::abs(a.blueF() - b.blueF()) <= tolerance;
+    return distance(a, b) <= tolerance * 255;
 }
 
 // Whether any fully covered pixel of `img` has exactly the colour `c`.
