@@ -116,7 +116,7 @@ struct SharedStep {
     std::shared_ptr<const std::vector<quint32>> pixels;
     QPointer<ViewHost> drawnBy;
     const LayoutBox* box = nullptr;  // the drawer's motion
-    std::chrono::steady_clock::time_point due;  // when the frame is shown
+    QDateTime due;  // when the frame is shown, on the clock the frames are drawn for
 };
 // Windows step together within a few milliseconds; older pixels are of frames gone by.
 constexpr std::chrono::milliseconds sharedStepLife{500};
@@ -759,8 +759,10 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
         underlay->shares = false;
     }
     auto& shared = sharedSteps();
-    const auto now = std::chrono::steady_clock::now();
-    std::erase_if(shared, [&](const SharedStep& s) { return now - s.due > sharedStepLife; });
+    // Aged on the frames' own clock: a busy process that steps late still finds the frames of the
+    // instant it steps to.
+    const QDateTime now = Clock::shared().now();
+    std::erase_if(shared, [&](const SharedStep& s) { return s.due.msecsTo(now) > sharedStepLife.count(); });
     const auto same = key ? std::find_if(shared.begin(), shared.end(), [&](const SharedStep& s) { return s.key == *key && s.area == px; })
                           : shared.end();
     if (same != shared.end()) {
@@ -815,9 +817,8 @@ QRegion ViewHost::redrawArea(const QRegion& changed, const Layout::Stepped* spli
         auto pixels = std::make_shared<std::vector<quint32>>();
         pack(picture_, px, *pixels);
         // Offered until a while after the frame's time (a frame drawn ahead is shown later).
-        const auto ahead = std::chrono::milliseconds(
-            drawn && drawn->at ? std::max<qint64>(0, Clock::shared().now().msecsTo(*drawn->at)) : 0);
-        shared.insert(shared.begin(), SharedStep{*key, px, pixels, this, split->box, now + ahead});
+        const qint64 ahead = drawn && drawn->at ? std::max<qint64>(0, now.msecsTo(*drawn->at)) : 0;
+        shared.insert(shared.begin(), SharedStep{*key, px, pixels, this, split->box, now.addMSecs(ahead)});
         size_t offered = 0;
         const auto full = std::find_if(shared.begin(), shared.end(), [&](const SharedStep& s) {
             offered += s.pixels->size();

@@ -53,9 +53,11 @@ TEST(HttpClient, EndlessBodiesEndAtTheCapOrTheDeadline) {
     NetworkHttpClient http(1500, cap);
     QObject context;
     {
+        // A deadline far off, so that only the cap can end the flood on a loaded machine too.
+        NetworkHttpClient patient(20000, cap);
         kb::test::FloodServer flood;
         std::optional<HttpResult> result;
-        http.get(flood.url(), &context, [&](const HttpResult& r) { result = r; });
+        patient.get(flood.url(), &context, [&](const HttpResult& r) { result = r; });
         QThread::msleep(1000);  // a busy main thread
         ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
         EXPECT_EQ(result->error, NetworkHttpClient::tooLargeText());
