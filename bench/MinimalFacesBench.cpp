@@ -10,14 +10,10 @@
 #include "main/skins/minimal/MinimalChrome.h"
 #include "main/skins/SkinFaces.h"
 #include "platform/Clock.h"
-#include "platform/view/ComposedMotion.h"
 #include "platform/view/Layout.h"
-#include "platform/view/Timeline.h"
 
 #include <benchmark/benchmark.h>
 #include <cstring>
-#include <functional>
-#include <vector>
 
 using namespace kb;
 using namespace kb::view;
@@ -61,7 +57,7 @@ void BM_MinimalStep(benchmark::State& state) {
     bench::skinFaceSteps(state, skin, WidgetKind(state.range(1)), int(state.range(2)), state.range(3) != 0, kNow,
                          [skin](const View& face) { return face.background(MinimalSkin::Panel{MinimalLook::of(skin), false}.body()); });
 }
-// The rim of polar as the layout steps it (in a window it is composed instead: BM_PolarRimFrame),
+// The rim of polar as the layout steps it (in a window it is composed instead: ComposedMotionBench),
 // alone under the processor's face and under the views the photo, weather and calendar faces lay
 // over it; the minimal clock's seconds and breathing dot (steps whose entries take the same room);
 // each also cold.
@@ -86,50 +82,3 @@ void BM_MinimalCpu(benchmark::State& state) { frames(state, Skin(state.range(0))
 BENCHMARK(BM_MinimalCpu)->Arg(int(Skin::polar))->Arg(int(Skin::fieldDark))->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// A live frame of polar's rim as a widget window composes it: what lies beneath its area put back
-// from the kept copy and the rim composed over it (the puts to the window aside), for a medium
-// and a large panel. Target: 30 µs a window at scale 1, 60 µs at scale 2.
-void BM_PolarRimFrame(benchmark::State& state) {
-    const int scale = int(state.range(0));
-    const QSizeF size = kb::size(sizeClass(Skin::polar, WidgetKind(state.range(1))));
-    LayoutOptions o;
-    o.environment.motionActive = true;
-    o.now = kNow;
-    const Layout l = layout(MinimalSkin::Panel{MinimalLook::of(Skin::polar), false}.body(), size, o);
-    const LayoutBox* leaf = nullptr;
-    const std::function<void(const LayoutBox&)> find = [&](const LayoutBox& b) {
-        if (composedFrameOf(b)) leaf = &b;
-        for (const LayoutBox& c : b.children) find(c);
-    };
-    find(l.root());
-    if (!leaf) return state.SkipWithError("no composed rim");
-    const ComposedPlace place = composedPlace(leaf->rect, QTransform::fromScale(scale, scale));
-    const auto plate = sharedPlate(*composedFrameOf(*leaf)->art, place.size, place.scale);
-    QImage img((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-    img.fill(QColor(20, 30, 45, 200));
-    const QRegion area = plate->area().translated(place.origin) & img.rect();
-    std::vector<quint32> beneath;
-    for (const QRect& r : area)
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            const auto* row = reinterpret_cast<const quint32*>(img.constScanLine(y)) + r.left();
-            beneath.insert(beneath.end(), row, row + r.width());
-        }
-    double t = Schedule::secondsSinceReference(kNow);
-    for (auto _ : state) {
-        const quint32* from = beneath.data();
-        for (const QRect& r : area)
-            for (int y = r.top(); y <= r.bottom(); ++y, from += r.width())
-                std::memcpy(reinterpret_cast<quint32*>(img.scanLine(y)) + r.left(), from, size_t(r.width()) * 4);
-        plate->compose(img, place.origin, t, &area);
-        t += 0.125;
-        benchmark::DoNotOptimize(img.constBits());
-    }
-    state.SetLabel(QStringLiteral("%1 px").arg(beneath.size()).toStdString());
-}
-BENCHMARK(BM_PolarRimFrame)
-    ->Args({1, int(WidgetKind::cpu)})
-    ->Args({2, int(WidgetKind::cpu)})
-    ->Args({1, int(WidgetKind::calendar)})
-    ->Args({2, int(WidgetKind::calendar)})
-    ->Unit(benchmark::kMicrosecond);

@@ -4,9 +4,8 @@
 // beneath a lone timeline, with the fills on the painting thread. `restep_us` is the laying out
 // alone. With `cold`, the step comes after sleeping, its data and code long gone from the caches:
 // more memory than the caches hold is walked before every step, outside the timing.
-#include "main/services/SystemMonitor.h"
+#include "bench/support/SampleFaces.h"
 #include "main/skins/SkinFaces.h"
-#include "platform/Clock.h"
 #include "platform/LocalZone.h"
 #include "platform/view/Layout.h"
 #include "platform/view/SerialFills.h"
@@ -24,12 +23,9 @@ inline void skinFaceSteps(benchmark::State& state, Skin skin, WidgetKind kind, i
                           const std::function<view::View(const view::View& face)>& tile) {
     using namespace kb::view;
     LocalZone::refresh();  // the zone pinned, as the program does: local times read no zone file
-    FixedClock clock(start);
-    Clock::setShared(&clock);
-    SystemMonitor monitor(SystemMonitor::procSources());
-    monitor.loadPreviewData();
-    FaceEnvironment env;
-    env.monitor = &monitor;
+    SampleFaces sample(start);
+    FixedClock& clock = sample.clock;
+    const FaceEnvironment& env = sample.env;
     const QSizeF size = kb::size(sizeClass(skin, kind));
     QImage img((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
     img.setDevicePixelRatio(scale);
@@ -97,7 +93,6 @@ inline void skinFaceSteps(benchmark::State& state, Skin skin, WidgetKind kind, i
         ++n;
     }
     state.counters["restep_us"] = restepNs / 1000 / std::max(1, n);
-    Clock::setShared(nullptr);
     state.counters["pixels"] = benchmark::Counter(double(pixels), benchmark::Counter::kAvgIterations);
     state.SetLabel((rawValue(skin) + "/" + rawValue(kind) + " @" + QString::number(scale) + "x").toStdString());
 }

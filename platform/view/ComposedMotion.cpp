@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <list>
 
 namespace kb::view {
@@ -37,7 +38,7 @@ public:
     const MotionArt* art() const { return art_.get(); }
     std::vector<QRectF> inkHoles(const LayoutBox& box) const override {
         if (!art_) return {};
-        std::vector<QRectF> holes = art_->holes(box.rect.size());
+        std::vector<QRectF> holes = art_->holes(box.rect.size(), static_cast<const FrameData*>(box.data.get())->t);
         for (QRectF& h : holes) h.translate(box.rect.topLeft());
         return holes;
     }
@@ -88,7 +89,9 @@ std::optional<ComposedFrame> composedFrameOf(const LayoutBox& box) {
 }
 
 void setComposedTime(const LayoutBox& box, double t) {
-    if (dynamic_cast<const ComposedNode*>(box.node) && box.data) static_cast<const FrameData*>(box.data.get())->t = t;
+    if (!dynamic_cast<const ComposedNode*>(box.node) || !box.data) return;
+    static_cast<const FrameData*>(box.data.get())->t = t;
+    box.holes.reset();  // they may follow the frame
 }
 
 ComposedMotionsHidden::ComposedMotionsHidden() { ++hiddenHolds; }
@@ -120,6 +123,119 @@ std::shared_ptr<const MotionPlate> sharedPlate(const MotionArt& art, QSize size,
     kept.push_front({key, size, scale, art.plate(size, scale)});
     if (kept.size() > keptPlates) kept.pop_back();
     return kept.front().plate;
+}
+
+KeptPixels::KeptPixels(const QImage& image, const QRegion& within, bool dropClear) {
+    struct Span {
+        int y, x, width;
+    };
+    std::vector<Span> spans;
+    const QRegion area = within & image.rect();
+    for (const QRect& r : area)
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
+            if (!dropClear) {
+                spans.push_back({y, r.left(), r.width()});
+                continue;
+            }
+            for (int x = r.left(); x <= r.right();) {
+                if (!row[x]) {
+                    ++x;
+                    continue;
+                }
+                const int from = x;
+                while (x <= r.right() && row[x]) ++x;
+                spans.push_back({y, from, x - from});
+            }
+        }
+    if (spans.empty()) return;
+    // A region's rectangles come band by band: row by row, left to right, they are in order.
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    top_ = spans.front().y;
+    rows_.assign(size_t(spans.back().y - top_ + 2), 0);
+    runs_.reserve(spans.size());
+    size_t pixels = 0;
+    for (const Span& sp : spans) pixels += size_t(sp.width);
+    pixels_.resize(pixels);
+    size_t at = 0;
+    for (const Span& sp : spans) {
+        ++rows_[size_t(sp.y - top_ + 1)];
+        runs_.push_back({sp.x, sp.width, at});
+        std::memcpy(pixels_.data() + at, image.constScanLine(sp.y) + size_t(sp.x) * 4, size_t(sp.width) * 4);
+        at += size_t(sp.width);
+    }
+    for (size_t i = 1; i < rows_.size(); ++i) rows_[i] += rows_[i - 1];
+}
+
+QRegion KeptPixels::area() const {
+    std::vector<QRect> rects;
+    rects.reserve(runs_.size());
+    for (size_t row = 0; row + 1 < rows_.size(); ++row)
+        for (size_t i = rows_[row]; i < rows_[row + 1]; ++i) rects.emplace_back(runs_[i].x, top_ + int(row), runs_[i].width, 1);
+    QRegion out;
+    out.setRects(rects.data(), int(rects.size()));
+    return out;
+}
+
+template <class Copy>
+void KeptPixels::each(QImage& image, QPoint offset, const QRegion* within, Copy&& copy) const {
+    if (runs_.empty()) return;
+    uchar* const bits = image.bits();
+    const auto line = size_t(image.bytesPerLine());
+    // Row `y` of the image, between columns `left` and `right` (inclusive, inside the image).
+    const auto row = [&](int y, int left, int right) {
+        const int kept = y - offset.y() - top_;
+        if (kept < 0 || size_t(kept) + 1 >= rows_.size()) return;
+        auto* out = reinterpret_cast<quint32*>(bits + size_t(y) * line);
+        for (size_t i = rows_[size_t(kept)]; i < rows_[size_t(kept) + 1]; ++i) {
+            const Run& run = runs_[i];
+            const int from = std::max(run.x + offset.x(), left), to = std::min(run.x + offset.x() + run.width - 1, right);
+            if (from > to) continue;
+            copy(out + from, pixels_.data() + run.at + size_t(from - run.x - offset.x()), size_t(to - from + 1));
+        }
+    };
+    const QRect bounds = image.rect();
+    if (!within) {
+        const int first = std::max(top_ + offset.y(), bounds.top());
+        const int last = std::min(top_ + offset.y() + int(rows_.size()) - 2, bounds.bottom());
+        for (int y = first; y <= last; ++y) row(y, bounds.left(), bounds.right());
+        return;
+    }
+    for (const QRect& w : *within) {
+        const QRect r = w & bounds;
+        for (int y = r.top(); y <= r.bottom(); ++y) row(y, r.left(), r.right());
+    }
+}
+
+void KeptPixels::put(QImage& image, QPoint offset, const QRegion* within) const {
+    each(image, offset, within, [](quint32* out, const quint32* in, size_t n) { std::memcpy(out, in, n * 4); });
+}
+
+void KeptPixels::over(QImage& image, QPoint offset, const QRegion* within) const {
+    each(image, offset, within, [](quint32* out, const quint32* in, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            if (in[i]) out[i] = Compose::over(in[i], out[i]);
+    });
+}
+
+QRegion ComposedLayers::compose(QImage& picture, double t, std::optional<double> shown) const {
+    QRegion was, now;
+    if (shown) {
+        was = plate->reach(*shown);
+        now = plate->reach(t);
+    }
+    if (was.isEmpty() || now.isEmpty()) {
+        beneath.put(picture);
+        plate->compose(picture, origin, t);
+        above.over(picture);
+        return area;
+    }
+    // Only what the frame shown and the new one touch.
+    const QRegion touched = (was | now).translated(origin) & area;
+    beneath.put(picture, {}, &touched);
+    plate->compose(picture, origin, t);
+    above.over(picture, {}, &touched);
+    return touched;
 }
 
 namespace Compose {

@@ -9,11 +9,13 @@
 #include "platform/view/View.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QImage>
 #include <QRegion>
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QPainterPath;
@@ -32,6 +34,10 @@ public:
     // corner at `origin`, inside `clip` (image pixels) where one is given. Touches no pixel outside
     // area() so moved; allocates nothing.
     virtual void compose(QImage& image, QPoint origin, double t, const QRegion* clip = nullptr) const = 0;
+    // The pixels the frame at `t` touches, as a few rectangles holding them: a motion whose frames
+    // each touch a small part of its area (a beam, a few bubbles) has only that part redrawn and
+    // sent. Empty: anywhere in area().
+    virtual QRegion reach(double) const { return {}; }
 };
 
 class MotionArt {
@@ -41,8 +47,25 @@ public:
     virtual std::shared_ptr<const MotionPlate> plate(QSize size, double scale) const = 0;
     // Equal keys make equal plates and frames (plates are shared between windows).
     virtual size_t key() const = 0;
-    // Rectangles of the box (points, its top-left corner at 0, 0) that no frame draws in.
-    virtual std::vector<QRectF> holes(QSizeF) const { return {}; }
+    // Rectangles of the box (points, its top-left corner at 0, 0) that the frame at `t` does not
+    // draw in.
+    virtual std::vector<QRectF> holes(QSizeF, double /*t*/) const { return {}; }
+};
+
+// Art whose plates are made from one value (a colour, a climb) and the box: `Plate` is built from
+// (value, size, scale), and equal values make equal plates.
+template <class Plate, class Value>
+class ArtOf : public MotionArt {
+public:
+    ArtOf(size_t kind, Value value) : kind_(kind), value_(std::move(value)) {}
+    std::shared_ptr<const MotionPlate> plate(QSize size, double scale) const override {
+        return std::make_shared<Plate>(value_, size, scale);
+    }
+    size_t key() const override { return qHashMulti(kind_, value_); }
+
+protected:
+    size_t kind_;
+    Value value_;
 };
 
 // The frame of `art` at `date` (a timeline's entry), filling what it is offered.
@@ -76,6 +99,47 @@ ComposedPlace composedPlace(const QRectF& rect, const QTransform& toDevice);
 
 // The plate of `art` for a size and scale, shared while some window keeps it.
 std::shared_ptr<const MotionPlate> sharedPlate(const MotionArt& art, QSize size, double scale);
+
+// Pixels of a region of a picture kept row by row, to be put back or laid over it again, whole or
+// inside a part of the region, in time that follows the pixels touched. Premultiplied ARGB32.
+class KeptPixels {
+public:
+    KeptPixels() = default;
+    // The pixels of `image` in `area` (image pixels); with `dropClear`, only those that are not
+    // fully transparent (a layer to lay over a picture, a sprite).
+    KeptPixels(const QImage& image, const QRegion& area, bool dropClear = false);
+    bool isEmpty() const { return runs_.empty(); }
+    // The pixels kept, row by row.
+    QRegion area() const;
+    // Writes them into `image`, moved by `offset`, inside `within` (image pixels) where given.
+    void put(QImage& image, QPoint offset = {}, const QRegion* within = nullptr) const;
+    // Lays them over `image` (source over), likewise.
+    void over(QImage& image, QPoint offset = {}, const QRegion* within = nullptr) const;
+
+private:
+    struct Run {
+        int x, width;
+        size_t at;  // its first pixel
+    };
+    template <class Copy>
+    void each(QImage& image, QPoint offset, const QRegion* within, Copy&& copy) const;
+    int top_ = 0;
+    std::vector<size_t> rows_;  // row y's runs are runs_[rows_[y − top_]] up to runs_[rows_[y − top_ + 1]]
+    std::vector<Run> runs_;
+    std::vector<quint32> pixels_;
+};
+
+// A composed motion in one picture: where its box lies there, and what lies beneath its area and
+// over it, kept while the layout stands, so a frame is composed with no drawing but its own.
+struct ComposedLayers {
+    std::shared_ptr<const MotionPlate> plate;
+    QPoint origin;  // the box's top-left pixel in the picture
+    QRegion area;   // the picture's pixels a frame may touch
+    KeptPixels beneath, above;
+    // Composes the frame at `t` into `picture`, which shows this motion's frame at `shown`
+    // (nullopt: anything in its area), and returns the picture's pixels that may now differ.
+    QRegion compose(QImage& picture, double t, std::optional<double> shown = std::nullopt) const;
+};
 
 namespace Compose {
 // `src` over `dst`, both premultiplied: src + dst × (255 − src alpha) / 255, each channel rounded.

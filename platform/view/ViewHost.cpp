@@ -410,21 +410,6 @@ void ViewHost::step() {
     drawAhead();
 }
 
-namespace {
-// Lays `above` (packed over `area`) over the picture's pixels there.
-void layOver(QImage& image, const QRegion& area, const std::vector<quint32>& above) {
-    uchar* const bits = image.bits();
-    const auto line = size_t(image.bytesPerLine());
-    const quint32* at = above.data();
-    for (const QRect& r : area)
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            auto* row = reinterpret_cast<quint32*>(bits + size_t(y) * line) + r.left();
-            for (int x = 0; x < r.width(); ++x, ++at)
-                if (*at) row[x] = Compose::over(*at, row[x]);
-        }
-}
-}  // namespace
-
 QRegion ViewHost::findComposed() {
     // Found again in the same layout (what lies beneath or over one changed), a motion goes on
     // from the frame it is at.
@@ -476,17 +461,17 @@ QRegion ViewHost::findComposed() {
         } else {
             c.nextMs = std::find_if(going.begin(), going.end(), [&](const auto& g) { return g.first == f.timeline; })->second;
         }
-        c.origin = place.origin;
-        c.plate = sharedPlate(*frame.art, place.size, place.scale);
-        c.area = c.plate->area().translated(place.origin) & picture_.rect();
-        if (c.area.isEmpty()) continue;
-        c.shown = pointsHolding(c.area, whole);
+        c.layers.origin = place.origin;
+        c.layers.plate = sharedPlate(*frame.art, place.size, place.scale);
+        c.layers.area = c.layers.plate->area().translated(place.origin) & picture_.rect();
+        if (c.layers.area.isEmpty()) continue;
+        c.shown = pointsHolding(c.layers.area, whole);
         const QRegion widened = pixelsOfPoints(c.shown, whole) & picture_.rect();
         // What a full drawing draws beneath it, and over it into a clear layer; the picture
         // then put back.
         std::vector<quint32> kept;
         pack(picture_, widened, kept);
-        const Layout::Stepped step{f.timeline, c.area, f.path};
+        const Layout::Stepped step{f.timeline, c.layers.area, f.path};
         const auto drawPart = [&](bool beneath) {
             QPainter p(&picture_);
             p.setClipRegion(c.shown);
@@ -500,10 +485,10 @@ QRegion ViewHost::findComposed() {
             layout_.paintFrom(p, widened, step);
         };
         drawPart(true);
-        pack(picture_, c.area, c.beneath);
+        c.layers.beneath = KeptPixels(picture_, c.layers.area);
         drawPart(false);
-        pack(picture_, c.area, c.above);
-        c.covered = std::any_of(c.above.begin(), c.above.end(), [](quint32 px) { return px != 0; });
+        c.layers.above = KeptPixels(picture_, c.layers.area, true);
+        c.covered = !c.layers.above.isEmpty();
         unpack(picture_, widened, kept);
         // Its frames come from here on; the layout asks no step of it.
         if (timelineStepOf(*f.timeline)->next) {
@@ -515,17 +500,12 @@ QRegion ViewHost::findComposed() {
             layout_.putEntry(f.timeline, std::move(*entry));
         }
         c.leaf = &f.timeline->children[0];
-        compose(c, frame.t);
+        c.t = frame.t;
+        c.layers.compose(picture_, c.t);
         if (c.covered) changed += c.shown;
         composed_.push_back(std::move(c));
     }
     return changed;
-}
-
-void ViewHost::compose(const Composed& c, double t) {
-    unpack(picture_, c.area, c.beneath);
-    c.plate->compose(picture_, c.origin, t, &c.area);
-    if (c.covered) layOver(picture_, c.area, c.above);
 }
 
 bool ViewHost::composeDue(const QDateTime& now) {
@@ -543,10 +523,13 @@ bool ViewHost::composeDue(const QDateTime& now) {
             next = Schedule::frameAtOrAfter(c.fps, frame + 1);
         }
         const double t = double(frame) / 1000.0;
-        compose(c, t);
+        const QRegion touched = c.layers.compose(picture_, t, c.t);
+        c.t = t;
         setComposedTime(*c.leaf, t);
+        c.timeline->holes.reset();
         c.nextMs = next + Schedule::referenceMs;
-        if (!sendDirect(c.shown)) update(c.shown);
+        const QRegion points = touched == c.layers.area ? c.shown : pointsHolding(touched, int(std::lround(devicePixelRatioF())));
+        if (!sendDirect(points)) update(points);
         any = true;
     }
     return any;
@@ -596,7 +579,7 @@ void ViewHost::drawAhead() {
         forgetUnderlaysMet(stepped);
         Ahead::Frame frame{next->at, pixelsToRedraw(*changed), {}, {}, {}};
         // A composed motion's frames are its own: a frame that reaches one is drawn in its turn.
-        if (std::any_of(composed_.begin(), composed_.end(), [&](const Composed& c) { return c.area.intersects(frame.area); })) break;
+        if (std::any_of(composed_.begin(), composed_.end(), [&](const Composed& c) { return c.layers.area.intersects(frame.area); })) break;
         pack(picture_, frame.area, before.emplace_back());
         Drawn drawn{next->at, {}, {}};
         if (drawnApart(stepped)) {

@@ -78,6 +78,8 @@ public:
     bool timerActive() const;
     // How often the view was built and the window painted (tests count them).
     int buildCount() const { return builds_; }
+    // How many motions the host composes itself now.
+    int composedCount() const { return int(composed_.size()); }
     int paintCount() const { return paints_; }
     // How many steps, in every host, took their pixels from a step drawn in another host.
     static std::uint64_t sharedStepCount();
@@ -196,20 +198,16 @@ private:
         const LayoutBox* timeline = nullptr;
         const LayoutBox* leaf = nullptr;
         double fps = 0;
-        QPoint origin;  // the box's top-left corner in the picture
-        std::shared_ptr<const MotionPlate> plate;
-        QRegion area;             // picture pixels a frame may touch
-        QRegion shown;            // the window points holding them
-        std::vector<quint32> beneath, above;  // the area's pixels beneath the motion; the layer over it
-        bool covered = false;     // something lies over it
-        qint64 nextMs = 0;        // its next frame, milliseconds since the epoch
+        ComposedLayers layers;
+        QRegion shown;        // the window points holding its area
+        bool covered = false;  // something lies over it
+        double t = 0;         // the frame shown
+        qint64 nextMs = 0;    // its next frame, milliseconds since the epoch
     };
     std::vector<Composed> composed_;
     // Finds the composed motions of the layout and draws each at its frame (the picture then shows
     // what a live frame shows); returns the window points that may now differ.
     QRegion findComposed();
-    // Composes the frame of `c` at `t` into the picture.
-    void compose(const Composed& c, double t);
     // Composes and sends the composed motions due by `now`; whether any was.
     bool composeDue(const QDateTime& now);
     // Keeps what lies beneath the whole box of `step`'s motion (window points `points` included,

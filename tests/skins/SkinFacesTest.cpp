@@ -10,15 +10,19 @@
 #include "main/skins/minimal/MinimalSkins.h"
 #include "main/skins/minimal/MinimalChrome.h"
 #include "main/skins/night/NightSkins.h"
+#include "main/skins/SkinChrome.h"
 #include "main/skins/SkinFaces.h"
 #include "main/skins/SkinRegistry.h"
 #include "platform/Clock.h"
+#include "platform/view/ComposedMotion.h"
 #include "platform/view/Layout.h"
 #include "platform/view/Ticker.h"
 #include "platform/view/ViewHost.h"
 #include "tests/support/TestSupport.h"
 
 #include <QTest>
+#include <functional>
+#include <optional>
 
 #include "tests/skins/SampleServices.h"
 
@@ -239,51 +243,124 @@ TEST(SkinFaces, TheAccentOverrideReachesEveryMark) {
     ThemeAccent::reload();
 }
 
-TEST(SkinFaces, PolarsRimLiveFramesAreTheFirstDrawingsOfAWindowUnderItsFaces) {
-    // Polar's frost rim, composed by the window, under faces of the skin (the photo, weather
-    // and calendar faces lay views over it, the clock's pulses beside it): frame after frame the
-    // window shows what the first drawing of a window made at that instant shows, and no frame
-    // builds the face again.
+namespace {
+
+// The motions the built skins' windows compose themselves, each under a face that lays views over
+// it or steps beside it: polar's frost rim (the photo, weather and calendar faces lay views over
+// it, the clock's pulses beside it), abyss's sonar beam (the contacts over it) and its ballast's
+// bubbles (the tank's glass and brass over them).
+struct ComposedCase {
+    Skin skin;
+    WidgetKind kind;
+    double frame;     // seconds from one frame looked at to the next
+    bool turnsStill;  // it moves whatever the animations setting says
+};
+const ComposedCase composedCases[] = {
+    {Skin::polar, WidgetKind::photo, 0.125, false},  {Skin::polar, WidgetKind::weather, 0.125, false},
+    {Skin::polar, WidgetKind::calendar, 0.125, false}, {Skin::polar, WidgetKind::clock, 0.125, false},
+    {Skin::polar, WidgetKind::cpu, 0.125, false},    {Skin::abyss, WidgetKind::network, 0.1, true},
+    {Skin::abyss, WidgetKind::memory, 0.2, false},
+};
+
+std::string nameOf(const ComposedCase& c) { return (rawValue(c.skin) + "/" + rawValue(c.kind)).toStdString(); }
+
+// The face in its tile as a widget window shows it, over an opaque ground as a window grab shows it.
+std::function<View()> tileContent(Services& s, const ComposedCase& c) {
+    const QSizeF size = kb::size(sizeClass(c.skin, c.kind));
+    return [&s, c, size] {
+        return zstack({color(QColor(12, 20, 30)),
+                       TileChrome::skinTile(SkinFaces::face(c.skin, c.kind, s.env).frame(size.width(), size.height()), c.skin, c.kind)});
+    };
+}
+
+// The frame the composed motion of a layout shows (nullopt: none in it).
+std::optional<double> composedTime(const Layout& l) {
+    std::optional<double> t;
+    const std::function<void(const LayoutBox&)> walk = [&](const LayoutBox& b) {
+        if (const auto f = composedFrameOf(b)) t = f->t;
+        for (const LayoutBox& c : b.children) walk(c);
+    };
+    walk(l.root());
+    return t;
+}
+
+QImage shownBy(ViewHost& host) { return host.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied); }
+
+}  // namespace
+
+TEST(SkinFaces, ComposedMotionsLiveFramesAreTheFirstDrawingsOfAWindowUnderEveryFaceOverThem) {
+    // Frame after frame the window shows what the first drawing of a window made at that instant
+    // shows, and no frame builds the face again.
     Services s;
-    const WidgetKind kinds[] = {WidgetKind::photo, WidgetKind::weather, WidgetKind::calendar, WidgetKind::clock, WidgetKind::cpu};
     const QDateTime start = s.clock.now();
     int second = 0;
-    for (const WidgetKind kind : kinds) {
-        SCOPED_TRACE(rawValue(kind).toStdString());
+    for (const ComposedCase& c : composedCases) {
+        SCOPED_TRACE(nameOf(c));
         // Each window made on a whole second: its seconds step from the moment it is made.
         s.clock.set(start.addSecs(++second));
-        const QSizeF size = kb::size(sizeClass(Skin::polar, kind));
-        const auto content = [&s, kind, size] {
-            return zstack({color(QColor(12, 20, 30)),
-                           SkinFaces::face(Skin::polar, kind, s.env)
-                               .frame(size.width(), size.height())
-                               .background(MinimalSkin::Panel{MinimalLook::of(Skin::polar), false}.body())});
-        };
-        const auto shown = [](ViewHost& host) { return host.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied); };
+        const QSize size = kb::size(sizeClass(c.skin, c.kind)).toSize();
+        const auto content = tileContent(s, c);
         const auto firstDrawing = [&] {
             ViewHost fresh;
-            fresh.resize(size.toSize());
+            fresh.resize(size);
             fresh.setContent(content);
             fresh.show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&fresh));
             test::settle();
-            return shown(fresh);
+            return shownBy(fresh);
         };
         ViewHost host;
-        host.resize(size.toSize());
+        host.resize(size);
         host.setContent(content);
         host.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
         test::settle();
+        ASSERT_EQ(host.composedCount(), 1);
         const int builds = host.buildCount();
         for (int frame = 0; frame < 4; ++frame) {
             SCOPED_TRACE(frame);
-            s.clock.advance(0.125);
+            s.clock.advance(c.frame);
             Ticker::shared().fire();
             test::settle();
-            const QImage live = shown(host), first = firstDrawing();
+            const QImage live = shownBy(host), first = firstDrawing();
             ASSERT_EQ(live, first);
         }
         EXPECT_EQ(host.buildCount(), builds);
     }
+}
+
+TEST(SkinFaces, MotionOffStopsEveryComposedMotionButTheSonar) {
+    // With the animations off for the window, or the desktop asking for less motion, a composed
+    // motion shows its still frame and nothing composes it; the sonar turns on.
+    Services s;
+    for (const bool reduced : {false, true}) {
+        for (const ComposedCase& c : composedCases) {
+            SCOPED_TRACE(nameOf(c) + (reduced ? " reduced" : " off"));
+            setReduceMotion(reduced);
+            ViewHost host;
+            Environment e;
+            e.motionActive = reduced;
+            host.setEnvironment(e);
+            host.resize(kb::size(sizeClass(c.skin, c.kind)).toSize());
+            host.setContent(tileContent(s, c));
+            host.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+            test::settle();
+            for (int frame = 0; frame < 2; ++frame) {
+                s.clock.advance(c.frame);
+                Ticker::shared().fire();
+                test::settle();
+            }
+            EXPECT_EQ(host.composedCount(), c.turnsStill ? 1 : 0);
+            const auto t = composedTime(host.lastLayout());
+            ASSERT_TRUE(t.has_value());
+            if (c.turnsStill) {
+                EXPECT_GT(*t, 0);
+                EXPECT_TRUE(host.timerActive());
+            } else {
+                EXPECT_EQ(*t, 0);
+            }
+        }
+    }
+    setReduceMotion(false);
 }

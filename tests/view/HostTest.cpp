@@ -929,7 +929,7 @@ class TestRingArt final : public MotionArt {
 public:
     std::shared_ptr<const MotionPlate> plate(QSize size, double) const override { return std::make_shared<TestRingPlate>(size); }
     size_t key() const override { return 0x7e57; }
-    std::vector<QRectF> holes(QSizeF size) const override { return {QRectF(3, 3, size.width() - 6, size.height() - 6)}; }
+    std::vector<QRectF> holes(QSizeF size, double) const override { return {QRectF(3, 3, size.width() - 6, size.height() - 6)}; }
 };
 }  // namespace
 

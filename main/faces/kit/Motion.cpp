@@ -36,6 +36,12 @@ View Motion::view() const {
     return timeline(Schedule::frames(std::min(fps, maxFps)).ambient(), [c](const QDateTime& d) { return drawAt(c, seconds(d)); });
 }
 
+View Motion::composed(std::shared_ptr<const MotionArt> art, double fps) {
+    if (!(fps > 0) || !std::isfinite(fps))
+        return timeline(Schedule::once().ambient(), [art](const QDateTime&) { return composedMotion(art, Schedule::stillDate()); });
+    return timeline(Schedule::frames(std::min(fps, maxFps)).ambient(), [art](const QDateTime& d) { return composedMotion(art, d); });
+}
+
 double BurstSchedule::phase(double t) const { return wrap(t + offset, period); }
 
 std::optional<double> BurstSchedule::next(double t) const {

@@ -12,11 +12,13 @@
 // `Ease` animates one change the user made (a click): for a short while after it, its content is
 // redrawn with the eased progress of the change; before and after, and wherever motion is off,
 // it is drawn at rest.
+#include "platform/view/ComposedMotion.h"
 #include "platform/view/View.h"
 
 #include <QColor>
 #include <QDateTime>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -35,6 +37,10 @@ struct Motion {
     static constexpr double maxFps = 60;
     view::View view() const;
     operator view::View() const { return view(); }
+
+    // A motion at `fps` on the same grid and gate whose frames a widget window composes itself
+    // (platform/view/ComposedMotion.h), filling what it is offered.
+    static view::View composed(std::shared_ptr<const view::MotionArt> art, double fps);
 };
 
 // When a burst driver redraws: a burst of `burst` seconds at `fps` frames per second opens each

@@ -5,7 +5,6 @@
 #include "main/core/base/Numeric.h"
 #include "main/faces/kit/Charts.h"
 #include "main/faces/kit/MonthGrid.h"
-#include "main/faces/kit/Motion.h"
 #include "main/faces/kit/NeedleGauge.h"
 #include "main/faces/kit/SecondsTimeline.h"
 #include "main/services/SystemMonitor.h"
@@ -166,26 +165,11 @@ Ballast::Model Ballast::model(const MemoryInfo& mem) {
             Units::gib(mem.used, 1) + QStringLiteral(" of ") + Units::gib(mem.total, 0) + QStringLiteral(" GB")};
 }
 
-Ballast::Bubble Ballast::bubble(int i, double t, double rise) {
-    const double sway = 1.5 * std::sin(2 * t + i) + (i % 2 == 1 ? 5 : -5);
-    return {3.0 + 2 * (i % 3), QPointF(sway, -6 - std::fmod(9 * t + rise * i / 6, rise))};
-}
+Ballast::Bubble Ballast::bubble(int i, double t, double rise) { return BallastBubbles::bubble(i, t, rise); }
 
 View Ballast::body() const {
     const Model m = model(monitor->memory());
-    const double rise = m.rise;
-    const View bubbles = Motion{.fps = 15, .content = [rise](double t) {
-                                    Views rings;
-                                    for (int i = 0; i < 6; ++i) {
-                                        const Bubble b = bubble(i, t, rise);
-                                        rings.push_back(circle().strokeBorder(grey(1, 0.5), 1).frame(b.diameter, b.diameter)
-                                                            .offset(b.offset.x(), b.offset.y())
-                                                            .id(QStringLiteral("abyss.ballast.bubble")));
-                                    }
-                                    return zstack(Alignment::bottom, std::move(rings))
-                                        .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::bottom});
-                                }}
-                             .view();
+    const View bubbles = BallastBubbles{m.rise}.body();
     const View tank = zstack(Alignment::bottom, {
                           capsule().fill(grey(0, 0.45)),
                           capsule().fill(LinearGradient{.stops = {{0, srgb(0.2, 0.75, 0.85)}, {1, srgb(0.05, 0.35, 0.55)}}})
@@ -256,10 +240,7 @@ View Cells::body() const {
 
 // MARK: Sonar
 
-double Sonar::beamAngle(double t) {
-    if (!std::isfinite(t)) return 0;
-    return std::fmod(t, 4.0) / 4 * 360;
-}
+double Sonar::beamAngle(double t) { return SonarBeam::angle(t); }
 
 double Sonar::scale(const std::vector<double>& down, const std::vector<double>& up) {
     double top = 50000;
@@ -315,38 +296,7 @@ View Sonar::grid() {
     });
 }
 
-View Sonar::beamAt(const QDateTime& now) const {
-    const double theta = beamAngle(Schedule::secondsSinceReference(now));
-    const QColor accent = sonar();
-    // The beam: a 40-degree wedge of the screen, filled from clear at its trailing edge to the
-    // accent at its leading one.
-    const auto wedge = [theta](QSizeF size) {
-        const QPointF c(size.width() / 2, size.height() / 2);
-        const double r = std::min(size.width(), size.height()) / 2;
-        QPainterPath path(c);
-        // Qt's angles run counter-clockwise: negate to turn clockwise on screen.
-        path.arcTo(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), -(theta - 40), -40);
-        path.closeSubpath();
-        return path;
-    };
-    // It draws inside its wedge alone, so a step redraws the wedges it leaves and enters, not the
-    // whole screen.
-    return onScreen(
-        [theta, accent, wedge](QPainter& p, QSizeF size, QPointF c, double r) {
-            auto rim = [&](double degrees) {
-                const double a = degrees * std::numbers::pi / 180;
-                return QPointF(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
-            };
-            QLinearGradient beam(rim(theta - 40), rim(theta));
-            beam.setColorAt(0, kb::withOpacity(accent, 0));
-            beam.setColorAt(1, kb::withOpacity(accent, 0.45));
-            p.setPen(Qt::NoPen);
-            p.fillPath(wedge(size), beam);
-        },
-        [wedge](QSizeF size) {
-            return size.isEmpty() ? QRectF() : wedge(size).boundingRect().adjusted(-1, -1, 1, 1) & QRectF(QPointF(), size);
-        });
-}
+View Sonar::beamAt(const QDateTime& now) const { return SonarBeam{sonar()}.at(now); }
 
 View Sonar::contactsView() const {
     const SystemMonitor& m = *monitor;
@@ -366,10 +316,10 @@ View Sonar::contactsView() const {
 View Sonar::body() const {
     const SystemMonitor& m = *monitor;
     const QColor accent = sonar();
-    // Only the beam turns: it alone is drawn again every 0.1 s, over the rest of the screen drawn
-    // once. Its steps fall on the process's 10-frame grid, so the beam moves in whole 9-degree
-    // steps on the wall clock (40 frames a turn) and one wake-up serves every window. It turns
-    // whatever the animations setting says.
+    // Only the beam turns: a window composes it every 0.1 s between the rest of the screen and
+    // the contacts, kept. Its steps fall on the process's 10-frame grid, so the beam moves in
+    // whole 9-degree steps on the wall clock (40 frames a turn) and one wake-up serves every
+    // window. It turns whatever the animations setting says.
     const Sonar face = *this;
     const View screenView = zstack({grid(), timeline(Schedule::frames(10), [face](const QDateTime& d) { return face.beamAt(d); }),
                                     contactsView()});

@@ -12,6 +12,7 @@
 #include "main/services/DiskReader.h"
 #include "main/services/MemoryReader.h"
 #include "main/services/ProcessReader.h"
+#include "main/skins/abyss/AbyssPieces.h"
 
 #include <QColor>
 #include <QPointF>
@@ -69,10 +70,7 @@ struct Ballast {
         double rise = 0;   // how far a bubble climbs before it wraps, never below 12
         QString percent, detail;
     };
-    struct Bubble {
-        double diameter = 0;
-        QPointF offset;  // from the bottom centre of the tank, y up negative
-    };
+    using Bubble = BallastBubbles::Bubble;
     static Model model(const MemoryInfo& memory);
     // Bubble i (0 to 5) at time t for a climb of `rise` points.
     static Bubble bubble(int i, double t, double rise);
@@ -108,7 +106,7 @@ struct Sonar {
     static std::vector<QPointF> contacts(const std::vector<double>& down, double scale, QPointF c, double r);
 
     // The screen: its disc, rings and cross, which never change, and over them the beam at `now`
-    // and the contacts. The face's beam turns every 0.1 s between a screen and contacts drawn once.
+    // (SonarBeam) and the contacts.
     static view::View grid();
     view::View beamAt(const QDateTime& now) const;
     view::View contactsView() const;

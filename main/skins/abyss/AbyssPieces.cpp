@@ -1,9 +1,18 @@
 #include "main/skins/abyss/AbyssPieces.h"
 
 #include "main/core/base/Color.h"
+#include "main/faces/kit/Motion.h"
 #include "main/skins/abyss/AbyssPalette.h"
+#include "platform/view/ComposedMotion.h"
+#include "platform/view/Timeline.h"
 
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <numbers>
 
 namespace kb::AbyssSkin {
 
@@ -58,6 +67,189 @@ View BrassGauge::body() const {
                    .padding(6),
            })
         .id(QStringLiteral("abyss.gauge"));
+}
+
+// MARK: Sonar beam
+
+double SonarBeam::angle(double t) {
+    if (!std::isfinite(t)) return 0;
+    return std::fmod(t, 4.0) / 4 * 360;
+}
+
+int SonarBeam::frame(double t) {
+    double a = angle(t);
+    if (a < 0) a += 360;
+    // Frames fall on the tenths of a second, whose angles come out a hair either side of 9k.
+    return int(std::floor(a / 9 + 1e-6)) % frames;
+}
+
+namespace {
+
+// A few rectangles holding a frame's pixels: the bounding box of each band of rows.
+QRegion roughly(const QRegion& pixels, int band) {
+    QRegion out;
+    const QRect all = pixels.boundingRect();
+    for (int top = all.top(); top <= all.bottom(); top += band) {
+        const QRect rows = (pixels & QRect(all.left(), top, all.width(), band)).boundingRect();
+        if (!rows.isEmpty()) out += rows;
+    }
+    return out;
+}
+
+class BeamPlate final : public MotionPlate {
+public:
+    BeamPlate(QRgb accentRgba, QSize size, double scale) {
+        const QColor accent = QColor::fromRgba(accentRgba);
+        QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
+        const QSizeF points(size.width() / scale, size.height() / scale);
+        const QPointF c(points.width() / 2, points.height() / 2);
+        const double r = std::min(points.width(), points.height()) / 2;
+        const auto rim = [&](double degrees) {
+            const double a = degrees * std::numbers::pi / 180;
+            return QPointF(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
+        };
+        for (int k = 0; k < SonarBeam::frames; ++k) {
+            const double theta = 9.0 * k;
+            canvas.fill(Qt::transparent);
+            {
+                QPainter p(&canvas);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.scale(scale, scale);
+                QPainterPath wedge(c);
+                // Qt's angles run counter-clockwise: negated to turn clockwise on screen.
+                wedge.arcTo(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), -(theta - 40), -40);
+                wedge.closeSubpath();
+                QLinearGradient fill(rim(theta - 40), rim(theta));
+                fill.setColorAt(0, kb::withOpacity(accent, 0));
+                fill.setColorAt(1, kb::withOpacity(accent, 0.45));
+                p.fillPath(wedge, fill);
+            }
+            frames_[size_t(k)] = KeptPixels(canvas, canvas.rect(), true);
+            reach_[size_t(k)] = roughly(frames_[size_t(k)].area(), std::max(4, size.height() / 16));
+            area_ += reach_[size_t(k)];
+        }
+    }
+    const QRegion& area() const override { return area_; }
+    QRegion reach(double t) const override { return reach_[size_t(SonarBeam::frame(t))]; }
+    void compose(QImage& image, QPoint origin, double t, const QRegion* clip) const override {
+        frames_[size_t(SonarBeam::frame(t))].over(image, origin, clip);
+    }
+
+private:
+    std::array<KeptPixels, SonarBeam::frames> frames_;
+    std::array<QRegion, SonarBeam::frames> reach_;
+    QRegion area_;
+};
+
+class BeamArt final : public ArtOf<BeamPlate, QRgb> {
+public:
+    explicit BeamArt(QColor accent) : ArtOf(0x534f4e, accent.rgba()) {}
+    std::vector<QRectF> holes(QSizeF size, double t) const override {
+        // Everything but the wedge's bounding box: a step redraws the wedges it leaves and enters.
+        const double theta = 9.0 * SonarBeam::frame(t);
+        const QPointF c(size.width() / 2, size.height() / 2);
+        const double r = std::min(size.width(), size.height()) / 2;
+        QRectF wedge(c, QSizeF(0, 0));
+        for (double a = theta - 40; a < theta; a += 5) {
+            const double rad = a * std::numbers::pi / 180;
+            wedge |= QRectF(QPointF(c.x() + r * std::cos(rad), c.y() + r * std::sin(rad)), QSizeF(0, 0));
+        }
+        const double rad = theta * std::numbers::pi / 180;
+        wedge |= QRectF(QPointF(c.x() + r * std::cos(rad), c.y() + r * std::sin(rad)), QSizeF(0, 0));
+        wedge.adjust(-1, -1, 1, 1);
+        const QRectF box(QPointF(), size);
+        wedge &= box;
+        return {QRectF(box.topLeft(), QPointF(box.right(), wedge.top())), QRectF(QPointF(box.left(), wedge.bottom()), box.bottomRight()),
+                QRectF(QPointF(box.left(), wedge.top()), QPointF(wedge.left(), wedge.bottom())),
+                QRectF(QPointF(wedge.right(), wedge.top()), QPointF(box.right(), wedge.bottom()))};
+    }
+};
+
+}  // namespace
+
+View SonarBeam::at(const QDateTime& date) const { return composedMotion(std::make_shared<const BeamArt>(accent), date); }
+
+// MARK: Ballast bubbles
+
+BallastBubbles::Bubble BallastBubbles::bubble(int i, double t, double rise) {
+    const double sway = 1.5 * std::sin(2 * t + i) + (i % 2 == 1 ? 5 : -5);
+    return {3.0 + 2 * (i % 3), QPointF(sway, -6 - std::fmod(9 * t + rise * i / 6, rise))};
+}
+
+namespace {
+
+class BubblesPlate final : public MotionPlate {
+public:
+    BubblesPlate(double rise, QSize size, double scale) : rise_(rise), size_(size), scale_(scale) {
+        // The columns the six sway in, from their lowest place up to the top of their climb.
+        const double w = size.width() / scale, h = size.height() / scale;
+        const QRectF column(w / 2 - 11, h - 6 - rise - 8, 22, rise + 9);
+        area_ = QRegion(QRectF(column.topLeft() * scale, column.size() * scale).toAlignedRect()) & QRect(QPoint(), size);
+    }
+    const QRegion& area() const override { return area_; }
+    QRegion reach(double t) const override {
+        QRegion out;
+        for (int i = 0; i < 6; ++i) out += ring(i, t).bounds;
+        return out & area_;
+    }
+    void compose(QImage& image, QPoint origin, double t, const QRegion* clip) const override {
+        // White at 0.5, premultiplied.
+        const quint32 white = qPremultiply(qRgba(255, 255, 255, 128));
+        uchar* const bits = image.bits();
+        const auto line = size_t(image.bytesPerLine());
+        for (int i = 0; i < 6; ++i) {
+            const Ring g = ring(i, t);
+            QRect r = g.bounds.translated(origin) & image.rect() & area_.boundingRect().translated(origin);
+            const auto draw = [&](const QRect& part) {
+                for (int y = part.top(); y <= part.bottom(); ++y) {
+                    auto* row = reinterpret_cast<quint32*>(bits + size_t(y) * line);
+                    const double dy = y - origin.y() + 0.5 - g.centre.y();
+                    for (int x = part.left(); x <= part.right(); ++x) {
+                        const double d = std::hypot(x - origin.x() + 0.5 - g.centre.x(), dy);
+                        // The share of the pixel between the two radii, its edges a pixel wide.
+                        const double cover = std::clamp(g.outer - d + 0.5, 0.0, 1.0) - std::clamp(g.inner - d + 0.5, 0.0, 1.0);
+                        const auto c = quint32(std::lround(cover * 255));
+                        if (c) row[x] = Compose::over(Compose::scaled(white, c), row[x]);
+                    }
+                }
+            };
+            if (!clip) {
+                draw(r);
+                continue;
+            }
+            for (const QRect& q : *clip) draw(r & q);
+        }
+    }
+
+private:
+    struct Ring {
+        QPointF centre;  // box pixels
+        double outer = 0, inner = 0;
+        QRect bounds;
+    };
+    Ring ring(int i, double t) const {
+        const BallastBubbles::Bubble b = BallastBubbles::bubble(i, t, rise_);
+        const double w = size_.width() / scale_, h = size_.height() / scale_;
+        Ring g;
+        // Unmoved, a bubble sits at the bottom centre of the tank.
+        g.centre = QPointF(w / 2 + b.offset.x(), h - b.diameter / 2 + b.offset.y()) * scale_;
+        g.outer = b.diameter / 2 * scale_;
+        g.inner = std::max(0.0, b.diameter / 2 - 1) * scale_;
+        const double e = g.outer + 1;
+        g.bounds = QRect(QPoint(int(std::floor(g.centre.x() - e)), int(std::floor(g.centre.y() - e))),
+                         QPoint(int(std::ceil(g.centre.x() + e)), int(std::ceil(g.centre.y() + e))));
+        return g;
+    }
+    double rise_;
+    QSize size_;
+    double scale_;
+    QRegion area_;
+};
+
+}  // namespace
+
+View BallastBubbles::body() const {
+    return Motion::composed(std::make_shared<const ArtOf<BubblesPlate, double>>(0x425542, rise), fps);
 }
 
 }  // namespace kb::AbyssSkin

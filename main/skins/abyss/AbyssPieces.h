@@ -1,9 +1,14 @@
 #pragma once
-// The abyss skin's recurring pieces: the engraved brass name plate most faces open with, and the
-// brass-rimmed gauge of the pressure faces and the chronometer. Sizes in points.
+// The abyss skin's recurring pieces: the engraved brass name plate most faces open with, the
+// brass-rimmed gauge of the pressure faces and the chronometer, and the two motions a widget
+// window composes itself (platform/view/ComposedMotion.h): the sonar's beam and the ballast's
+// bubbles. Sizes in points; times in seconds since 2001-01-01 00:00:00 UTC.
 #include "main/faces/kit/NeedleGauge.h"
 #include "platform/view/View.h"
 
+#include <QColor>
+#include <QDateTime>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -36,6 +41,37 @@ struct BrassGauge {
     // The dial inside the rim: a partial scale gets the red band from 0.82 and five major ticks, a
     // full circle twelve and no band; four minor intervals per major one either way.
     NeedleGauge dial() const;
+    view::View body() const;
+};
+
+// The sonar screen's beam: a 40-degree wedge of the screen filled from clear at its trailing edge
+// to `accent` at opacity 0.45 at its leading one, turning once every 4 seconds in 9-degree steps,
+// so a turn has 40 frames, each drawn once for a screen size and kept. Fills the screen's box.
+struct SonarBeam {
+    QColor accent;
+
+    static constexpr int frames = 40;
+    // The leading edge in degrees clockwise from 3 o'clock at t (the sign of t kept).
+    static double angle(double t);
+    // The frame of the turn t shows, 0 … 39: the leading edge at 9 degrees a frame.
+    static int frame(double t);
+    // The beam of the frame that `date` falls in.
+    view::View at(const QDateTime& date) const;
+};
+
+// The ballast's six bubbles, rising through the tank fifteen times a second (still at t = 0 where
+// motion is off): rings of 3, 5 and 7 points, white at opacity 0.5, their 1-point line inside
+// their edge. Fills the tank's box.
+struct BallastBubbles {
+    double rise = 12;  // how far a bubble climbs before it wraps
+
+    static constexpr double fps = 15;
+    struct Bubble {
+        double diameter = 0;
+        QPointF offset;  // from the bottom centre of the tank, y up negative
+    };
+    // Bubble i (0 to 5) at time t for a climb of `rise` points.
+    static Bubble bubble(int i, double t, double rise);
     view::View body() const;
 };
 

@@ -1,8 +1,8 @@
 #include "main/skins/minimal/MinimalChrome.h"
 
 #include "main/core/base/Color.h"
+#include "main/faces/kit/Motion.h"
 #include "platform/view/ComposedMotion.h"
-#include "platform/view/Timeline.h"
 
 #include <QHash>
 #include <QPainterPath>
@@ -31,8 +31,9 @@ constexpr double rimTurn = 0.35;
 // gradient's colours looked up by each pixel's place along the turning axis.
 class RimPlate final : public MotionPlate {
 public:
-    RimPlate(const Shape& shape, QSize size, double scale) : size_(size), scale_(scale) {
+    RimPlate(double corner, QSize size, double scale) : size_(size), scale_(scale) {
         const QSizeF points(size.width() / scale, size.height() / scale);
+        const Shape shape = Shape::roundedRect(corner, true);
         QPainterPath border = QTransform::fromScale(scale, scale).map(shape.inset(0.5).path(QRectF(QPointF(), points)));
         QPainterPathStroker stroker;
         stroker.setWidth(scale);
@@ -118,22 +119,15 @@ private:
     std::array<quint32, 256> table_{};
 };
 
-class RimArt final : public MotionArt {
+class RimArt final : public ArtOf<RimPlate, double> {
 public:
-    explicit RimArt(double corner) : corner_(corner) {}
-    std::shared_ptr<const MotionPlate> plate(QSize size, double scale) const override {
-        return std::make_shared<RimPlate>(Shape::roundedRect(corner_, true), size, scale);
-    }
-    size_t key() const override { return qHashMulti(0x52494d, corner_); }
-    std::vector<QRectF> holes(QSizeF size) const override {
+    explicit RimArt(double corner) : ArtOf(0x52494d, corner) {}
+    std::vector<QRectF> holes(QSizeF size, double) const override {
         // Inside the border, clear of its corners.
-        const double in = corner_ * 0.5 + 1.5;
+        const double in = value_ * 0.5 + 1.5;
         if (size.width() <= 2 * in || size.height() <= 2 * in) return {};
         return {QRectF(in, in, size.width() - 2 * in, size.height() - 2 * in)};
     }
-
-private:
-    double corner_;
 };
 
 View frost(const MinimalLook& look, bool isPicture) {
@@ -152,7 +146,7 @@ View frost(const MinimalLook& look, bool isPicture) {
 
 View Panel::frostRim(const MinimalLook& look) {
     auto art = std::make_shared<const RimArt>(look.corner);
-    return timeline(Schedule::frames(8).ambient(), [art](const QDateTime& d) { return composedMotion(art, d); });
+    return Motion::composed(art, 8);
 }
 
 double Panel::inset(MinimalLook::Panel style) {
