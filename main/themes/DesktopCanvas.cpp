@@ -91,7 +91,9 @@ View canvasBody(const DesktopCanvas& canvas, const FaceEnvironment& environment,
     layers.push_back(dock());
     return zstack(Alignment::topLeading, std::move(layers))
         .frame(DesktopCanvasLayout::width, DesktopCanvasLayout::height, Alignment::topLeading)
-        .clip()
+        // The canvas's edges fall on whole pixels: a hard clip cuts the same pixels as a smooth
+        // one, without drawing the whole desktop into a layer and a mask of its own size first.
+        .clip(false)
         .motionActive(false);
 }
 

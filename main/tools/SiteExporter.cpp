@@ -18,13 +18,13 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFuture>
 #include <QThreadPool>
-#include <QtConcurrent>
 #include <cmath>
 #include <deque>
 #include <optional>
 #include <functional>
+#include <future>
+#include <memory>
 #include <iostream>
 
 namespace kb::SiteExporter {
@@ -63,7 +63,11 @@ public:
             r.written = writeFileAtomically(path, png, &r.why);
             return r;
         };
-        groups_.back().push_back({path, QtConcurrent::run(large ? &large_ : &small_, std::move(job))});
+        // A std::future, not a QFuture: waiting on a QFuture whose job has not started runs that job
+        // on the waiting thread, so a second whole desktop would be drawn beside the one in hand.
+        auto promise = std::make_shared<std::promise<Result>>();
+        groups_.back().push_back({path, promise->get_future()});
+        (large ? large_ : small_).start([promise, job = std::move(job)] { promise->set_value(job()); });
     }
 
     // Waits for the oldest group. True when every file of it was written; a picture that could not
@@ -71,7 +75,7 @@ public:
     bool finish(std::ostream& out, std::ostream& err) {
         bool ok = true;
         for (Job& job : groups_.front()) {
-            const Result r = job.result.result();
+            const Result r = job.result.get();
             if (r.written) continue;
             ok = false;
             const QString name = QFileInfo(job.path).fileName();
@@ -97,7 +101,7 @@ private:
     };
     struct Job {
         QString path;
-        QFuture<Result> result;
+        std::future<Result> result;
     };
     QThreadPool small_, large_;
     std::deque<std::vector<Job>> groups_;
@@ -248,8 +252,8 @@ int run(const QString& folder, const Environment& env, const Options& options, s
     const QDir root(QFileInfo(folder).absoluteFilePath());
     Writes writes;
     bool ok = true;
-    // A skin's files are finished while the next skin's are made, so the threads never wait for
-    // the main thread; its line follows once they are.
+    // A skin's files are finished before the next skin's wallpaper is painted, so the screen-sized
+    // pictures of one skin at most are held at a time; its line follows once they are.
     std::optional<Skin> unfinished;
     auto finishSkin = [&] {
         if (!writes.finish(out, err)) ok = false;
@@ -262,6 +266,7 @@ int run(const QString& folder, const Environment& env, const Options& options, s
     for (Skin skin : allSkins) {
         if (!options.skins.empty() && std::find(options.skins.begin(), options.skins.end(), skin) == options.skins.end())
             continue;
+        if (unfinished) finishSkin();
         writes.beginGroup();
         const QDir dir(root.filePath(QStringLiteral("themes/") + rawValue(skin)));
         QDir().mkpath(dir.filePath(QStringLiteral("widgets")));  // a failure shows in the writes
@@ -294,7 +299,6 @@ int run(const QString& folder, const Environment& env, const Options& options, s
         const QJsonObject sprites =
             SiteOrnament::exportSprites(skin, dir.filePath(QStringLiteral("sprites")), scale, err, &ok);
         themes.append(themeObject(skin, sprites));
-        if (unfinished) finishSkin();
         unfinished = skin;
     }
     if (unfinished) finishSkin();

@@ -35,6 +35,13 @@ void chunk(QByteArray& out, const char* type, const char* data, qsizetype length
 
 // One image row as RGB bytes, or as RGBA bytes straight from an RGBA8888 picture.
 void pixelRow(const QImage& image, int y, bool alpha, uint8_t* out) {
+    if (alpha && image.format() != QImage::Format_RGBA8888) {
+        // Converted a row at a time: a converted copy of a whole screen-sized picture would
+        // double what the encoder holds.
+        const QImage row(image.constScanLine(y), image.width(), 1, image.bytesPerLine(), image.format());
+        std::memcpy(out, row.convertToFormat(QImage::Format_RGBA8888).constBits(), size_t(image.width()) * 4);
+        return;
+    }
     if (alpha) {
         std::memcpy(out, image.constScanLine(y), size_t(image.width()) * 4);
         return;
@@ -138,6 +145,8 @@ QByteArray encodeStrips(const QImage& image, bool alpha) {
             const int rc = deflate(&z, flush);
             part.ok = (flush == Z_FINISH) ? rc == Z_STREAM_END : (rc == Z_OK && z.avail_in == 0);
             part.compressed.resize(part.compressed.size() - z.avail_out);
+            // The bound is about the raw size: keep only what was written until the strips are joined.
+            part.compressed.shrink_to_fit();
             deflateEnd(&z);
         }
     });
@@ -196,7 +205,9 @@ QByteArray encodeOpaquePng(const QImage& source) {
 
 QByteArray encodeQuickPng(const QImage& image) {
     if (image.isNull()) return {};
-    return encodeStrips(image.convertToFormat(QImage::Format_RGBA8888), true);
+    // Rows are converted one by one, which needs the pixels to stand alone (no colour table).
+    const bool rowsStandAlone = image.depth() >= 8 && image.colorCount() == 0;
+    return encodeStrips(rowsStandAlone ? image : image.convertToFormat(QImage::Format_RGBA8888), true);
 }
 
 

@@ -166,13 +166,17 @@ struct FontKeyHash {
     }
 };
 
-// Shared pointers, so a font in use survives the cache being emptied.
+// Shared pointers, so a font in use survives the cache being emptied. Each font keeps its
+// outlines and shaped texts and holds Qt's font engine with its glyph images, up to a few
+// megabytes for large type: a desktop uses a few dozen, and a run through every skin (the site
+// export) would otherwise keep hundreds on every drawing thread.
+constexpr size_t fontsKept = 128;
 std::shared_ptr<const ScaledFont> scaledFont(const Font& f, int px, double tracking, bool mono) {
     thread_local std::unordered_map<FontKey, std::shared_ptr<const ScaledFont>, FontKeyHash> cache;
     FontKey key{f.family, f.weight, f.stretch, px, f.italic, mono, tracking};
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
-    if (cache.size() > 512) cache.clear();
+    if (cache.size() >= fontsKept) cache.clear();
     return cache.emplace(key, std::make_shared<const ScaledFont>(f, px, tracking, mono)).first->second;
 }
 
