@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang into build-fuzz/ and runs each for a while.
-# Usage: scripts/fuzz.sh [SECONDS per target, default 20] [target names, default all]
+# Usage: scripts/fuzz.sh [SECONDS per target, default 20 | --runs=N] [target names, default all]
+# --runs=N tries N inputs per target from a fixed seed instead: the same inputs on every machine,
+# however slow, and a failure found once is found again (CI fuzzes this way).
 # Inputs that crash are left in build-fuzz/crashes/<target>/; the script then exits non-zero.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-seconds="${1:-20}"
+limit=(-max_total_time="${1:-20}")
+what="${1:-20}s"
+if [[ "${1:-}" == --runs=* ]]; then
+  limit=(-runs="${1#--runs=}" -seed=1)
+  what="${1#--runs=} inputs"
+fi
 shift || true
 . "$root/scripts/build-env.sh"
 build="${KB_FUZZ_BUILD_DIR:-$root/build-fuzz}"
@@ -26,10 +33,10 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus" "$crashes"
   seeds=()
   [ -d "$root/fuzz/corpus/$t" ] && seeds=("$root/fuzz/corpus/$t")
-  echo "== fuzz_$t for ${seconds}s"
+  echo "== fuzz_$t for $what"
   # The working corpus grows in build-fuzz; the seeds in fuzz/corpus are only read.
   if ! "$build/fuzz/fuzz_$t" "$corpus" "${seeds[@]}" -dict="$root/fuzz/themes.dict" \
-       -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
+       "${limit[@]}" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
        -artifact_prefix="$crashes/" -print_final_stats=1 2>"$build/fuzz_$t.log"; then
     echo "fuzz_$t found a failing input (see $crashes and $build/fuzz_$t.log)"
     tail -n 40 "$build/fuzz_$t.log"

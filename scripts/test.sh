@@ -15,8 +15,9 @@ python3 "$root/scripts/check-layers.py" "$root"
 # A new Q_OBJECT class builds on a plain `cmake --build` (in a scratch copy; seconds with ccache).
 "$root/scripts/check-new-qobject.sh"
 if [ -n "${CI:-}" ]; then
-  # The decoders of outside and stored data, fuzzed for about a minute in all.
-  "$root/scripts/fuzz.sh" 20
+  # The decoders of outside and stored data, each fuzzed with the same 30000 inputs on every run
+  # (seconds each), rather than for a fixed time that a slow machine pays in full.
+  "$root/scripts/fuzz.sh" --runs=30000
   "$root/scripts/release-check.sh"
   exec "$root/scripts/sanitize.sh" "$@"
 fi

@@ -161,7 +161,7 @@ TEST(RenderModes, ProgramWritesInterfaceScreens) {
     const QString trace = QDir(dir.path()).filePath("trace");
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(strace, {"-f", "-qq", "-e", "trace=connect,sendto,sendmsg", "-o", trace, program(), "--render-ui", first});
+    p.start(strace, {"-f", "-qq", "--seccomp-bpf", "-e", "trace=connect,sendto,sendmsg", "-o", trace, program(), "--render-ui", first});
     ASSERT_TRUE(p.waitForFinished(600000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     QByteArray expected;

@@ -280,7 +280,7 @@ TEST(RenderModes, ProgramWritesSheetsWithoutConnecting) {
     for (const QString& flag : {QStringLiteral("--render-previews"), QStringLiteral("--render-window")}) {
         QProcess p;
         p.setProcessEnvironment(env);
-        p.start(strace, {"-f", "-qq", "-e", "trace=connect,sendto,sendmsg", "-o", trace, program(), flag, out});
+        p.start(strace, {"-f", "-qq", "--seccomp-bpf", "-e", "trace=connect,sendto,sendmsg", "-o", trace, program(), flag, out});
         ASSERT_TRUE(p.waitForFinished(120000));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         const QByteArray stdoutText = p.readAllStandardOutput();
