@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QSemaphore>
@@ -135,6 +136,27 @@ TEST(ImageCacheTest, DiskCopiesServeTheSameBuildAndANewBuildPaintsAgain) {
     }
     EXPECT_EQ(QDir(cache.path()).entryList(QDir::Files, QDir::Name),
               QStringList({"wallpaper-polar-b42-r16.jpg", "wallpaper-polar-b43-r16.jpg"}));  // the old file stays
+}
+
+// Thumbnails of the real wallpapers through the disk cache: the classic dots, a pattern as fine as
+// the pixels, come back exactly as painted; the others, the busiest among them included (kyoto's
+// waves, atlas's contour lines, neon's grid, the cork board), are kept as JPEG.
+TEST(ImageCacheTest, OnlyPatternsAsFineAsThePixelsAreKeptLossless) {
+    QTemporaryDir cache;
+    WallpaperStore store({}, cacheIn(cache.path(), "42"));
+    const std::vector<std::pair<Skin, bool>> cases = {{Skin::classic, true}, {Skin::glass, false}, {Skin::kyoto, false},
+                                                      {Skin::atlas, false}, {Skin::neon, false},  {Skin::cork, false}};
+    for (const auto& [skin, lossless] : cases) {
+        SCOPED_TRACE(rawValue(skin).toStdString());
+        const QImage painted = store.imageNow(skin);
+        const QString file = cacheIn(cache.path(), "42")(WallpaperStore::cacheKey(skin));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.read(4) == QByteArray("\x89PNG", 4), lossless);
+        const QImage read = ImageDiskCache::read(file).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(read == painted, lossless);
+        EXPECT_EQ(read.size(), painted.size());
+    }
 }
 
 TEST(ImageCacheTest, AFailedPaintingIsABlankKeptInMemoryOnly) {
