@@ -167,10 +167,11 @@ struct FontKeyHash {
 };
 
 // Shared pointers, so a font in use survives the cache being emptied. Each font keeps its
-// outlines and shaped texts and holds Qt's font engine with its glyph images, up to a few
-// megabytes for large type: a desktop uses a few dozen, and a run through every skin (the site
-// export) would otherwise keep hundreds on every drawing thread.
-constexpr size_t fontsKept = 128;
+// outlines and shaped texts and holds Qt's font engine with its glyph images (up to a few
+// megabytes for large type). One skin's twenty faces use under a hundred fonts; a run through
+// every skin (the site export) meets well over a thousand, and with room for twice this many on
+// each drawing thread its memory grew with every skin.
+constexpr size_t fontsKept = 256;
 std::shared_ptr<const ScaledFont> scaledFont(const Font& f, int px, double tracking, bool mono) {
     thread_local std::unordered_map<FontKey, std::shared_ptr<const ScaledFont>, FontKeyHash> cache;
     FontKey key{f.family, f.weight, f.stretch, px, f.italic, mono, tracking};
