@@ -355,6 +355,9 @@ TEST_F(SceneX11, LiveDesktopsShowTheirOrnamentsAroundFiveWidgets) {
         // their windows' corners open to it.
         {Skin::cork, false, {{WidgetKind::clock, {300, 620}}, {WidgetKind::cpu, {150, 380}}, {WidgetKind::memory, {400, 380}},
                       {WidgetKind::disk, {650, 380}}, {WidgetKind::battery, {650, 620}}}},
+        // Chalk arrows from widget to widget, the dated heading above them, doodles around the clock.
+        {Skin::chalk, true, {{WidgetKind::clock, {300, 620}}, {WidgetKind::cpu, {150, 380}}, {WidgetKind::memory, {400, 380}},
+                       {WidgetKind::disk, {650, 380}}, {WidgetKind::battery, {650, 620}}}},
     };
     WidgetManager& manager = WidgetManager::shared();
     manager.hooks.refreshScene = [] { SceneController::shared().refresh(); };
