@@ -186,7 +186,9 @@ TEST(ChalkMarks, HatchPositionsAndSeeds) {
     const std::vector<double> wider = Hatch::positions(41, 20, 5);
     EXPECT_EQ(std::vector<double>(wider.begin(), wider.begin() + 12), Hatch::positions(40, 20, 5));
     // x truncated toward zero, plus 40.
-    const struct { double x; std::int64_t seed; } seeds[] = {{-20, 20}, {-17.5, 23}, {-0.5, 40}, {0, 40}, {2.5, 42}, {35, 75}};
+    const struct { double x; std::int64_t seed; } seeds[] = {
+        {-20, 20}, {-17.5, 23}, {-0.5, 40}, {0, 40}, {2.5, 42}, {35, 75}, {NAN, 40}, {1e300, 1'000'000'000'000'040},
+    };
     for (const auto& s : seeds) EXPECT_EQ(Hatch::seed(s.x), s.seed) << s.x;
 
     // Two hatches of one size draw the same picture; lines only inside the frame.
@@ -373,7 +375,8 @@ TEST(ChalkSystemFaces, TallySliceAndHatchedBarsOnTheTile) {
     auto bluePixels = [](const QImage& img, QRect r) {
         int n = 0;
         for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x) n += img.pixelColor(x, y).blue() > 150 && img.pixelColor(x, y).red() < 200;
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += img.pixelColor(x, y).blue() > 150 && img.pixelColor(x, y).red() < 200;
         return n;
     };
     const QImage quarter = renderImage(Memory::dial(0.25), QSizeF(72, 72), 2);
@@ -473,7 +476,8 @@ TEST(ChalkNetworkFaces, RatesTotalsAndScaledBars) {
 
 TEST(ChalkWeather, RoundingSymbolsForecastRowsAndStatus) {
     const struct { int code; bool day; const char* name; } symbols[] = {
-        {0, true, "sun.max"}, {0, false, "moon.stars"}, {3, true, "cloud"}, {61, true, "cloud.rain"}, {95, false, "cloud.bolt.rain"},
+        {0, true, "sun.max"}, {0, false, "moon.stars"}, {3, true, "cloud"}, {61, true, "cloud.rain"},
+        {95, false, "cloud.bolt.rain"},
     };
     for (const auto& c : symbols) EXPECT_EQ(Weather::symbolName(c.code, c.day), c.name) << c.code << c.day;
 
@@ -652,8 +656,8 @@ TEST(ChalkFaces, EmptyAndExtremeStatesStayOnTheTile) {
         }
         LayoutOptions o;
         o.now = extreme.clock.now();
-        test::keep(renderImage(vstack(HAlign::leading, 4, std::move(rows)).background(QColor(40, 52, 46)), QSizeF(350, 12 * 174), 1, o),
-                   QStringLiteral("chalk-%1.png").arg(state));
+        const View sheet = vstack(HAlign::leading, 4, std::move(rows)).background(QColor(40, 52, 46));
+        test::keep(renderImage(sheet, QSizeF(350, 12 * 174), 1, o), QStringLiteral("chalk-%1.png").arg(state));
     }
 }
 

@@ -99,7 +99,8 @@ TEST(ChalkOrnament, ArrowsSkipCloseNeighboursAndCycleTheirColours) {
         const double theta = std::atan2(a.end.y() - a.control.y(), a.end.x() - a.control.x());
         const auto barbs = a.barbs();
         EXPECT_EQ(barbs[0], wobble(a.end, a.end - 11 * QPointF(std::cos(theta - 0.5), std::sin(theta - 0.5)), 2 * i, 0.5)) << i;
-        EXPECT_EQ(barbs[1], wobble(a.end, a.end - 11 * QPointF(std::cos(theta + 0.5), std::sin(theta + 0.5)), 2 * i + 2, 0.5)) << i;
+        EXPECT_EQ(barbs[1], wobble(a.end, a.end - 11 * QPointF(std::cos(theta + 0.5), std::sin(theta + 0.5)), 2 * i + 2, 0.5))
+            << i;
     }
     EXPECT_TRUE(arrows({row[0]}).empty());
 }
@@ -132,14 +133,16 @@ TEST(ChalkOrnament, OnThePictureWithTheAccentAndTheClip) {
     test::ScopedDefaults defaults;
     ThemeAccent::reload();
     UsEnglish english;
-    const std::vector<Item> items{at(WidgetKind::clock, 60, 80, 350, 170), at(WidgetKind::cpu, 470, 80), at(WidgetKind::memory, 470, 320),
-                                  at(WidgetKind::disk, 240, 320), at(WidgetKind::network, 60, 560, 350, 170)};
+    const std::vector<Item> items{at(WidgetKind::clock, 60, 80, 350, 170), at(WidgetKind::cpu, 470, 80),
+                                  at(WidgetKind::memory, 470, 320), at(WidgetKind::disk, 240, 320),
+                                  at(WidgetKind::network, 60, 560, 350, 170)};
     const QImage before = drawn(items, QSize(760, 800));
     EXPECT_EQ(before, drawn(items, QSize(760, 800)));
     auto count = [](const QImage& img, const QColor& c) {
         int n = 0;
         for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x) n += img.pixelColor(x, y).rgb() == c.rgb() && img.pixelColor(x, y).alpha() == 255;
+            for (int x = 0; x < img.width(); ++x)
+                n += img.pixelColor(x, y).rgb() == c.rgb() && img.pixelColor(x, y).alpha() == 255;
         return n;
     };
     EXPECT_GT(count(before, yellowDefault), 10);  // the first star is opaque
@@ -168,7 +171,8 @@ TEST(ChalkOrnament, OnThePictureWithTheAccentAndTheClip) {
     for (const Item& i : items) {
         const QRect inside = i.frame.adjusted(10, 10, -10, -10).toRect();
         for (int y = inside.top(); y <= inside.bottom(); y += 3)
-            for (int x = inside.left(); x <= inside.right(); x += 3) ASSERT_EQ(clipped.pixelColor(x, y).alpha(), 0) << x << "," << y;
+            for (int x = inside.left(); x <= inside.right(); x += 3)
+                ASSERT_EQ(clipped.pixelColor(x, y).alpha(), 0) << x << "," << y;
     }
     // Frames that are not numbers are left out; none left draws nothing.
     EXPECT_EQ(drawn({at(WidgetKind::cpu, NAN, 0)}, QSize(50, 50)), drawn({}, QSize(50, 50)));
@@ -243,7 +247,8 @@ TEST(ChalkChrome, FrameSeededByTheKindsName) {
         return renderImage(WobblyBox{seed, 4}.view().stroke(withOpacity(ink, 0.5), stroke).padding(9), QSizeF(170, 170), 2);
     };
     const struct { WidgetKind kind; std::int64_t seed; } kinds[] = {
-        {WidgetKind::disk, 4}, {WidgetKind::downloads, 9}, {WidgetKind::cpu, 3}, {WidgetKind::photo, 5}, {WidgetKind::calendar, 8},
+        {WidgetKind::disk, 4}, {WidgetKind::downloads, 9}, {WidgetKind::cpu, 3},
+        {WidgetKind::photo, 5}, {WidgetKind::calendar, 8},
     };
     for (const auto& k : kinds) EXPECT_EQ(tileOf(k.kind), frameOfSeed(k.seed)) << rawValue(k.kind).toStdString();
     // battery and weather share a length, and so a frame; memory's differs.

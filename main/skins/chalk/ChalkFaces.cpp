@@ -82,14 +82,16 @@ View CalendarView::content(const MonthModel& m) const {
                MonthGrid{.month = m,
                          .rowSpacing = 0,
                          .header = [](const QString& w) {
-                             return text(w.left(1)).font(hand(10.5)).foreground(blue).id(QStringLiteral("chalk.calendar.weekday"));
+                             return text(w.left(1)).font(hand(10.5)).foreground(blue)
+                                 .id(QStringLiteral("chalk.calendar.weekday"));
                          },
                          .cell = [locale](const MonthModel::Day& d) {
                              View number = text(d.inMonth ? locale.toString(d.number) : QString()).font(hand(10.5)).frame(19, 15);
                              if (!d.isToday) return number.id(QStringLiteral("chalk.calendar.day"));
                              // The ring reaches past the cell on every side.
                              return number
-                                 .overlay(WobblyCircle{ringSeed}.view().stroke(pink, 1.8).frame(26, 22).id(QStringLiteral("chalk.calendar.ring")))
+                                 .overlay(WobblyCircle{ringSeed}.view().stroke(pink, 1.8).frame(26, 22)
+                                              .id(QStringLiteral("chalk.calendar.ring")))
                                  .id(QStringLiteral("chalk.calendar.today"));
                          }}
                    .view()
@@ -208,7 +210,8 @@ View Battery::content(const Model& m) {
         hstack(VAlign::firstTextBaseline, std::nullopt, {
             text(m.figure).font(hand(24)).lineLimit(1).id(QStringLiteral("chalk.battery.figure")),
             // The high-voltage sign as text, not as a picture.
-            m.charging ? text(QStringLiteral("\u26A1\uFE0E")).font(hand(16)).foreground(accent).id(QStringLiteral("chalk.battery.charging"))
+            m.charging ? text(QStringLiteral("\u26A1\uFE0E")).font(hand(16)).foreground(accent)
+                             .id(QStringLiteral("chalk.battery.charging"))
                        : View(),
         }),
     }));
@@ -241,7 +244,8 @@ View Network::body() const {
     };
     return vstack(HAlign::leading, 6, {
                hstack(VAlign::center, 22, {
-                   reading(QStringLiteral("\u2193 down"), Units::rate(m.downRate()), blue).id(QStringLiteral("chalk.network.down")),
+                   reading(QStringLiteral("\u2193 down"), Units::rate(m.downRate()), blue)
+                       .id(QStringLiteral("chalk.network.down")),
                    reading(QStringLiteral("\u2191 up"), Units::rate(m.upRate()), pink).id(QStringLiteral("chalk.network.up")),
                }),
                zstack(Alignment::bottomLeading, {
@@ -268,7 +272,8 @@ View Downloads::body() const {
         text(down.value).font(hand(34)).lineLimit(1).minimumScaleFactor(0.7).id(QStringLiteral("chalk.downloads.value")),
         hstack(VAlign::center, std::nullopt, {
             text(down.unit).font(hand(16)).foreground(pink).id(QStringLiteral("chalk.downloads.unit")),
-            text(QStringLiteral("wow!")).font(hand(12)).foreground(yellow()).rotation(-10).id(QStringLiteral("chalk.downloads.wow")),
+            text(QStringLiteral("wow!")).font(hand(12)).foreground(yellow()).rotation(-10)
+                .id(QStringLiteral("chalk.downloads.wow")),
         }),
         text(sent(monitor->sessionUp())).font(hand(10.5)).foreground(soft).lineLimit(1).minimumScaleFactor(0.7)
             .id(QStringLiteral("chalk.downloads.sent")),
@@ -310,7 +315,8 @@ QString Weather::symbolName(int code, bool isDay) { return WeatherCode::symbol(c
 std::vector<Weather::Day> Weather::forecast(const WeatherSnapshot& s, const QLocale& locale) {
     std::vector<Day> out;
     for (size_t i = 1; i < s.days.size() && i <= forecastDays; ++i)
-        out.push_back({locale.dayName(s.days[i].date.date().dayOfWeek(), QLocale::ShortFormat), Units::degrees(s.days[i].high, locale)});
+        out.push_back({locale.dayName(s.days[i].date.date().dayOfWeek(), QLocale::ShortFormat),
+                       Units::degrees(s.days[i].high, locale)});
     return out;
 }
 
@@ -324,7 +330,8 @@ View Weather::content(const std::optional<WeatherSnapshot>& snapshot, const QStr
     Views days;
     for (const Day& d : forecast(s, locale))
         days.push_back(hstack(VAlign::center, 4, {
-                           text(d.weekday).font(hand(10.5)).foreground(soft).lineLimit(1).frame(36, std::nullopt, Alignment::leading)
+                           text(d.weekday).font(hand(10.5)).foreground(soft).lineLimit(1)
+                               .frame(36, std::nullopt, Alignment::leading)
                                .id(QStringLiteral("chalk.weather.weekday")),
                            text(d.high).font(hand(11)).lineLimit(1).fixedSize().id(QStringLiteral("chalk.weather.high")),
                        })
@@ -407,7 +414,8 @@ View Player::content(const QDateTime& d) const {
                           const double w = kit::length(size.width());
                           return zstack(Alignment::leading, {
                               Underline{6}.view().stroke(faint, 2).id(QStringLiteral("chalk.player.track")),
-                              Underline{6}.view().stroke(blue, 2).frame(w * progress, std::nullopt).id(QStringLiteral("chalk.player.played")),
+                              Underline{6}.view().stroke(blue, 2).frame(w * progress, std::nullopt)
+                                  .id(QStringLiteral("chalk.player.played")),
                               text(QStringLiteral("\u2736")).font(hand(12)).foreground(accent).offset(starOffset(progress, w), 0)
                                   .id(QStringLiteral("chalk.player.star")),
                           });
@@ -418,7 +426,8 @@ View Player::content(const QDateTime& d) const {
                hstack(VAlign::top, std::nullopt, {
                    Heading{QStringLiteral("Now playing"), pink},
                    spacer(),
-                   text(QStringLiteral("\u266A \u266B")).font(hand(18)).foreground(accent).rotation(-8).id(QStringLiteral("chalk.player.notes")),
+                   text(QStringLiteral("\u266A \u266B")).font(hand(18)).foreground(accent).rotation(-8)
+                       .id(QStringLiteral("chalk.player.notes")),
                }),
                text(m.title).font(hand(20)).lineLimit(1).id(QStringLiteral("chalk.player.title")),
                text(m.artist).font(hand(11)).foreground(soft).lineLimit(1).id(QStringLiteral("chalk.player.artist")),

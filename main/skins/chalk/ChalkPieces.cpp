@@ -86,7 +86,10 @@ std::vector<double> Hatch::positions(double w, double h, double spacing) {
     return out;
 }
 
-std::int64_t Hatch::seed(double x) { return std::int64_t(std::trunc(x)) + 40; }
+std::int64_t Hatch::seed(double x) {
+    // Positions lie within a frame; the bound only keeps an absurd one a number the seed can hold.
+    return std::int64_t(std::trunc(std::clamp(std::isfinite(x) ? x : 0.0, -1e15, 1e15))) + 40;
+}
 
 void Hatch::draw(QPainter& p, QSizeF size, const QColor& color, double spacing) {
     const double w = size.width(), h = size.height();
@@ -148,8 +151,9 @@ View Heading::body() const {
         .lineLimit(1)
         .id(QStringLiteral("chalk.heading.text"))
         .padding(Edge::bottom, 3)
-        .overlay(Underline{}.view().stroke(color, 1.5).frame(std::nullopt, 3).offset(0, 2).id(QStringLiteral("chalk.heading.line")),
-                 Alignment::bottom)
+        .overlay(
+            Underline{}.view().stroke(color, 1.5).frame(std::nullopt, 3).offset(0, 2).id(QStringLiteral("chalk.heading.line")),
+            Alignment::bottom)
         .id(QStringLiteral("chalk.heading"));
 }
 

@@ -15,7 +15,8 @@ View wordmark(double s) {
         .id(QStringLiteral("chalk.wordmark.name"))
         .padding(Edge::bottom, 0.1 * s)
         // The line keeps its 4-point band at every size; only its width follows s, down to 1.5.
-        .overlay(Underline{}.view().stroke(yellow(), underlineWidth(s)).frame(std::nullopt, 4).id(QStringLiteral("chalk.wordmark.line")),
+        .overlay(Underline{}.view().stroke(yellow(), underlineWidth(s)).frame(std::nullopt, 4)
+                     .id(QStringLiteral("chalk.wordmark.line")),
                  Alignment::bottom);
 }
 
