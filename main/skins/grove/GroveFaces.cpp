@@ -44,28 +44,90 @@ QString Clock::dateLine(const QDate& date, const QLocale& locale) {
 
 double Clock::sway(double t, bool left) { return 4 * Wave::wobble(0.5 * t, left ? 1 : 4); }
 
-View Clock::sprig(double t, bool left) {
-    const View s = Sprig{.leaves = 4, .color = sage}.body().frame(sprigSize.width(), sprigSize.height());
-    if (!left) return s.rotation(sway(t, false), UnitPoint::leading).id(QStringLiteral("grove.clock.sprig"));
-    return s.rotation(sway(t, true), UnitPoint::trailing).scaleEffect(-1, 1).id(QStringLiteral("grove.clock.sprig"));
+namespace {
+
+// A sprig drawn once at a device scale, with room round it for the leaves' tips: the frames of
+// the sway turn this picture instead of filling the curves again fifteen times a second.
+struct SprigPicture {
+    static constexpr double margin = 4;
+    double scale = 0;
+    QImage image;
+};
+
+const SprigPicture& sprigPicture(double scale) {
+    thread_local std::vector<SprigPicture> kept;
+    for (const SprigPicture& s : kept)
+        if (s.scale == scale) return s;
+    if (kept.size() >= 4) kept.erase(kept.begin());
+    const QSizeF size = Clock::sprigSize + QSizeF(2, 2) * SprigPicture::margin;
+    QImage image(QSize(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale))), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter ip(&image);
+        ip.scale(scale, scale);
+        ip.translate(SprigPicture::margin, SprigPicture::margin);
+        Sprig::draw(ip, Clock::sprigSize, 4, sage);
+    }
+    kept.push_back({scale, std::move(image)});
+    return kept.back();
+}
+
+}  // namespace
+
+void Clock::drawSprigs(QPainter& p, QSizeF strip, double t) {
+    const double w = sprigSize.width(), h = sprigSize.height();
+    const double top = (strip.height() - h) / 2;
+    const QTransform device = p.deviceTransform();
+    const double scale = std::hypot(device.m11(), device.m12());
+    if (!(scale > 0) || !std::isfinite(scale)) return;
+    const SprigPicture& picture = sprigPicture(std::min(scale, 16.0));
+    auto place = [&] {
+        p.translate(-SprigPicture::margin, -SprigPicture::margin);
+        p.scale(1 / picture.scale, 1 / picture.scale);
+        p.drawImage(QPointF(), picture.image);
+    };
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QTransform base = p.transform();
+    // The right one turns about its leading edge.
+    p.translate(strip.width() - w, top);
+    p.translate(0, h / 2);
+    p.rotate(sway(t, false));
+    p.translate(0, -h / 2);
+    place();
+    p.setTransform(base);
+    // The left one turns about its trailing edge, then is mirrored about its middle.
+    p.translate(0, top);
+    p.translate(w, 0);
+    p.scale(-1, 1);
+    p.translate(w, h / 2);
+    p.rotate(sway(t, true));
+    p.translate(-w, -h / 2);
+    place();
+    p.restore();
 }
 
 View Clock::content(const QDateTime& shown) const {
     const QDate date = shown.toLocalTime().date();
     const QLocale locale;
-    auto swaying = [](bool left) {
-        return Motion{.fps = sprigFps, .content = [left](double t) { return sprig(t, left); }}
-            .view()
-            .frame(sprigSize.width(), sprigSize.height());
-    };
+    // Both sprigs are drawn by one canvas laid over the row, in one timeline: a frame redraws that
+    // strip alone over a kept picture of what lies beneath it.
+    const View slot = color(Qt::transparent).frame(sprigSize.width(), sprigSize.height()).id(QStringLiteral("grove.clock.sprig"));
+    const View swaying = Motion{.fps = sprigFps, .content = [](double t) {
+                                    return canvas([t](QPainter& p, QSizeF size) { drawSprigs(p, size, t); },
+                                                  [](QSizeF size) { return QRectF(QPointF(), size); });
+                                }}
+                             .view()
+                             .id(QStringLiteral("grove.clock.sprigs"));
     return vstack(HAlign::center, 0, {
                hstack(VAlign::center, 10, {
-                   swaying(true),
+                   slot,
                    text(locale.dayName(date.dayOfWeek(), QLocale::LongFormat)).font(hoefler(22)).foreground(gold())
                        .lineLimit(1)
                        .id(QStringLiteral("grove.clock.weekday")),
-                   swaying(false),
-               }),
+                   slot,
+               })
+                   .overlay(swaying),
                text(Units::time(shown)).font(didot(78)).monospacedDigit().lineLimit(1).minimumScaleFactor(0.6)
                    .id(QStringLiteral("grove.clock.time")),
                text(dateLine(date, locale)).font(smallCaps(11)).tracking(2.4).foreground(sage).lineLimit(1)
@@ -216,17 +278,24 @@ Battery::Model Battery::model(const std::optional<BatteryInfo>& b) {
 
 View Battery::leaf(double fill) {
     const double f = clampFinite(fill, 0.0, 1.0, 0.0);
-    return zstack(Alignment::leading, {
-               rectangle().fill(sage).frame(gauge.width() * f, gauge.height())
-                   .frame(gauge.width(), gauge.height(), Alignment::leading)
-                   .clipShape(Leaf::shape())
+    // The leaf lying along the gauge turned a quarter back: it stands upright in its frame and
+    // fills from its lower tip. Laid out upright, so nothing of it reaches past its frame.
+    const Shape upright = Shape::custom([](const QRectF& r) {
+        const QPointF c = r.center();
+        QTransform turn;
+        turn.translate(c.x(), c.y());
+        turn.rotate(-90);
+        turn.translate(-c.x(), -c.y());
+        return turn.map(Leaf::path(QRectF(c.x() - r.height() / 2, c.y() - r.width() / 2, r.height(), r.width())));
+    });
+    return zstack(Alignment::bottom, {
+               rectangle().fill(sage).frame(gauge.height(), gauge.width() * f)
+                   .frame(gauge.height(), gauge.width(), Alignment::bottom)
+                   .clipShape(upright)
                    .id(QStringLiteral("grove.battery.fill")),
-               Leaf{}.view().stroke(sage, 1.2).id(QStringLiteral("grove.battery.outline")),
-               rectangle().fill(withOpacity(forest, 0.7)).frame(std::nullopt, 1).id(QStringLiteral("grove.battery.midrib")),
+               shape(upright).stroke(sage, 1.2).id(QStringLiteral("grove.battery.outline")),
+               rectangle().fill(withOpacity(forest, 0.7)).frame(1, std::nullopt).id(QStringLiteral("grove.battery.midrib")),
            })
-        .frame(gauge.width(), gauge.height())
-        // A quarter turn back: the leaf stands upright and fills from its lower tip.
-        .rotation(-90)
         .frame(gauge.height(), gauge.width())
         .id(QStringLiteral("grove.battery.leaf"));
 }

@@ -33,9 +33,10 @@ struct Clock {
     static QString dateLine(const QDate& date, const QLocale& locale = QLocale());
     // A sprig's turn in degrees at t seconds: 4 × the wobble of 0.5 t (seed 1 left, 4 right).
     static double sway(double t, bool left);
-    // One sprig at t: the right one turned about its leading edge, the left one about its trailing
-    // edge and mirrored, so that both stems start beside the weekday.
-    static view::View sprig(double t, bool left);
+    // Both sprigs at t in a strip as wide as the weekday's row, at its ends: the right one turned
+    // about its leading edge, the left one about its trailing edge and mirrored, so that both stems
+    // start beside the weekday.
+    static void drawSprigs(QPainter& p, QSizeF strip, double t);
     // The face for `shown` (already shifted to the widget's zone).
     view::View content(const QDateTime& shown) const;
     view::View body() const;
@@ -89,7 +90,7 @@ struct Disk {
 // The charge beside an upright leaf that fills from the bottom.
 struct Battery {
     const SystemMonitor* monitor = nullptr;
-    static constexpr QSizeF gauge{92, 34};  // lying down, before its quarter turn
+    static constexpr QSizeF gauge{92, 34};  // the leaf lying down: it stands upright, 34 × 92
     struct Model {
         QString figure;  // "73", or "AC" without a battery
         bool percentSign;

@@ -1,6 +1,7 @@
 #include "main/skins/grove/GrovePieces.h"
 
 #include <QPainter>
+#include <QPainterPathStroker>
 
 namespace kb::GroveSkin {
 
@@ -43,26 +44,29 @@ QRectF Sprig::leafRect(QSizeF size) {
     return {0, -0.18 * length, length, 0.36 * length};
 }
 
+QPainterPath Sprig::outline(int leaves, QSizeF size) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(stemWidth);
+    stroker.setCapStyle(Qt::FlatCap);
+    QPainterPath out = stroker.createStroke(stem(size));
+    out.setFillRule(Qt::WindingFill);
+    const QPainterPath leaf = Leaf::path(leafRect(size));
+    for (const LeafPlace& place : places(leaves, size)) {
+        // Each leaf from a fresh transform: turns never add up along the stem.
+        QTransform turn;
+        turn.translate(place.anchor.x(), place.anchor.y());
+        turn.rotate(place.angle);
+        out.addPath(turn.map(leaf));
+    }
+    return out;
+}
+
 void Sprig::draw(QPainter& p, QSizeF size, int leaves, const QColor& color) {
     if (!(size.width() > 0 && size.height() > 0)) return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    QPen pen(color, stemWidth);
-    pen.setCapStyle(Qt::FlatCap);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(stem(size));
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    const QPainterPath leaf = Leaf::path(leafRect(size));
-    for (const LeafPlace& place : places(leaves, size)) {
-        // Each leaf from a fresh transform: turns never add up along the stem.
-        const QTransform base = p.transform();
-        p.translate(place.anchor);
-        p.rotate(place.angle);
-        p.drawPath(leaf);
-        p.setTransform(base);
-    }
+    // Stem and leaves in one fill: overlaps are covered once, and one pass is the cheapest.
+    p.fillPath(outline(leaves, size), color);
     p.restore();
 }
 

@@ -40,6 +40,8 @@ struct Sprig {
     static QPainterPath stem(QSizeF size);
     // The leaf outline about its anchor before turning: L = 0.42 × height long, 0.36 L wide.
     static QRectF leafRect(QSizeF size);
+    // The stem's stroke and the leaves as one area to fill (non-zero winding).
+    static QPainterPath outline(int leaves, QSizeF size);
     static void draw(QPainter& p, QSizeF size, int leaves, const QColor& color);
 
     view::View body() const;
