@@ -6,7 +6,6 @@
 #include "main/skins/atlas/AtlasPalette.h"
 #include "main/skins/cockpit/CockpitPalette.h"
 #include "main/skins/groove/GroovePalette.h"
-#include "main/skins/grove/GrovePalette.h"
 #include "main/skins/hifi/HiFiPalette.h"
 #include "main/skins/overdrive/OverdrivePalette.h"
 #include "main/skins/quest/QuestPalette.h"
@@ -16,6 +15,7 @@
 #include "main/skins/classic/ClassicSkins.h"
 #include "main/skins/cork/CorkSkins.h"
 #include "main/skins/glass/GlassSkins.h"
+#include "main/skins/grove/GroveSkins.h"
 #include "main/skins/kyoto/KyotoSkins.h"
 #include "main/skins/minimal/MinimalSkins.h"
 #include "main/skins/neon/NeonSkins.h"
@@ -42,21 +42,7 @@ const SkinDefinition* table() {
         PaperSkin::definition(),
         NeonSkin::definition(),
         BauhausSkin::definition(),
-        SkinDefinition{
-            .skin = Skin::grove,
-            .style = [](Skin) -> SkinStyle {
-                return {
-                    .title = plus(GroveSkin::hoefler, 2), .body = plus(GroveSkin::smallCaps),
-                    .number = [](double s) { return GroveSkin::didot(s + 2, false); },
-                    .ink = GroveSkin::ink, .soft = GroveSkin::soft, .faint = GroveSkin::faint,
-                    .accent = GroveSkin::gold(), .up = GroveSkin::sage, .down = GroveSkin::terracotta,
-                    .uppercase = false, .inset = GroveSkin::inset + 4, .corner = 6,
-                };
-            },
-            .originalAccent = [](Skin) { return QColor(GroveSkin::goldDefault); },
-            .swatches = SwatchSet::dark,
-            .dial = DialFlavor::ring,
-        },
+        GroveSkin::definition(),
         SkinDefinition{
             .skin = Skin::aero,
             .style = [](Skin) -> SkinStyle {

@@ -50,8 +50,8 @@ TEST(GroveDispatch, OwnFacesSharedKindsAndInkByDefault) {
     s.sample();
     FaceEnvironment env;
     env.monitor = &s.monitor;
-    const SkinDefinition d = definition();
-    EXPECT_EQ(d.skin, Skin::grove);
+    const SkinDefinition& d = kb::definition(Skin::grove);
+    ASSERT_TRUE(d.built());
     EXPECT_EQ(d.photoInset(Skin::grove), 12);
     EXPECT_EQ(d.wordmark, &wordmark);
     EXPECT_EQ(d.ornament, &drawOrnament);
@@ -59,6 +59,7 @@ TEST(GroveDispatch, OwnFacesSharedKindsAndInkByDefault) {
     for (WidgetKind kind : allWidgetKinds) {
         const bool own = !face(kind, env).isEmpty();
         EXPECT_EQ(own, !SharedWidgets::isShared(kind) && kind != WidgetKind::photo) << rawValue(kind).toStdString();
+        EXPECT_FALSE(SkinFaces::face(Skin::grove, kind, env).isEmpty()) << rawValue(kind).toStdString();
     }
     const QImage img = renderImage(dress(rectangle()).frame(10, 10), QSizeF(10, 10), 1);
     EXPECT_EQ(img.pixelColor(5, 5).rgb(), ink.rgb());

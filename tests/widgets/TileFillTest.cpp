@@ -43,6 +43,7 @@ Recipe recipe(Skin drawn, WidgetKind kind) {
         return {"cork.scrap", in.top, std::nullopt, in.leading};
     }
     case Skin::bauhaus: return {"bauhaus.card", 4};
+    case Skin::grove: return {"grove.pane", 4};
     case Skin::mono: return {"minimal.panel", 0};
     case Skin::polar: return {"minimal.panel", 4};
     case Skin::field: case Skin::fieldDark: return {"minimal.panel", 5};
