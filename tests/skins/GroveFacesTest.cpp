@@ -204,10 +204,26 @@ TEST(GroveClock, OrdinalDateLineAndTheWidgetsZone) {
 TEST(GroveClock, SprigsSwayWithTimeAndStandStillWithMotionOff) {
     EXPECT_NEAR(Clock::sway(0, false), 4 * Wave::wobble(0, 4), 1e-12);
     EXPECT_NEAR(Clock::sway(3, true), 4 * Wave::wobble(1.5, 1), 1e-12);
-    for (double t : {0.0, 1.3, 77.7}) {
-        EXPECT_LE(std::abs(Clock::sway(t, true)), 4.0);
-        EXPECT_LE(std::abs(Clock::sway(t, false)), 4.0);
+    for (double t : {0.0, 1.3, 77.7, 1e9}) {
+        for (bool left : {true, false}) {
+            EXPECT_LE(std::abs(Clock::sway(t, left)), 4.0);
+            // A frame shows the sway to the nearest fifth of a degree.
+            const double stepped = Clock::steppedSway(t, left);
+            EXPECT_NEAR(stepped, Clock::sway(t, left), 0.1 + 1e-9);
+            EXPECT_NEAR(stepped / 0.2, std::round(stepped / 0.2), 1e-9);
+        }
     }
+    // The sprigs lie at the strip's ends, the left one mirrored: its stem starts at its right end,
+    // beside the weekday, as the right one's starts at its left end.
+    const QSizeF strip(200, 30);
+    const QPointF stemStart(0, 0.6 * 22);
+    EXPECT_NEAR(Clock::sprigPlacement(strip, 0, false).map(stemStart).x(), 200 - 46, 1e-9);
+    EXPECT_NEAR(Clock::sprigPlacement(strip, 0, true).map(stemStart).x(), 46, 1e-9);
+    EXPECT_NEAR(Clock::sprigPlacement(strip, 0, true).map(QPointF(46, 0.45 * 22)).x(), 0, 1e-9);
+    // Turned about the stem's end by the weekday: that end stays, the far end swings.
+    const QPointF pivotRight(0, 11), pivotLeft(46, 11);
+    EXPECT_NEAR(QLineF(Clock::sprigPlacement(strip, 4, false).map(pivotRight), Clock::sprigPlacement(strip, 0, false).map(pivotRight)).length(), 0, 1e-9);
+    EXPECT_NEAR(QLineF(Clock::sprigPlacement(strip, -4, true).map(pivotLeft), Clock::sprigPlacement(strip, 0, true).map(pivotLeft)).length(), 0, 1e-9);
     const QDateTime a(QDate(2026, 12, 11), QTime(21, 5, 7, 0)), b = a.addMSecs(700);
     auto picture = [](const QDateTime& at, bool motion) {
         LayoutOptions o;

@@ -358,6 +358,10 @@ TEST_F(SceneX11, LiveDesktopsShowTheirOrnamentsAroundFiveWidgets) {
         // Chalk arrows from widget to widget, the dated heading above them, doodles around the clock.
         {Skin::chalk, true, {{WidgetKind::clock, {300, 620}}, {WidgetKind::cpu, {150, 380}}, {WidgetKind::memory, {400, 380}},
                        {WidgetKind::disk, {650, 380}}, {WidgetKind::battery, {650, 620}}}},
+        // A vine wound through the widgets in reading order, leaves along it and a flower between
+        // each pair; the panes' deep top corners leave a little of it showing.
+        {Skin::grove, true, {{WidgetKind::clock, {300, 620}}, {WidgetKind::cpu, {150, 380}}, {WidgetKind::memory, {400, 380}},
+                       {WidgetKind::disk, {650, 380}}, {WidgetKind::battery, {650, 620}}}},
     };
     WidgetManager& manager = WidgetManager::shared();
     manager.hooks.refreshScene = [] { SceneController::shared().refresh(); };

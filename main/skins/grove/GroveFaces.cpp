@@ -12,7 +12,12 @@
 #include "main/services/NowPlayingService.h"
 #include "main/services/SystemMonitor.h"
 #include "main/services/WeatherService.h"
+#include "platform/view/ComposedMotion.h"
 #include "platform/view/TextService.h"
+
+#include <QHash>
+#include <QPainterPath>
+#include <algorithm>
 
 #include <cmath>
 
@@ -44,81 +49,138 @@ QString Clock::dateLine(const QDate& date, const QLocale& locale) {
 
 double Clock::sway(double t, bool left) { return 4 * Wave::wobble(0.5 * t, left ? 1 : 4); }
 
+double Clock::steppedSway(double t, bool left) {
+    const double a = sway(t, left);
+    return std::clamp(std::round(a / swayStep) * swayStep, -maxSway, maxSway);
+}
+
+QTransform Clock::sprigPlacement(QSizeF strip, double angle, bool left) {
+    const double w = sprigSize.width(), h = sprigSize.height();
+    QTransform m;
+    if (!left) {
+        // The right one turns about its leading edge.
+        m.translate(strip.width() - w, (strip.height() - h) / 2);
+        m.translate(0, h / 2);
+        m.rotate(angle);
+        m.translate(0, -h / 2);
+    } else {
+        // The left one turns about its trailing edge, then is mirrored about its middle.
+        m.translate(0, (strip.height() - h) / 2);
+        m.translate(w, 0);
+        m.scale(-1, 1);
+        m.translate(w, h / 2);
+        m.rotate(angle);
+        m.translate(-w, -h / 2);
+    }
+    return m;
+}
+
 namespace {
 
-// A sprig drawn once at a device scale, with room round it for the leaves' tips: the frames of
-// the sway turn this picture instead of filling the curves again fifteen times a second.
-struct SprigPicture {
-    static constexpr double margin = 4;
-    double scale = 0;
-    QImage image;
+// The two sprigs of the clock, composed by the widget window itself: their outline's coverage is
+// drawn once for a strip's size at every turn a frame can show (the sway in steps of a fifth of
+// a degree), and a frame lays the sage on through the two masks its moment picks.
+class SprigsPlate final : public MotionPlate {
+public:
+    SprigsPlate(QSize size, double scale) : colour_(qPremultiply(sage.rgba())) {
+        const QSizeF strip(size.width() / scale, size.height() / scale);
+        const QPainterPath outline = Sprig::outline(4, Clock::sprigSize);
+        const int steps = int(std::lround(2 * Clock::maxSway / Clock::swayStep)) + 1;
+        for (const bool left : {true, false}) {
+            for (int i = 0; i < steps; ++i) {
+                const double angle = -Clock::maxSway + i * Clock::swayStep;
+                const QTransform toDevice = Clock::sprigPlacement(strip, angle, left) * QTransform::fromScale(scale, scale);
+                const std::vector<uchar> mask = Compose::coverage(toDevice.map(outline), size);
+                Pose pose;
+                const QRegion covered = Compose::coveredArea(mask, size);
+                for (const QRect& r : covered) {
+                    for (int y = r.top(); y <= r.bottom(); ++y) {
+                        pose.spans.push_back({y, r.left(), r.width(), pose.coverage.size()});
+                        const uchar* row = mask.data() + size_t(y) * size_t(size.width()) + r.left();
+                        pose.coverage.insert(pose.coverage.end(), row, row + r.width());
+                    }
+                }
+                area_ += covered;
+                (left ? left_ : right_).push_back(std::move(pose));
+            }
+        }
+    }
+    const QRegion& area() const override { return area_; }
+    void compose(QImage& image, QPoint origin, double t, const QRegion* clip) const override {
+        const auto at = [](double t, bool left) {
+            return size_t(std::lround((Clock::steppedSway(t, left) + Clock::maxSway) / Clock::swayStep));
+        };
+        const size_t l = at(t, true), r = at(t, false);
+        if (l < left_.size()) lay(left_[l], image, origin, clip);
+        if (r < right_.size()) lay(right_[r], image, origin, clip);
+    }
+
+private:
+    struct Span {
+        int y, x, width;
+        size_t at;  // its first pixel's coverage
+    };
+    struct Pose {
+        std::vector<Span> spans;
+        std::vector<uchar> coverage;
+    };
+    void lay(const Pose& pose, QImage& image, QPoint origin, const QRegion* clip) const {
+        uchar* const bits = image.bits();
+        const auto line = size_t(image.bytesPerLine());
+        const auto run = [&](int y, int from, int to, const uchar* cover) {
+            auto* row = reinterpret_cast<quint32*>(bits + size_t(y + origin.y()) * line) + origin.x();
+            for (int x = from; x < to; ++x)
+                if (const quint32 c = cover[x - from]) row[x] = Compose::over(Compose::scaled(colour_, c), row[x]);
+        };
+        const QRect bounds = image.rect();
+        for (const Span& sp : pose.spans) {
+            const int y = sp.y + origin.y();
+            const uchar* cover = pose.coverage.data() + sp.at;
+            const auto within = [&](const QRect& r) {
+                if (y < r.top() || y > r.bottom()) return;
+                const int from = std::max(sp.x, r.left() - origin.x());
+                const int to = std::min(sp.x + sp.width, r.right() + 1 - origin.x());
+                if (from < to) run(sp.y, from, to, cover + (from - sp.x));
+            };
+            if (!clip) {
+                within(bounds);
+                continue;
+            }
+            for (const QRect& r : *clip) within(r);
+        }
+    }
+    quint32 colour_;
+    QRegion area_;
+    std::vector<Pose> left_, right_;
 };
 
-const SprigPicture& sprigPicture(double scale) {
-    thread_local std::vector<SprigPicture> kept;
-    for (const SprigPicture& s : kept)
-        if (s.scale == scale) return s;
-    if (kept.size() >= 4) kept.erase(kept.begin());
-    const QSizeF size = Clock::sprigSize + QSizeF(2, 2) * SprigPicture::margin;
-    QImage image(QSize(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale))), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter ip(&image);
-        ip.scale(scale, scale);
-        ip.translate(SprigPicture::margin, SprigPicture::margin);
-        Sprig::draw(ip, Clock::sprigSize, 4, sage);
+class SprigsArt final : public MotionArt {
+public:
+    std::shared_ptr<const MotionPlate> plate(QSize size, double scale) const override {
+        return std::make_shared<SprigsPlate>(size, scale);
     }
-    kept.push_back({scale, std::move(image)});
-    return kept.back();
-}
+    size_t key() const override { return qHashMulti(0x47524f56, Clock::swayStep, Clock::maxSway); }
+    std::vector<QRectF> holes(QSizeF size) const override {
+        // Between the two sprigs, clear of the reach of their leaves: the weekday.
+        const double side = Clock::sprigSize.width() + 6;
+        if (size.width() <= 2 * side) return {};
+        return {QRectF(side, 0, size.width() - 2 * side, size.height())};
+    }
+};
 
 }  // namespace
 
-void Clock::drawSprigs(QPainter& p, QSizeF strip, double t) {
-    const double w = sprigSize.width(), h = sprigSize.height();
-    const double top = (strip.height() - h) / 2;
-    const QTransform device = p.deviceTransform();
-    const double scale = std::hypot(device.m11(), device.m12());
-    if (!(scale > 0) || !std::isfinite(scale)) return;
-    const SprigPicture& picture = sprigPicture(std::min(scale, 16.0));
-    auto place = [&] {
-        p.translate(-SprigPicture::margin, -SprigPicture::margin);
-        p.scale(1 / picture.scale, 1 / picture.scale);
-        p.drawImage(QPointF(), picture.image);
-    };
-    p.save();
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QTransform base = p.transform();
-    // The right one turns about its leading edge.
-    p.translate(strip.width() - w, top);
-    p.translate(0, h / 2);
-    p.rotate(sway(t, false));
-    p.translate(0, -h / 2);
-    place();
-    p.setTransform(base);
-    // The left one turns about its trailing edge, then is mirrored about its middle.
-    p.translate(0, top);
-    p.translate(w, 0);
-    p.scale(-1, 1);
-    p.translate(w, h / 2);
-    p.rotate(sway(t, true));
-    p.translate(-w, -h / 2);
-    place();
-    p.restore();
+View Clock::sprigs() {
+    static const auto art = std::make_shared<const SprigsArt>();
+    return timeline(Schedule::frames(sprigFps).ambient(), [](const QDateTime& d) { return composedMotion(art, d); });
 }
 
 View Clock::content(const QDateTime& shown) const {
     const QDate date = shown.toLocalTime().date();
     const QLocale locale;
-    // Both sprigs are drawn by one canvas laid over the row, in one timeline: a frame redraws that
-    // strip alone over a kept picture of what lies beneath it.
+    // Both sprigs sway in one motion laid over the row, at its ends.
     const View slot = color(Qt::transparent).frame(sprigSize.width(), sprigSize.height()).id(QStringLiteral("grove.clock.sprig"));
-    const View swaying = Motion{.fps = sprigFps, .content = [](double t) {
-                                    return canvas([t](QPainter& p, QSizeF size) { drawSprigs(p, size, t); },
-                                                  [](QSizeF size) { return QRectF(QPointF(), size); });
-                                }}
-                             .view()
-                             .id(QStringLiteral("grove.clock.sprigs"));
+    const View swaying = sprigs().id(QStringLiteral("grove.clock.sprigs"));
     return vstack(HAlign::center, 0, {
                hstack(VAlign::center, 10, {
                    slot,

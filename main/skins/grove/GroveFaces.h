@@ -16,6 +16,7 @@
 #include "main/skins/grove/GrovePieces.h"
 
 #include <QLocale>
+#include <QTransform>
 #include <array>
 
 namespace kb::GroveSkin {
@@ -33,10 +34,17 @@ struct Clock {
     static QString dateLine(const QDate& date, const QLocale& locale = QLocale());
     // A sprig's turn in degrees at t seconds: 4 × the wobble of 0.5 t (seed 1 left, 4 right).
     static double sway(double t, bool left);
-    // Both sprigs at t in a strip as wide as the weekday's row, at its ends: the right one turned
-    // about its leading edge, the left one about its trailing edge and mirrored, so that both stems
-    // start beside the weekday.
-    static void drawSprigs(QPainter& p, QSizeF strip, double t);
+    // The turn a frame shows: the sway to the nearest fifth of a degree (a step moves a leaf tip
+    // by a sixth of a point), never past maxSway.
+    static constexpr double swayStep = 0.2, maxSway = 4;
+    static double steppedSway(double t, bool left);
+    // Where a sprig turned by `angle` lies in a strip as wide as the weekday's row, at its end: the
+    // right one turned about its leading edge, the left one about its trailing edge and mirrored,
+    // so that both stems start beside the weekday.
+    static QTransform sprigPlacement(QSizeF strip, double angle, bool left);
+    // The two sprigs swaying at 15 frames a second, filling the strip they are offered; composed
+    // by the widget window itself.
+    static view::View sprigs();
     // The face for `shown` (already shifted to the widget's zone).
     view::View content(const QDateTime& shown) const;
     view::View body() const;
