@@ -8,7 +8,6 @@
 #include "main/skins/groove/GroovePalette.h"
 #include "main/skins/hifi/HiFiPalette.h"
 #include "main/skins/overdrive/OverdrivePalette.h"
-#include "main/skins/quest/QuestPalette.h"
 #include "main/skins/abyss/AbyssSkins.h"
 #include "main/skins/bauhaus/BauhausSkins.h"
 #include "main/skins/chalk/ChalkSkins.h"
@@ -21,6 +20,7 @@
 #include "main/skins/neon/NeonSkins.h"
 #include "main/skins/night/NightSkins.h"
 #include "main/skins/paper/PaperSkins.h"
+#include "main/skins/quest/QuestSkins.h"
 
 #include <QtGlobal>
 #include <iterator>
@@ -104,20 +104,7 @@ const SkinDefinition* table() {
             .dial = DialFlavor::ring,
         },
         ChalkSkin::definition(),
-        SkinDefinition{
-            .skin = Skin::quest,
-            .style = [](Skin) -> SkinStyle {
-                return {
-                    .title = plus(QuestSkin::pixel), .body = plus(QuestSkin::pixel), .number = plus(QuestSkin::pixel),
-                    .ink = QuestSkin::ink, .soft = QuestSkin::soft, .faint = QuestSkin::faint,
-                    .accent = QuestSkin::gold(), .up = QuestSkin::hp, .down = QuestSkin::red,
-                    .uppercase = true, .inset = QuestSkin::inset, .corner = 2,
-                };
-            },
-            .originalAccent = [](Skin) { return QColor(QuestSkin::goldDefault); },
-            .swatches = SwatchSet::dark,
-            .dial = DialFlavor::segments,
-        },
+        QuestSkin::definition(),
         GlassSkin::definition(),
         SkinDefinition{
             .skin = Skin::cockpit,

@@ -392,7 +392,7 @@ TEST(QuestPlayer, TrackTimeProgressAndTheMenu) {
         {"playing", track, tick, {"La Primavera", "Antonio Vivaldi", "1:37", "PAUSE", 97.0 / 214}},
         {"paused", paused, tick.addSecs(5), {"La Primavera", "Antonio Vivaldi", "1:34", "PLAY", 94.0 / 214}},
         {"run to its end", longAgo, tick, {"La Primavera", "Antonio Vivaldi", "3:34", "PAUSE", 1}},
-        {"no track", std::nullopt, tick, {"SILENCE\u2026", "Open Music or Spotify", "0:00", "PLAY", 0}},
+        {"no track", std::nullopt, tick, {"SILENCE\u2026", "Open a media player", "0:00", "PLAY", 0}},
     };
     for (const auto& c : cases) {
         const M m = Player::model(c.track, c.at);

@@ -40,8 +40,8 @@ bool built(Skin skin) {
     const SkinFamily f = family(skin);
     return f == SkinFamily::glass || f == SkinFamily::minimal || f == SkinFamily::night || skin == Skin::paper ||
            skin == Skin::neon || skin == Skin::abyss || skin == Skin::classic || skin == Skin::kyoto ||
-           skin == Skin::cork || skin == Skin::bauhaus || skin == Skin::chalk ||
-           skin == Skin::grove;
+           skin == Skin::cork || skin == Skin::bauhaus || skin == Skin::chalk || skin == Skin::grove ||
+           skin == Skin::quest;
 }
 
 }  // namespace
@@ -196,6 +196,32 @@ TEST(SkinFaces, APlayerWakesEverySecondOnlyWhileATrackPlays) {
             const Layout l = layout(SkinFaces::face(skin, WidgetKind::nowPlaying, s.env), QSizeF(350, 170), o);
             const auto next = l.nextUpdate();
             if (playing) {
+                ASSERT_TRUE(next);
+                EXPECT_LE(o.now->msecsTo(*next), 1000);
+            } else {
+                EXPECT_FALSE(next && o.now->msecsTo(*next) <= 1000);
+            }
+        }
+}
+
+// The quest music menu's cursor hops on its own twelve times a second while ambient motion runs;
+// with it off, its player wakes by the same rule as the others.
+TEST(SkinFaces, TheQuestPlayerWakesForItsCursorAndOtherwiseAsTheOthers) {
+    for (const bool playing : {false, true})
+        for (const bool motion : {false, true}) {
+            SCOPED_TRACE(std::string(playing ? "playing" : "idle") + (motion ? " with motion" : " still"));
+            Services s;
+            NowPlayingService idle;
+            if (!playing) s.env.nowPlaying = &idle;
+            LayoutOptions o;
+            o.now = s.clock.now();
+            o.environment.motionActive = motion;
+            const Layout l = layout(SkinFaces::face(Skin::quest, WidgetKind::nowPlaying, s.env), QSizeF(350, 170), o);
+            const auto next = l.nextUpdate();
+            if (motion) {
+                ASSERT_TRUE(next);
+                EXPECT_LE(o.now->msecsTo(*next), 1000 / 12 + 1);
+            } else if (playing) {
                 ASSERT_TRUE(next);
                 EXPECT_LE(o.now->msecsTo(*next), 1000);
             } else {

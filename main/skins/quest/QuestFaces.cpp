@@ -377,7 +377,7 @@ View Events::body() const { return content(service->status(), service->events())
 // MARK: Background music
 
 Player::Model Player::model(const std::optional<NowPlaying>& track, const QDateTime& at) {
-    if (!track) return {QStringLiteral("SILENCE\u2026"), QStringLiteral("Open Music or Spotify"), Units::clock(0), QStringLiteral("PLAY"), 0};
+    if (!track) return {QStringLiteral("SILENCE\u2026"), QStringLiteral("Open a media player"), Units::clock(0), QStringLiteral("PLAY"), 0};
     return {track->title, track->artist, Units::clock(track->positionAt(at)),
             track->isPlaying ? QStringLiteral("PAUSE") : QStringLiteral("PLAY"), clampFinite(track->progressAt(at), 0.0, 1.0, 0.0)};
 }

@@ -157,7 +157,7 @@ struct Player {
     NowPlayingService* player = nullptr;
     struct Model {
         QString title;    // or "SILENCE…"
-        QString artist;   // or "Open Music or Spotify"
+        QString artist;   // or "Open a media player"
         QString elapsed;  // "1:37"
         QString play;     // "PAUSE" while the track plays, else "PLAY"
         double progress;  // 0…1
