@@ -108,6 +108,24 @@ TEST(QuestDispatch, OwnFacesInkAndTheHardShadowUnderEveryFace) {
         EXPECT_EQ(img.pixelColor(2, 22).alpha(), 0);
     }
     const SkinDefinition d = definition();
+    // The party and the music menu lay their own shadow, under all but the hand: a hop draws the
+    // hand again alone, a little more than its own box, never the face.
+    for (WidgetKind kind : {WidgetKind::processes, WidgetKind::nowPlaying}) {
+        SCOPED_TRACE(rawValue(kind).toStdString());
+        EXPECT_TRUE(shadowsItself(kind));
+        const QSizeF size = kind == WidgetKind::processes ? test::small : test::medium;
+        LayoutOptions o = test::at(s.clock.now(), 2);
+        o.environment.motionActive = true;
+        Layout l = layout(d.chrome(dress(kind, face(kind, s.env)).frame(size.width(), size.height()), Skin::quest, kind, false,
+                                   std::nullopt),
+                          size, o);
+        const auto next = l.nextUpdate();
+        ASSERT_TRUE(next);
+        const auto area = l.restep(*next, 2);
+        ASSERT_TRUE(area);
+        EXPECT_LE(area->boundingRect().width(), 2 * 20);
+        EXPECT_LE(area->boundingRect().height(), 2 * 20);
+    }
     EXPECT_EQ(d.photoInset(Skin::quest), 12);
     EXPECT_EQ(d.swatches, SwatchSet::dark);
     EXPECT_EQ(d.ornamentClip, (ornament::Clip{4, 14}));

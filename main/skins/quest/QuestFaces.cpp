@@ -284,27 +284,32 @@ QString Processes::level(double cpuPercent) {
     return QStringLiteral("LV") + QString::number(std::max<std::int64_t>(1, saturatingRound<std::int64_t>(cpuPercent)));
 }
 
-View Processes::body() const {
-    const auto& all = monitor->processes();
-    Views items{caption(QStringLiteral("PARTY"))};
+View Processes::content(const std::vector<ProcessRow>& all, Layer layer) {
+    const bool still = layer == Layer::still;
+    auto tagged = [still](const View& v, const char* id) { return still ? v.id(QLatin1String(id)) : v; };
+    auto shown = [layer](const View& v) { return only(v, Layer::still, layer); };
+    Views items{shown(tagged(text(QStringLiteral("PARTY")).font(pixel(13)).foreground(gold()).lineLimit(1), "quest.caption"))};
     for (size_t i = 0; i < all.size() && i < rows; ++i) {
         // Every row keeps the hand's room; only the first shows it.
-        const View hand = i == 0 ? Cursor{}.body()
-                                 : symbol(QStringLiteral("hand.point.right.fill")).font(Fonts::sf(Cursor::size)).opacity(0);
-        items.push_back(hstack(VAlign::center, 4, {
-                            hand,
-                            text(all[i].name.toUpper()).font(pixel(11)).lineLimit(1).id(QStringLiteral("quest.processes.name")),
-                            spacer(),
-                            text(level(all[i].cpu)).font(pixel(11)).foreground(gold()).lineLimit(1).fixedSize()
-                                .id(QStringLiteral("quest.processes.level")),
-                        })
-                            .id(QStringLiteral("quest.processes.row")));
+        items.push_back(tagged(hstack(VAlign::center, 4, {
+                                   i == 0 ? Cursor::in(layer) : Cursor::in(Layer::still),
+                                   shown(tagged(text(all[i].name.toUpper()).font(pixel(11)).lineLimit(1), "quest.processes.name")),
+                                   spacer(),
+                                   shown(tagged(text(level(all[i].cpu)).font(pixel(11)).foreground(gold()).lineLimit(1).fixedSize(),
+                                                "quest.processes.level")),
+                               }),
+                               "quest.processes.row"));
     }
     items.push_back(spacer(0));
     return vstack(HAlign::leading, 4, std::move(items))
         .padding(Edge::horizontal, inset - 4)
         .padding(Edge::vertical, insetV)
         .frame(topLeading);
+}
+
+View Processes::body() const {
+    const std::vector<ProcessRow> all = monitor->processes();
+    return handLayers([&all](Layer layer) { return content(all, layer); });
 }
 
 // MARK: World map
@@ -382,34 +387,44 @@ Player::Model Player::model(const std::optional<NowPlaying>& track, const QDateT
             track->isPlaying ? QStringLiteral("PAUSE") : QStringLiteral("PLAY"), clampFinite(track->progressAt(at), 0.0, 1.0, 0.0)};
 }
 
-View Player::content(const Model& m, NowPlayingService* service) {
-    auto command = [service](const QString& label, bool selected, PlayerCommand c) {
+View Player::content(const Model& m, NowPlayingService* service, Layer layer) {
+    const bool still = layer == Layer::still;
+    auto tagged = [still](const View& v, const char* id) { return still ? v.id(QLatin1String(id)) : v; };
+    auto shown = [layer](const View& v) { return only(v, Layer::still, layer); };
+    // Only the still layer takes taps: the hand's layer lies over it without a target.
+    auto command = [&](const QString& label, bool selected, PlayerCommand c) {
         Views parts;
-        if (selected) parts.push_back(Cursor{}.body());
-        parts.push_back(text(label).font(pixel(12)).lineLimit(1).fixedSize().id(QStringLiteral("quest.player.label")));
-        return hstack(VAlign::center, 3, std::move(parts))
-            .contentShape(Shape::rect())
+        if (selected) parts.push_back(Cursor::in(layer));
+        parts.push_back(shown(tagged(text(label).font(pixel(12)).lineLimit(1).fixedSize(), "quest.player.label")));
+        const View entry = hstack(VAlign::center, 3, std::move(parts));
+        if (!still) return entry;
+        return entry.contentShape(Shape::rect())
             .onTap([service, c] {
                 if (service) service->send(c);
             })
             .id(QStringLiteral("quest.player.entry"));
     };
-    return screen(vstack(HAlign::leading, 5, {
-                      caption(QStringLiteral("\u266a BGM")),
-                      text(m.title).font(pixel(19)).lineLimit(1).id(QStringLiteral("quest.player.title")),
-                      text(m.artist).font(pixel(11)).foreground(soft).lineLimit(1).id(QStringLiteral("quest.player.artist")),
-                      spacer(),
-                      StatusBar{m.progress, gold()}.body().id(QStringLiteral("quest.player.bar")),
-                      hstack(VAlign::center, 16, {
-                          text(m.elapsed).font(pixel(11)).foreground(soft).lineLimit(1).fixedSize()
-                              .id(QStringLiteral("quest.player.elapsed")),
-                          spacer(),
-                          command(QStringLiteral("\u25c0\u25c0"), false, PlayerCommand::previous),
-                          command(m.play, true, PlayerCommand::playPause),
-                          command(QStringLiteral("\u25b6\u25b6"), false, PlayerCommand::next),
-                      }),
-                  }))
+    return vstack(HAlign::leading, 5, {
+               shown(tagged(text(QStringLiteral("\u266a BGM")).font(pixel(13)).foreground(gold()).lineLimit(1), "quest.caption")),
+               shown(tagged(text(m.title).font(pixel(19)).lineLimit(1), "quest.player.title")),
+               shown(tagged(text(m.artist).font(pixel(11)).foreground(soft).lineLimit(1), "quest.player.artist")),
+               spacer(),
+               shown(tagged(StatusBar{m.progress, gold()}.body(), "quest.player.bar")),
+               hstack(VAlign::center, 16, {
+                   shown(tagged(text(m.elapsed).font(pixel(11)).foreground(soft).lineLimit(1).fixedSize(), "quest.player.elapsed")),
+                   spacer(),
+                   command(QStringLiteral("\u25c0\u25c0"), false, PlayerCommand::previous),
+                   command(m.play, true, PlayerCommand::playPause),
+                   command(QStringLiteral("\u25b6\u25b6"), false, PlayerCommand::next),
+               }),
+           })
+        .padding(Edge::horizontal, inset)
+        .padding(Edge::vertical, insetV)
         .frame(topLeading);
+}
+
+View Player::content(const Model& m, NowPlayingService* service) {
+    return handLayers([&](Layer layer) { return content(m, service, layer); });
 }
 
 View Player::body() const {

@@ -13,6 +13,7 @@
 #include "main/services/DiskReader.h"
 #include "main/services/MemoryReader.h"
 #include "main/services/ProcessReader.h"
+#include "main/skins/quest/QuestPieces.h"
 
 #include <QColor>
 #include <QLocale>
@@ -129,6 +130,8 @@ struct Processes {
     const SystemMonitor* monitor = nullptr;
     static constexpr size_t rows = 5;
     static QString level(double cpuPercent);  // "LV12"; at least "LV1"
+    // One layer of the list (QuestPieces.h): body() lays the hand's over the still one.
+    static view::View content(const std::vector<ProcessRow>& processes, Layer layer);
     view::View body() const;
 };
 
@@ -164,8 +167,9 @@ struct Player {
         bool operator==(const Model&) const = default;
     };
     static Model model(const std::optional<NowPlaying>& track, const QDateTime& at);
-    // The menu for a model; its entries send to `service` (when there is one).
+    // The menu for a model, both layers; its entries send to `service` (when there is one).
     static view::View content(const Model& m, NowPlayingService* service);
+    static view::View content(const Model& m, NowPlayingService* service, Layer layer);
     view::View body() const;
 };
 

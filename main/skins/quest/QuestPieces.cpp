@@ -108,6 +108,16 @@ View Gauge::body() const {
         .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading});
 }
 
+// MARK: Shadow and layers
+
+View hardShadow(const View& v) { return v.shadow(shadow, 0, shadowOffset, shadowOffset); }
+
+View only(const View& v, Layer shownIn, Layer layer) { return shownIn == layer ? v : v.opacity(0); }
+
+View handLayers(const std::function<View(Layer)>& build) {
+    return zstack({hardShadow(build(Layer::still)), build(Layer::hand)});
+}
+
 // MARK: Cursor
 
 double Cursor::hop(double t) {
@@ -115,10 +125,20 @@ double Cursor::hop(double t) {
     return saturatingCast<std::int64_t>(std::floor(3 * t)) % 2 != 0 ? 2 : 0;
 }
 
+namespace {
+
+View hand() { return symbol(QStringLiteral("hand.point.right.fill")).font(Fonts::sf(Cursor::size)); }
+
+}  // namespace
+
+View Cursor::in(Layer layer) { return layer == Layer::hand ? Cursor{}.body() : hand().opacity(0); }
+
 View Cursor::body() const {
     return Motion{.fps = fps, .content = [](double t) {
-                      return symbol(QStringLiteral("hand.point.right.fill")).font(Fonts::sf(size)).offset(hop(t), 0)
-                          .id(QStringLiteral("quest.cursor"));
+                      // A glyph of one colour: its shadow is the same glyph in black.
+                      return zstack({hand().foreground(shadow).offset(shadowOffset, shadowOffset), hand()})
+                          .id(QStringLiteral("quest.cursor"))
+                          .offset(hop(t), 0);
                   }}
         .view();
 }

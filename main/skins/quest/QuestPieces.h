@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QRectF>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace kb::QuestSkin {
@@ -63,13 +64,28 @@ struct Gauge {
     view::View body() const;
 };
 
+// Everything `v` draws over its hard shadow: black at 0.8, no blur, 1.5 right and down.
+view::View hardShadow(const view::View& v);
+
+// A face with a moving hand is laid out twice in one place: the still layer, over its hard shadow,
+// with an empty place where the hand goes, and over it the hand's layer, where everything else
+// takes its room without drawing. A hop then draws the hand again alone, never the shadow of the
+// whole face.
+enum class Layer { still, hand };
+// `v` where it belongs to `layer` (`hand`: only the hand shows), else its room alone.
+view::View only(const view::View& v, Layer shownIn, Layer layer);
+// The two layers of a face made by `build`, the still one over its shadow.
+view::View handLayers(const std::function<view::View(Layer)>& build);
+
 // The pointing hand of the menus, hopping 2 points right every other third of a second at 12
-// frames a second while motion runs; at rest with motion off.
+// frames a second while motion runs; at rest with motion off. It carries its own hard shadow.
 struct Cursor {
     static constexpr double fps = 12;
     static constexpr double size = 10;
     // Its offset at the animation time t: 2 × (⌊3t⌋ mod 2).
     static double hop(double t);
+    // The hand moving in the hand layer; its empty room in the still one.
+    static view::View in(Layer layer);
     view::View body() const;
 };
 

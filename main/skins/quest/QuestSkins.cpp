@@ -5,6 +5,7 @@
 #include "main/skins/quest/QuestFaces.h"
 #include "main/skins/quest/QuestOrnament.h"
 #include "main/skins/quest/QuestPalette.h"
+#include "main/skins/quest/QuestPieces.h"
 
 namespace kb::QuestSkin {
 
@@ -34,8 +35,11 @@ FontMaker maker(Font (*f)(double)) {
 
 view::View face(WidgetKind kind, const FaceEnvironment& env) { return skinFace<Faces>(kind, env); }
 
-view::View dress(WidgetKind, const view::View& face) {
-    return view::zstack({face}).foreground(ink).shadow(shadow, 0, shadowOffset, shadowOffset);
+bool shadowsItself(WidgetKind kind) { return kind == WidgetKind::processes || kind == WidgetKind::nowPlaying; }
+
+view::View dress(WidgetKind kind, const view::View& face) {
+    const view::View v = view::zstack({face}).foreground(ink);
+    return shadowsItself(kind) ? v : hardShadow(v);
 }
 
 SkinDefinition definition() {

@@ -11,6 +11,9 @@ namespace kb::QuestSkin {
 // The skin's own face of `kind`, or an empty view for the kinds it leaves to the shared faces.
 // Services come from `env`, or are the shared instances.
 view::View face(WidgetKind kind, const FaceEnvironment& env);
+// Whether the skin's face of `kind` lays its hard shadow itself: the party and the music menu,
+// whose hand moves on its own over a still shadow.
+bool shadowsItself(WidgetKind kind);
 // Any face of the skin with ink as its default foreground, over its hard shadow (the photo and the
 // shared faces alike).
 view::View dress(WidgetKind kind, const view::View& face);
