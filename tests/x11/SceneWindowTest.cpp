@@ -362,6 +362,10 @@ TEST_F(SceneX11, LiveDesktopsShowTheirOrnamentsAroundFiveWidgets) {
         // each pair; the panes' deep top corners leave a little of it showing.
         {Skin::grove, true, {{WidgetKind::clock, {300, 620}}, {WidgetKind::cpu, {150, 380}}, {WidgetKind::memory, {400, 380}},
                        {WidgetKind::disk, {650, 380}}, {WidgetKind::battery, {650, 620}}}},
+        // Breadcrumbs along the path through the widgets, the chapter banner above them and the
+        // hand pointing at the clock.
+        {Skin::quest, true, {{WidgetKind::clock, {500, 620}}, {WidgetKind::cpu, {250, 380}}, {WidgetKind::memory, {500, 380}},
+                       {WidgetKind::disk, {750, 380}}, {WidgetKind::battery, {850, 620}}}},
     };
     WidgetManager& manager = WidgetManager::shared();
     manager.hooks.refreshScene = [] { SceneController::shared().refresh(); };
