@@ -160,7 +160,7 @@ public:
         return std::make_shared<SprigsPlate>(size, scale);
     }
     size_t key() const override { return qHashMulti(0x47524f56, Clock::swayStep, Clock::maxSway); }
-    std::vector<QRectF> holes(QSizeF size) const override {
+    std::vector<QRectF> holes(QSizeF size, double) const override {
         // Between the two sprigs, clear of the reach of their leaves: the weekday.
         const double side = Clock::sprigSize.width() + 6;
         if (size.width() <= 2 * side) return {};
