@@ -100,16 +100,22 @@ public:
                         pose.coverage.insert(pose.coverage.end(), row, row + r.width());
                     }
                 }
+                pose.bounds = covered.boundingRect();
                 area_ += covered;
                 (left ? left_ : right_).push_back(std::move(pose));
             }
         }
     }
     const QRegion& area() const override { return area_; }
+    // The two sprigs' boxes as turned at `t`.
+    QRegion reach(double t) const override {
+        QRegion out;
+        const size_t l = at(t, true), r = at(t, false);
+        if (l < left_.size()) out += left_[l].bounds;
+        if (r < right_.size()) out += right_[r].bounds;
+        return out;
+    }
     void compose(QImage& image, QPoint origin, double t, const QRegion* clip) const override {
-        const auto at = [](double t, bool left) {
-            return size_t(std::lround((Clock::steppedSway(t, left) + Clock::maxSway) / Clock::swayStep));
-        };
         const size_t l = at(t, true), r = at(t, false);
         if (l < left_.size()) lay(left_[l], image, origin, clip);
         if (r < right_.size()) lay(right_[r], image, origin, clip);
@@ -123,7 +129,11 @@ private:
     struct Pose {
         std::vector<Span> spans;
         std::vector<uchar> coverage;
+        QRect bounds;
     };
+    static size_t at(double t, bool left) {
+        return size_t(std::lround((Clock::steppedSway(t, left) + Clock::maxSway) / Clock::swayStep));
+    }
     void lay(const Pose& pose, QImage& image, QPoint origin, const QRegion* clip) const {
         uchar* const bits = image.bits();
         const auto line = size_t(image.bytesPerLine());
