@@ -199,10 +199,34 @@ size_t contentHash(const QImage& img) {
 }  // namespace
 
 namespace {
+// Every pixel of a shadow is its colour at one of 256 alphas: the cache keeps the alphas alone, a
+// quarter of the bytes, and tints them again when they are found.
+QImage tinted(const QImage& alpha, QRgb color) {
+    QRgb tint[256];
+    const uint32_t ca = uint32_t(qAlpha(color)), cr = uint32_t(qRed(color)), cg = uint32_t(qGreen(color)), cb = uint32_t(qBlue(color));
+    for (uint32_t v = 0; v < 256; ++v) {
+        const uint32_t a = (v * ca + 127) / 255;
+        tint[v] = qRgba(int((cr * a + 127) / 255), int((cg * a + 127) / 255), int((cb * a + 127) / 255), int(a));
+    }
+    QImage out(alpha.size(), QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(alpha.devicePixelRatio());
+    for (int y = 0; y < alpha.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const uchar* a = alpha.constScanLine(y);
+        for (int x = 0; x < alpha.width(); ++x) row[x] = tint[a[x]];
+    }
+    return out;
+}
+
+std::optional<QImage> findShadow(const Key& key) {
+    if (auto hit = cache().find(key)) return tinted(*hit, key.color);
+    return std::nullopt;
+}
+
 // `key` empty: neither looked up nor kept.
 QImage makeShadow(const QImage& layerIn, double sigma, const QColor& color, const std::optional<Key>& key, bool lookUp = true) {
     if (key && lookUp)
-        if (auto hit = cache().find(*key)) return *hit;
+        if (auto hit = findShadow(*key)) return *hit;
     const QImage layer = layerIn.format() == QImage::Format_ARGB32_Premultiplied
         ? layerIn : layerIn.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int w = layer.width(), h = layer.height();
@@ -214,22 +238,11 @@ QImage makeShadow(const QImage& layerIn, double sigma, const QColor& color, cons
         for (int x = 0; x < w; ++x) a[x] = uint8_t(row[x] >> 24);
     }
     blurScaled(alpha.data(), w, h, 1, sigma);
-    // Every output pixel is the tint at one of 256 alphas.
-    QRgb tint[256];
-    const uint32_t ca = uint32_t(color.alpha()), cr = uint32_t(color.red()), cg = uint32_t(color.green()), cb = uint32_t(color.blue());
-    for (uint32_t v = 0; v < 256; ++v) {
-        const uint32_t a = (v * ca + 127) / 255;
-        tint[v] = qRgba(int((cr * a + 127) / 255), int((cg * a + 127) / 255), int((cb * a + 127) / 255), int(a));
-    }
-    QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
-    out.setDevicePixelRatio(layer.devicePixelRatio());
-    for (int y = 0; y < h; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-        const uint8_t* a = &alpha[size_t(y) * size_t(w)];
-        for (int x = 0; x < w; ++x) row[x] = tint[a[x]];
-    }
-    if (key) cache().insert(*key, out);
-    return out;
+    QImage blurred(w, h, QImage::Format_Alpha8);
+    blurred.setDevicePixelRatio(layer.devicePixelRatio());
+    for (int y = 0; y < h; ++y) std::memcpy(blurred.scanLine(y), &alpha[size_t(y) * size_t(w)], size_t(w));
+    if (key) cache().insert(*key, blurred);
+    return tinted(blurred, color.rgba());
 }
 }  // namespace
 
@@ -244,7 +257,7 @@ QImage uncachedShadow(const QImage& layer, double sigma, const QColor& color) {
     return makeShadow(layer, sigma, color, std::nullopt);
 }
 std::optional<QImage> cachedShadow(size_t contentKey, QSize pixels, double sigma, const QColor& color) {
-    return cache().find(Key{contentKey, pixels.width(), pixels.height(), 3, sigma, color.rgba()});
+    return findShadow(Key{contentKey, pixels.width(), pixels.height(), 3, sigma, color.rgba()});
 }
 
 std::optional<QImage> cachedImage(size_t contentKey, QSize pixels) {

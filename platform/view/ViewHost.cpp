@@ -202,7 +202,7 @@ void ViewHost::countPicture() {
     if (bytes == pictureBytes_) return;
     all = all + bytes - pictureBytes_;
     pictureBytes_ = bytes;
-    Effects::setCacheBudget(all == 0 ? Effects::cacheBudgetBytes : std::max(all, minCacheBudget));
+    Effects::setCacheBudget(all == 0 ? Effects::cacheBudgetBytes : std::max(all / 2, minCacheBudget));
 }
 
 void ViewHost::setContent(std::function<View()> build) {

@@ -134,8 +134,9 @@ private:
     // false when the window cannot take it so (then it is repainted as usual).
     bool sendDirect(const QRegion& area);
     void schedule();
-    // The effects cache is given about what the hosts' pictures hold: the shadows and glows of what
-    // they show fit in it, and a small desktop keeps no more.
+    // The effects cache is given half of what the hosts' pictures hold: the shadows and glows of
+    // what they show fit in it (a shadow is kept as its alphas alone), and a small desktop keeps
+    // no more.
     void countPicture();
     // The view from the content function, noting whether building it read the time.
     View build();
