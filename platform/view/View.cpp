@@ -1339,6 +1339,24 @@ private:
     double radius_;
 };
 
+// A picture of the subtree drawn upright at the device scale and put on through whatever turns
+// it; drawn in place where nothing turns it. A turned picture is filtered, and the filter's
+// rounding depends on where each row of it starts, so a change inside draws the whole picture
+// again (as a shadow does): a part drawn alone would differ from the whole by a few levels.
+class DrawingGroupNode final : public Modifier {
+public:
+    using Modifier::Modifier;
+    const char* kind() const override { return "DrawingGroup"; }
+    bool spreadsChildren() const override { return true; }
+    bool drawsChildrenInPlace() const override { return false; }
+    void paint(const LayoutBox& box, PaintContext& pc) const override {
+        if (box.children.empty()) return;
+        if (pc.painter.deviceTransform().type() <= QTransform::TxScale) return Node::paint(box, pc);
+        const Layer layer = renderLayer(box.children[0], pc, visualBounds(box.children[0]));
+        drawScaled(pc.painter, layer.origin, layer.image, pc.deviceScale);
+    }
+};
+
 class EnvNode final : public Modifier {
 public:
     EnvNode(View c, EnvironmentPatch patch) : Modifier(std::move(c)), patch_(std::move(patch)) {}
@@ -1584,6 +1602,7 @@ View View::clipShape(const Shape& s, bool antialiased) const { return wrap<ClipN
 View View::mask(View v, Alignment a) const { return wrap<LayeredNode>(*this, std::move(v), a, LayeredNode::Role::mask); }
 View View::shadow(const QColor& c, double radius, double x, double y) const { return wrap<ShadowNode>(*this, c, radius, x, y); }
 View View::blur(double radius) const { return wrap<BlurNode>(*this, radius); }
+View View::drawingGroup() const { return wrap<DrawingGroupNode>(*this); }
 
 View View::font(const Font& f) const { EnvironmentPatch p; p.font = f; return withPatch(*this, p); }
 View View::foreground(const Paint& paint) const { EnvironmentPatch p; p.foreground = paint; return withPatch(*this, p); }

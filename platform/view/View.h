@@ -90,6 +90,11 @@ public:
     // of sigma = radius × shadowSigmaPerRadius, tinted with `color`, offset by (x, y). Stackable.
     View shadow(const QColor& color, double radius, double x = 0, double y = 0) const;
     View blur(double radius) const;
+    // Everything the view draws, flattened into one picture before it goes on (SwiftUI's
+    // drawingGroup): under a rotation the content is drawn upright and the picture turned, which
+    // costs the rasteriser far less than turned text and shapes, at the price of filtered edges.
+    // On an upright pixel grid it draws as the view alone would.
+    View drawingGroup() const;
 
     // Environment (text style and foreground for the whole subtree; the nearest setting wins).
     View font(const Font& f) const;

@@ -3,6 +3,7 @@
 #include "platform/view/Effects.h"
 #include "platform/view/Layout.h"
 #include "platform/view/PngWriter.h"
+#include "platform/view/SerialFills.h"
 #include "platform/view/Squircle.h"
 #include "tests/support/TestSupport.h"
 
@@ -460,5 +461,75 @@ TEST(Render, ARebuildMarksEveryChangedSymbolClipAndShapeAndNothingElse) {
         const auto area = layout(face(look), size).changedFrom(before, 1);
         ASSERT_TRUE(area);
         EXPECT_EQ(!area->isEmpty(), c.changes);
+    }
+}
+
+TEST(Render, ADrawingGroupIsOnePictureTurnedWholeAndDrawnAgainWhole) {
+    // Upright, a drawing group draws exactly what its content draws. Turned, it is one picture
+    // turned: the same ink as the turned content drawn directly, give or take its filtered edges.
+    // A change inside a turned group draws the whole group again, so the picture then has the
+    // pixels of a fresh drawing (a filtered part drawn alone would not).
+    const View still = sample();
+    for (double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        EXPECT_EQ(renderImage(still.drawingGroup(), QSizeF(380, 200), scale), renderImage(still, QSizeF(380, 200), scale));
+        const QImage group = renderImage(still.drawingGroup().rotation(2.5), QSizeF(380, 200), scale);
+        const QImage direct = renderImage(still.rotation(2.5), QSizeF(380, 200), scale);
+        double inkGroup = 0, inkDirect = 0, apart = 0;
+        for (int y = 0; y < group.height(); ++y)
+            for (int x = 0; x < group.width(); ++x) {
+                const QRgb g = group.pixel(x, y), d = direct.pixel(x, y);
+                inkGroup += qAlpha(g);
+                inkDirect += qAlpha(d);
+                apart += std::abs(qGray(g) - qGray(d));
+            }
+        EXPECT_NEAR(inkGroup / inkDirect, 1.0, 0.002);
+        EXPECT_LT(apart / (group.width() * group.height()), 2.0);  // grey levels a pixel, on average
+    }
+    auto turned = [](const QString& seconds) {
+        return vstack(HAlign::leading, 6, {
+                   text("Seconds").font(textFont(12)),
+                   text(seconds).font(textFont(30)).monospacedDigit().frame(150, 40).id("seconds"),
+               })
+            .padding(16)
+            .background(rectangle().fill(QColor(250, 240, 200)).shadow(QColor(0, 0, 0, 100), 4, 1, 2))
+            .drawingGroup()
+            .rotation(-2);
+    };
+    const QSizeF size(240, 130);
+    const SerialFills serial;  // as a window draws, so a part drawn again matches the whole
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        LayoutOptions o;
+        o.pixelScale = scale;
+        auto picture = [&](const Layout& l, QImage img = QImage(), const QRegion& area = QRegion()) {
+            if (img.isNull()) {
+                img = QImage((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+                img.setDevicePixelRatio(scale);
+                img.fill(Qt::transparent);
+            }
+            QPainter p(&img);
+            if (area.isEmpty()) {
+                l.paint(p);
+                return img;
+            }
+            QRegion points;
+            for (const QRect& r : area) points += QRect(r.topLeft() / scale, (r.bottomRight() + QPoint(scale, scale)) / scale - QPoint(1, 1));
+            p.setClipRegion(points);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.fillRect(points.boundingRect(), Qt::transparent);
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            l.paint(p, area);
+            return img;
+        };
+        const Layout before = layout(turned("21:30:40"), size, o);
+        const Layout after = layout(turned("21:30:41"), size, o);
+        const auto area = after.changedFrom(before, scale);
+        ASSERT_TRUE(area);
+        const auto seconds = after.frame("seconds");
+        ASSERT_TRUE(seconds);
+        // The whole group with its paddings, not just the changed text.
+        EXPECT_GE(area->boundingRect().width(), (seconds->width() + 32) * scale);
+        EXPECT_EQ(picture(after, picture(before), *area), picture(after));
     }
 }

@@ -80,7 +80,8 @@ View Paper::body() const {
 }
 
 View turned(const View& tile, std::optional<WidgetKind> kind) {
-    return tilt(kind) != 0 ? tile.rotation(tilt(kind)) : tile;
+    // Drawn upright and turned as one picture: turned text and hairlines cost several times more.
+    return tilt(kind) != 0 ? tile.drawingGroup().rotation(tilt(kind)) : tile;
 }
 
 }  // namespace kb::CorkSkin
