@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A Release build, as a user or a packager makes one, of the program, the benchmarks and the
-# developer tools, into build-release/: it must build without a warning (warnings the optimiser
-# finds only at -O3 included), and the benchmarks and tools must keep building. CI runs it once.
+# developer tools, into build-release/: it must build without a warning, those the optimiser finds
+# only at -O3 included. Run it before a release; CI's one build (scripts/sanitize.sh) already fails
+# on every other warning, and the ordinary build (-O2) on those the optimiser finds there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/build-env.sh"

@@ -4,9 +4,9 @@
 # its folder of tests/); GTEST_FILTER='Neon*' in the environment narrows it to some of its cases.
 #
 # In CI (CI set) the suite runs once, built with the address and undefined-behaviour sanitizers
-# (scripts/sanitize.sh), which is the only full build of the tests; besides it, the decoders are
-# fuzzed briefly and a Release build of the program, the benchmarks and the tools must build
-# without a warning. Elsewhere the suite runs in the ordinary build (build/).
+# (scripts/sanitize.sh), which is CI's one build of the sources: the benchmarks and developer tools
+# are built in the same tree from their own sources, and every warning fails it. Besides it, the
+# decoders are fuzzed briefly. Elsewhere the suite runs in the ordinary build (build/).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" --no-build
@@ -18,8 +18,7 @@ if [ -n "${CI:-}" ]; then
   # The decoders of outside and stored data, each fuzzed with the same 30000 inputs on every run
   # (seconds each), rather than for a fixed time that a slow machine pays in full.
   "$root/scripts/fuzz.sh" --runs=30000
-  "$root/scripts/release-check.sh"
-  exec "$root/scripts/sanitize.sh" "$@"
+  exec "$root/scripts/sanitize.sh" --bench-and-tools "$@"
 fi
 "$root/scripts/setup.sh"
 cd "${KB_BUILD_DIR:-$root/build}"
