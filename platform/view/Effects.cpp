@@ -200,33 +200,32 @@ size_t contentHash(const QImage& img) {
 
 namespace {
 // Every pixel of a shadow is its colour at one of 256 alphas: the cache keeps the alphas alone, a
-// quarter of the bytes, and tints them again when they are found.
-QImage tinted(const QImage& alpha, QRgb color) {
-    QRgb tint[256];
+// quarter of the bytes, and they are tinted again when drawn.
+void tintRows(const QImage& alpha, QRgb color, int top, QImage& out) {
+    QRgb table[256];
     const uint32_t ca = uint32_t(qAlpha(color)), cr = uint32_t(qRed(color)), cg = uint32_t(qGreen(color)), cb = uint32_t(qBlue(color));
     for (uint32_t v = 0; v < 256; ++v) {
         const uint32_t a = (v * ca + 127) / 255;
-        tint[v] = qRgba(int((cr * a + 127) / 255), int((cg * a + 127) / 255), int((cb * a + 127) / 255), int(a));
+        table[v] = qRgba(int((cr * a + 127) / 255), int((cg * a + 127) / 255), int((cb * a + 127) / 255), int(a));
     }
+    const int w = std::min(alpha.width(), out.width());
+    const int rows = std::min(out.height(), alpha.height() - top);
+    for (int y = 0; y < rows; ++y) {
+        QRgb* __restrict row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const uchar* __restrict a = alpha.constScanLine(top + y);
+        for (int x = 0; x < w; ++x) row[x] = table[a[x]];
+    }
+}
+
+QImage tinted(const QImage& alpha, QRgb color) {
     QImage out(alpha.size(), QImage::Format_ARGB32_Premultiplied);
     out.setDevicePixelRatio(alpha.devicePixelRatio());
-    for (int y = 0; y < alpha.height(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-        const uchar* a = alpha.constScanLine(y);
-        for (int x = 0; x < alpha.width(); ++x) row[x] = tint[a[x]];
-    }
+    tintRows(alpha, color, 0, out);
     return out;
 }
 
-std::optional<QImage> findShadow(const Key& key) {
-    if (auto hit = cache().find(key)) return tinted(*hit, key.color);
-    return std::nullopt;
-}
-
-// `key` empty: neither looked up nor kept.
-QImage makeShadow(const QImage& layerIn, double sigma, const QColor& color, const std::optional<Key>& key, bool lookUp = true) {
-    if (key && lookUp)
-        if (auto hit = findShadow(*key)) return *hit;
+// The blurred alpha of `layerIn`, kept under `key` unless it is empty.
+QImage makeMask(const QImage& layerIn, double sigma, const std::optional<Key>& key) {
     const QImage layer = layerIn.format() == QImage::Format_ARGB32_Premultiplied
         ? layerIn : layerIn.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int w = layer.width(), h = layer.height();
@@ -242,23 +241,49 @@ QImage makeShadow(const QImage& layerIn, double sigma, const QColor& color, cons
     blurred.setDevicePixelRatio(layer.devicePixelRatio());
     for (int y = 0; y < h; ++y) std::memcpy(blurred.scanLine(y), &alpha[size_t(y) * size_t(w)], size_t(w));
     if (key) cache().insert(*key, blurred);
-    return tinted(blurred, color.rgba());
+    return blurred;
+}
+
+// `key` empty: neither looked up nor kept.
+QImage makeShadow(const QImage& layer, double sigma, const QColor& color, const std::optional<Key>& key, bool lookUp = true) {
+    if (key && lookUp)
+        if (auto hit = cache().find(*key)) return tinted(*hit, key->color);
+    return tinted(makeMask(layer, sigma, key), color.rgba());
+}
+
+Key layerKey(const QImage& layer, double sigma, const QColor& color) {
+    return Key{contentHash(layer), layer.width(), layer.height(), 0, sigma, color.rgba()};
+}
+Key contentKeyed(size_t contentKey, QSize pixels, double sigma, const QColor& color) {
+    return Key{contentKey, pixels.width(), pixels.height(), 3, sigma, color.rgba()};
 }
 }  // namespace
 
 QImage shadow(const QImage& layer, double sigma, const QColor& color) {
-    return makeShadow(layer, sigma, color, Key{contentHash(layer), layer.width(), layer.height(), 0, sigma, color.rgba()});
+    return makeShadow(layer, sigma, color, layerKey(layer, sigma, color));
 }
 QImage shadow(const QImage& layer, double sigma, const QColor& color, size_t contentKey) {
     // Callers looked for it with cachedShadow first.
-    return makeShadow(layer, sigma, color, Key{contentKey, layer.width(), layer.height(), 3, sigma, color.rgba()}, false);
+    return makeShadow(layer, sigma, color, contentKeyed(contentKey, layer.size(), sigma, color), false);
 }
 QImage uncachedShadow(const QImage& layer, double sigma, const QColor& color) {
     return makeShadow(layer, sigma, color, std::nullopt);
 }
 std::optional<QImage> cachedShadow(size_t contentKey, QSize pixels, double sigma, const QColor& color) {
-    return findShadow(Key{contentKey, pixels.width(), pixels.height(), 3, sigma, color.rgba()});
+    if (auto hit = cachedShadowMask(contentKey, pixels, sigma, color)) return tinted(*hit, color.rgba());
+    return std::nullopt;
 }
+
+std::optional<QImage> cachedShadowMask(size_t contentKey, QSize pixels, double sigma, const QColor& color) {
+    return cache().find(contentKeyed(contentKey, pixels, sigma, color));
+}
+QImage shadowMask(const QImage& layer, double sigma, const QColor& color, std::optional<size_t> contentKey) {
+    if (contentKey) return makeMask(layer, sigma, contentKeyed(*contentKey, layer.size(), sigma, color));
+    const Key key = layerKey(layer, sigma, color);
+    if (auto hit = cache().find(key)) return *hit;
+    return makeMask(layer, sigma, key);
+}
+void tint(const QImage& mask, const QColor& color, int top, QImage& out) { tintRows(mask, color.rgba(), top, out); }
 
 std::optional<QImage> cachedImage(size_t contentKey, QSize pixels) {
     return cache().find(Key{contentKey, pixels.width(), pixels.height(), 4, 0, 0});

@@ -33,6 +33,14 @@ QImage shadow(const QImage& layer, double sigmaPixels, const QColor& color);
 // `cachedShadow` finds it again without the layer being drawn.
 QImage shadow(const QImage& layer, double sigmaPixels, const QColor& color, size_t contentKey);
 std::optional<QImage> cachedShadow(size_t contentKey, QSize pixels, double sigmaPixels, const QColor& color);
+// The same shadows as the cache keeps them: their blurred alpha alone (Format_Alpha8, the layer's
+// pixel ratio), to be drawn through `tint`. `shadowMask` without a key looks the layer's pixels up.
+std::optional<QImage> cachedShadowMask(size_t contentKey, QSize pixels, double sigmaPixels, const QColor& color);
+QImage shadowMask(const QImage& layer, double sigmaPixels, const QColor& color, std::optional<size_t> contentKey);
+// Rows [top, top + out's height) of `mask` in `color`: every pixel the colour at the mask's alpha,
+// premultiplied, written into `out` (Format_ARGB32_Premultiplied, at most as wide as the mask; a
+// wider one keeps its other pixels). What `shadow` returns, a band at a time.
+void tint(const QImage& mask, const QColor& color, int top, QImage& out);
 // Any picture kept under a content key (e.g. the layer a shadow was made from).
 std::optional<QImage> cachedImage(size_t contentKey, QSize pixels);
 void storeImage(size_t contentKey, const QImage& image);

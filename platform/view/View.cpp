@@ -276,6 +276,35 @@ bool blitsExactly(const PaintContext& pc) {
     return std::abs(t.m11() - s) < 1e-9 && std::abs(t.m22() - s) < 1e-9 && whole(t.dx()) && whole(t.dy());
 }
 
+// A shadow's mask (Effects::shadowMask) in its colour, where drawScaled would put the tinted
+// picture. Where it lands pixel for pixel, it is tinted a band of rows at a time into a small
+// buffer of the thread's, so a shadow as large as a tile makes no picture of its size every frame;
+// elsewhere (turned, or off the pixel grid) it is tinted whole, so the filter sees one picture.
+void drawMask(QPainter& p, QPointF at, const QImage& mask, const QColor& color, double scale) {
+    const QTransform t = p.deviceTransform();
+    const QPointF device = t.map(at);
+    auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-9; };
+    const bool exact = t.type() <= QTransform::TxScale && std::abs(t.m11() - scale) < 1e-9 && std::abs(t.m22() - scale) < 1e-9 &&
+                       whole(device.x()) && whole(device.y());
+    if (!exact) {
+        QImage picture(mask.size(), QImage::Format_ARGB32_Premultiplied);
+        Effects::tint(mask, color, 0, picture);
+        if (ratioApplies(scale)) picture.setDevicePixelRatio(scale);
+        return drawScaled(p, at, picture, scale);
+    }
+    constexpr int band = 32;
+    thread_local QImage buffer;
+    if (buffer.width() < mask.width()) buffer = QImage(mask.width(), band, QImage::Format_ARGB32_Premultiplied);
+    for (int top = 0; top < mask.height(); top += band) {
+        // A view of the buffer's first rows, as wide as the mask.
+        QImage strip(buffer.bits(), mask.width(), std::min(band, mask.height() - top), buffer.bytesPerLine(),
+                     QImage::Format_ARGB32_Premultiplied);
+        Effects::tint(mask, color, top, strip);
+        if (ratioApplies(scale)) strip.setDevicePixelRatio(scale);
+        drawScaled(p, at + QPointF(0, top / scale), strip, scale);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Stacks: one algorithm for both axes.
 
@@ -1284,25 +1313,24 @@ public:
                 // On a pixel-exact device the content goes on as the layer, kept with its shadow;
                 // elsewhere it is painted. Either way a cache hit and a miss give the same pixels.
                 const bool blit = blitsExactly(pc);
-                if (auto hit = Effects::cachedShadow(k, pixels, sigma * s, color_)) {
+                if (auto hit = Effects::cachedShadowMask(k, pixels, sigma * s, color_)) {
                     const auto content = blit ? Effects::cachedImage(k, pixels) : std::nullopt;
                     if (!blit || content) {
-                        drawScaled(pc.painter, origin + d_, *hit, s);
+                        drawMask(pc.painter, origin + d_, *hit, color_, s);
                         if (content) return drawScaled(pc.painter, origin, *content, s);
                         return Node::paint(box, pc);
                     }
                 }
                 const Layer layer = renderLayer(box.children[0], pc, bounds);
-                drawScaled(pc.painter, layer.origin + d_, Effects::shadow(layer.image, sigma * s, color_, k), s);
+                drawMask(pc.painter, layer.origin + d_, Effects::shadowMask(layer.image, sigma * s, color_, k), color_, s);
                 if (!blit) return Node::paint(box, pc);
                 Effects::storeImage(k, layer.image);
                 return drawScaled(pc.painter, layer.origin, layer.image, s);
             }
             const Layer layer = renderLayer(box.children[0], pc, bounds);
-            const QImage shadow = Effects::shadow(layer.image, sigma * pc.deviceScale, color_);
-            drawScaled(pc.painter, layer.origin + d_, shadow, pc.deviceScale);
+            drawMask(pc.painter, layer.origin + d_, Effects::shadowMask(layer.image, sigma * s, color_, std::nullopt), color_, s);
             // The layer already holds the content; on an unrotated pixel grid it goes on as it is.
-            if (blitsExactly(pc)) return drawScaled(pc.painter, layer.origin, layer.image, pc.deviceScale);
+            if (blitsExactly(pc)) return drawScaled(pc.painter, layer.origin, layer.image, s);
         }
         Node::paint(box, pc);
     }

@@ -101,6 +101,35 @@ TEST(Render, ShadowsUnusedForAWhileGoAsNewOnesComeIn) {
     Effects::clearCache();
 }
 
+TEST(Render, ATallShadowDrawnBandByBandMatchesItsPictureDrawnWhole) {
+    // On the pixel grid a shadow is tinted a band of rows at a time; the picture must be the one
+    // its whole tinted picture gives, translucent or not, at either scale.
+    struct Case { double scale, opacity; };
+    for (const Case c : {Case{2, 1}, Case{1, 1}, Case{2, 0.5}}) {
+        SCOPED_TRACE(c.scale);
+        SCOPED_TRACE(c.opacity);
+        const QColor tint(200, 40, 90, 180);
+        // A 60 × 100 rectangle centred in 100 × 140, its shadow of radius 6 (sigma 3, margin 10) 3 points down.
+        const View v = rectangle().fill(QColor(Qt::white)).frame(60, 100).shadow(tint, 6, 0, 3).opacity(c.opacity);
+        const QImage drawn = renderImage(v, QSizeF(100, 140), c.scale);
+
+        const QImage content = renderImage(rectangle().fill(QColor(Qt::white)).frame(60, 100).padding(10), QSizeF(80, 120), c.scale);
+        QImage expected(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        {
+            QPainter p(&expected);
+            p.setOpacity(c.opacity);
+            QImage shadow = Effects::shadow(content, 3 * c.scale, tint);
+            shadow.setDevicePixelRatio(1);
+            QImage layer = content;
+            layer.setDevicePixelRatio(1);
+            p.drawImage(QPointF(10, 13) * c.scale, shadow);
+            p.drawImage(QPointF(10, 10) * c.scale, layer);
+        }
+        EXPECT_EQ(drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
+    }
+}
+
 TEST(Render, OffsetAndColourOfShadows) {
     const View v = rectangle().fill(QColor(Qt::white)).frame(40, 40).shadow(QColor(255, 0, 0), 2, 0, 10);
     const QImage img = renderImage(v, QSizeF(100, 100), 1);
