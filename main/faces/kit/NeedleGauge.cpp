@@ -38,6 +38,23 @@ void centredText(QPainter& p, const QString& text, const Font& font, QPointF cen
     ts.drawLine(p, text, font, baseline, color);
 }
 
+// The needle at the gauge's value: a thin triangle from behind the hub to near the rim.
+QPainterPath needlePath(const NeedleGauge& g, QSizeF s) {
+    const Dial d = dialIn(s);
+    if (!d.usable()) return {};
+    const double r = d.r;
+    const double a = g.angle(g.needleFraction());
+    const double rad = a * std::numbers::pi / 180.0;
+    const QPointF u(std::cos(rad), std::sin(rad)), n(-u.y(), u.x());
+    const QPointF base = d.c - 0.18 * r * u;
+    QPainterPath tri;
+    tri.moveTo(d.c + 0.86 * r * u);
+    tri.lineTo(base + 0.035 * r * n);
+    tri.lineTo(base - 0.035 * r * n);
+    tri.closeSubpath();
+    return tri;
+}
+
 }  // namespace
 
 double NeedleGauge::angle(double fraction) const {
@@ -75,9 +92,12 @@ View NeedleGauge::view() const {
         const double r = d.r;
         p.save();
         p.setRenderHint(QPainter::Antialiasing);
+        // A gauge that only carries a hand over another's dial has a clear face and ink: nothing to draw.
         p.setPen(Qt::NoPen);
-        p.setBrush(g.face);
-        p.drawEllipse(d.c, r, r);
+        if (g.face.alpha() > 0) {
+            p.setBrush(g.face);
+            p.drawEllipse(d.c, r, r);
+        }
         p.setBrush(Qt::NoBrush);
 
         const QRectF bandRect(d.c.x() - 0.86 * r, d.c.y() - 0.86 * r, 1.72 * r, 1.72 * r);
@@ -93,7 +113,7 @@ View NeedleGauge::view() const {
             p.strokePath(arc, pen);
         }
 
-        for (const Tick& t : g.ticks()) {
+        for (const Tick& t : g.ink.alpha() > 0 ? g.ticks() : std::vector<Tick>{}) {
             const double a = g.angle(t.fraction);
             QPen pen(g.ink, t.major ? std::max(0.035 * r, 1.5) : 1.0);
             pen.setCapStyle(Qt::FlatCap);
@@ -109,24 +129,18 @@ View NeedleGauge::view() const {
         p.restore();
     });
 
-    View pointer = canvas([g](QPainter& p, QSizeF s) {
-        const Dial d = dialIn(s);
-        if (!d.usable()) return;
-        const double r = d.r;
-        const double a = g.angle(g.needleFraction());
-        const double rad = a * std::numbers::pi / 180.0;
-        const QPointF u(std::cos(rad), std::sin(rad)), n(-u.y(), u.x());
-        const QPointF base = d.c - 0.18 * r * u;
-        QPainterPath tri;
-        tri.moveTo(d.c + 0.86 * r * u);
-        tri.lineTo(base + 0.035 * r * n);
-        tri.lineTo(base - 0.035 * r * n);
-        tri.closeSubpath();
-        p.save();
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(tri, g.needle);
-        p.restore();
-    }).shadow(grey(0, 0.6), 2, 1, 2);
+    // The needle's layer for its shadow covers the needle alone, not the whole dial.
+    View pointer = canvas(
+                       [g](QPainter& p, QSizeF s) {
+                           const QPainterPath tri = needlePath(g, s);
+                           if (tri.isEmpty()) return;
+                           p.save();
+                           p.setRenderHint(QPainter::Antialiasing);
+                           p.fillPath(tri, g.needle);
+                           p.restore();
+                       },
+                       [g](QSizeF s) { return needlePath(g, s).boundingRect(); })
+                       .shadow(grey(0, 0.6), 2, 1, 2);
 
     View hub = canvas([](QPainter& p, QSizeF s) {
         const Dial d = dialIn(s);
