@@ -44,7 +44,7 @@ protected:
 };
 
 // Shows a glass clock over `backend`, waits until the desktop is being asked and hangs, queues a
-// wallpaper set behind the question, and counts the clock's repaints for three and a half seconds.
+// wallpaper set behind the question, and waits for three of the clock's repaints (a second apart).
 void expectRedrawsWhileTheDesktopHangs(DesktopPicture& backend, const std::function<bool()>& hanging) {
     test::ScopedDefaults defaults;
     AppSettings::shared().reload();
@@ -62,9 +62,9 @@ void expectRedrawsWhileTheDesktopHangs(DesktopPicture& backend, const std::funct
         bool setAnswered = false;
         ASSERT_TRUE(Wallpaper::applyPicture(picture, nullptr, [&](const QString&) { setAnswered = true; }));
 
+        // The clock's seconds go on: three repaints within three and a half seconds of the hang.
         const int before = paints.count;
-        QTest::qWait(3500);
-        EXPECT_GE(paints.count - before, 3);  // the clock's seconds
+        EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count - before >= 3; }, 3500)) << paints.count - before;
         EXPECT_FALSE(windowBackdrop(*c));     // no answer, no frost: the flat pane
         EXPECT_FALSE(setAnswered);
     }

@@ -247,12 +247,19 @@ TEST_F(SceneX11, ANewOrnamentLeavesNothingOfTheOldOnTheScreen) {
     };
     for (const bool composited : {true, false}) {
         SceneWindow window;
+        // What a fresh window shows for each step; a step met again compares with the same picture.
+        std::vector<QImage> freshFor(std::size(steps));
         int index = 0;
         for (const Step& step : steps) {
             window.present(step.skin, step.items, screen, composited);
             const QImage shown = settledScreen();
-            QImage fresh;
-            {
+            const auto same = std::find_if(steps, steps + index, [&](const Step& earlier) {
+                return earlier.skin == step.skin && earlier.items == step.items;
+            });
+            QImage& fresh = freshFor[index];
+            if (same != steps + index) {
+                fresh = freshFor[same - steps];
+            } else {
                 window.hide();
                 SceneWindow other;
                 other.present(step.skin, step.items, screen, composited);
@@ -260,8 +267,9 @@ TEST_F(SceneX11, ANewOrnamentLeavesNothingOfTheOldOnTheScreen) {
             }
             const QString name = QStringLiteral("scene-step-%1-%2").arg(composited ? "composited" : "shaped").arg(index++);
             long long differing = 0;
-            for (int y = 0; y < shown.height(); ++y)
-                for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != fresh.pixel(x, y);
+            if (shown != fresh)
+                for (int y = 0; y < shown.height(); ++y)
+                    for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != fresh.pixel(x, y);
             if (differing) {
                 test::keep(shown, name + QStringLiteral("-shown.png"));
                 test::keep(fresh, name + QStringLiteral("-fresh.png"));
