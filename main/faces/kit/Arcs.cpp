@@ -54,6 +54,26 @@ Shape Sector::shape() const {
     return Shape::custom([sector](const QRectF& r) { return sector.path(r); });
 }
 
+QPainterPath Triangle::path(const QRectF& r, bool up) {
+    QPainterPath p;
+    if (up) {
+        p.moveTo(r.center().x(), r.top());
+        p.lineTo(r.right(), r.bottom());
+        p.lineTo(r.left(), r.bottom());
+    } else {
+        p.moveTo(r.left(), r.top());
+        p.lineTo(r.right(), r.top());
+        p.lineTo(r.center().x(), r.bottom());
+    }
+    p.closeSubpath();
+    return p;
+}
+
+Shape Triangle::shape() const {
+    const bool up = pointingUp;
+    return Shape::custom([up](const QRectF& r) { return path(r, up); });
+}
+
 double ArcGauge::fraction(double value) {
     if (std::isnan(value) || value <= 0.001) return 0.001;
     return value > 1 ? 1 : value;

@@ -1,7 +1,7 @@
 #pragma once
-// Arcs and rules: a circular arc in degrees, a pie slice from twelve o'clock, a gauge of a track
-// arc with a value arc over it, a horizontal line through the middle of its frame and a dotted
-// rule built on it.
+// Arcs and rules: a circular arc in degrees, a pie slice from twelve o'clock, a triangle, a gauge
+// of a track arc with a value arc over it, a horizontal line through the middle of its frame and a
+// dotted rule built on it.
 //
 // Angles are degrees from 3 o'clock, growing clockwise on screen (y down): 90 is 6 o'clock, 270
 // is 12 o'clock. All views take the size they are offered; the caller sets the frame.
@@ -56,6 +56,18 @@ struct ArcGauge {
     static double fraction(double value);
 
     view::View view() const;
+    operator view::View() const { return view(); }
+};
+
+// An isosceles triangle filling its frame: pointing up, from the middle of the top edge to the
+// bottom-right and bottom-left corners; pointing down, from the top-left and top-right corners to
+// the middle of the bottom edge.
+struct Triangle {
+    bool pointingUp = true;
+
+    static QPainterPath path(const QRectF& rect, bool pointingUp);
+    view::Shape shape() const;
+    view::View view() const { return view::shape(shape()); }
     operator view::View() const { return view(); }
 };
 

@@ -18,26 +18,6 @@ View Label::body() const {
         .id(QStringLiteral("bauhaus.label"));
 }
 
-QPainterPath Triangle::path(const QRectF& r, bool up) {
-    QPainterPath p;
-    if (up) {
-        p.moveTo(r.center().x(), r.top());
-        p.lineTo(r.right(), r.bottom());
-        p.lineTo(r.left(), r.bottom());
-    } else {
-        p.moveTo(r.left(), r.top());
-        p.lineTo(r.right(), r.top());
-        p.lineTo(r.center().x(), r.bottom());
-    }
-    p.closeSubpath();
-    return p;
-}
-
-Shape Triangle::shape() const {
-    const bool up = pointingUp;
-    return Shape::custom([up](const QRectF& r) { return path(r, up); });
-}
-
 Face::Hands Face::hands(const QTime& t) {
     const double s = t.second();
     const double m = t.minute() + s / 60;

@@ -1,7 +1,8 @@
 #pragma once
-// The bauhaus skin's recurring marks: the numbered heading, the triangle, the yellow clock dial and
-// the standard layout of a one-number face. Sizes in points; angles in degrees, clockwise on
+// The bauhaus skin's recurring marks: the numbered heading, the yellow clock dial and the standard
+// layout of a one-number face (the triangle is the drawing kit's, Arcs.h). Sizes in points; angles in degrees, clockwise on
 // screen from twelve o'clock.
+#include "main/faces/kit/Arcs.h"
 #include "main/skins/bauhaus/BauhausPalette.h"
 #include "platform/view/View.h"
 
@@ -20,17 +21,6 @@ struct Label {
     static QString numeral(int number);  // two digits at least: "03", "123"
     view::View body() const;
     operator view::View() const { return body(); }
-};
-
-// An isosceles triangle filling its frame, apex at the top middle (or, pointing down, at the
-// bottom middle).
-struct Triangle {
-    bool pointingUp = true;
-
-    static QPainterPath path(const QRectF& rect, bool pointingUp);
-    view::Shape shape() const;
-    view::View view() const { return view::shape(shape()); }
-    operator view::View() const { return view(); }
 };
 
 // The analog dial, 128 points across: a yellow disc, twelve ink ticks (the quarters long), ink
