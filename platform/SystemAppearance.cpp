@@ -53,8 +53,10 @@ void SystemAppearance::read(const QString& ns, const QString& key) {
     QDBusMessage call = QDBusMessage::createMethodCall(service_, kPath, kInterface, QStringLiteral("Read"));
     call << ns << key;
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, kTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, ns, key](QDBusPendingCallWatcher* w) {
+    const quint64 seen = announced(ns, key);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, ns, key, seen](QDBusPendingCallWatcher* w) {
         w->deleteLater();
+        if (announced(ns, key) != seen) return;  // a change came after this read was asked
         const QDBusMessage reply = w->reply();
         if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
             apply(ns, key, reply.arguments().front());
@@ -66,9 +68,11 @@ void SystemAppearance::read(const QString& ns, const QString& key) {
 void SystemAppearance::readGsettingsScheme() {
     // Desktops without the portal: GNOME's own setting, read once.
     auto* process = new QProcess(this);
-    connect(process, &QProcess::finished, this, [this, process](int code, QProcess::ExitStatus status) {
+    const quint64 seen = announced(kAppearance, QStringLiteral("color-scheme"));
+    connect(process, &QProcess::finished, this, [this, process, seen](int code, QProcess::ExitStatus status) {
         process->deleteLater();
         if (status != QProcess::NormalExit || code != 0) return;
+        if (announced(kAppearance, QStringLiteral("color-scheme")) != seen) return;
         const bool dark = isDarkGsettingsScheme(QString::fromUtf8(process->readAllStandardOutput()));
         if (dark != dark_) {
             dark_ = dark;
@@ -88,7 +92,10 @@ bool SystemAppearance::isDarkGsettingsScheme(const QString& output) {
 
 void SystemAppearance::onSettingChanged(const QDBusMessage& message) {
     const QList<QVariant> args = message.arguments();
-    if (args.size() == 3) apply(args[0].toString(), args[1].toString(), args[2]);
+    if (args.size() != 3) return;
+    const QString ns = args[0].toString(), key = args[1].toString();
+    ++announced_[ns + u'\n' + key];
+    apply(ns, key, args[2]);
 }
 
 void SystemAppearance::apply(const QString& ns, const QString& key, const QVariant& value) {

@@ -7,6 +7,7 @@
 // gsettings key when that exists; otherwise both read as light / motion allowed.
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QHash>
 #include <QObject>
 
 namespace kb {
@@ -43,12 +44,16 @@ private:
     void read(const QString& ns, const QString& key);
     void readGsettingsScheme();
     void apply(const QString& ns, const QString& key, const QVariant& value);
+    // How many changes the portal has announced for a key: an answer to a read sent before the
+    // latest of them is older than what we hold and is dropped.
+    quint64 announced(const QString& ns, const QString& key) const { return announced_.value(ns + u'\n' + key); }
 
     QDBusConnection bus_;
     QString service_;
     bool dark_ = false;
     bool reduceMotion_ = false;
     bool useGsettingsFallback_ = true;
+    QHash<QString, quint64> announced_;
 };
 
 }  // namespace kb
