@@ -283,6 +283,7 @@ QImage shadowMask(const QImage& layer, double sigma, const QColor& color, std::o
     if (auto hit = cache().find(key)) return *hit;
     return makeMask(layer, sigma, key);
 }
+QImage uncachedShadowMask(const QImage& layer, double sigma) { return makeMask(layer, sigma, std::nullopt); }
 void tint(const QImage& mask, const QColor& color, int top, QImage& out) { tintRows(mask, color.rgba(), top, out); }
 
 std::optional<QImage> cachedImage(size_t contentKey, QSize pixels) {

@@ -37,6 +37,7 @@ std::optional<QImage> cachedShadow(size_t contentKey, QSize pixels, double sigma
 // pixel ratio), to be drawn through `tint`. `shadowMask` without a key looks the layer's pixels up.
 std::optional<QImage> cachedShadowMask(size_t contentKey, QSize pixels, double sigmaPixels, const QColor& color);
 QImage shadowMask(const QImage& layer, double sigmaPixels, const QColor& color, std::optional<size_t> contentKey);
+QImage uncachedShadowMask(const QImage& layer, double sigmaPixels);
 // Rows [top, top + out's height) of `mask` in `color`: every pixel the colour at the mask's alpha,
 // premultiplied, written into `out` (Format_ARGB32_Premultiplied, at most as wide as the mask; a
 // wider one keeps its other pixels). What `shadow` returns, a band at a time.

@@ -1313,6 +1313,9 @@ public:
                 // On a pixel-exact device the content goes on as the layer, kept with its shadow;
                 // elsewhere it is painted. Either way a cache hit and a miss give the same pixels.
                 const bool blit = blitsExactly(pc);
+                const QPointF shift = d_ * s;
+                if (blit && pc.painter.opacity() >= 1 && shift == QPointF(std::round(shift.x()), std::round(shift.y())))
+                    return paintKept(box, pc, bounds, origin, pixels, k, sigma);
                 if (auto hit = Effects::cachedShadowMask(k, pixels, sigma * s, color_)) {
                     const auto content = blit ? Effects::cachedImage(k, pixels) : std::nullopt;
                     if (!blit || content) {
@@ -1336,6 +1339,30 @@ public:
     }
 
 private:
+    // On a pixel-exact device and with nothing translucent over it, the shadow and the content over
+    // it are kept as one picture, put on in one go: no tinting, one blit instead of two. The shadow
+    // then lies under the content before either meets what is beneath, which on an opaque device
+    // differs from drawing them one by one only by the rounding of a level.
+    void paintKept(const LayoutBox& box, PaintContext& pc, const QRectF& bounds, QPointF origin, QSize pixels, size_t key,
+                   double sigma) const {
+        const double s = pc.deviceScale;
+        const QPoint shift(int(std::lround(d_.x() * s)), int(std::lround(d_.y() * s)));
+        const QRect area = QRect(QPoint(), pixels) | QRect(shift, pixels);
+        const QPointF at = origin + QPointF(area.topLeft()) / s;
+        const size_t k = qHashMulti(key, 5, color_.rgba64(), radius_, d_.x(), d_.y());
+        if (const auto hit = Effects::cachedImage(k, area.size())) return drawScaled(pc.painter, at, *hit, s);
+        const Layer layer = renderLayer(box.children[0], pc, bounds);
+        QImage kept = scaledImage(area.size(), s);
+        {
+            QPainter kp;
+            beginScaled(kp, kept, s);
+            drawMask(kp, QPointF(shift - area.topLeft()) / s, Effects::uncachedShadowMask(layer.image, sigma * s), color_, s);
+            drawScaled(kp, QPointF(-area.topLeft()) / s, layer.image, s);
+        }
+        Effects::storeImage(k, kept);
+        drawScaled(pc.painter, at, kept, s);
+    }
+
     QColor color_;
     double radius_;
     QPointF d_;
