@@ -42,6 +42,57 @@ View Motion::composed(std::shared_ptr<const MotionArt> art, double fps) {
     return timeline(Schedule::frames(std::min(fps, maxFps)).ambient(), [art](const QDateTime& d) { return composedMotion(art, d); });
 }
 
+namespace {
+
+// A few rectangles holding a frame's pixels: the bounding box of each band of rows.
+QRegion roughly(const QRegion& pixels, int band) {
+    QRegion out;
+    const QRect all = pixels.boundingRect();
+    for (int top = all.top(); top <= all.bottom(); top += band) {
+        const QRect rows = (pixels & QRect(all.left(), top, all.width(), band)).boundingRect();
+        if (!rows.isEmpty()) out += rows;
+    }
+    return out;
+}
+
+}  // namespace
+
+KeptFramesPlate::KeptFramesPlate(QSize size, double scale, int count, const Draw& draw, std::function<int(double)> frameAt)
+    : frameAt_(std::move(frameAt)) {
+    QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
+    const QSizeF points(size.width() / scale, size.height() / scale);
+    for (int k = 0; k < std::max(count, 1); ++k) {
+        canvas.fill(Qt::transparent);
+        {
+            QPainter p(&canvas);
+            p.scale(scale, scale);
+            draw(p, points, k);
+        }
+        frames_.emplace_back(canvas, canvas.rect(), true);
+        reach_.push_back(roughly(frames_.back().area(), std::max(4, size.height() / 16)));
+        area_ += reach_.back();
+    }
+}
+
+std::vector<QRectF> holesAround(const QRectF& box, QRectF drawn) {
+    drawn &= box;
+    return {QRectF(box.topLeft(), QPointF(box.right(), drawn.top())), QRectF(QPointF(box.left(), drawn.bottom()), box.bottomRight()),
+            QRectF(QPointF(box.left(), drawn.top()), QPointF(drawn.left(), drawn.bottom())),
+            QRectF(QPointF(drawn.right(), drawn.top()), QPointF(box.right(), drawn.bottom()))};
+}
+
+size_t KeptFramesPlate::index(double t) const {
+    const auto n = int(frames_.size());
+    const int k = frameAt_ ? frameAt_(t) : 0;
+    return size_t(((k % n) + n) % n);
+}
+
+QRegion KeptFramesPlate::reach(double t) const { return reach_[index(t)]; }
+
+void KeptFramesPlate::compose(QImage& image, QPoint origin, double t, const QRegion* clip) const {
+    frames_[index(t)].over(image, origin, clip);
+}
+
 double BurstSchedule::phase(double t) const { return wrap(t + offset, period); }
 
 std::optional<double> BurstSchedule::next(double t) const {

@@ -17,6 +17,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QPainter>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,6 +43,30 @@ struct Motion {
     // (platform/view/ComposedMotion.h), filling what it is offered.
     static view::View composed(std::shared_ptr<const view::MotionArt> art, double fps);
 };
+
+// The plate of a composed motion with a fixed round of frames (a sweep's turn): each frame is
+// painted once for the box by `draw` (frame k into a painter in points, over a box of `size`) and
+// kept; a moment composes the kept frame `frameAt(t)` picks (taken modulo the count), and reaches
+// only the few rectangles that hold that frame's pixels.
+class KeptFramesPlate final : public view::MotionPlate {
+public:
+    using Draw = std::function<void(QPainter& p, QSizeF size, int frame)>;
+    KeptFramesPlate(QSize size, double scale, int count, const Draw& draw, std::function<int(double t)> frameAt);
+    const QRegion& area() const override { return area_; }
+    QRegion reach(double t) const override;
+    void compose(QImage& image, QPoint origin, double t, const QRegion* clip) const override;
+
+private:
+    size_t index(double t) const;
+    std::vector<view::KeptPixels> frames_;
+    std::vector<QRegion> reach_;
+    QRegion area_;
+    std::function<int(double)> frameAt_;
+};
+
+// A box's holes around the part of it a frame draws in (its bounding box, clipped to the box):
+// the four bands above, below, left and right of it.
+std::vector<QRectF> holesAround(const QRectF& box, QRectF drawn);
 
 // When a burst driver redraws: a burst of `burst` seconds at `fps` frames per second opens each
 // period; the periods start `offset` seconds earlier than the reference date's multiples.

@@ -3,8 +3,10 @@
 #include "main/faces/kit/Motion.h"
 #include "platform/view/Paint.h"
 
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -53,5 +55,58 @@ view::View RadarSweep::view() const {
                       return view::canvas([col, a](QPainter& p, QSizeF s) { draw(p, s, col, a); });
                   }}.view();
 }
+
+}  // namespace kb
+
+namespace kb {
+
+int RadarSweep::frames(double period) {
+    if (!std::isfinite(period) || !(period > 0)) return 1;
+    return int(std::clamp(std::round(period * fps), 1.0, 3600.0));
+}
+
+int RadarSweep::frame(double t, double period) {
+    const int n = frames(period);
+    // Frames fall on the grid's instants, whose angles come out a hair either side of a step.
+    return int(std::floor(angle(t, period) / (360.0 / n) + 1e-6)) % n;
+}
+
+namespace {
+
+class SweepArt final : public view::MotionArt {
+public:
+    SweepArt(QColor color, double period) : color_(color), period_(period) {}
+    std::shared_ptr<const view::MotionPlate> plate(QSize size, double scale) const override {
+        const int n = RadarSweep::frames(period_);
+        const QColor c = color_;
+        const double period = period_;
+        return std::make_shared<KeptFramesPlate>(
+            size, scale, n, [c, n](QPainter& p, QSizeF box, int k) { RadarSweep::draw(p, box, c, 360.0 * k / n); },
+            [period](double t) { return RadarSweep::frame(t, period); });
+    }
+    size_t key() const override { return qHashMulti(0x52414452, color_.rgba(), period_); }
+    std::vector<QRectF> holes(QSizeF size, double t) const override {
+        // Everything but the box of the wedge and its line: a step redraws what it leaves and enters.
+        const int n = RadarSweep::frames(period_);
+        const double lead = 360.0 * RadarSweep::frame(t, period_) / n;
+        const QPointF c(size.width() / 2, size.height() / 2);
+        const double r = std::min(size.width(), size.height()) / 2;
+        QRectF wedge(c, QSizeF(0, 0));
+        for (double a = lead - RadarSweep::wedgeDegrees;; a += 5) {
+            const double rad = std::min(a, lead) * std::numbers::pi / 180;
+            wedge |= QRectF(QPointF(c.x() + r * std::cos(rad), c.y() + r * std::sin(rad)), QSizeF(0, 0));
+            if (a >= lead) break;
+        }
+        return holesAround(QRectF(QPointF(), size), wedge.adjusted(-2, -2, 2, 2));
+    }
+
+private:
+    QColor color_;
+    double period_;
+};
+
+}  // namespace
+
+view::View RadarSweep::composed() const { return Motion::composed(std::make_shared<const SweepArt>(color, period), fps); }
 
 }  // namespace kb

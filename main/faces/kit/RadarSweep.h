@@ -20,8 +20,16 @@ struct RadarSweep {
     // Draws the frame for `angle` into a canvas of `size`.
     static void draw(QPainter& p, QSizeF size, const QColor& color, double angle);
 
+    // The frames of one turn at the frame rate (period × fps, rounded; 1 to 3600), and the one
+    // showing at t: the leading line steps a frame's share of the turn at a time.
+    static int frames(double period);
+    static int frame(double t, double period);
+
     view::View view() const;
     operator view::View() const { return view(); }
+    // The same sweep composed by the widget window itself (platform/view/ComposedMotion.h): each
+    // frame of a turn drawn once for the box and kept; fills what it is offered.
+    view::View composed() const;
 };
 
 }  // namespace kb

@@ -85,65 +85,36 @@ int SonarBeam::frame(double t) {
 
 namespace {
 
-// A few rectangles holding a frame's pixels: the bounding box of each band of rows.
-QRegion roughly(const QRegion& pixels, int band) {
-    QRegion out;
-    const QRect all = pixels.boundingRect();
-    for (int top = all.top(); top <= all.bottom(); top += band) {
-        const QRect rows = (pixels & QRect(all.left(), top, all.width(), band)).boundingRect();
-        if (!rows.isEmpty()) out += rows;
-    }
-    return out;
+// The wedge of frame k (9k degrees at its leading edge) on a screen of `size` points.
+void drawBeam(QPainter& p, QSizeF size, const QColor& accent, int k) {
+    const QPointF c(size.width() / 2, size.height() / 2);
+    const double r = std::min(size.width(), size.height()) / 2;
+    const auto rim = [&](double degrees) {
+        const double a = degrees * std::numbers::pi / 180;
+        return QPointF(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
+    };
+    const double theta = 9.0 * k;
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath wedge(c);
+    // Qt's angles run counter-clockwise: negated to turn clockwise on screen.
+    wedge.arcTo(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), -(theta - 40), -40);
+    wedge.closeSubpath();
+    QLinearGradient fill(rim(theta - 40), rim(theta));
+    fill.setColorAt(0, kb::withOpacity(accent, 0));
+    fill.setColorAt(1, kb::withOpacity(accent, 0.45));
+    p.fillPath(wedge, fill);
 }
 
-class BeamPlate final : public MotionPlate {
+class BeamArt final : public MotionArt {
 public:
-    BeamPlate(QRgb accentRgba, QSize size, double scale) {
-        const QColor accent = QColor::fromRgba(accentRgba);
-        QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
-        const QSizeF points(size.width() / scale, size.height() / scale);
-        const QPointF c(points.width() / 2, points.height() / 2);
-        const double r = std::min(points.width(), points.height()) / 2;
-        const auto rim = [&](double degrees) {
-            const double a = degrees * std::numbers::pi / 180;
-            return QPointF(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
-        };
-        for (int k = 0; k < SonarBeam::frames; ++k) {
-            const double theta = 9.0 * k;
-            canvas.fill(Qt::transparent);
-            {
-                QPainter p(&canvas);
-                p.setRenderHint(QPainter::Antialiasing);
-                p.scale(scale, scale);
-                QPainterPath wedge(c);
-                // Qt's angles run counter-clockwise: negated to turn clockwise on screen.
-                wedge.arcTo(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), -(theta - 40), -40);
-                wedge.closeSubpath();
-                QLinearGradient fill(rim(theta - 40), rim(theta));
-                fill.setColorAt(0, kb::withOpacity(accent, 0));
-                fill.setColorAt(1, kb::withOpacity(accent, 0.45));
-                p.fillPath(wedge, fill);
-            }
-            frames_[size_t(k)] = KeptPixels(canvas, canvas.rect(), true);
-            reach_[size_t(k)] = roughly(frames_[size_t(k)].area(), std::max(4, size.height() / 16));
-            area_ += reach_[size_t(k)];
-        }
+    explicit BeamArt(QColor accent) : accent_(accent) {}
+    std::shared_ptr<const MotionPlate> plate(QSize size, double scale) const override {
+        const QColor accent = accent_;
+        return std::make_shared<KeptFramesPlate>(
+            size, scale, SonarBeam::frames, [accent](QPainter& p, QSizeF box, int k) { drawBeam(p, box, accent, k); },
+            SonarBeam::frame);
     }
-    const QRegion& area() const override { return area_; }
-    QRegion reach(double t) const override { return reach_[size_t(SonarBeam::frame(t))]; }
-    void compose(QImage& image, QPoint origin, double t, const QRegion* clip) const override {
-        frames_[size_t(SonarBeam::frame(t))].over(image, origin, clip);
-    }
-
-private:
-    std::array<KeptPixels, SonarBeam::frames> frames_;
-    std::array<QRegion, SonarBeam::frames> reach_;
-    QRegion area_;
-};
-
-class BeamArt final : public ArtOf<BeamPlate, QRgb> {
-public:
-    explicit BeamArt(QColor accent) : ArtOf(0x534f4e, accent.rgba()) {}
+    size_t key() const override { return qHashMulti(0x534f4e, accent_.rgba()); }
     std::vector<QRectF> holes(QSizeF size, double t) const override {
         // Everything but the wedge's bounding box: a step redraws the wedges it leaves and enters.
         const double theta = 9.0 * SonarBeam::frame(t);
@@ -156,13 +127,11 @@ public:
         }
         const double rad = theta * std::numbers::pi / 180;
         wedge |= QRectF(QPointF(c.x() + r * std::cos(rad), c.y() + r * std::sin(rad)), QSizeF(0, 0));
-        wedge.adjust(-1, -1, 1, 1);
-        const QRectF box(QPointF(), size);
-        wedge &= box;
-        return {QRectF(box.topLeft(), QPointF(box.right(), wedge.top())), QRectF(QPointF(box.left(), wedge.bottom()), box.bottomRight()),
-                QRectF(QPointF(box.left(), wedge.top()), QPointF(wedge.left(), wedge.bottom())),
-                QRectF(QPointF(wedge.right(), wedge.top()), QPointF(box.right(), wedge.bottom()))};
+        return holesAround(QRectF(QPointF(), size), wedge.adjusted(-1, -1, 1, 1));
     }
+
+private:
+    QColor accent_;
 };
 
 }  // namespace
