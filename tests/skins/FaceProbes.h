@@ -1,10 +1,11 @@
 #pragma once
 // What the skins' face tests share: readings built in one line, a colour comparison with a
-// tolerance, and a probe for a colour anywhere on a picture (the fixed locale is UsEnglish in
-// TestSupport.h).
+// tolerance, a probe for a colour anywhere on a picture (the fixed locale is UsEnglish in
+// TestSupport.h), and a player backend that records the commands the transport keys send.
 #include "main/services/BatteryReader.h"
 #include "main/services/NowPlayingService.h"
 #include "main/services/ProcessReader.h"
+#include "platform/mpris/MprisClient.h"
 #include "platform/view/Layout.h"
 #include "tests/support/TestSupport.h"
 
@@ -13,6 +14,7 @@
 #include <QColor>
 #include <QImage>
 #include <QLocale>
+#include <QMutex>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -28,6 +30,20 @@ inline BatteryInfo battery(double percent, bool charging = false) {
 }
 
 inline ProcessRow process(int id, const QString& name, double cpu) { return {id, name, cpu, 0}; }
+
+// No players to read; every command sent is kept, in order (commands go out from a worker thread:
+// wait for the global pool before reading `sent`).
+struct RecordingBackend : MprisBackend {
+    QMutex mutex;
+    std::vector<MprisCommand> sent;
+    QStringList listPlayers() override { return {}; }
+    std::optional<MprisReading> read(const QString&) override { return std::nullopt; }
+    bool send(const QString&, MprisCommand command) override {
+        QMutexLocker lock(&mutex);
+        sent.push_back(command);
+        return true;
+    }
+};
 
 // A track of 214 s at 94 s, sampled 3 s before `tick`: playing, the same paused, and the playing
 // one sampled an hour before (so it has run to its end).

@@ -13,6 +13,7 @@
 #include "platform/view/Layout.h"
 
 #include "platform/mpris/MprisClient.h"
+#include "tests/skins/FaceProbes.h"
 #include "tests/support/FaceStates.h"
 #include "tests/support/LayoutSupport.h"
 
@@ -457,24 +458,8 @@ TEST_F(FacesTest, PlayerMeasuresThePositionInRealTime) {
     EXPECT_EQ(shownText(l, "minimal.player.elapsed"), "1:44");
 }
 
-namespace {
-
-struct RecordingBackend : MprisBackend {
-    QMutex mutex;
-    std::vector<MprisCommand> sent;
-    QStringList listPlayers() override { return {}; }
-    std::optional<MprisReading> read(const QString&) override { return std::nullopt; }
-    bool send(const QString&, MprisCommand command) override {
-        QMutexLocker lock(&mutex);
-        sent.push_back(command);
-        return true;
-    }
-};
-
-}  // namespace
-
 TEST_F(FacesTest, TransportButtonsSendTheirCommands) {
-    auto backend = std::make_shared<RecordingBackend>();
+    auto backend = std::make_shared<test::RecordingBackend>();
     NowPlayingService player(backend);
     player.loadPreviewData();
     const Layout l = placed(Player{MinimalLook::original(Skin::slate), &player}.content(clock.now()), medium);
