@@ -2,8 +2,8 @@
 // lies beneath the pixels the frame and the one before touch put back from the kept copy, the
 // frame composed over it and what lies over it laid on (the puts to the window aside). Polar's
 // frost rim on a small and a medium panel, abyss's sonar beam under its contacts and its ballast's
-// bubbles under the tank's glass, apollo's activity lamp beside the clock, each at scale 1 and 2.
-// Target: 30 µs a window at scale 1, 60 µs at scale 2.
+// bubbles under the tank's glass, apollo's activity lamp beside the clock and hi-fi's VU needle
+// under its pivot cover, each at scale 1 and 2. Target: 30 µs a window at scale 1, 60 µs at scale 2.
 #include "bench/support/ComposedFrames.h"
 #include "bench/support/SampleFaces.h"
 #include "main/skins/SkinChrome.h"
@@ -42,5 +42,9 @@ BENCHMARK(BM_AbyssBubblesFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 // Apollo's activity lamp beside the clock's display, eight frames a second.
 void BM_ApolloActivityLampFrame(benchmark::State& state) { composedFrames(state, Skin::apollo, WidgetKind::clock, 8); }
 BENCHMARK(BM_ApolloActivityLampFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// Hi-fi's VU needle over the processor's dial, under its pivot cover and the dial's rim.
+void BM_HiFiNeedleFrame(benchmark::State& state) { composedFrames(state, Skin::hifi, WidgetKind::cpu, 15); }
+BENCHMARK(BM_HiFiNeedleFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "main/skins/atlas/AtlasPalette.h"
 #include "main/skins/cockpit/CockpitPalette.h"
 #include "main/skins/groove/GroovePalette.h"
-#include "main/skins/hifi/HiFiPalette.h"
 #include "main/skins/overdrive/OverdrivePalette.h"
 #include "main/skins/abyss/AbyssSkins.h"
 #include "main/skins/bauhaus/BauhausSkins.h"
@@ -15,6 +14,7 @@
 #include "main/skins/cork/CorkSkins.h"
 #include "main/skins/glass/GlassSkins.h"
 #include "main/skins/grove/GroveSkins.h"
+#include "main/skins/hifi/HiFiSkins.h"
 #include "main/skins/kyoto/KyotoSkins.h"
 #include "main/skins/minimal/MinimalSkins.h"
 #include "main/skins/neon/NeonSkins.h"
@@ -75,20 +75,7 @@ const SkinDefinition* table() {
             .swatches = SwatchSet::overdrive,
             .dial = DialFlavor::segments,
         },
-        SkinDefinition{
-            .skin = Skin::hifi,
-            .style = [](Skin) -> SkinStyle {
-                return {
-                    .title = plus(HiFiSkin::engraved), .body = plus(HiFiSkin::engraved), .number = plus(HiFiSkin::figure, 1),
-                    .ink = HiFiSkin::ink, .soft = HiFiSkin::soft, .faint = HiFiSkin::faint,
-                    .accent = HiFiSkin::nixie(), .up = HiFiSkin::vfd, .down = HiFiSkin::nixie(),
-                    .uppercase = true, .inset = HiFiSkin::inset, .corner = 4,
-                };
-            },
-            .originalAccent = [](Skin) { return QColor(HiFiSkin::nixieDefault); },
-            .swatches = SwatchSet::hifi,
-            .dial = DialFlavor::ticks,
-        },
+        HiFiSkin::definition(),
         SkinDefinition{
             .skin = Skin::groove,
             .style = [](Skin) -> SkinStyle {

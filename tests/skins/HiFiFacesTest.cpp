@@ -494,7 +494,7 @@ TEST(HiFiPlayer, LedBarElapsedTimeAndTheKeysReachThePlayer) {
         {"playing", track, {"La Primavera", "Antonio Vivaldi", "1:37", "pause.fill", Player::litSegments(97.0 / 214)}},
         {"paused", paused, {"La Primavera", "Antonio Vivaldi", "1:34", "play.fill", Player::litSegments(94.0 / 214)}},
         {"over an hour", hour, {"La Primavera", "Antonio Vivaldi", "62:05", "pause.fill", Player::litSegments(3725.0 / 7200)}},
-        {"no track", std::nullopt, {"No disc", "Music \u00b7 Spotify", "0:00", "play.fill", 0}},
+        {"no track", std::nullopt, {"No disc", "Any media player", "0:00", "play.fill", 0}},
     };
     for (const auto& c : cases) EXPECT_EQ(Player::model(c.track, tick), c.want) << c.name;
 

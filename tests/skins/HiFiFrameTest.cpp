@@ -2,6 +2,8 @@
 // patch cables and model plate around the widgets on the desktop, and the wordmark at the main
 // window's sizes.
 #include "main/core/ThemeAccent.h"
+#include "main/faces/SharedWidgets.h"
+#include "main/skins/SkinFaces.h"
 #include "main/skins/hifi/HiFiChrome.h"
 #include "main/skins/hifi/HiFiOrnament.h"
 #include "main/skins/hifi/HiFiPalette.h"
@@ -10,6 +12,7 @@
 #include "platform/view/Layout.h"
 #include "tests/skins/FaceProbes.h"
 #include "tests/skins/SampleServices.h"
+#include "tests/support/FaceStates.h"
 #include "tests/support/KeptPictures.h"
 #include "tests/support/LayoutSupport.h"
 #include "tests/support/TestSupport.h"
@@ -42,6 +45,35 @@ QImage drawn(const std::vector<Item>& items, QSize size, bool clipped = false) {
 }
 
 }  // namespace
+
+// The skin's own faces for its twelve kinds, the shared ones for the rest, all of them drawn in ink
+// unless they name a colour; the shared faces in engraved capitals with the figures one point up.
+TEST(HiFiDispatch, OwnFacesSharedKindsAndInkByDefault) {
+    test::SampledMonitor s;
+    s.sample();
+    FaceEnvironment env;
+    env.monitor = &s.monitor;
+    const SkinDefinition& d = kb::definition(Skin::hifi);
+    ASSERT_TRUE(d.built());
+    EXPECT_EQ(d.photoInset(Skin::hifi), 12);
+    EXPECT_EQ(d.wordmark, &wordmark);
+    EXPECT_EQ(d.ornament, &drawOrnament);
+    EXPECT_EQ(d.ornamentClip, (ornament::Clip{4, 14}));
+    for (WidgetKind kind : allWidgetKinds) {
+        const bool own = !face(kind, env).isEmpty();
+        EXPECT_EQ(own, !SharedWidgets::isShared(kind) && kind != WidgetKind::photo) << rawValue(kind).toStdString();
+        EXPECT_FALSE(SkinFaces::face(Skin::hifi, kind, env).isEmpty()) << rawValue(kind).toStdString();
+    }
+    const QImage img = renderImage(dress(rectangle()).frame(10, 10), QSizeF(10, 10), 1);
+    EXPECT_EQ(img.pixelColor(5, 5).rgb(), ink.rgb());
+    const SkinStyle style = d.style(Skin::hifi);
+    EXPECT_EQ(style.title(12).requestedName, "Futura-Medium");
+    EXPECT_EQ(style.number(12).requestedName, "DINAlternate-Bold");
+    EXPECT_EQ(style.number(12).size, 13);
+    EXPECT_EQ(style.accent, nixieDefault);
+    EXPECT_EQ(style.up, vfd);
+    EXPECT_TRUE(style.uppercase);
+}
 
 // The plate 3 points inside the tile with a screw 10 points in from each corner, on a small and
 // a medium tile; the rim light above and dark below.

@@ -41,7 +41,7 @@ bool built(Skin skin) {
     return f == SkinFamily::glass || f == SkinFamily::minimal || f == SkinFamily::night || skin == Skin::paper ||
            skin == Skin::neon || skin == Skin::abyss || skin == Skin::classic || skin == Skin::kyoto ||
            skin == Skin::cork || skin == Skin::bauhaus || skin == Skin::chalk || skin == Skin::grove ||
-           skin == Skin::quest;
+           skin == Skin::quest || skin == Skin::hifi;
 }
 
 }  // namespace
@@ -186,7 +186,7 @@ TEST(SkinFaces, APlayerWakesEverySecondOnlyWhileATrackPlays) {
     // Nothing playing: the face cannot change until the service publishes, which rebuilds it.
     for (const bool playing : {false, true})
         for (const Skin skin : {Skin::glass, Skin::polar, Skin::obsidian, Skin::neon, Skin::paper, Skin::classic, Skin::abyss,
-                                Skin::kyoto, Skin::cork, Skin::bauhaus, Skin::chalk, Skin::grove}) {
+                                Skin::kyoto, Skin::cork, Skin::bauhaus, Skin::chalk, Skin::grove, Skin::hifi}) {
             SCOPED_TRACE(rawValue(skin).toStdString() + (playing ? " playing" : " idle"));
             Services s;
             NowPlayingService idle;  // no player has answered
@@ -275,18 +275,21 @@ namespace {
 // The motions the built skins' windows compose themselves, each under a face that lays views over
 // it or steps beside it: polar's frost rim (the photo, weather and calendar faces lay views over
 // it, the clock's pulses beside it), abyss's sonar beam (the contacts over it) and its ballast's
-// bubbles (the tank's glass and brass over them).
+// bubbles (the tank's glass and brass over them), and hi-fi's VU needles (the pivot cover and the
+// dial's rim over them; two meters side by side on the network face).
 struct ComposedCase {
     Skin skin;
     WidgetKind kind;
     double frame;     // seconds from one frame looked at to the next
     bool turnsStill;  // it moves whatever the animations setting says
+    int motions = 1;  // composed in the one window
 };
 const ComposedCase composedCases[] = {
     {Skin::polar, WidgetKind::photo, 0.125, false},  {Skin::polar, WidgetKind::weather, 0.125, false},
     {Skin::polar, WidgetKind::calendar, 0.125, false}, {Skin::polar, WidgetKind::clock, 0.125, false},
     {Skin::polar, WidgetKind::cpu, 0.125, false},    {Skin::abyss, WidgetKind::network, 0.1, true},
-    {Skin::abyss, WidgetKind::memory, 0.2, false},
+    {Skin::abyss, WidgetKind::memory, 0.2, false},   {Skin::hifi, WidgetKind::cpu, 0.2, false},
+    {Skin::hifi, WidgetKind::network, 0.2, false, 2},
 };
 
 std::string nameOf(const ComposedCase& c) { return (rawValue(c.skin) + "/" + rawValue(c.kind)).toStdString(); }
@@ -342,7 +345,7 @@ TEST(SkinFaces, ComposedMotionsLiveFramesAreTheFirstDrawingsOfAWindowUnderEveryF
         host.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
         test::settle();
-        ASSERT_EQ(host.composedCount(), 1);
+        ASSERT_EQ(host.composedCount(), c.motions);
         const int builds = host.buildCount();
         for (int frame = 0; frame < 4; ++frame) {
             SCOPED_TRACE(frame);

@@ -497,7 +497,7 @@ int Player::litSegments(double progress) {
 }
 
 Player::Model Player::model(const std::optional<NowPlaying>& track, const QDateTime& instant) {
-    if (!track) return {QStringLiteral("No disc"), QStringLiteral("Music \u00b7 Spotify"), Units::clock(0), QStringLiteral("play.fill"), 0};
+    if (!track) return {QStringLiteral("No disc"), QStringLiteral("Any media player"), Units::clock(0), QStringLiteral("play.fill"), 0};
     return {track->title, track->artist, Units::clock(track->positionAt(instant)),
             track->isPlaying ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"),
             litSegments(clampFinite(track->progressAt(instant), 0, 1, 0))};
