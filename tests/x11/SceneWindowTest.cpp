@@ -374,6 +374,10 @@ TEST_F(SceneX11, LiveDesktopsShowTheirOrnamentsAroundFiveWidgets) {
         // hand pointing at the clock.
         {Skin::quest, true, {{WidgetKind::clock, {500, 620}}, {WidgetKind::cpu, {250, 380}}, {WidgetKind::memory, {500, 380}},
                        {WidgetKind::disk, {750, 380}}, {WidgetKind::battery, {850, 620}}}},
+        // Patch cables hanging between neighbours and the model plate under the group; faces
+        // without a needle, which would sway between the two pictures.
+        {Skin::hifi, true, {{WidgetKind::clock, {560, 400}}, {WidgetKind::calendar, {1000, 400}}, {WidgetKind::disk, {1300, 420}},
+                      {WidgetKind::downloads, {600, 700}}, {WidgetKind::battery, {1050, 720}}}},
     };
     WidgetManager& manager = WidgetManager::shared();
     manager.hooks.refreshScene = [] { SceneController::shared().refresh(); };
