@@ -2,12 +2,12 @@
 
 #include "main/core/base/Color.h"
 #include "main/skins/aero/AeroPalette.h"
-#include "main/skins/apollo/ApolloPalette.h"
 #include "main/skins/atlas/AtlasPalette.h"
 #include "main/skins/cockpit/CockpitPalette.h"
 #include "main/skins/groove/GroovePalette.h"
 #include "main/skins/overdrive/OverdrivePalette.h"
 #include "main/skins/abyss/AbyssSkins.h"
+#include "main/skins/apollo/ApolloSkins.h"
 #include "main/skins/bauhaus/BauhausSkins.h"
 #include "main/skins/chalk/ChalkSkins.h"
 #include "main/skins/classic/ClassicSkins.h"
@@ -107,20 +107,7 @@ const SkinDefinition* table() {
             .swatches = SwatchSet::instrument,
             .dial = DialFlavor::ticks,
         },
-        SkinDefinition{
-            .skin = Skin::apollo,
-            .style = [](Skin) -> SkinStyle {
-                return {
-                    .title = plus(ApolloSkin::plate), .body = plus(ApolloSkin::crt), .number = plus(ApolloSkin::crt),
-                    .ink = ApolloSkin::ink, .soft = ApolloSkin::soft, .faint = ApolloSkin::faint,
-                    .accent = ApolloSkin::el(), .up = ApolloSkin::el(), .down = ApolloSkin::amber,
-                    .uppercase = true, .inset = ApolloSkin::inset + 4, .corner = 3,
-                };
-            },
-            .originalAccent = [](Skin) { return QColor(ApolloSkin::elDefault); },
-            .swatches = SwatchSet::instrument,
-            .dial = DialFlavor::segments,
-        },
+        ApolloSkin::definition(),
         AbyssSkin::definition(),
         SkinDefinition{
             .skin = Skin::atlas,

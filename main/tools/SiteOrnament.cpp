@@ -2,6 +2,7 @@
 
 #include "main/faces/kit/OrnamentGeometry.h"
 #include "main/skins/abyss/AbyssPalette.h"
+#include "main/skins/apollo/ApolloOrnament.h"
 #include "main/skins/atlas/AtlasPalette.h"
 #include "main/skins/bauhaus/BauhausPalette.h"
 #include "main/skins/chalk/ChalkOrnament.h"
@@ -156,8 +157,20 @@ std::vector<Sprite> sprites(Skin skin) {
         return {label("heading", ChalkSkin::heading(now.date()), bottomLeading), label("doodle0", ChalkSkin::doodle(0), centre),
                 label("doodle1", ChalkSkin::doodle(1), centre), label("doodle2", ChalkSkin::doodle(2), centre)};
     case Skin::mono: return {label("date", MinimalSkin::monoDateLabel(), topLeading)};
-    // The heads-up status line, receiver plate, adventure banner and hand, cockpit placard and
-    // console plates join as those skins' decorations are built.
+    case Skin::apollo: {
+        // A plate per console position, its anchor the top centre of the widget it names.
+        std::vector<Sprite> plates;
+        for (const QString& name : ApolloSkin::positions()) {
+            const QRectF r = ApolloSkin::plateRect(name, 0, 0);
+            const QSizeF size(r.width(), r.height() + 3);
+            plates.push_back(canvas(name.toLower(), size, {size.width() / 2, size.height()}, [name, size](QPainter& p) {
+                ApolloSkin::drawPlate(p, name, size.width() / 2, size.height());
+            }));
+        }
+        return plates;
+    }
+    // The heads-up status line, receiver plate, adventure banner and hand and cockpit placard join
+    // as those skins' decorations are built.
     default: return {};
     }
 }

@@ -17,6 +17,7 @@
 #include "main/skins/apollo/ApolloPieces.h"
 #include "main/skins/apollo/ApolloSkins.h"
 #include "platform/view/Layout.h"
+#include "platform/view/TextService.h"
 #include "tests/support/FaceStates.h"
 #include "tests/support/KeptPictures.h"
 #include "tests/support/LayoutSupport.h"
@@ -497,6 +498,18 @@ TEST(ApolloEvents, FlightPlanLinesStatusAndThePaper) {
     std::vector<EventRow> longOnes;
     for (int i = 0; i < 4; ++i) longOnes.push_back({QString::number(i), QString(60, QLatin1Char('W')), nine, nine, false, {}});
     const Layout full = placed(Events::content(std::nullopt, longOnes), small);
+    // Which lines may take two: as many as the room under the heading and one line each allows.
+    const double line = TextService::shared().metrics(teletype(10.5)).lineHeight;
+    for (const double height : {170.0, 120.0, 90.0, 400.0, 0.0, double(NAN)}) {
+        const double room = height - 44 - line - 4 * (3 + line);
+        const size_t expected = room > 0 ? std::min<size_t>(4, size_t(std::floor(room / line + 1e-9))) : 0;
+        EXPECT_EQ(Events::wrapped(4, height), expected) << height;
+    }
+    const auto lines = entries(full, "apollo.events.line");
+    ASSERT_EQ(lines.size(), 4u);
+    const size_t twice = Events::wrapped(4, 170);
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].rect.height() > 1.5 * line, i < twice) << i;
     const QRectF paperRect = frameOf(full, "apollo.events.paper");
     EXPECT_EQ(paperRect, QRectF(12, 12, 146, 146));
     for (const auto& e : entries(full, "apollo.events.line")) EXPECT_LE(e.rect.bottom(), paperRect.bottom() - 10 + 1e-9);
@@ -529,6 +542,59 @@ TEST(ApolloPlayer, NoCarrierElapsedAndTheKeys) {
     const Layout l = placed(Player::content(Player::model(longOne, tick)), medium);
     EXPECT_TRUE(shownText(l, "apollo.player.title").endsWith(QChar(0x2026)));
     EXPECT_LE(frameOf(l, "apollo.player.screen").right(), 350 - 18 + 1e-9);
+}
+
+// Nothing to show yet, and every reading at its extreme: each face says so in its own words, and
+// no text or readout leaves the panel or loses a digit.
+TEST(ApolloFaces, EmptyAndExtremeStatesStayOnThePanel) {
+    test::EmptyServices empty;
+    test::ExtremeServices extreme;
+    UsEnglish english;
+    const auto tileOf = [](WidgetKind kind) {
+        return kind == WidgetKind::clock || kind == WidgetKind::network || kind == WidgetKind::weather ||
+                       kind == WidgetKind::nowPlaying
+                   ? medium
+                   : small;
+    };
+    const struct { const char* state; const FaceEnvironment* env; WidgetKind kind; const char* id; const char* text; } cases[] = {
+        {"empty", &empty.env, WidgetKind::weather, "apollo.weather.status", "FINDING YOUR LOCATION…"},
+        {"empty", &empty.env, WidgetKind::nowPlaying, "apollo.player.title", "NO CARRIER"},
+        {"empty", &empty.env, WidgetKind::nowPlaying, "apollo.player.artist", "ANY MEDIA PLAYER"},
+        {"empty", &empty.env, WidgetKind::events, "apollo.events.heading", "*** FLIGHT PLAN ***"},
+        {"empty", &empty.env, WidgetKind::events, "apollo.events.line", "<none>"},
+        {"empty", &empty.env, WidgetKind::processes, "apollo.processes.row", "<none>"},
+        {"extreme", &extreme.env, WidgetKind::processes, "apollo.processes.share", "12800.0"},
+        {"extreme", &extreme.env, WidgetKind::processes, "apollo.processes.name", "A-PROCESS-"},
+        {"extreme", &extreme.env, WidgetKind::downloads, "apollo.downloads.sent", "TLM SENT 4000.00 GB"},
+    };
+    for (const auto& c : cases) {
+        const Layout l = placed(dress(face(c.kind, *c.env)), tileOf(c.kind), extreme.clock.now());
+        EXPECT_EQ(shownText(l, c.id), QString::fromUtf8(c.text)) << c.state << " " << rawValue(c.kind).toStdString();
+    }
+    for (const auto& [state, env] : {std::pair{"empty", &empty.env}, std::pair{"extreme", &extreme.env}}) {
+        Views rows;
+        for (WidgetKind kind : allWidgetKinds) {
+            if (face(kind, *env).isEmpty()) continue;
+            const QSizeF size = tileOf(kind);
+            const std::string name = std::string(state) + " " + rawValue(kind).toStdString();
+            const Layout l = placed(dress(face(kind, *env)), size, extreme.clock.now());
+            // Inside the panel's dark edge: 5 points in from the tile's edges.
+            const QRectF inner = QRectF(QPointF(), size).adjusted(5, 5, -5, -5);
+            for (const DumpEntry& e : l.dump()) {
+                const bool readout = e.identifier == "apollo.readout";
+                if ((e.kind != "Text" && !readout) || e.rect.isEmpty()) continue;
+                EXPECT_TRUE(inner.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(e.rect)) << name << ": " << e.text.toStdString();
+                if (e.identifier.endsWith(QLatin1String("share"))) {
+                    EXPECT_FALSE(e.text.contains(QChar(0x2026))) << name;
+                }
+            }
+            rows.push_back(onPanel(face(kind, *env), size).frame(350, 170, Alignment::leading));
+        }
+        LayoutOptions o;
+        o.now = extreme.clock.now();
+        test::keep(renderImage(vstack(0, std::move(rows)), QSizeF(350, 170 * 12), 1, o),
+                   QStringLiteral("apollo-%1.png").arg(QLatin1String(state)));
+    }
 }
 
 }  // namespace kb::ApolloSkin

@@ -41,7 +41,7 @@ bool built(Skin skin) {
     return f == SkinFamily::glass || f == SkinFamily::minimal || f == SkinFamily::night || skin == Skin::paper ||
            skin == Skin::neon || skin == Skin::abyss || skin == Skin::classic || skin == Skin::kyoto ||
            skin == Skin::cork || skin == Skin::bauhaus || skin == Skin::chalk || skin == Skin::grove ||
-           skin == Skin::quest || skin == Skin::hifi;
+           skin == Skin::quest || skin == Skin::hifi || skin == Skin::apollo;
 }
 
 }  // namespace
@@ -275,8 +275,9 @@ namespace {
 // The motions the built skins' windows compose themselves, each under a face that lays views over
 // it or steps beside it: polar's frost rim (the photo, weather and calendar faces lay views over
 // it, the clock's pulses beside it), abyss's sonar beam (the contacts over it) and its ballast's
-// bubbles (the tank's glass and brass over them), and hi-fi's VU needles (the pivot cover and the
-// dial's rim over them; two meters side by side on the network face).
+// bubbles (the tank's glass and brass over them), apollo's activity lamp (the clock's pieces beside
+// it step every second), and hi-fi's VU needles (the pivot cover and the dial's rim over them; two
+// meters side by side on the network face).
 struct ComposedCase {
     Skin skin;
     WidgetKind kind;
@@ -290,6 +291,7 @@ const ComposedCase composedCases[] = {
     {Skin::polar, WidgetKind::cpu, 0.125, false},    {Skin::abyss, WidgetKind::network, 0.1, true},
     {Skin::abyss, WidgetKind::memory, 0.2, false},   {Skin::hifi, WidgetKind::cpu, 0.2, false},
     {Skin::hifi, WidgetKind::network, 0.2, false, 2},
+    {Skin::apollo, WidgetKind::clock, 0.125, false},
 };
 
 std::string nameOf(const ComposedCase& c) { return (rawValue(c.skin) + "/" + rawValue(c.kind)).toStdString(); }

@@ -65,6 +65,8 @@ const std::map<Skin, QStringList> spriteNames = {
     {Skin::kyoto, {"seal", "column"}},
     {Skin::chalk, {"heading", "doodle0", "doodle1", "doodle2"}},
     {Skin::mono, {"date"}},
+    {Skin::apollo, {"flight", "capcom", "fido", "retro", "guido", "eecom", "gnc", "telmu", "control", "inco", "surgeon",
+                    "network", "booster", "pao"}},
 };
 
 }  // namespace
@@ -183,7 +185,7 @@ TEST(SiteSprites, ExportedWithTheirBoxes) {
         }
     }
     EXPECT_TRUE(ok) << err.str();
-    EXPECT_EQ(total, 16);
+    EXPECT_EQ(total, 30);
 
     std::map<Skin, QJsonObject> exported;
     auto boxOf = [&](Skin skin, const char* name) {
@@ -198,6 +200,13 @@ TEST(SiteSprites, ExportedWithTheirBoxes) {
         EXPECT_EQ(boxOf(Skin::classic, icon), QJsonObject({{"w", 160}, {"h", 70}, {"x", 80}, {"y", 22}}));
     EXPECT_EQ(boxOf(Skin::kyoto, "seal"), QJsonObject({{"w", 40}, {"h", 40}, {"x", 0}, {"y", 0}}));
     EXPECT_EQ(boxOf(Skin::kyoto, "column"), QJsonObject({{"w", 40}, {"h", 110}, {"x", 0}, {"y", 0}}));
+    // A console plate hangs from its anchor, the top centre of the widget it names, 3 points below it.
+    for (const char* plate : {"gnc", "surgeon"}) {
+        const QJsonObject b = boxOf(Skin::apollo, plate);
+        EXPECT_NEAR(b.value("x").toDouble(), b.value("w").toDouble() / 2, 0.5) << plate;
+        EXPECT_NEAR(b.value("y").toDouble(), b.value("h").toDouble(), 0.5) << plate;
+    }
+    EXPECT_LT(boxOf(Skin::apollo, "gnc").value("w").toDouble(), boxOf(Skin::apollo, "surgeon").value("w").toDouble());
     const QJsonObject masthead = boxOf(Skin::paper, "masthead");
     EXPECT_EQ(masthead.value("x").toDouble(), masthead.value("w").toDouble() / 2);
     EXPECT_EQ(masthead.value("y").toDouble(), 4);
@@ -354,7 +363,7 @@ TEST(SiteExport, WholeTreeAtAQuarterScale) {
     }
     expected.sort();
     EXPECT_EQ(tree(root), expected);
-    EXPECT_EQ(expected.size(), 1 + 5 + 30 * 23 + 16);
+    EXPECT_EQ(expected.size(), 1 + 5 + 30 * 23 + 30);
     for (const auto& [name, size] : sizes) EXPECT_EQ(pixelsOf(QDir(root).filePath(name)), size) << name.toStdString();
 
     const QJsonObject doc = readDocument(QDir(root).filePath("themes.json"));

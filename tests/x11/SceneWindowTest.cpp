@@ -378,6 +378,9 @@ TEST_F(SceneX11, LiveDesktopsShowTheirOrnamentsAroundFiveWidgets) {
         // without a needle, which would sway between the two pictures.
         {Skin::hifi, true, {{WidgetKind::clock, {560, 400}}, {WidgetKind::calendar, {1000, 400}}, {WidgetKind::disk, {1300, 420}},
                       {WidgetKind::downloads, {600, 700}}, {WidgetKind::battery, {1050, 720}}}},
+        // A console name plate above each widget, named in reading order.
+        {Skin::apollo, true, {{WidgetKind::clock, {560, 400}}, {WidgetKind::cpu, {1000, 400}}, {WidgetKind::disk, {1300, 420}},
+                        {WidgetKind::calendar, {600, 700}}, {WidgetKind::battery, {1050, 720}}}},
     };
     WidgetManager& manager = WidgetManager::shared();
     manager.hooks.refreshScene = [] { SceneController::shared().refresh(); };

@@ -77,7 +77,7 @@ double Clock::displayWidth() {
     return std::max(fieldsRow, SevenSegment::width(QStringLiteral("+00000"), registerHeight));
 }
 
-View Clock::face(const QDateTime& shown, View lamps, View r1) const {
+View Clock::display(const QDateTime& shown, View r1) {
     const Fields f = fields(shown);
     const QColor accent = el();
     const auto pair = [&accent](const QString& label, const QString& value) {
@@ -89,7 +89,7 @@ View Clock::face(const QDateTime& shown, View lamps, View r1) const {
                    SevenSegment{.text = value, .height = fieldHeight, .color = accent}.view().id(QStringLiteral("apollo.clock.field")),
                });
     };
-    const View display = Window{vstack(HAlign::trailing, 4, {
+    return Window{vstack(HAlign::trailing, 4, {
                                     hstack(VAlign::center, fieldGap, {
                                         pair(fieldLabels[0], f.prog),
                                         pair(fieldLabels[1], f.verb),
@@ -102,27 +102,39 @@ View Clock::face(const QDateTime& shown, View lamps, View r1) const {
                                         .id(QStringLiteral("apollo.clock.r2")),
                                 })
                                     .fixedSize()}
-                             .body();
+        .body();
+}
+
+View Clock::arrange(View lamps, View display) {
     return hstack(VAlign::center, 12, {
-               vstack(HAlign::center, 5, {std::move(lamps), ActivityLamp{accent}.body()}),
-               display,
+               vstack(HAlign::center, 5, {std::move(lamps), ActivityLamp{el()}.body()}),
+               std::move(display),
            })
         .padding(Edge::horizontal, inset + 4)
         .frame(whole);
 }
 
+View Clock::face(const QDateTime& shown, const Lamps& lit) {
+    return arrange(lampColumn(lit), display(shown, SevenSegment{.text = fields(shown).r1, .height = registerHeight, .color = el()}
+                                                       .view()
+                                                       .id(QStringLiteral("apollo.clock.r1"))));
+}
+
 View Clock::body() const {
-    const Clock clock = *this;
     const SystemMonitor* m = monitor;
-    // The fields and R2 change once a minute; the three lamps and R1 are looked at every second.
-    return SecondsTimeline::byMinute(
-        config,
-        [clock](const SecondsTick& tick, Views pieces) { return clock.face(tick.shown, std::move(pieces[0]), std::move(pieces[1])); },
-        {[m](const SecondsTick&) { return lampColumn(lamps(m->downRate(), m->cpu(), m->battery())); },
-         [](const SecondsTick& tick) {
-             return SevenSegment{.text = fields(tick.shown).r1, .height = registerHeight, .color = el()}.view()
-                 .id(QStringLiteral("apollo.clock.r1"));
-         }});
+    // The three lamps are looked at every second; the display's fields and R2 change once a
+    // minute, R1 every ten seconds. The activity lamp stands outside both timelines, so the window
+    // composes its frames itself.
+    const View lit = SecondsTimeline{.content = [m](const SecondsTick&) { return lampColumn(lamps(m->downRate(), m->cpu(), m->battery())); },
+                                     .config = config}
+                         .view();
+    const View shown = SecondsTimeline::byMinute(
+        config, [](const SecondsTick& tick, Views pieces) { return display(tick.shown, std::move(pieces[0])); },
+        {[](const SecondsTick& tick) {
+            return SevenSegment{.text = fields(tick.shown).r1, .height = registerHeight, .color = el()}.view()
+                .id(QStringLiteral("apollo.clock.r1"));
+        }});
+    return arrange(lit, shown);
 }
 
 // MARK: Calendar
@@ -295,9 +307,10 @@ View Processes::body() const {
     const auto& all = monitor->processes();
     Views rows;
     for (size_t i = 0; i < all.size() && i < Processes::rows; ++i)
-        rows.push_back(hstack(VAlign::center, std::nullopt, {
+        // Narrow gaps, so a name of ten capitals keeps them all beside a share of five figures.
+        rows.push_back(hstack(VAlign::center, 4, {
                            text(name(all[i].name)).font(crt(10.5)).lineLimit(1).id(QStringLiteral("apollo.processes.name")),
-                           spacer(),
+                           spacer(0),
                            text(share(all[i].cpu)).font(crt(10.5)).lineLimit(1).fixedSize()
                                .id(QStringLiteral("apollo.processes.share")),
                        })
@@ -374,7 +387,15 @@ Events::Paper Events::paper(QSizeF size) {
     return out;
 }
 
-View Events::content(const std::optional<QString>& status, const std::vector<EventRow>& events) {
+size_t Events::wrapped(size_t count, double height) {
+    const double line = TextService::shared().metrics(teletype(10.5)).lineHeight;
+    // The paper's margin and the stack's padding, then the heading's line.
+    const double room = height - 2 * 12 - 2 * 10 - line - double(count) * (3 + line);
+    if (!(line > 0) || !(room > 0)) return 0;
+    return std::min(count, size_t(std::floor(room / line + 1e-9)));
+}
+
+View Events::content(const std::optional<QString>& status, const std::vector<EventRow>& events, double height) {
     const QLocale locale;
     // The heading is a shade wider than the paper's lines at the tile's size: it narrows rather
     // than wrap.
@@ -383,8 +404,10 @@ View Events::content(const std::optional<QString>& status, const std::vector<Eve
     if (status) {
         items.push_back(text(status->toUpper()).id(QStringLiteral("apollo.events.status")));
     } else {
-        for (size_t i = 0; i < events.size() && i < rows; ++i)
-            items.push_back(text(line(events[i], locale)).lineLimit(2).id(QStringLiteral("apollo.events.line")));
+        // A line wraps to a second one while the paper has room for it, the soonest first.
+        const size_t shown = std::min(events.size(), rows), twice = wrapped(shown, height);
+        for (size_t i = 0; i < shown; ++i)
+            items.push_back(text(line(events[i], locale)).lineLimit(i < twice ? 2 : 1).id(QStringLiteral("apollo.events.line")));
     }
     items.push_back(spacer(0));
     const View sheet = canvas([](QPainter& p, QSizeF size) {
@@ -394,7 +417,9 @@ View Events::content(const std::optional<QString>& status, const std::vector<Eve
         p.setPen(Qt::NoPen);
         p.setBrush(grey(0.55));
         for (const QRectF& hole : sheetOf.holes) p.drawEllipse(hole);
-        for (const QRectF& bar : sheetOf.bars) p.fillRect(bar, srgb(0.85, 0.92, 0.85, 0.5));
+        // The last bar may reach past the foot of the sheet: the sheet ends there.
+        const QRectF sheet(QPointF(), size);
+        for (const QRectF& bar : sheetOf.bars) p.fillRect(bar & sheet, srgb(0.85, 0.92, 0.85, 0.5));
     });
     return vstack(HAlign::leading, 3, std::move(items))
         .font(teletype(10.5))
@@ -406,7 +431,12 @@ View Events::content(const std::optional<QString>& status, const std::vector<Eve
         .padding(12);
 }
 
-View Events::body() const { return content(service->status(), service->events()); }
+View Events::body() const {
+    const EventsService* events = service;
+    const std::optional<QString> status = events->status();
+    const std::vector<EventRow> rows = events->events();
+    return geometryReader([status, rows](QSizeF size) { return content(status, rows, size.height()); });
+}
 
 // MARK: Now playing
 

@@ -44,7 +44,13 @@ struct Clock {
     static view::View lampColumn(const Lamps& lit);
     // The display's width inside its window: the labelled fields' row or the registers, the wider.
     static double displayWidth();
-    view::View face(const QDateTime& shown, view::View lamps, view::View r1) const;
+    // The display window: the fields, the divider, R1 (handed in: it changes every ten seconds)
+    // and R2.
+    static view::View display(const QDateTime& shown, view::View r1);
+    // The lamp column (the three lamps handed in, the activity lamp under them) beside the display.
+    static view::View arrange(view::View lamps, view::View display);
+    // The whole face at one moment.
+    static view::View face(const QDateTime& shown, const Lamps& lit);
     view::View body() const;
 };
 
@@ -142,7 +148,11 @@ struct Events {
         std::vector<QRectF> bars;
     };
     static Paper paper(QSizeF size);
-    static view::View content(const std::optional<QString>& status, const std::vector<EventRow>& events);
+    // How many of `count` lines may wrap to a second line on a face `height` high, the first ones
+    // first: what room the heading and one line each leave, in whole lines.
+    static size_t wrapped(size_t count, double height);
+    static view::View content(const std::optional<QString>& status, const std::vector<EventRow>& events,
+                              double height = 170);
     view::View body() const;
 };
 
