@@ -238,19 +238,22 @@ View Network::chart(const std::vector<double>& down, const std::vector<double>& 
                          .lineWidth = 1.2, .smooth = false}
             .view();
     };
+    // The pens keep their line's width inside the strip and the ruling stops at its edges, where
+    // the black border covers it: nothing needs the rounded clip a redraw would pay for.
     return zstack({
-               color(paper),
+               shape(strip).fill(paper),
                canvas([](QPainter& p, QSizeF size) {
-                   QPen line(withOpacity(red, 0.18), 0.5);
-                   p.setPen(line);
-                   for (const double x : ruling(size.width(), gridX)) p.drawLine(QPointF(x, 0), QPointF(x, size.height()));
-                   for (const double y : ruling(size.height(), gridY)) p.drawLine(QPointF(0, y), QPointF(size.width(), y));
+                   QVector<QLineF> lines;
+                   for (const double x : ruling(size.width(), gridX)) lines.append(QLineF(x, 0, x, size.height()));
+                   for (const double y : ruling(size.height(), gridY)) lines.append(QLineF(0, y, size.width(), y));
+                   p.setClipRect(QRectF(QPointF(), size));
+                   p.setPen(QPen(withOpacity(red, 0.18), 0.5));
+                   p.drawLines(lines);
                }).id(QStringLiteral("apollo.network.grid")),
                pen(down, QColor(Qt::black)).id(QStringLiteral("apollo.network.down")),
                pen(up, blueInk).id(QStringLiteral("apollo.network.up")),
            })
         .frame(std::nullopt, chartHeight)
-        .clipShape(strip)
         .overlay(shape(strip).strokeBorder(QColor(Qt::black), 1.5))
         .id(QStringLiteral("apollo.network.chart"));
 }
