@@ -508,7 +508,10 @@ TEST(AtlasItinerary, LeadersStartTimesAtMostFourAndTheStatus) {
     const Layout cut = placed(Itinerary::content(std::nullopt, {event(0, now, false, QStringLiteral("Quarterly planning with the whole field team"))}), small);
     EXPECT_TRUE(shownText(cut, "atlas.itinerary.title").endsWith(QChar(0x2026)));
     EXPECT_FALSE(shownText(cut, "atlas.itinerary.when").endsWith(QChar(0x2026)));
-    EXPECT_TRUE(entries(placed(Itinerary::content(std::nullopt, {}), small), "atlas.itinerary.row").empty());
+    // With nothing to list, the caption stays at the leading edge.
+    const Layout none = placed(Itinerary::content(std::nullopt, {}), small);
+    EXPECT_TRUE(entries(none, "atlas.itinerary.row").empty());
+    EXPECT_NEAR(frameOf(none, "atlas.heading").left(), inset, 1e-9);
     const Layout refused = placed(dress(Itinerary::content(QStringLiteral("Calendar access was refused."), events)), small);
     EXPECT_TRUE(entries(refused, "atlas.itinerary.row").empty());
     EXPECT_EQ(shownText(refused, "atlas.itinerary.status"), "Calendar access was refused.");

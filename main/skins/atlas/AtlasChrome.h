@@ -5,6 +5,7 @@
 #include "platform/view/View.h"
 
 #include <QLineF>
+#include <QPainter>
 #include <QSizeF>
 #include <vector>
 
@@ -19,6 +20,14 @@ struct Legend {
     // The two strokes of each corner's cross on a card of `size`, in the card's coordinates:
     // horizontal then vertical for (0, 0), (w, 0), (0, h) and (w, h).
     static std::vector<QLineF> crosses(QSizeF size);
+    // The card's drop shadow, black at 0.18, 2 points down, softened by a Gaussian of sigma 1.5
+    // points: worked out rather than blurred (a blurred picture of a medium card cost several
+    // milliseconds a frame). Its opacity `d` points outside the shifted card's edge (inside when
+    // negative): 0.18 × the normal distribution's tail beyond d / 1.5.
+    static constexpr double shadowOpacity = 0.18, shadowSigma = 1.5, shadowDrop = 2;
+    static constexpr double shadowReach = 5;  // from the edge, each way: beyond three sigmas
+    static double shadowAt(double d);
+    static void drawShadow(QPainter& p, const QRectF& card);
     view::View body() const;
     operator view::View() const { return body(); }
 };

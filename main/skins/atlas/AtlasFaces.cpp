@@ -21,8 +21,13 @@ using namespace view;
 
 namespace {
 
-// The column of a small face, padded as most atlas faces are.
-View padded(View v) { return v.padding(Edge::horizontal, inset).padding(Edge::vertical, inset - 2); }
+// The column of a small face, padded as most atlas faces are; at the leading edge however narrow
+// (a list with no rows yet keeps its caption where the rows would start).
+View padded(View v) {
+    return v.frame({.maxWidth = infinity, .alignment = Alignment::leading})
+        .padding(Edge::horizontal, inset)
+        .padding(Edge::vertical, inset - 2);
+}
 
 // The leader between a name and its figure.
 View leader() { return DottedLine{.color = faint, .dash = {1, 2}, .lineWidth = 1}.view(); }
