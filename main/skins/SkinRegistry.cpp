@@ -2,12 +2,12 @@
 
 #include "main/core/base/Color.h"
 #include "main/skins/aero/AeroPalette.h"
-#include "main/skins/atlas/AtlasPalette.h"
 #include "main/skins/cockpit/CockpitPalette.h"
 #include "main/skins/groove/GroovePalette.h"
 #include "main/skins/overdrive/OverdrivePalette.h"
 #include "main/skins/abyss/AbyssSkins.h"
 #include "main/skins/apollo/ApolloSkins.h"
+#include "main/skins/atlas/AtlasSkins.h"
 #include "main/skins/bauhaus/BauhausSkins.h"
 #include "main/skins/chalk/ChalkSkins.h"
 #include "main/skins/classic/ClassicSkins.h"
@@ -109,20 +109,7 @@ const SkinDefinition* table() {
         },
         ApolloSkin::definition(),
         AbyssSkin::definition(),
-        SkinDefinition{
-            .skin = Skin::atlas,
-            .style = [](Skin) -> SkinStyle {
-                return {
-                    .title = plus(AtlasSkin::caps, 1), .body = plus(AtlasSkin::note), .number = plus(AtlasSkin::figure, 1),
-                    .ink = AtlasSkin::ink, .soft = AtlasSkin::soft, .faint = AtlasSkin::faint,
-                    .accent = AtlasSkin::route(), .up = AtlasSkin::forest, .down = AtlasSkin::route(),
-                    .uppercase = true, .inset = AtlasSkin::inset + 2, .corner = 0,
-                };
-            },
-            .originalAccent = [](Skin) { return QColor(AtlasSkin::routeDefault); },
-            .swatches = SwatchSet::light,
-            .dial = DialFlavor::ticks,
-        },
+        AtlasSkin::definition(),
         KyotoSkin::definition(),
         CorkSkin::definition(),
         MinimalSkin::definition(Skin::polar),

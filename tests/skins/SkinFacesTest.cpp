@@ -41,7 +41,7 @@ bool built(Skin skin) {
     return f == SkinFamily::glass || f == SkinFamily::minimal || f == SkinFamily::night || skin == Skin::paper ||
            skin == Skin::neon || skin == Skin::abyss || skin == Skin::classic || skin == Skin::kyoto ||
            skin == Skin::cork || skin == Skin::bauhaus || skin == Skin::chalk || skin == Skin::grove ||
-           skin == Skin::quest || skin == Skin::hifi || skin == Skin::apollo;
+           skin == Skin::quest || skin == Skin::hifi || skin == Skin::apollo || skin == Skin::atlas;
 }
 
 }  // namespace
@@ -168,9 +168,9 @@ TEST(SkinFaces, FacesRedrawWhenTheirServicePublishes) {
     EXPECT_EQ(redraws, 1);
     // The monitor numbers its readings: the widget can tell whether the face read any that changed.
     EXPECT_EQ(from, &s.monitor);
-    // A clock reads no service; a concept skin is not offered at all.
+    // A clock reads no service; a concept skin whose faces are not built is not offered at all.
     EXPECT_TRUE(SkinFaces::observe(Skin::polar, WidgetKind::clock, s.env, &context, [](const ReadSource*) {}).empty());
-    EXPECT_TRUE(SkinFaces::observe(Skin::atlas, WidgetKind::memory, s.env, &context, [](const ReadSource*) {}).empty());
+    EXPECT_TRUE(SkinFaces::observe(Skin::cockpit, WidgetKind::memory, s.env, &context, [](const ReadSource*) {}).empty());
     const auto player = SkinFaces::observe(Skin::mono, WidgetKind::nowPlaying, s.env, &context,
                                            [&](const ReadSource* source) { ++redraws, from = source; });
     s.player.loadPreviewData();
@@ -186,7 +186,8 @@ TEST(SkinFaces, APlayerWakesEverySecondOnlyWhileATrackPlays) {
     // Nothing playing: the face cannot change until the service publishes, which rebuilds it.
     for (const bool playing : {false, true})
         for (const Skin skin : {Skin::glass, Skin::polar, Skin::obsidian, Skin::neon, Skin::paper, Skin::classic, Skin::abyss,
-                                Skin::kyoto, Skin::cork, Skin::bauhaus, Skin::chalk, Skin::grove, Skin::hifi}) {
+                                Skin::kyoto, Skin::cork, Skin::bauhaus, Skin::chalk, Skin::grove, Skin::hifi,
+                                Skin::atlas}) {
             SCOPED_TRACE(rawValue(skin).toStdString() + (playing ? " playing" : " idle"));
             Services s;
             NowPlayingService idle;  // no player has answered

@@ -381,6 +381,10 @@ TEST_F(SceneX11, LiveDesktopsShowTheirOrnamentsAroundFiveWidgets) {
         // A console name plate above each widget, named in reading order.
         {Skin::apollo, true, {{WidgetKind::clock, {560, 400}}, {WidgetKind::cpu, {1000, 400}}, {WidgetKind::disk, {1300, 420}},
                         {WidgetKind::calendar, {600, 700}}, {WidgetKind::battery, {1050, 720}}}},
+        // A thin dashed route wound through the widgets with a pennant every 280 points: spread
+        // out, so that enough of it lies in the open.
+        {Skin::atlas, true, {{WidgetKind::clock, {400, 110}}, {WidgetKind::cpu, {110, 670}}, {WidgetKind::memory, {690, 670}},
+                       {WidgetKind::disk, {690, 380}}, {WidgetKind::battery, {110, 380}}}},
     };
     WidgetManager& manager = WidgetManager::shared();
     manager.hooks.refreshScene = [] { SceneController::shared().refresh(); };
