@@ -186,8 +186,7 @@ TEST(SkinFaces, APlayerWakesEverySecondOnlyWhileATrackPlays) {
     // Nothing playing: the face cannot change until the service publishes, which rebuilds it.
     for (const bool playing : {false, true})
         for (const Skin skin : {Skin::glass, Skin::polar, Skin::obsidian, Skin::neon, Skin::paper, Skin::classic, Skin::abyss,
-                                Skin::kyoto, Skin::cork, Skin::bauhaus, Skin::chalk, Skin::grove, Skin::hifi,
-                                Skin::atlas}) {
+                                Skin::kyoto, Skin::cork, Skin::bauhaus, Skin::chalk, Skin::grove, Skin::hifi, Skin::atlas}) {
             SCOPED_TRACE(rawValue(skin).toStdString() + (playing ? " playing" : " idle"));
             Services s;
             NowPlayingService idle;  // no player has answered
