@@ -379,8 +379,8 @@ TEST_F(SceneX11, LiveDesktopsShowTheirOrnamentsAroundFiveWidgets) {
         {Skin::hifi, true, {{WidgetKind::clock, {560, 400}}, {WidgetKind::calendar, {1000, 400}}, {WidgetKind::disk, {1300, 420}},
                       {WidgetKind::downloads, {600, 700}}, {WidgetKind::battery, {1050, 720}}}},
         // A console name plate above each widget, named in reading order.
-        {Skin::apollo, true, {{WidgetKind::clock, {560, 400}}, {WidgetKind::cpu, {1000, 400}}, {WidgetKind::disk, {1300, 420}},
-                        {WidgetKind::calendar, {600, 700}}, {WidgetKind::battery, {1050, 720}}}},
+        {Skin::apollo, true, {{WidgetKind::clock, {300, 620}}, {WidgetKind::cpu, {150, 380}}, {WidgetKind::memory, {400, 380}},
+                        {WidgetKind::disk, {650, 380}}, {WidgetKind::battery, {650, 620}}}},
         // A thin dashed route wound through the widgets with a pennant every 280 points: spread
         // out, so that enough of it lies in the open.
         {Skin::atlas, true, {{WidgetKind::clock, {400, 110}}, {WidgetKind::cpu, {110, 670}}, {WidgetKind::memory, {690, 670}},
