@@ -75,7 +75,8 @@ namespace {
 
 class SweepArt final : public view::MotionArt {
 public:
-    SweepArt(QColor color, double period) : color_(color), period_(period) {}
+    // In 8 bits a channel, as the key has it: equal keys draw equal sweeps.
+    SweepArt(QColor color, double period) : color_(QColor::fromRgba(color.rgba())), period_(period) {}
     std::shared_ptr<const view::MotionPlate> plate(QSize size, double scale) const override {
         const int n = RadarSweep::frames(period_);
         const QColor c = color_;

@@ -107,7 +107,8 @@ void drawBeam(QPainter& p, QSizeF size, const QColor& accent, int k) {
 
 class BeamArt final : public MotionArt {
 public:
-    explicit BeamArt(QColor accent) : accent_(accent) {}
+    // In 8 bits a channel, as the key has it: equal keys draw equal beams.
+    explicit BeamArt(QColor accent) : accent_(QColor::fromRgba(accent.rgba())) {}
     std::shared_ptr<const MotionPlate> plate(QSize size, double scale) const override {
         const QColor accent = accent_;
         return std::make_shared<KeptFramesPlate>(

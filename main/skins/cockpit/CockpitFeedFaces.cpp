@@ -140,7 +140,8 @@ View Weather::content(const std::optional<WeatherSnapshot>& snapshot, const QStr
     const int code = snapshot->code;
     const View scopeView = zstack({
                                canvas([code](QPainter& p, QSizeF size) { drawScope(p, size, code); }),
-                               RadarSweep{.color = cyan}.composed().clipShape(Shape::circle()),
+                               // The sweep keeps to the disc by itself; a window composes it only unclipped.
+                               RadarSweep{.color = cyan}.composed(),
                                circle().strokeBorder(grey(0.4), 3),
                            })
                                .frame(scope, scope)
