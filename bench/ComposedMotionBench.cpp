@@ -39,6 +39,9 @@ BENCHMARK(BM_AbyssSonarBeamFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)
 void BM_AbyssBubblesFrame(benchmark::State& state) { composedFrames(state, Skin::abyss, WidgetKind::memory, 15); }
 BENCHMARK(BM_AbyssBubblesFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
+void BM_CockpitSweepFrame(benchmark::State& state) { composedFrames(state, Skin::cockpit, WidgetKind::weather, 15); }
+BENCHMARK(BM_CockpitSweepFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
 // Apollo's activity lamp beside the clock's display, eight frames a second.
 void BM_ApolloActivityLampFrame(benchmark::State& state) { composedFrames(state, Skin::apollo, WidgetKind::clock, 8); }
 BENCHMARK(BM_ApolloActivityLampFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);

@@ -2,7 +2,6 @@
 
 #include "main/core/base/Color.h"
 #include "main/skins/aero/AeroPalette.h"
-#include "main/skins/cockpit/CockpitPalette.h"
 #include "main/skins/groove/GroovePalette.h"
 #include "main/skins/overdrive/OverdrivePalette.h"
 #include "main/skins/abyss/AbyssSkins.h"
@@ -11,6 +10,7 @@
 #include "main/skins/bauhaus/BauhausSkins.h"
 #include "main/skins/chalk/ChalkSkins.h"
 #include "main/skins/classic/ClassicSkins.h"
+#include "main/skins/cockpit/CockpitSkins.h"
 #include "main/skins/cork/CorkSkins.h"
 #include "main/skins/glass/GlassSkins.h"
 #include "main/skins/grove/GroveSkins.h"
@@ -93,20 +93,7 @@ const SkinDefinition* table() {
         ChalkSkin::definition(),
         QuestSkin::definition(),
         GlassSkin::definition(),
-        SkinDefinition{
-            .skin = Skin::cockpit,
-            .style = [](Skin) -> SkinStyle {
-                return {
-                    .title = plus(CockpitSkin::placard, 1), .body = plus(CockpitSkin::placard), .number = plus(CockpitSkin::figure),
-                    .ink = CockpitSkin::ink, .soft = CockpitSkin::soft, .faint = CockpitSkin::faint,
-                    .accent = CockpitSkin::amber(), .up = CockpitSkin::green, .down = CockpitSkin::red,
-                    .uppercase = true, .inset = CockpitSkin::inset + 4, .corner = 4,
-                };
-            },
-            .originalAccent = [](Skin) { return QColor(CockpitSkin::amberDefault); },
-            .swatches = SwatchSet::instrument,
-            .dial = DialFlavor::ticks,
-        },
+        CockpitSkin::definition(),
         ApolloSkin::definition(),
         AbyssSkin::definition(),
         AtlasSkin::definition(),

@@ -41,7 +41,8 @@ bool built(Skin skin) {
     return f == SkinFamily::glass || f == SkinFamily::minimal || f == SkinFamily::night || skin == Skin::paper ||
            skin == Skin::neon || skin == Skin::abyss || skin == Skin::classic || skin == Skin::kyoto ||
            skin == Skin::cork || skin == Skin::bauhaus || skin == Skin::chalk || skin == Skin::grove ||
-           skin == Skin::quest || skin == Skin::hifi || skin == Skin::apollo || skin == Skin::atlas;
+           skin == Skin::quest || skin == Skin::hifi || skin == Skin::apollo || skin == Skin::atlas ||
+           skin == Skin::cockpit;
 }
 
 }  // namespace
@@ -186,7 +187,8 @@ TEST(SkinFaces, APlayerWakesEverySecondOnlyWhileATrackPlays) {
     // Nothing playing: the face cannot change until the service publishes, which rebuilds it.
     for (const bool playing : {false, true})
         for (const Skin skin : {Skin::glass, Skin::polar, Skin::obsidian, Skin::neon, Skin::paper, Skin::classic, Skin::abyss,
-                                Skin::kyoto, Skin::cork, Skin::bauhaus, Skin::chalk, Skin::grove, Skin::hifi, Skin::atlas}) {
+                                Skin::kyoto, Skin::cork, Skin::bauhaus, Skin::chalk, Skin::grove, Skin::hifi,
+                                Skin::atlas, Skin::cockpit}) {
             SCOPED_TRACE(rawValue(skin).toStdString() + (playing ? " playing" : " idle"));
             Services s;
             NowPlayingService idle;  // no player has answered
@@ -292,6 +294,7 @@ const ComposedCase composedCases[] = {
     {Skin::abyss, WidgetKind::memory, 0.2, false},   {Skin::hifi, WidgetKind::cpu, 0.2, false},
     {Skin::hifi, WidgetKind::network, 0.2, false, 2},
     {Skin::apollo, WidgetKind::clock, 0.125, false},
+    {Skin::cockpit, WidgetKind::weather, 0.2, false},
 };
 
 std::string nameOf(const ComposedCase& c) { return (rawValue(c.skin) + "/" + rawValue(c.kind)).toStdString(); }
