@@ -46,8 +46,6 @@ Automation::Automation(AppSettings* settings, const Clock* clock, QObject* paren
       random_([](qsizetype n) { return static_cast<qsizetype>(QRandomGenerator::global()->bounded(quint64(n))); }) {
     lastShuffle_ = this->clock().now();
     lastCounterReset_ = lastShuffle_;
-    timer_.setTimerType(Qt::CoarseTimer);
-    connect(&timer_, &QTimer::timeout, this, view::PauseGate::deferWhilePaused(this, [this] { tick(); }));
 }
 
 Automation& Automation::shared() {
@@ -63,8 +61,7 @@ AppSettings& Automation::settings() const { return settings_ ? *settings_ : AppS
 const Clock& Automation::clock() const { return clock_ ? *clock_ : Clock::shared(); }
 
 void Automation::start() {
-    timer_.stop();
-    timer_.start(checkIntervalMs);
+    timer_.start(checkIntervalMs / 1000.0, [this] { tick(); });
 }
 
 void Automation::tick() {

@@ -2,12 +2,12 @@
 // Background automation: the two chores the user can schedule in the settings (a new desktop picture at random every so many minutes, the session's download and
 // upload totals back to zero every so many minutes), checked every 30 seconds.
 #include "main/core/Skin.h"
+#include "platform/view/Ticker.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -84,7 +84,7 @@ private:
     const Clock* clock_;
     QDateTime lastShuffle_;
     QDateTime lastCounterReset_;
-    QTimer timer_;
+    view::GridTimer timer_;  // on the grid of the other periodic work
     WallpaperActions actions_;
     std::function<void()> resetDownloads_;
     std::function<qsizetype(qsizetype)> random_;

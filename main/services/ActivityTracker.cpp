@@ -23,9 +23,6 @@ ActivityTracker::ActivityTracker(InputMaker makeInput, UserDefaults* defaults, c
     : QObject(parent), makeInput_(std::move(makeInput)), defaults_(defaults), clock_(clock), hours_(24, 0.0) {
     day_ = dayKey(this->clock().now().date());
     restore();
-    timer_.setTimerType(Qt::CoarseTimer);
-    timer_.setInterval(static_cast<int>(sampleInterval * 1000));
-    connect(&timer_, &QTimer::timeout, this, view::PauseGate::deferWhilePaused(this, [this] { sample(); }));
 }
 
 ActivityTracker::~ActivityTracker() = default;
@@ -102,7 +99,7 @@ void ActivityTracker::save() {
 void ActivityTracker::start() {
     if (started_) return;
     started_ = true;
-    timer_.start();
+    timer_.start(sampleInterval, [this] { sample(); });
     input().start();
 }
 

@@ -7,10 +7,10 @@
 // A record of the wrong shape (an hours list that is not 24 finite, non-negative numbers, …) is
 // treated entry by entry as absent, never indexed.
 #include "platform/input/InputActivity.h"
+#include "platform/view/Ticker.h"
 
 #include <QDate>
 #include <QObject>
-#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -78,7 +78,7 @@ private:
     std::unique_ptr<InputActivity> input_;
     UserDefaults* defaults_;
     const Clock* clock_;
-    QTimer timer_;
+    view::GridTimer timer_;  // on the grid of the other periodic work
 
     std::vector<double> hours_;
     double metres_ = 0;

@@ -122,11 +122,8 @@ void DevicesService::start() {
     if (started_ || preview_) return;
     started_ = true;
     refresh();
-    timer_ = new QTimer(this);
-    timer_->setInterval(kRefreshIntervalMs);
-    timer_->setTimerType(Qt::VeryCoarseTimer);
-    connect(timer_, &QTimer::timeout, this, view::PauseGate::deferWhilePaused(this, [this] { refresh(); }));
-    timer_->start();
+    timer_ = new view::GridTimer(this);  // on the whole minutes, with the clocks' steps
+    timer_->start(kRefreshIntervalMs / 1000.0, [this] { refresh(); });
 }
 
 void DevicesService::refresh() {

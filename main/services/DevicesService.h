@@ -8,10 +8,10 @@
 // value. The scan runs off the main thread at start and every 60 s.
 #include "platform/bluez/BluezDevices.h"
 #include "platform/bluez/PeripheralBatteries.h"
+#include "platform/view/Ticker.h"
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -83,7 +83,7 @@ private:
 
     Sources sources_;
     std::vector<DeviceRow> devices_;
-    QTimer* timer_ = nullptr;
+    view::GridTimer* timer_ = nullptr;
     bool started_ = false;
     bool preview_ = false;
 };

@@ -79,10 +79,8 @@ void EventsService::accessResolved(bool granted) {
     setStatus(std::nullopt);
     reload();
     connect(store_, &CalendarStore::changed, this, &EventsService::reload);
-    timer_ = new QTimer(this);
-    timer_->setInterval(kReloadIntervalMs);
-    connect(timer_, &QTimer::timeout, this, view::PauseGate::deferWhilePaused(this, [this] { reload(); }));
-    timer_->start();
+    timer_ = new view::GridTimer(this);  // on the whole minutes, with the clocks' steps
+    timer_->start(kReloadIntervalMs / 1000.0, [this] { reload(); });
 }
 
 void EventsService::reload() {

@@ -6,13 +6,14 @@
 // and publishes the eight earliest. Local files need no permission; the access request is still
 // asked once so the waiting and refused texts keep their place (a refusal only comes from a store
 // that refuses).
+#include "platform/view/Ticker.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QLocale>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -91,7 +92,7 @@ private:
     std::vector<EventCalendar> calendars_;
     std::optional<QString> status_ = kRequestingText;
     bool started_ = false;
-    QTimer* timer_ = nullptr;
+    view::GridTimer* timer_ = nullptr;
 };
 
 }  // namespace kb

@@ -5,6 +5,7 @@
 #include "platform/mpris/ArtworkFetcher.h"
 #include "platform/view/Timeline.h"
 
+#include <QTimer>
 #include <QtConcurrent>
 
 namespace kb {
@@ -80,18 +81,21 @@ NowPlayingService::~NowPlayingService() = default;
 void NowPlayingService::start() {
     if (timer_) return;
     poll();
-    timer_ = new QTimer(this);
-    timer_->setInterval(kPollIntervalMs);
-    timer_->setTimerType(Qt::PreciseTimer);
-    connect(timer_, &QTimer::timeout, this, view::PauseGate::deferWhilePaused(this, [this] { poll(); }));
-    timer_->start();
+    // On the grid of the other periodic work, and paused with it while a menu or an alert is open.
+    timer_ = new view::GridTimer(this);
+    timer_->start(kPollIntervalMs / 1000.0, [this] { poll(); });
 }
 
 void NowPlayingService::poll() {
     if (pollInFlight_) return;
+    std::shared_ptr<MprisBackend> backend = this->backend();
+    // No player on the bus: what a walk would find, with no worker and no call.
+    if (!backend->mayHavePlayers()) {
+        if (track_) setTrack(std::nullopt);
+        return;
+    }
     pollInFlight_ = true;
     QPointer<NowPlayingService> self(this);
-    std::shared_ptr<MprisBackend> backend = this->backend();
     (void)QtConcurrent::run([self, backend] {
         deliverOnMainThread(self, [result = readNowPlaying(*backend, Clock::shared())](NowPlayingService& s) mutable {
             s.setTrack(std::move(result));

@@ -6,13 +6,13 @@
 // order. A playing reading ends the walk; otherwise the first paused one wins. The players are
 // asked every 2 s on a worker thread, one poll at a time; every D-Bus call has a timeout.
 #include "platform/mpris/MprisClient.h"
+#include "platform/view/Ticker.h"
 
 #include <QDateTime>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -108,7 +108,7 @@ private:
     std::optional<NowPlaying> track_;
     QImage artwork_;
     std::optional<QString> artworkFor_;
-    QTimer* timer_ = nullptr;
+    view::GridTimer* timer_ = nullptr;
     bool pollInFlight_ = false;
 };
 

@@ -61,8 +61,8 @@ SystemMonitor::SystemMonitor(std::unique_ptr<Sources> sources, const Clock* cloc
       downHistory_(historyLength, 0.0), upHistory_(historyLength, 0.0) {
     uptime_ = sources_->uptime();
     for (int i = 0; i < itemCount; ++i) moved(Item(i));
-    timer_.setTimerType(Qt::CoarseTimer);
-    connect(&timer_, &QTimer::timeout, this, &SystemMonitor::tick);
+    // The only periodic work a menu or an alert does not pause.
+    timer_.setRunsWhilePaused(true);
 }
 
 SystemMonitor::~SystemMonitor() = default;
@@ -80,9 +80,8 @@ SystemMonitor& SystemMonitor::shared() {
 
 void SystemMonitor::start(double interval) {
     interval_ = clampFinite(interval, minimumInterval, 86400.0, 2.0);
-    timer_.stop();
     tick();
-    timer_.start(saturatingRound<int>(interval_ * 1000.0));
+    timer_.start(interval_, [this] { tick(); });
 }
 
 void SystemMonitor::setWantedKinds(const std::set<WidgetKind>& kinds) {
@@ -127,6 +126,16 @@ void SystemMonitor::moved(Item item) {
 void SystemMonitor::tick() {
     const Clock& clock = clock_ ? *clock_ : Clock::shared();
     const std::int64_t nowMs = clock.monotonicMs();
+    const QPointer<SystemMonitor> self(this);
+
+    // The process list first: read on a worker while this thread samples the rest and the faces
+    // are built, it is mostly handed back before this thread sleeps, so it costs no wake-up of its own.
+    if (wantsProcesses_ && !processFetchInFlight_) {
+        processFetchInFlight_ = true;
+        sources_->topProcesses(processRows, handBack<std::vector<ProcessRow>>(
+            self, [](SystemMonitor& m, std::vector<ProcessRow> r) { m.deliverProcesses(std::move(r)); }));
+    }
+
 
     const CPUReading cpu = sources_->readCPU();
     assign(cpuItem, cpu_, clampFinite(cpu.total, 0.0, 1.0, 0.0));
@@ -158,19 +167,12 @@ void SystemMonitor::tick() {
     append(rateHistoryItem, downHistory_, downRate_);
     append(rateHistoryItem, upHistory_, upRate_);
 
-    const QPointer<SystemMonitor> self(this);
     if (!diskFetchInFlight_ &&
         (!lastDiskReadMs_ || static_cast<double>(nowMs - *lastDiskReadMs_) > volumeReadSeconds * 1000.0)) {
         lastDiskReadMs_ = nowMs;
         diskFetchInFlight_ = true;
         sources_->readDisks(handBack<std::vector<DiskInfo>>(
             self, [](SystemMonitor& m, std::vector<DiskInfo> d) { m.deliverDisks(std::move(d)); }));
-    }
-
-    if (wantsProcesses_ && !processFetchInFlight_) {
-        processFetchInFlight_ = true;
-        sources_->topProcesses(processRows, handBack<std::vector<ProcessRow>>(
-            self, [](SystemMonitor& m, std::vector<ProcessRow> r) { m.deliverProcesses(std::move(r)); }));
     }
 
     emit changed();

@@ -18,9 +18,9 @@
 #include "main/services/NetworkReader.h"
 #include "main/services/ProcessReader.h"
 #include "platform/ReadLog.h"
+#include "platform/view/Ticker.h"
 
 #include <QObject>
-#include <QTimer>
 #include <array>
 #include <functional>
 #include <memory>
@@ -65,7 +65,8 @@ public:
     static SystemMonitor& shared();
 
     // (Re)starts sampling every `interval` seconds (at least 0.25 s): ticks once at once, then on
-    // a coarse timer (the system may shift a tick by a few percent to save wake-ups).
+    // the process's grid of that interval (every 2 s: the even seconds of the wall clock), with
+    // every widget's step due then.
     void start(double interval);
     double interval() const { return interval_; }
 
@@ -137,7 +138,7 @@ private:
 
     std::unique_ptr<Sources> sources_;
     const Clock* clock_;
-    QTimer timer_;
+    view::GridTimer timer_;
     double interval_ = 0;
 
     double cpu_ = 0;

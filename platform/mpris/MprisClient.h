@@ -45,6 +45,9 @@ class MprisBackend {
 public:
     virtual ~MprisBackend() = default;
     virtual QStringList listPlayers() = 0;  // every org.mpris.MediaPlayer2.* name on the bus
+    // False only while the backend knows that no player is on the bus, so a poll need ask nothing.
+    // Main thread.
+    virtual bool mayHavePlayers() { return true; }
     virtual std::optional<MprisReading> read(const QString& busName) = 0;
     virtual bool send(const QString& busName, MprisCommand command) = 0;
 };

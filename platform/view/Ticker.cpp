@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/view/Timeline.h"
 
+#include <QPointer>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -20,12 +21,12 @@ Ticker::Ticker() {
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] { fire(); });
     connect(&PauseGate::shared(), &PauseGate::changed, this, [this](bool paused) {
-        if (paused) timer_.stop();
-        else fire();  // what fell due meanwhile runs now, once
+        if (paused) arm();  // only what runs while it is held
+        else fire();        // what fell due meanwhile runs now, once
     });
 }
 
-void Ticker::request(const QObject* client, const QDateTime& when, std::function<void()> wake, double fps) {
+void Ticker::request(const QObject* client, const QDateTime& when, std::function<void()> wake, double fps, bool whilePaused) {
     if (!client) return;
     auto it = requests_.find(client);
     if (it == requests_.end()) {
@@ -34,6 +35,7 @@ void Ticker::request(const QObject* client, const QDateTime& when, std::function
     }
     it->second.atMs = when.toMSecsSinceEpoch();
     it->second.fps = std::isfinite(fps) && fps > 0 ? fps : 0;
+    it->second.whilePaused = whilePaused;
     it->second.wake = std::move(wake);
     if (!firing_) arm();
 }
@@ -68,14 +70,11 @@ QDateTime Ticker::now() const {
 
 void Ticker::arm() {
     armedMs_.reset();
-    if (requests_.empty() || PauseGate::shared().paused()) {
-        timer_.stop();
-        return;
-    }
+    const bool paused = PauseGate::shared().paused();
     std::optional<qint64> earliest;
     double grid = 0;
     for (const auto& [client, r] : requests_)
-        if (r.atMs) {
+        if (r.atMs && (r.whilePaused || !paused)) {
             earliest = std::min(earliest.value_or(*r.atMs), *r.atMs);
             grid = std::max(grid, r.fps);
         }
@@ -90,7 +89,7 @@ void Ticker::arm() {
     } else {
         // The earliest waits for those due a little after it (one wake-up for them all).
         for (const auto& [client, r] : requests_)
-            if (r.atMs && *r.atMs <= *earliest + slackMs) at = std::max(at, *r.atMs);
+            if (r.atMs && (r.whilePaused || !paused) && *r.atMs <= *earliest + slackMs) at = std::max(at, *r.atMs);
     }
     armedMs_ = at;
     const qint64 ms = at - Clock::shared().now().toMSecsSinceEpoch();
@@ -98,13 +97,13 @@ void Ticker::arm() {
 }
 
 int Ticker::fire() {
-    if (PauseGate::shared().paused()) return 0;
+    const bool paused = PauseGate::shared().paused();
     qint64 now = Clock::shared().now().toMSecsSinceEpoch();
     // A timer a hair early serves its tick all the same.
     if (armedMs_ && *armedMs_ > now && *armedMs_ <= now + batchMs) now = *armedMs_;
     std::vector<std::pair<const QObject*, std::function<void()>>> due;
     for (auto& [client, r] : requests_)
-        if (r.atMs && *r.atMs <= now + batchMs) {
+        if (r.atMs && *r.atMs <= now + batchMs && (r.whilePaused || !paused)) {
             r.atMs.reset();
             due.emplace_back(client, std::exchange(r.wake, nullptr));
         }
@@ -117,6 +116,50 @@ int Ticker::fire() {
     firingMs_.reset();
     arm();
     return int(due.size());
+}
+
+GridTimer::GridTimer(QObject* parent) : QObject(parent) {}
+
+GridTimer::~GridTimer() { Ticker::shared().cancel(this); }
+
+void GridTimer::start(double seconds, std::function<void()> work) {
+    const double s = std::isfinite(seconds) ? std::clamp(seconds, 0.001, 86400.0) : 1.0;
+    intervalMs_ = std::max<qint64>(1, std::llround(s * 1000));
+    work_ = std::move(work);
+    nextMs_.reset();
+    arm();
+}
+
+void GridTimer::stop() {
+    intervalMs_ = 0;
+    nextMs_.reset();
+    work_ = nullptr;
+    Ticker::shared().cancel(this);
+}
+
+std::optional<QDateTime> GridTimer::nextRun() const {
+    if (!nextMs_) return std::nullopt;
+    return Schedule::atReference(*nextMs_);
+}
+
+void GridTimer::setRunsWhilePaused(bool on) {
+    if (whilePaused_ == on) return;
+    whilePaused_ = on;
+    if (isActive()) arm();
+}
+
+void GridTimer::arm() {
+    // The first instant of the grid after the one being served (or after now), past those the
+    // ticker serves with it.
+    const qint64 now = Schedule::msSinceReference(Ticker::shared().now()) + Ticker::batchMs;
+    const qint64 k = now >= 0 ? now / intervalMs_ : -((-now + intervalMs_ - 1) / intervalMs_);
+    nextMs_ = (k + 1) * intervalMs_;
+    QPointer<GridTimer> self(this);
+    Ticker::shared().request(this, Schedule::atReference(*nextMs_), [self] {
+        if (!self || !self->isActive()) return;
+        self->arm();  // first: the work may stop or start it again
+        if (auto work = self->work_) work();
+    }, 0, whilePaused_);
 }
 
 }  // namespace kb::view

@@ -62,17 +62,19 @@ void packRows(std::uint8_t* to, const QImage& image, const QRect& r) {
 // A ring of memory shared with the X server: a small put is copied into it and the server reads
 // it from there, so its pixels never cross the connection and a tick's puts for every window leave
 // in one write. Bytes are used again only once the server has read them: a fence (a request with a
-// reply) follows what was put once the writer has filled half the ring since the last fence, and
-// the bytes before a fence are free again once its reply has come, long before the writer comes
-// round to them. A fence's reply wakes the connection's reader thread, so fences come only as often
-// as the ring must be used again, never with every frame. Without room the server is done with,
-// the caller sends through the connection.
+// reply) follows what was put once the writer has filled three quarters of the ring since the last
+// fence, and the bytes before a fence are free again once its reply has come, long before the
+// writer has filled the last quarter. A fence's reply wakes the connection's reader thread, so
+// fences come only as often as the ring must be used again, never with every frame: a desktop of
+// frost rims puts about one and a half megabytes a second, two fences a second. Without room the
+// server is done with, the caller sends through the connection.
 //
 // Made only for a desktop that puts many pixels a second (a frost rim turning on every widget):
 // for the rest, the ring's memory and the fences' replies would cost more than the copies saved.
 class SharedRing {
 public:
-    static constexpr size_t size = 512 * 1024;
+    static constexpr size_t size = 1024 * 1024;
+    static constexpr size_t fenceEvery = size / 4 * 3;
     static constexpr std::chrono::seconds span{2};
     static inline size_t threshold = 2 * 1024 * 1024;  // bytes of small puts within `span`
 
@@ -89,7 +91,7 @@ public:
             st = State{};
             st.countedFor = c;
         }
-        if (bytes > size / 2) return nullptr;
+        if (bytes > size / 4) return nullptr;
         const auto now = std::chrono::steady_clock::now();
         if (now - st.since > span) {
             st.since = now;
@@ -106,7 +108,7 @@ public:
     // rows do not fit in what the server has read.
     bool put(xcb_connection_t* c, xcb_drawable_t drawable, xcb_gcontext_t gc, const QImage& image, const QRect& r, QPoint target) {
         const size_t bytes = size_t(r.width()) * size_t(r.height()) * 4;
-        if (bytes > size / 2) return false;
+        if (bytes > size / 4) return false;
         retire(c);
         std::uint64_t at = head_;
         if (at % size + bytes > size) at += size - at % size;  // the rows lie in one piece
@@ -119,9 +121,9 @@ public:
         return true;
     }
 
-    // Before a flush: a fence after what was put since the last one, once that is half the ring.
+    // Before a flush: a fence after what was put since the last one, once that is enough.
     void fence(xcb_connection_t* c) {
-        if (head_ - fenced_ < size / 2) return;
+        if (head_ - fenced_ < fenceEvery) return;
         fences_.push_back({xcb_get_input_focus(c).sequence, head_});
         fenced_ = head_;
     }

@@ -41,6 +41,14 @@ public:
         std::lock_guard lock(m_);
         players_[bus] = std::move(r);
     }
+    void quit(const QString& bus) {
+        std::lock_guard lock(m_);
+        players_.erase(bus);
+    }
+    int lists() {
+        std::lock_guard lock(m_);
+        return lists_;
+    }
     int reads(const QString& bus) {
         std::lock_guard lock(m_);
         return reads_[bus];
@@ -55,8 +63,14 @@ public:
         std::lock_guard lock(m_);
         return commands_;
     }
+    // Knows its players as the real backend does once it follows the bus's names.
+    bool mayHavePlayers() override {
+        std::lock_guard lock(m_);
+        return !players_.empty();
+    }
     QStringList listPlayers() override {
         std::lock_guard lock(m_);
+        ++lists_;
         QStringList names;
         for (auto& [k, v] : players_) names << k;
         return names;
@@ -77,6 +91,7 @@ private:
     std::map<QString, std::optional<MprisReading>> players_;
     std::map<QString, int> reads_;
     std::vector<std::pair<QString, MprisCommand>> commands_;
+    int lists_ = 0;
 };
 
 // Holds every fetch until the test answers it.
@@ -282,6 +297,30 @@ TEST(NowPlayingService, CoverFollowsIdentityAndDropsLateResults) {
     EXPECT_TRUE(service.artwork().isNull());
 }
 
+TEST(NowPlayingService, APollWithNoPlayerOnTheBusAsksNothing) {
+    // An idle desktop polls every 2 s: without a player it must cost no worker and no bus call,
+    // and a player that quits still takes its track away.
+    auto backend = std::make_shared<FakeBackend>();
+    NowPlayingService service(backend, new FakeFetcher);
+    int assignments = 0;
+    QObject::connect(&service, &NowPlayingService::trackChanged, [&] { ++assignments; });
+    service.poll();
+    service.poll();
+    kb::test::spin(100);
+    EXPECT_EQ(backend->lists(), 0);
+    EXPECT_EQ(assignments, 0);
+    EXPECT_FALSE(service.track());
+
+    backend->set(kVlc, reading(true, "Now"));
+    service.poll();
+    ASSERT_TRUE(waitUntil([&] { return service.track().has_value(); }));
+    EXPECT_EQ(backend->lists(), 1);
+    backend->quit(kVlc);
+    service.poll();
+    EXPECT_FALSE(service.track());
+    EXPECT_EQ(backend->lists(), 1);
+}
+
 TEST(NowPlayingService, SendGoesToTheTracksPlayerThenPollsAgain) {
     auto backend = std::make_shared<FakeBackend>();
     NowPlayingService service(backend, new FakeFetcher);
@@ -439,6 +478,7 @@ TEST(ArtworkFetcher, DownloadsAreBoundedInSizeAndTime) {
 }
 
 TEST(NowPlayingService, StartPollsAtOnceAndOnlyOnce) {
+    kb::test::ScopedClock clock(QDateTime::fromString("2026-12-11T21:30:40.250Z", Qt::ISODateWithMs));
     auto backend = std::make_shared<FakeBackend>();
     backend->set(kVlc, reading(true, "Now"));
     NowPlayingService service(backend, new FakeFetcher);
@@ -447,7 +487,7 @@ TEST(NowPlayingService, StartPollsAtOnceAndOnlyOnce) {
     ASSERT_TRUE(waitUntil([&] { return service.track().has_value(); }));
     EXPECT_EQ(service.track()->title, "Now");
     kb::test::spin(200);
-    EXPECT_EQ(backend->reads(kVlc), 1);  // the next poll is 2 s away
+    EXPECT_EQ(backend->reads(kVlc), 1);  // the next is on the next even second, which the clock never reaches
 }
 
 // The shared service is made before anything knows whether it will run live: preview data must

@@ -226,6 +226,25 @@ TEST(ViewHost, ASourcesChangeRebuildsOnlyAViewThatReadWhatChanged) {
     kb::Clock::setShared(nullptr);
 }
 
+namespace {
+
+// Moves the clock from one wake-up of the ticker to the next until `until`, as its timer would;
+// returns how many there were.
+int runTicker(kb::FixedClock& clock, const QDateTime& until) {
+    Ticker& t = Ticker::shared();
+    int wakes = 0;
+    while (const auto next = t.nextWake()) {
+        if (*next > until) break;
+        clock.set(*next);
+        t.fire();
+        ++wakes;
+    }
+    clock.set(until);
+    return wakes;
+}
+
+}  // namespace
+
 TEST(Ticker, WakesEveryClientDueWithOneTimer) {
     kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.250Z", Qt::ISODateWithMs));
     kb::Clock::setShared(&clock);
@@ -312,17 +331,7 @@ TEST(Ticker, MotionsOfOtherRatesAreShownOnTheTicksOfTheFinestGrid) {
         }, c.schedule.frameRate());
     };
     for (Client& c : clients) ask(c);
-    const auto run = [&](const QDateTime& until) {
-        int wakes = 0;
-        while (const auto next = t.nextWake()) {
-            if (*next > until) break;
-            clock.set(*next);
-            t.fire();
-            ++wakes;
-        }
-        clock.set(until);
-        return wakes;
-    };
+    const auto run = [&](const QDateTime& until) { return runTicker(clock, until); };
     const QDateTime start = clock.now();
     EXPECT_EQ(run(start.addSecs(1)), 8);
     ASSERT_EQ(clients[0].shown.size(), 8u);
@@ -350,6 +359,85 @@ TEST(Ticker, MotionsOfOtherRatesAreShownOnTheTicksOfTheFinestGrid) {
     onTime(clients[1], 1);
     for (Client& c : clients) t.cancel(&c.object);
     EXPECT_FALSE(t.nextWake());
+    kb::Clock::setShared(nullptr);
+}
+
+TEST(GridTimer, RunsOnTheGridOfItsInterval) {
+    kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.250Z", Qt::ISODateWithMs));
+    kb::Clock::setShared(&clock);
+    const struct {
+        double seconds;
+        const char* next;
+    } cases[] = {
+        {2, "21:30:42.000"},      // the even seconds
+        {60, "21:31:00.000"},     // the whole minutes
+        {0.25, "21:30:40.500"},   // the quarter after this one
+        {1.5, "21:30:40.500"},    // multiples since the reference date
+        {0.7, "21:30:40.800"},
+        {0, "21:30:40.253"},      // held to a millisecond, past the ticker's batch
+        {NAN, "21:30:41.000"},    // a second
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        GridTimer timer;
+        timer.start(c.seconds, [] {});
+        ASSERT_TRUE(timer.nextRun());
+        EXPECT_EQ(timer.nextRun()->toString("hh:mm:ss.zzz"), c.next);
+        EXPECT_EQ(Ticker::shared().nextWake(), timer.nextRun());
+        timer.stop();
+        EXPECT_FALSE(timer.nextRun());
+        EXPECT_FALSE(Ticker::shared().nextWake());
+    }
+    kb::Clock::setShared(nullptr);
+}
+
+TEST(GridTimer, PeriodicWorkWakesTheProcessWithTheWidgetsSeconds) {
+    // Two widgets' seconds, a sampler and a poll every 2 s and a reload every minute: one wake-up
+    // a second serves them all. A held pause gate stops everything but the sampler; the poll due
+    // meanwhile runs once when it opens.
+    kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.250Z", Qt::ISODateWithMs));
+    kb::Clock::setShared(&clock);
+    Ticker& t = Ticker::shared();
+    std::deque<QObject> widgets(2);
+    int steps = 0;
+    std::function<void(QObject&)> ask = [&](QObject& w) {
+        t.request(&w, *Schedule::everySecond().entry(t.now()).next, [&] {
+            ++steps;
+            ask(w);
+        });
+    };
+    for (QObject& w : widgets) ask(w);
+    std::vector<qint64> sampled, polled, reloaded;
+    const auto at = [&](std::vector<qint64>& into) { return [&] { into.push_back(Schedule::msSinceReference(t.now())); }; };
+    GridTimer sampler, poll, reload;
+    sampler.setRunsWhilePaused(true);
+    sampler.start(2, at(sampled));
+    poll.start(2, at(polled));
+    reload.start(60, at(reloaded));
+    const auto run = [&](int seconds) { return runTicker(clock, clock.now().addSecs(seconds)); };
+    EXPECT_EQ(run(20), 20);  // 21:30:41 … 21:31:00
+    EXPECT_EQ(steps, 40);
+    EXPECT_EQ(sampled.size(), 10u);
+    EXPECT_EQ(polled, sampled);
+    EXPECT_EQ(reloaded.size(), 1u);
+    for (qint64 ms : sampled) EXPECT_EQ(ms % 2000, 0) << ms;
+    for (qint64 ms : reloaded) EXPECT_EQ(ms % 60000, 0) << ms;
+
+    steps = 0;
+    sampled.clear();
+    polled.clear();
+    {
+        const PauseGate::Hold hold;
+        EXPECT_EQ(run(4), 2);
+        EXPECT_EQ(sampled.size(), 2u);
+        EXPECT_EQ(steps + polled.size(), 0u);
+    }
+    EXPECT_EQ(polled.size(), 1u);
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(run(2), 2);
+    EXPECT_EQ(sampled.size(), 3u);
+    EXPECT_EQ(polled.size(), 2u);
+    for (QObject& w : widgets) t.cancel(&w);
     kb::Clock::setShared(nullptr);
 }
 

@@ -217,7 +217,7 @@ TEST(WindowPixels, SharedMemoryIsToldFromTheProcesssOwn) {
 }
 
 TEST(WindowPixels, SmallPutsGoThroughMemorySharedWithTheServerAndNoneIsOverwrittenBeforeItIsRead) {
-    // Three rounds of 512 squares put in one go: four times what the shared ring holds, so the
+    // Three rounds of 1024 squares put in one go: four times what the shared ring holds, so the
     // later ones go through the connection while the server has read none of the first. Every
     // square must arrive with its own colour, every round (the ring used again after each).
     auto* native = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -225,13 +225,13 @@ TEST(WindowPixels, SmallPutsGoThroughMemorySharedWithTheServerAndNoneIsOverwritt
     if (!c) GTEST_SKIP() << "not on X";
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     const xcb_pixmap_t pixmap = xcb_generate_id(c);
-    xcb_create_pixmap(c, 32, pixmap, screen->root, 1024, 512);
+    xcb_create_pixmap(c, 32, pixmap, screen->root, 1024, 1024);
     kb::x11::WindowPixels::setSharedMemoryThreshold(0);
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
-        QImage expected(1024, 512, QImage::Format_ARGB32_Premultiplied);
+        QImage expected(1024, 1024, QImage::Format_ARGB32_Premultiplied);
         QImage square(32, 32, QImage::Format_ARGB32_Premultiplied);
-        for (int i = 0; i < 512; ++i) {
+        for (int i = 0; i < 1024; ++i) {
             square.fill(QColor::fromHsv((i * 7 + round * 120) % 360, 100 + i % 2 * 100, 80 + i % 160, 255 - i % 3 * 60));
             const QPoint at(i % 32 * 32, i / 32 * 32);
             kb::x11::WindowPixels::put(pixmap, square, square.rect(), at);
