@@ -523,12 +523,18 @@ bool ViewHost::composeDue(const QDateTime& now) {
             next = Schedule::frameAtOrAfter(c.fps, frame + 1);
         }
         const double t = double(frame) / 1000.0;
+        // A motion that may touch all of its area at every frame (a turning rim) sends only the
+        // pixels its frame changed: fewer bytes for the server to read and fewer fences.
+        const bool anywhere = c.layers.plate->reach(t).isEmpty();
+        if (anywhere) pack(picture_, c.layers.area, c.before);
         const QRegion touched = c.layers.compose(picture_, t, c.t);
         c.t = t;
         setComposedTime(*c.leaf, t);
         c.timeline->holes.reset();
         c.nextMs = next + Schedule::referenceMs;
-        const QRegion points = touched == c.layers.area ? c.shown : pointsHolding(touched, int(std::lround(devicePixelRatioF())));
+        const QRegion points = anywhere                  ? differingArea(c.layers.area, c.before)
+                               : touched == c.layers.area ? c.shown
+                                                          : pointsHolding(touched, int(std::lround(devicePixelRatioF())));
         if (!sendDirect(points)) update(points);
         any = true;
     }

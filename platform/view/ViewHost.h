@@ -204,6 +204,7 @@ private:
         bool covered = false;  // something lies over it
         double t = 0;         // the frame shown
         qint64 nextMs = 0;    // its next frame, milliseconds since the epoch
+        std::vector<quint32> before;  // its area before the frame being composed
     };
     std::vector<Composed> composed_;
     // Finds the composed motions of the layout and draws each at its frame (the picture then shows
