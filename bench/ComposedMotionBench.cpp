@@ -2,12 +2,15 @@
 // lies beneath the pixels the frame and the one before touch put back from the kept copy, the
 // frame composed over it and what lies over it laid on (the puts to the window aside). Polar's
 // frost rim on a small and a medium panel, abyss's sonar beam under its contacts and its ballast's
-// bubbles under the tank's glass, apollo's activity lamp beside the clock and hi-fi's VU needle
-// under its pivot cover, each at scale 1 and 2. Target: 30 µs a window at scale 1, 60 µs at scale 2.
+// bubbles under the tank's glass, apollo's activity lamp beside the clock, hi-fi's VU needle
+// under its pivot cover and quest's hand hopping before the party's first member and before the
+// music menu's middle entry, each at scale 1 and 2. Target: 30 µs a window at scale 1, 60 µs at
+// scale 2.
 #include "bench/support/ComposedFrames.h"
 #include "bench/support/SampleFaces.h"
 #include "main/skins/SkinChrome.h"
 #include "main/skins/SkinFaces.h"
+#include "main/skins/quest/QuestPieces.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,5 +52,16 @@ BENCHMARK(BM_ApolloActivityLampFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosec
 // Hi-fi's VU needle over the processor's dial, under its pivot cover and the dial's rim.
 void BM_HiFiNeedleFrame(benchmark::State& state) { composedFrames(state, Skin::hifi, WidgetKind::cpu, 15); }
 BENCHMARK(BM_HiFiNeedleFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// Quest's hand before the party's first member and before the music menu's middle entry.
+void BM_QuestCursorFrame(benchmark::State& state) {
+    composedFrames(state, Skin::quest, WidgetKind(state.range(1)), QuestSkin::Cursor::fps);
+}
+BENCHMARK(BM_QuestCursorFrame)
+    ->Args({1, int(WidgetKind::processes)})
+    ->Args({2, int(WidgetKind::processes)})
+    ->Args({1, int(WidgetKind::nowPlaying)})
+    ->Args({2, int(WidgetKind::nowPlaying)})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -36,6 +36,10 @@ public:
         return qHashMulti(art_->key(), static_cast<const FrameData*>(box.data.get())->t);
     }
     const MotionArt* art() const { return art_.get(); }
+    QRectF inkBounds(const LayoutBox& box, const QRectF& children) const override {
+        const QRectF own = art_ ? box.rect.marginsAdded(art_->spill()) : box.rect;
+        return own.united(children);
+    }
     std::vector<QRectF> inkHoles(const LayoutBox& box) const override {
         if (!art_) return {};
         std::vector<QRectF> holes = art_->holes(box.rect.size(), static_cast<const FrameData*>(box.data.get())->t);
@@ -64,11 +68,13 @@ public:
             }
             return;
         }
-        // Another device or a turned painter: the frame alone, laid on as a picture.
-        QImage alone(place.size, QImage::Format_ARGB32_Premultiplied);
+        // Another device or a turned painter: the frame alone, laid on as a picture (with what
+        // it draws beyond its box).
+        const QRect reach = plate->area().boundingRect() | QRect(QPoint(), place.size);
+        QImage alone(reach.size(), QImage::Format_ARGB32_Premultiplied);
         alone.fill(Qt::transparent);
-        plate->compose(alone, QPoint(), t);
-        p.drawImage(box.rect, alone);
+        plate->compose(alone, -reach.topLeft(), t);
+        p.drawImage(QRectF(box.rect.topLeft() + QPointF(reach.topLeft()) / place.scale, QSizeF(reach.size()) / place.scale), alone);
     }
 
 private:

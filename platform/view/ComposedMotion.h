@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QImage>
+#include <QMarginsF>
 #include <QRegion>
 #include <cstddef>
 #include <memory>
@@ -28,7 +29,8 @@ struct PaintContext;
 class MotionPlate {
 public:
     virtual ~MotionPlate() = default;
-    // The pixels a frame may touch, in the box's device pixels (its top-left corner at 0, 0).
+    // The pixels a frame may touch, in the box's device pixels (its top-left corner at 0, 0); they
+    // may reach beyond the box (a shadow).
     virtual const QRegion& area() const = 0;
     // Composes the frame at `t` (seconds since the reference date) over `image`, the box's top-left
     // corner at `origin`, inside `clip` (image pixels) where one is given. Touches no pixel outside
@@ -50,6 +52,8 @@ public:
     // Rectangles of the box (points, its top-left corner at 0, 0) that the frame at `t` does not
     // draw in.
     virtual std::vector<QRectF> holes(QSizeF, double /*t*/) const { return {}; }
+    // How far beyond the box its frames may draw (points): a shadow, a hop.
+    virtual QMarginsF spill() const { return {}; }
 };
 
 // Art whose plates are made from one value (a colour, a climb) and the box: `Plate` is built from

@@ -278,8 +278,9 @@ namespace {
 // it or steps beside it: polar's frost rim (the photo, weather and calendar faces lay views over
 // it, the clock's pulses beside it), abyss's sonar beam (the contacts over it) and its ballast's
 // bubbles (the tank's glass and brass over them), apollo's activity lamp (the clock's pieces beside
-// it step every second), and hi-fi's VU needles (the pivot cover and the dial's rim over them; two
-// meters side by side on the network face).
+// it step every second), hi-fi's VU needles (the pivot cover and the dial's rim over them; two
+// meters side by side on the network face) and quest's hopping hand (over the still face and its
+// hard shadow, the player's time stepping beside it).
 struct ComposedCase {
     Skin skin;
     WidgetKind kind;
@@ -295,6 +296,7 @@ const ComposedCase composedCases[] = {
     {Skin::hifi, WidgetKind::network, 0.2, false, 2},
     {Skin::apollo, WidgetKind::clock, 0.125, false},
     {Skin::cockpit, WidgetKind::weather, 0.2, false},
+    {Skin::quest, WidgetKind::processes, 1.0 / 6, false}, {Skin::quest, WidgetKind::nowPlaying, 1.0 / 6, false},
 };
 
 std::string nameOf(const ComposedCase& c) { return (rawValue(c.skin) + "/" + rawValue(c.kind)).toStdString(); }

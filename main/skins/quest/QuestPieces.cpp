@@ -3,6 +3,7 @@
 #include "main/core/base/Numeric.h"
 #include "main/faces/kit/Motion.h"
 #include "main/skins/quest/QuestPalette.h"
+#include "platform/view/Layout.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -129,18 +130,53 @@ namespace {
 
 View hand() { return symbol(QStringLiteral("hand.point.right.fill")).font(Fonts::sf(Cursor::size)); }
 
+// The hand with its shadow at rest and hopped, each drawn once for a room's size as a drawing of
+// the glyphs onto a clear picture draws it, and laid over the pixels beneath at a frame. The hop
+// and the shadow reach right of and below the room.
+class HandPlate final : public MotionPlate {
+public:
+    HandPlate(int, QSize size, double scale) {
+        const QSize reach(int(std::ceil((2 + shadowOffset + 1) * scale)), int(std::ceil((shadowOffset + 1) * scale)));
+        for (const double hop : {0.0, 2.0}) {
+            QImage pose(size + reach, QImage::Format_ARGB32_Premultiplied);
+            pose.fill(Qt::transparent);
+            {
+                QPainter p(&pose);
+                p.scale(scale, scale);
+                render(zstack({hand().foreground(shadow).offset(shadowOffset, shadowOffset), hand()}).offset(hop, 0), p,
+                       QSizeF(size) / scale);
+            }
+            poses_.emplace_back(pose, pose.rect(), true);
+            bounds_.push_back(poses_.back().area().boundingRect());
+            area_ += poses_.back().area();
+        }
+    }
+    const QRegion& area() const override { return area_; }
+    QRegion reach(double t) const override { return bounds_[pose(t)]; }
+    void compose(QImage& image, QPoint origin, double t, const QRegion* clip) const override {
+        poses_[pose(t)].over(image, origin, clip);
+    }
+
+private:
+    static size_t pose(double t) { return Cursor::hop(t) > 0 ? 1 : 0; }
+    std::vector<KeptPixels> poses_;
+    std::vector<QRect> bounds_;
+    QRegion area_;
+};
+
 }  // namespace
 
 View Cursor::in(Layer layer) { return layer == Layer::hand ? Cursor{}.body() : hand().opacity(0); }
 
 View Cursor::body() const {
-    return Motion{.fps = fps, .content = [](double t) {
-                      // A glyph of one colour: its shadow is the same glyph in black.
-                      return zstack({hand().foreground(shadow).offset(shadowOffset, shadowOffset), hand()})
-                          .id(QStringLiteral("quest.cursor"))
-                          .offset(hop(t), 0);
-                  }}
-        .view();
+    // The window composes the hops itself, over the face kept beneath the hand.
+    class HandArt final : public ArtOf<HandPlate, int> {
+    public:
+        HandArt() : ArtOf(0x48414e44, 0) {}
+        QMarginsF spill() const override { return {0, 0, 2 + shadowOffset + 1, shadowOffset + 1}; }
+    };
+    static const auto art = std::make_shared<const HandArt>();
+    return hand().opacity(0).overlay(Motion::composed(art, fps)).id(QStringLiteral("quest.cursor"));
 }
 
 }  // namespace kb::QuestSkin
