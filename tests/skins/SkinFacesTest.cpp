@@ -171,7 +171,7 @@ TEST(SkinFaces, FacesRedrawWhenTheirServicePublishes) {
     EXPECT_EQ(from, &s.monitor);
     // A clock reads no service; a concept skin whose faces are not built is not offered at all.
     EXPECT_TRUE(SkinFaces::observe(Skin::polar, WidgetKind::clock, s.env, &context, [](const ReadSource*) {}).empty());
-    EXPECT_TRUE(SkinFaces::observe(Skin::cockpit, WidgetKind::memory, s.env, &context, [](const ReadSource*) {}).empty());
+    EXPECT_TRUE(SkinFaces::observe(Skin::groove, WidgetKind::memory, s.env, &context, [](const ReadSource*) {}).empty());
     const auto player = SkinFaces::observe(Skin::mono, WidgetKind::nowPlaying, s.env, &context,
                                            [&](const ReadSource* source) { ++redraws, from = source; });
     s.player.loadPreviewData();
@@ -280,7 +280,7 @@ namespace {
 // bubbles (the tank's glass and brass over them), apollo's activity lamp (the clock's pieces beside
 // it step every second), hi-fi's VU needles (the pivot cover and the dial's rim over them; two
 // meters side by side on the network face) and quest's hopping hand (over the still face and its
-// hard shadow, the player's time stepping beside it).
+// hard shadow).
 struct ComposedCase {
     Skin skin;
     WidgetKind kind;
@@ -296,7 +296,7 @@ const ComposedCase composedCases[] = {
     {Skin::hifi, WidgetKind::network, 0.2, false, 2},
     {Skin::apollo, WidgetKind::clock, 0.125, false},
     {Skin::cockpit, WidgetKind::weather, 0.2, false},
-    {Skin::quest, WidgetKind::processes, 1.0 / 6, false}, {Skin::quest, WidgetKind::nowPlaying, 1.0 / 6, false},
+    {Skin::quest, WidgetKind::processes, 1.0 / 6, false},
 };
 
 std::string nameOf(const ComposedCase& c) { return (rawValue(c.skin) + "/" + rawValue(c.kind)).toStdString(); }

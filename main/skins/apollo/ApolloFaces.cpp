@@ -409,8 +409,14 @@ View Events::content(const std::optional<QString>& status, const std::vector<Eve
     } else {
         // A line wraps to a second one while the paper has room for it, the soonest first.
         const size_t shown = std::min(events.size(), rows), twice = wrapped(shown, height);
-        for (size_t i = 0; i < shown; ++i)
-            items.push_back(text(line(events[i], locale)).lineLimit(i < twice ? 2 : 1).id(QStringLiteral("apollo.events.line")));
+        // The time is its own text, so a long title is cut and the time never is.
+        for (size_t i = 0; i < shown; ++i) {
+            const QString full = line(events[i], locale), title = events[i].title.toUpper();
+            const QString when = full.left(full.size() - title.size() - 1);
+            items.push_back(hstack(VAlign::top, 0, {text(when).lineLimit(1).fixedSize(),
+                                                    text(QStringLiteral(" ") + title).lineLimit(i < twice ? 2 : 1)})
+                                .id(QStringLiteral("apollo.events.line")));
+        }
     }
     items.push_back(spacer(0));
     const View sheet = canvas([](QPainter& p, QSizeF size) {

@@ -143,8 +143,9 @@ public:
             {
                 QPainter p(&pose);
                 p.scale(scale, scale);
-                render(zstack({hand().foreground(shadow).offset(shadowOffset, shadowOffset), hand()}).offset(hop, 0), p,
-                       QSizeF(size) / scale);
+                // Drawn apart from the face, so it is given the face's ink.
+                const View pair = zstack({hand().foreground(shadow).offset(shadowOffset, shadowOffset), hand().foreground(ink)});
+                render(pair.offset(hop, 0), p, QSizeF(size) / scale);
             }
             poses_.emplace_back(pose, pose.rect(), true);
             bounds_.push_back(poses_.back().area().boundingRect());
