@@ -46,16 +46,10 @@ using kb::test::small;
 using kb::test::textColour;
 using kb::test::textFont;
 using kb::test::UsEnglish;
+using kb::test::tileOf;
 
 // A face with ink as default foreground on its legend card, framed to its tile.
 View onCard(const View& face, QSizeF size) { return dress(face).frame(size.width(), size.height()).background(Legend{}.body()); }
-
-QSizeF tileOf(WidgetKind kind) {
-    return kind == WidgetKind::clock || kind == WidgetKind::network || kind == WidgetKind::weather ||
-                   kind == WidgetKind::nowPlaying
-               ? medium
-               : small;
-}
 
 QColor pixel(const QImage& img, QPointF at, double scale = 2) { return img.pixelColor(int(at.x() * scale), int(at.y() * scale)); }
 

@@ -49,16 +49,10 @@ using kb::test::small;
 using kb::test::textColour;
 using kb::test::textFont;
 using kb::test::UsEnglish;
+using kb::test::tileOf;
 
 // A face with ink as default foreground on its bezel, framed to its tile.
 View onBezel(const View& face, QSizeF size) { return dress(face).frame(size.width(), size.height()).background(Bezel{}.body()); }
-
-QSizeF tileOf(WidgetKind kind) {
-    return kind == WidgetKind::clock || kind == WidgetKind::network || kind == WidgetKind::weather ||
-                   kind == WidgetKind::nowPlaying
-               ? medium
-               : small;
-}
 
 EventRow event(int i, const QDateTime& start, bool allDay = false) {
     EventRow e;

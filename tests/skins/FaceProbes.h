@@ -1,12 +1,15 @@
 #pragma once
-// What the skins' face tests share: readings built in one line, a colour comparison with a
-// tolerance, a probe for a colour anywhere on a picture (the fixed locale is UsEnglish in
-// TestSupport.h), and a player backend that records the commands the transport keys send.
+// What the skins' face tests share: readings built in one line, the tile a kind is drawn in, a
+// colour comparison with a tolerance, a probe for a colour anywhere on a picture (the fixed locale
+// is UsEnglish in TestSupport.h), and a player backend that records the commands the transport
+// keys send.
+#include "main/core/WidgetKinds.h"
 #include "main/services/BatteryReader.h"
 #include "main/services/NowPlayingService.h"
 #include "main/services/ProcessReader.h"
 #include "platform/mpris/MprisClient.h"
 #include "platform/view/Layout.h"
+#include "tests/support/LayoutSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include <QColor>
 #include <QImage>
 #include <QLocale>
+#include <QSizeF>
 #include <QMutex>
 #include <QString>
 #include <algorithm>
@@ -30,6 +34,14 @@ inline BatteryInfo battery(double percent, bool charging = false) {
 }
 
 inline ProcessRow process(int id, const QString& name, double cpu) { return {id, name, cpu, 0}; }
+
+// The tile a face is drawn in on the preview sheets: the wide kinds medium, the rest small.
+inline QSizeF tileOf(WidgetKind kind) {
+    return kind == WidgetKind::clock || kind == WidgetKind::network || kind == WidgetKind::weather ||
+                   kind == WidgetKind::nowPlaying
+               ? medium
+               : small;
+}
 
 // No players to read; every command sent is kept, in order (commands go out from a worker thread:
 // wait for the global pool before reading `sent`).

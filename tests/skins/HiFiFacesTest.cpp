@@ -50,16 +50,10 @@ using kb::test::small;
 using kb::test::textColour;
 using kb::test::textFont;
 using kb::test::UsEnglish;
+using kb::test::tileOf;
 
 // A face with ink as default foreground on its faceplate, framed to its tile.
 View onPlate(const View& face, QSizeF size) { return dress(face).frame(size.width(), size.height()).background(Faceplate{}.body()); }
-
-QSizeF tileOf(WidgetKind kind) {
-    return kind == WidgetKind::clock || kind == WidgetKind::network || kind == WidgetKind::weather ||
-                   kind == WidgetKind::nowPlaying
-               ? medium
-               : small;
-}
 
 QImage still(const View& v, QSizeF size, double scale = 2) {
     LayoutOptions o;
