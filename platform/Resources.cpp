@@ -1,5 +1,7 @@
 #include "platform/Resources.h"
 
+#include "platform/SourceTree.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +15,7 @@ QString directory() {
         const QString installed = QCoreApplication::applicationDirPath() + "/../share/kestrelboard/resources";
         if (QFileInfo(installed).isDir()) return QDir(installed).absolutePath();
     }
-    const QString source = QStringLiteral(KB_SOURCE_RESOURCES);
+    const QString source = QString::fromUtf8(sourceTree()) + QStringLiteral("/resources");
     if (QFileInfo(source).isDir()) return source;
     return {};
 }

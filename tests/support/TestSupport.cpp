@@ -1,6 +1,7 @@
 #include "tests/support/TestSupport.h"
 
 #include "main/wallpapers/DesktopPictures.h"
+#include "platform/SourceTree.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +21,9 @@ void settle() {
     }
 }
 
-QString fixture(const QString& relative) { return QStringLiteral(KB_TEST_FIXTURES) + '/' + relative; }
+QString fixture(const QString& relative) {
+    return QString::fromUtf8(sourceTree()) + QStringLiteral("/tests/fixtures/") + relative;
+}
 
 ScopedDefaults::ScopedDefaults() : store_(std::make_unique<UserDefaults>(dir_.path() + "/defaults.json")) {
     UserDefaults::setShared(store_.get());
