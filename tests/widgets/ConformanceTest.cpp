@@ -137,24 +137,25 @@ INSTANTIATE_TEST_SUITE_P(States, Conformance, ::testing::Values("sample", "empty
                          [](const auto& info) { return std::string(info.param); });
 
 TEST(ConformanceAccent, TheOverrideReachesTheSkinsThatOfferOne) {
+    // A skin that offers an accent needs one face that follows the override; a skin without one,
+    // every face unchanged. A skin not built yet is drawn in its stand-in look, which wears the
+    // skin's override.
     test::SampleServices sample;
     const QColor override(0x12, 0xC8, 0x5A);
     for (Skin skin : allSkins) {
-        int changed = 0, drawn = 0;
-        std::string unchanged;
+        const bool offers = supportsAccent(skin);
+        std::string following;
         for (WidgetKind kind : allWidgetKinds) {
             const WidgetConfig config(kind, skin, WidgetScale::medium, QPointF());
-            // A skin not built yet is drawn in its stand-in look, which wears the skin's override.
-            ++drawn;
             const QImage plain = picture(config, sample.env).image;
             QImage accented;
             ThemeAccent::withPreview(override, skin, [&] { accented = picture(config, sample.env).image; });
-            if (plain != accented) ++changed;
-            else unchanged += " " + rawValue(kind).toStdString();
+            if (plain == accented) continue;
+            following += " " + rawValue(kind).toStdString();
+            if (offers) break;
         }
         const std::string name = rawValue(skin).toStdString();
-        if (supportsAccent(skin)) EXPECT_GT(changed, 0) << name << ": the override changes no face";
-        else EXPECT_EQ(changed, 0) << name << ": a skin without an accent follows the override";
-        RecordProperty(name, std::to_string(changed) + " of " + std::to_string(drawn) + " faces follow; not:" + unchanged);
+        if (offers) EXPECT_FALSE(following.empty()) << name << ": the override changes no face";
+        else EXPECT_EQ(following, "") << name << ": a skin without an accent follows the override in";
     }
 }
