@@ -40,17 +40,20 @@ TEST(WallpaperPipelineTest, SameBytesTwiceAndForAnyThreadCount) {
 }
 
 TEST(WallpaperPipelineTest, LargeLayersAreThreadCountIndependent) {
-    // Big enough for the banded shadow layer (neon's grid), banded strokes (hifi), shadows
-    // blurred on several threads, bitmaps in large memory and parallel glows, noise and PNG strips.
+    // Big enough for bitmaps in large memory (over 4 MiB), banded strokes (hifi), shadows blurred
+    // on several threads, parallel glows, noise and PNG strips. Neon's grid, about two fifths of
+    // the canvas high, is drawn as a banded shadow layer only once it passes a megapixel: neon
+    // takes the larger canvas, where it does.
     for (const Skin skin : allSkins) {
+        const QSizeF size = skin == Skin::neon ? QSizeF(2000, 1400) : QSizeF(1280, 900);
         QByteArray one, many;
         {
             ThreadCount t(1);
-            one = Wallpaper::png(skin, QSizeF(2000, 1400));
+            one = Wallpaper::png(skin, size);
         }
         {
             ThreadCount t(7);
-            many = Wallpaper::png(skin, QSizeF(2000, 1400));
+            many = Wallpaper::png(skin, size);
         }
         ASSERT_FALSE(one.isEmpty());
         EXPECT_EQ(one, many) << rawValue(skin).toStdString();
