@@ -369,7 +369,7 @@ TEST(AeroPlayer, ModelGrowthSheenRoomAndKeys) {
         {"playing", track, {"La Primavera", "Antonio Vivaldi", "1:37", "pause.fill", 97.0 / 214}},
         {"paused", paused, {"La Primavera", "Antonio Vivaldi", "1:34", "play.fill", 94.0 / 214}},
         {"run to its end", longAgo, {"La Primavera", "Antonio Vivaldi", "3:34", "pause.fill", 1}},
-        {"no track", std::nullopt, {"Nothing Playing", "Open Music or Spotify", "0:00", "play.fill", 0}},
+        {"no track", std::nullopt, {"Nothing Playing", "Open a media player", "0:00", "play.fill", 0}},
     };
     for (const auto& c : cases) EXPECT_EQ(Player::model(c.track, kTick), c.want) << c.name;
     // The sheen's fill follows the track as it plays: at the tick it stands where the still gel does.

@@ -352,7 +352,7 @@ View Events::body() const {
 // MARK: Now playing
 
 Player::Model Player::model(const std::optional<NowPlaying>& track, const QDateTime& instant) {
-    if (!track) return {QStringLiteral("Nothing Playing"), QStringLiteral("Open Music or Spotify"), Units::clock(0), QStringLiteral("play.fill"), 0};
+    if (!track) return {QStringLiteral("Nothing Playing"), QStringLiteral("Open a media player"), Units::clock(0), QStringLiteral("play.fill"), 0};
     const NowPlaying& t = *track;
     return {t.title, t.artist, Units::clock(t.positionAt(instant)), t.isPlaying ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"),
             clampFinite(t.progressAt(instant), 0.0, 1.0, 0.0)};
