@@ -3,8 +3,9 @@
 // frame composed over it and what lies over it laid on (the puts to the window aside). Polar's
 // frost rim on a small and a medium panel, abyss's sonar beam under its contacts and its ballast's
 // bubbles under the tank's glass, apollo's activity lamp beside the clock, hi-fi's VU needle
-// under its pivot cover and quest's hand hopping before the party's first member and before the
-// music menu's middle entry, each at scale 1 and 2. Target: 30 µs a window at scale 1, 60 µs at
+// under its pivot cover, quest's hand hopping before the party's first member and before the
+// music menu's middle entry, overdrive's glitching figure on the processor's readout and the
+// clock's blinking square, each at scale 1 and 2. Target: 30 µs a window at scale 1, 60 µs at
 // scale 2.
 #include "bench/support/ComposedFrames.h"
 #include "bench/support/SampleFaces.h"
@@ -63,5 +64,12 @@ BENCHMARK(BM_QuestCursorFrame)
     ->Args({1, int(WidgetKind::nowPlaying)})
     ->Args({2, int(WidgetKind::nowPlaying)})
     ->Unit(benchmark::kMicrosecond);
+
+// Overdrive's processor figure glitching at its bursts' rate, and the clock's blinking square.
+void BM_OverdriveGlitchFrame(benchmark::State& state) { composedFrames(state, Skin::overdrive, WidgetKind::cpu, 28); }
+BENCHMARK(BM_OverdriveGlitchFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_OverdriveLiveSquareFrame(benchmark::State& state) { composedFrames(state, Skin::overdrive, WidgetKind::clock, 1.5); }
+BENCHMARK(BM_OverdriveLiveSquareFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -40,6 +40,10 @@ public:
     // each touch a small part of its area (a beam, a few bubbles) has only that part redrawn and
     // sent. Empty: anywhere in area().
     virtual QRegion reach(double) const { return {}; }
+    // The first instant after `t` at which a frame may differ from the frame at `t`; nullopt: any
+    // frame may. A motion whose picture changes only now and then (a burst, a blink) is composed
+    // only then, on its grid.
+    virtual std::optional<double> changesAfter(double) const { return std::nullopt; }
 };
 
 class MotionArt {

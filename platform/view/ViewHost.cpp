@@ -501,11 +501,20 @@ QRegion ViewHost::findComposed() {
         }
         c.leaf = &f.timeline->children[0];
         c.t = frame.t;
+        c.nextMs = nextChange(c, std::llround(c.t * 1000.0), c.nextMs - Schedule::referenceMs) + Schedule::referenceMs;
         c.layers.compose(picture_, c.t);
         if (c.covered) changed += c.shown;
         composed_.push_back(std::move(c));
     }
     return changed;
+}
+
+qint64 ViewHost::nextChange(const Composed& c, qint64 frame, qint64 next) {
+    // A motion that says when its frame changes next is due then, on its grid: a burst is
+    // composed while it runs, and the frame clock rests between bursts.
+    const std::optional<double> change = c.layers.plate->changesAfter(double(frame) / 1000.0);
+    if (!change || !std::isfinite(*change)) return next;
+    return std::max(next, Schedule::frameAtOrAfter(c.fps, std::max(frame + 1, qint64(std::ceil(*change * 1000.0)))));
 }
 
 bool ViewHost::composeDue(const QDateTime& now) {
@@ -523,6 +532,7 @@ bool ViewHost::composeDue(const QDateTime& now) {
             next = Schedule::frameAtOrAfter(c.fps, frame + 1);
         }
         const double t = double(frame) / 1000.0;
+        next = nextChange(c, frame, next);
         // A motion that may touch all of its area at every frame (a turning rim) sends only the
         // pixels its frame changed: fewer bytes for the server to read and fewer fences.
         const bool anywhere = c.layers.plate->reach(t).isEmpty();

@@ -210,6 +210,9 @@ private:
     // Finds the composed motions of the layout and draws each at its frame (the picture then shows
     // what a live frame shows); returns the window points that may now differ.
     QRegion findComposed();
+    // When `c`, showing `frame`, is due next (milliseconds since the reference date): `next`, the
+    // next frame of its grid, or later where its plate says the frames until then are the same.
+    static qint64 nextChange(const Composed& c, qint64 frame, qint64 next);
     // Composes and sends the composed motions due by `now`; whether any was.
     bool composeDue(const QDateTime& now);
     // Keeps what lies beneath the whole box of `step`'s motion (window points `points` included,

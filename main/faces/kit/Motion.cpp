@@ -57,8 +57,9 @@ QRegion roughly(const QRegion& pixels, int band) {
 
 }  // namespace
 
-KeptFramesPlate::KeptFramesPlate(QSize size, double scale, int count, const Draw& draw, std::function<int(double)> frameAt)
-    : frameAt_(std::move(frameAt)) {
+KeptFramesPlate::KeptFramesPlate(QSize size, double scale, int count, const Draw& draw, std::function<int(double)> frameAt,
+                                 std::function<double(double)> changesAfter)
+    : frameAt_(std::move(frameAt)), changesAfter_(std::move(changesAfter)) {
     QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
     const QSizeF points(size.width() / scale, size.height() / scale);
     for (int k = 0; k < std::max(count, 1); ++k) {
@@ -88,6 +89,11 @@ size_t KeptFramesPlate::index(double t) const {
 }
 
 QRegion KeptFramesPlate::reach(double t) const { return reach_[index(t)]; }
+
+std::optional<double> KeptFramesPlate::changesAfter(double t) const {
+    if (!changesAfter_) return std::nullopt;
+    return changesAfter_(t);
+}
 
 void KeptFramesPlate::compose(QImage& image, QPoint origin, double t, const QRegion* clip) const {
     frames_[index(t)].over(image, origin, clip);
@@ -138,6 +144,18 @@ View BurstMotion::view() const {
                         return n ? dateOf(*n) : QDateTime();
                     }).onFrameGrid(sched.fps).ambient(),
                     [c](const QDateTime& d) { return drawAt(c, seconds(d)); });
+}
+
+View BurstMotion::composed(std::shared_ptr<const MotionArt> art) const {
+    const BurstSchedule sched = schedule();
+    if (!sched.next(0))
+        return timeline(Schedule::once().ambient(), [art](const QDateTime&) { return composedMotion(art, Schedule::stillDate()); });
+    const Schedule grid = Schedule::frames(std::min(sched.fps > 0 ? sched.fps : Motion::maxFps, Motion::maxFps));
+    return timeline(Schedule::custom([sched](const QDateTime& now) {
+                        const std::optional<double> n = sched.next(seconds(now));
+                        return n ? dateOf(*n) : QDateTime();
+                    }).onFrameGrid(grid.frameRate()).ambient(),
+                    [art, grid](const QDateTime& d) { return composedMotion(art, grid.entry(d).date); });
 }
 
 double Ease::progress(EaseCurve curve, double elapsed, double duration) {

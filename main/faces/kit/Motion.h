@@ -51,9 +51,12 @@ struct Motion {
 class KeptFramesPlate final : public view::MotionPlate {
 public:
     using Draw = std::function<void(QPainter& p, QSizeF size, int frame)>;
-    KeptFramesPlate(QSize size, double scale, int count, const Draw& draw, std::function<int(double t)> frameAt);
+    // `changesAfter`, where given, names when the frame picked next differs (MotionPlate).
+    KeptFramesPlate(QSize size, double scale, int count, const Draw& draw, std::function<int(double t)> frameAt,
+                    std::function<double(double t)> changesAfter = {});
     const QRegion& area() const override { return area_; }
     QRegion reach(double t) const override;
+    std::optional<double> changesAfter(double t) const override;
     void compose(QImage& image, QPoint origin, double t, const QRegion* clip) const override;
 
 private:
@@ -62,6 +65,7 @@ private:
     std::vector<QRegion> reach_;
     QRegion area_;
     std::function<int(double)> frameAt_;
+    std::function<double(double)> changesAfter_;
 };
 
 // A box's holes around the part of it a frame draws in (its bounding box, clipped to the box):
@@ -99,6 +103,12 @@ struct BurstMotion {
     BurstSchedule schedule() const;
     view::View view() const;
     operator view::View() const { return view(); }
+
+    // The same bursts composed by the widget window itself (platform/view/ComposedMotion.h),
+    // filling what they are offered: each entry is handed the instant of its frame grid at or
+    // before it, as the window composes it. A plate whose frames change only as bursts open
+    // and close says so (MotionPlate::changesAfter), and the window wakes for nothing else.
+    view::View composed(std::shared_ptr<const view::MotionArt> art) const;
 };
 
 enum class EaseCurve { easeInOut, easeOut };
