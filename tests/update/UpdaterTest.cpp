@@ -120,7 +120,9 @@ protected:
         env.bundle = root_ + "/versions/" + version;
         env.layout = InstallLayout::locate(env.bundle);
         env.tempDir = temp_;
-        env.download = {500, 5000, 4 * 1024 * 1024};  // short, so a stalled server fails fast
+        // Short, so a stalled server fails in seconds, yet long enough that a loaded machine's TLS
+        // handshake or unpacking is not taken for silence.
+        env.download = {3000, 20000, 4 * 1024 * 1024};
         env.now = [] { return QDateTime::currentDateTime(); };
         env.arm = [this](int ms, bool repeating, std::function<void()> action) {
             armed_.push_back({ms, repeating});
@@ -178,7 +180,7 @@ protected:
     void installAndWait(Updater& updater) {
         updater.install();
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return updater.phase().kind == Updater::PhaseKind::failed || quits_ > 0; }, 10000));
+            [&] { return updater.phase().kind == Updater::PhaseKind::failed || quits_ > 0; }, 30000));
     }
 
     // The link's own text.

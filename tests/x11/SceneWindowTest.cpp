@@ -396,17 +396,32 @@ TEST_F(SceneX11, LiveDesktopsShowTheirOrnamentsAroundFiveWidgets) {
         for (WidgetController* w : added) ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w->panel()));
         SceneWindow* window = SceneController::shared().windows().at(0).get();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        QTest::qWait(500);  // the compositor paints
-        const QImage with = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
         std::vector<QRect> insides;
         const std::vector<ornament::Item> items = SceneController::shared().models()[0].items;
         // The clock's face moves on between the two pictures; the other faces stand still.
         for (const ornament::Item& item : items)
             if (item.kind != WidgetKind::clock) insides.push_back(item.frame.toRect().adjusted(21, 21, -21, -21));
+        // A loaded machine may show a face a while after its window is exposed: grab until the
+        // still faces look the same twice running, whatever the ornament's own motion does.
+        const auto settledFaces = [&] {
+            const auto grab = [] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); };
+            const auto alike = [&](const QImage& a, const QImage& b) {
+                return std::all_of(insides.begin(), insides.end(), [&](const QRect& r) { return a.copy(r) == b.copy(r); });
+            };
+            QTest::qWait(500);  // the compositor paints
+            QImage last = grab();
+            for (int i = 0, same = 0; i < 30 && same < 2; ++i) {
+                QTest::qWait(150);
+                QImage now = grab();
+                same = alike(now, last) ? same + 1 : 0;
+                last = std::move(now);
+            }
+            return last;
+        };
+        const QImage with = settledFaces();
         AppSettings::shared().setShowScene(false);
         SceneController::shared().refresh();
-        QTest::qWait(500);
-        const QImage without = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        const QImage without = settledFaces();
         AppSettings::shared().setShowScene(true);
         const QString name = rawValue(c.skin);
         test::keep(with, QStringLiteral("scene-live-%1.png").arg(name));
