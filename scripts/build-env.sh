@@ -3,10 +3,10 @@
 #
 # The cache is the user's own (ccache's default folder). Paths under the clone are hashed relative
 # to it and the build folder's own path is left out, so a fresh clone in another folder (CI's) finds
-# what this one compiled. Its size holds the ordinary build and CI's sanitizer build of several
-# commits (about 1 GB a commit for both): at ccache's default 5 GB, a few rebuilds between a
-# developer's build and CI's run evicted the objects CI was about to use. The settings travel with
-# the compiler command of the build tree, so a plain `cmake --build` in it uses them too.
+# what this one compiled. The ordinary build and CI's sanitizer build take a few hundred megabytes
+# of it a commit; at ccache's default 5 GB, the branches and rebuilds between a developer's build and
+# CI's run evicted objects CI was about to use, so the size is raised. The settings travel with the
+# compiler command of the build tree, so a plain `cmake --build` in it uses them too.
 kb_cmake_args=(-G Ninja -DKB_WERROR=ON)
 kb_ccache_size="${KB_CCACHE_SIZE:-12G}"
 if command -v ccache >/dev/null; then
