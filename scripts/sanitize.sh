@@ -35,6 +35,4 @@ fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cd "$build"
-# One test more than cores: the window tests (one at a time) and the program launches mostly wait on
-# the X server, the compositor or another process: two tests on two cores left a third of them idle.
-exec "$root/scripts/test-session.sh" ctest --output-on-failure --parallel "$((jobs + 1))" "$@"
+exec "$root/scripts/test-session.sh" ctest --output-on-failure --parallel "$jobs" "$@"
