@@ -7,6 +7,7 @@
 
 #include <QTimer>
 #include <QtConcurrent>
+#include <utility>
 
 namespace kb {
 
@@ -79,10 +80,33 @@ ArtworkFetcher& NowPlayingService::fetcher() {
 NowPlayingService::~NowPlayingService() = default;
 
 void NowPlayingService::start() {
-    if (timer_) return;
+    if (started_) return;
+    started_ = true;
+    QPointer<NowPlayingService> self(this);
+    backend()->watchPlayers([self] {
+        if (self) self->playersChanged();
+    });
     poll();
+    schedulePolls();
+}
+
+void NowPlayingService::playersChanged() {
+    if (pollInFlight_) {
+        pollAgain_ = true;  // that poll may have listed the players before the change
+    } else {
+        poll();
+    }
+    schedulePolls();
+}
+
+void NowPlayingService::schedulePolls() {
+    if (!backend()->mayHavePlayers()) {
+        if (timer_) timer_->stop();
+        return;
+    }
+    if (timer_ && timer_->isActive()) return;
     // On the grid of the other periodic work, and paused with it while a menu or an alert is open.
-    timer_ = new view::GridTimer(this);
+    if (!timer_) timer_ = new view::GridTimer(this);
     timer_->start(kPollIntervalMs / 1000.0, [this] { poll(); });
 }
 
@@ -100,6 +124,7 @@ void NowPlayingService::poll() {
         deliverOnMainThread(self, [result = readNowPlaying(*backend, Clock::shared())](NowPlayingService& s) mutable {
             s.setTrack(std::move(result));
             s.pollInFlight_ = false;
+            if (std::exchange(s.pollAgain_, false)) s.poll();
         });
     });
 }

@@ -4,7 +4,8 @@
 // Players are MPRIS peers on the session bus. Spotify (org.mpris.MediaPlayer2.spotify) fills the
 // "Spotify" slot and is asked first; every other player fills the "Music" slot, asked in bus-name
 // order. A playing reading ends the walk; otherwise the first paused one wins. The players are
-// asked every 2 s on a worker thread, one poll at a time; every D-Bus call has a timeout.
+// asked on a worker thread, one poll at a time, every D-Bus call with a timeout: at once when a
+// player comes or goes, and every 2 s while one is on the bus. With none, nothing is scheduled.
 #include "platform/mpris/MprisClient.h"
 #include "platform/view/Ticker.h"
 
@@ -76,7 +77,8 @@ public:
     bool advancing() const { return track_ && track_->advances(); }
     const QImage& artwork() const { return artwork_; }  // null when absent
 
-    // Begins polling every 2 s; later calls do nothing.
+    // Follows the players coming and going, asks them at once and then every 2 s while there
+    // are any; later calls do nothing.
     void start();
     // Sends the command to the player of the current track, then asks again 0.25 s later.
     void send(PlayerCommand command);
@@ -98,6 +100,10 @@ private:
     void setTrack(std::optional<NowPlaying> track);
     void setArtwork(QImage image);
     void loadArtwork();
+    // A player came or left: asked again now, or right after the poll in flight.
+    void playersChanged();
+    // The 2-s poll runs only while the backend may have players.
+    void schedulePolls();
     const std::shared_ptr<MprisBackend>& backend();
     ArtworkFetcher& fetcher();
 
@@ -109,7 +115,9 @@ private:
     QImage artwork_;
     std::optional<QString> artworkFor_;
     view::GridTimer* timer_ = nullptr;
+    bool started_ = false;
     bool pollInFlight_ = false;
+    bool pollAgain_ = false;
 };
 
 }  // namespace kb

@@ -6,7 +6,10 @@
 
 #include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QSet>
 #include <QMetaType>
 #include <algorithm>
 #include <cmath>
@@ -73,7 +76,65 @@ QString toArtist(const QVariant& value) {
     return parts.join(QStringLiteral(", "));
 }
 
+bool isPlayerName(const QString& name) {
+    const QString prefix = QLatin1String(kMprisPrefix);
+    return name.startsWith(prefix) && name.size() > prefix.size() && name != prefix + QLatin1String("playerctld");
+}
+
+QDBusMessage listNamesCall() {
+    return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                          QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames"));
+}
+
 }  // namespace
+
+// The players on the bus: listed once, then followed through the bus's NameOwnerChanged signals,
+// which the bus sends only for names under the players' prefix. Main thread.
+class DBusMprisBackend::PlayerNames : public QObject {
+public:
+    PlayerNames(const QDBusConnection& connection, int timeoutMs, std::function<void()> changed)
+        : changed_(std::move(changed)) {
+        // "name*" watches the name and every name below it; the watch is on the bus before the
+        // names are listed, so no player slips between the two.
+        auto* watcher = new QDBusServiceWatcher(QString::fromLatin1(kMprisPrefix).chopped(1) + u'*', connection,
+                                                QDBusServiceWatcher::WatchForOwnerChange, this);
+        connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+                [this](const QString& name, const QString&, const QString& newOwner) {
+                    if (!isPlayerName(name)) return;
+                    // Before the list comes, the list tells.
+                    if (!players) return;
+                    if (newOwner.isEmpty()) {
+                        players->remove(name);
+                    } else {
+                        players->insert(name);
+                    }
+                    changed_();
+                });
+        auto* call = new QDBusPendingCallWatcher(connection.asyncCall(listNamesCall(), timeoutMs), this);
+        connect(call, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+            call->deleteLater();
+            const QDBusMessage reply = call->reply();
+            if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+                // Unknown, so the service keeps asking as it would without a watch.
+                logOnce(lcDBus(), QtInfoMsg,
+                        QStringLiteral("Players not followed: the session bus does not list its names (") +
+                            reply.errorName() + u')');
+                return;
+            }
+            QSet<QString> found;
+            for (const QString& n : reply.arguments().first().toStringList()) {
+                if (isPlayerName(n)) found.insert(n);
+            }
+            players = std::move(found);
+            changed_();
+        });
+    }
+
+    std::optional<QSet<QString>> players;  // unknown until the bus has listed its names
+
+private:
+    std::function<void()> changed_;
+};
 
 std::optional<double> mprisNumber(const QVariant& value) {
     const QVariant v = unwrap(value);
@@ -123,14 +184,13 @@ std::optional<MprisReading> decodeMprisPlayer(const QVariantMap& properties) {
 }
 
 QStringList orderMprisPlayers(const QStringList& busNames) {
-    const QString prefix = QLatin1String(kMprisPrefix);
     QStringList others;
     bool spotify = false;
     for (const QString& name : busNames) {
-        if (!name.startsWith(prefix) || name.size() == prefix.size()) continue;
+        if (!isPlayerName(name)) continue;
         if (name == QLatin1String(kSpotifyBusName)) {
             spotify = true;
-        } else if (name != prefix + QLatin1String("playerctld")) {
+        } else {
             others << name;
         }
     }
@@ -143,16 +203,27 @@ QStringList orderMprisPlayers(const QStringList& busNames) {
 DBusMprisBackend::DBusMprisBackend(QDBusConnection connection, int timeoutMs)
     : connection_(std::move(connection)), timeoutMs_(timeoutMs) {}
 
+DBusMprisBackend::~DBusMprisBackend() {
+    if (names_) names_->deleteLater();
+}
+
+bool DBusMprisBackend::mayHavePlayers() {
+    // Without a bus no player can be found; without a watch or before the list, any may be there.
+    if (!connection_.isConnected()) return false;
+    return !names_ || !names_->players || !names_->players->isEmpty();
+}
+
+void DBusMprisBackend::watchPlayers(std::function<void()> changed) {
+    if (names_ || !connection_.isConnected()) return;
+    names_ = new PlayerNames(connection_, timeoutMs_, std::move(changed));
+}
+
 QStringList DBusMprisBackend::listPlayers() {
     if (!connection_.isConnected()) {
         logOnce(lcDBus(), QtInfoMsg, QStringLiteral("Players unavailable: no session bus"));
         return {};
     }
-    auto msg = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                              QStringLiteral("/org/freedesktop/DBus"),
-                                              QStringLiteral("org.freedesktop.DBus"),
-                                              QStringLiteral("ListNames"));
-    const QDBusMessage reply = connection_.call(msg, QDBus::Block, timeoutMs_);
+    const QDBusMessage reply = connection_.call(listNamesCall(), QDBus::Block, timeoutMs_);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         logOnce(lcDBus(), QtInfoMsg, QStringLiteral("Players unavailable: the session bus does not list its names (") +
                                          reply.errorName() + u')');

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace kb {
@@ -48,22 +50,33 @@ public:
     // False only while the backend knows that no player is on the bus, so a poll need ask nothing.
     // Main thread.
     virtual bool mayHavePlayers() { return true; }
+    // Calls `changed` on the main thread whenever a player comes onto the bus or leaves it, and
+    // once the players on it are known. A backend that cannot follow the bus never calls it, and
+    // the service keeps asking. Main thread; the first call counts.
+    virtual void watchPlayers(std::function<void()> changed) { (void)changed; }
     virtual std::optional<MprisReading> read(const QString& busName) = 0;
     virtual bool send(const QString& busName, MprisCommand command) = 0;
 };
 
-// The real backend over a D-Bus connection (the session bus unless given another).
+// The real backend over a D-Bus connection (the session bus unless given another). It follows the
+// bus's own announcements of names coming and going, so a desktop without a player asks nothing.
 class DBusMprisBackend : public MprisBackend {
 public:
     explicit DBusMprisBackend(QDBusConnection connection = QDBusConnection::sessionBus(),
                               int timeoutMs = 2000);
+    ~DBusMprisBackend() override;
     QStringList listPlayers() override;
+    bool mayHavePlayers() override;
+    void watchPlayers(std::function<void()> changed) override;
     std::optional<MprisReading> read(const QString& busName) override;
     bool send(const QString& busName, MprisCommand command) override;
 
 private:
     QDBusConnection connection_;
     int timeoutMs_;
+    class PlayerNames;
+    // Made by watchPlayers; lives on the main thread while the backend may be let go on a worker.
+    PlayerNames* names_ = nullptr;
 };
 
 }  // namespace kb

@@ -110,6 +110,39 @@ TEST(MprisClient, ReadsAndCommandsAPlayerOnTheBus) {
     QDBusConnection::disconnectFromBus("fake-spotify");
 }
 
+// The service follows the bus's announcements: with the clock held still, its 2-s poll never
+// comes, so a player is shown when it arrives and its track goes when it leaves only because the
+// bus told.
+TEST(MprisClient, PlayersComingAndGoingAreSeenWithoutPolling) {
+    ASSERT_TRUE(sessionBusUp());
+    kb::test::ScopedClock clock(QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC));
+    auto backend = std::make_shared<DBusMprisBackend>(QDBusConnection::sessionBus(), 3000);
+    NowPlayingService service(backend);
+    service.start();
+    ASSERT_TRUE(waitUntil([&] { return !backend->mayHavePlayers(); }));
+    EXPECT_FALSE(service.track());
+
+    for (const char* title : {"Arrived", "Came Back"}) {
+        SCOPED_TRACE(title);
+        QObject root;
+        auto* player = new FakePlayerAdaptor(&root);
+        player->status = "Playing";
+        player->meta = {{"xesam:title", title}};
+        {
+            QDBusConnection conn = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "coming-player");
+            ASSERT_TRUE(conn.registerObject("/org/mpris/MediaPlayer2", &root, QDBusConnection::ExportAdaptors));
+            ASSERT_TRUE(conn.registerService("org.mpris.MediaPlayer2.coming"));
+        }
+        ASSERT_TRUE(waitUntil([&] { return service.track() && service.track()->title == title; }));
+        EXPECT_TRUE(backend->mayHavePlayers());
+
+        // A player that quits without giving its name back: the bus announces it all the same.
+        QDBusConnection::disconnectFromBus("coming-player");
+        EXPECT_TRUE(waitUntil([&] { return !service.track(); }));
+        EXPECT_FALSE(backend->mayHavePlayers());
+    }
+}
+
 TEST(MprisClient, HungPlayerCostsOnlyItsTimeout) {
     ASSERT_TRUE(sessionBusUp());
     // A peer that owns a player name but never answers a call.
