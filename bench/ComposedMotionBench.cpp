@@ -5,8 +5,8 @@
 // bubbles under the tank's glass, apollo's activity lamp beside the clock, hi-fi's VU needle
 // under its pivot cover, quest's hand hopping before the party's first member and before the
 // music menu's middle entry, overdrive's glitching figure on the processor's readout and the
-// clock's blinking square, each at scale 1 and 2. Target: 30 µs a window at scale 1, 60 µs at
-// scale 2.
+// clock's blinking square, and atlas's compass needle stepping over its card, each at scale 1 and 2.
+// Target: 30 µs a window at scale 1, 60 µs at scale 2.
 #include "bench/support/ComposedFrames.h"
 #include "bench/support/SampleFaces.h"
 #include "main/skins/SkinChrome.h"
@@ -71,5 +71,9 @@ BENCHMARK(BM_OverdriveGlitchFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond
 
 void BM_OverdriveLiveSquareFrame(benchmark::State& state) { composedFrames(state, Skin::overdrive, WidgetKind::clock, 1.5); }
 BENCHMARK(BM_OverdriveLiveSquareFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// Atlas's compass needle, a step a second over the clock's card.
+void BM_AtlasCompassNeedleFrame(benchmark::State& state) { composedFrames(state, Skin::atlas, WidgetKind::clock, 1); }
+BENCHMARK(BM_AtlasCompassNeedleFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -10,12 +10,14 @@
 #include <cmath>
 #include <cstring>
 #include <list>
+#include <mutex>
 
 namespace kb::view {
 
 namespace {
 
-int hiddenHolds = 0;
+// Held by the thread that draws (a host's layers on the main thread; render jobs paint on others).
+thread_local int hiddenHolds = 0;
 
 struct FrameData {
     mutable double t = 0;  // a host composing later frames moves it on
@@ -111,7 +113,8 @@ ComposedPlace composedPlace(const QRectF& rect, const QTransform& toDevice) {
 }
 
 std::shared_ptr<const MotionPlate> sharedPlate(const MotionArt& art, QSize size, double scale) {
-    // A few plates for the sizes on screen: each window of one size and look takes the same.
+    // A few plates for the sizes on screen (a desktop of signs holds a dozen): each window of one
+    // size and look takes the same.
     struct Kept {
         size_t key;
         QSize size;
@@ -119,14 +122,26 @@ std::shared_ptr<const MotionPlate> sharedPlate(const MotionArt& art, QSize size,
         std::shared_ptr<const MotionPlate> plate;
     };
     static std::list<Kept> kept;
-    constexpr size_t keptPlates = 16;
+    static std::mutex guard;  // render jobs paint on several threads
+    constexpr size_t keptPlates = 24;
     const size_t key = art.key();
-    for (auto it = kept.begin(); it != kept.end(); ++it)
-        if (it->key == key && it->size == size && it->scale == scale) {
-            kept.splice(kept.begin(), kept, it);
-            return kept.front().plate;
-        }
-    kept.push_front({key, size, scale, art.plate(size, scale)});
+    const auto find = [&]() -> std::shared_ptr<const MotionPlate> {
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+            if (it->key == key && it->size == size && it->scale == scale) {
+                kept.splice(kept.begin(), kept, it);
+                return kept.front().plate;
+            }
+        return nullptr;
+    };
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        if (auto plate = find()) return plate;
+    }
+    // Made outside the lock: a plate may draw views of its own.
+    auto made = art.plate(size, scale);
+    const std::lock_guard<std::mutex> lock(guard);
+    if (auto plate = find()) return plate;
+    kept.push_front({key, size, scale, std::move(made)});
     if (kept.size() > keptPlates) kept.pop_back();
     return kept.front().plate;
 }
@@ -221,6 +236,15 @@ void KeptPixels::over(QImage& image, QPoint offset, const QRegion* within) const
     each(image, offset, within, [](quint32* out, const quint32* in, size_t n) {
         for (size_t i = 0; i < n; ++i)
             if (in[i]) out[i] = Compose::over(in[i], out[i]);
+    });
+}
+
+void KeptPixels::fadedOver(QImage& image, quint32 coverage, QPoint offset, const QRegion* within) const {
+    if (coverage >= 255) return over(image, offset, within);
+    if (coverage == 0) return;
+    each(image, offset, within, [coverage](quint32* out, const quint32* in, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            if (in[i]) out[i] = Compose::over(Compose::scaled(in[i], coverage), out[i]);
     });
 }
 

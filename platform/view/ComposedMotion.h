@@ -44,6 +44,9 @@ public:
     // frame may. A motion whose picture changes only now and then (a burst, a blink) is composed
     // only then, on its grid.
     virtual std::optional<double> changesAfter(double) const { return std::nullopt; }
+    // Whether the frames at `a` and `b` are the same pixels (a needle at rest, one kept frame
+    // shown for a while): a host then neither composes nor sends the later one.
+    virtual bool sameFrame(double a, double b) const { return a == b; }
 };
 
 class MotionArt {
@@ -123,6 +126,8 @@ public:
     void put(QImage& image, QPoint offset = {}, const QRegion* within = nullptr) const;
     // Lays them over `image` (source over), likewise.
     void over(QImage& image, QPoint offset = {}, const QRegion* within = nullptr) const;
+    // Lays them over `image` at a light of `coverage` (0 … 255), likewise: a fading sign.
+    void fadedOver(QImage& image, quint32 coverage, QPoint offset = {}, const QRegion* within = nullptr) const;
 
 private:
     struct Run {

@@ -9,6 +9,7 @@
 #include "platform/view/Environment.h"
 #include "platform/view/Geometry.h"
 #include "platform/view/Paint.h"
+#include "platform/view/Timeline.h"
 
 #include <QDateTime>
 #include <QPainter>
@@ -93,6 +94,8 @@ public:
     // transform, opacity or clip on the way), so one child can be drawn again alone; false for
     // views that draw them through a layer of their own. A view that overrides paint() says which.
     virtual bool drawsChildrenInPlace() const { return true; }
+    // The opacity paint() draws its children at (1 for views that do not fade them).
+    virtual double opacity() const { return 1; }
     // What motion steps look for in every box, asked without a cast (see timelineStepOf, transformOf).
     enum class Role : unsigned char { plain, timeline, transform };
     virtual Role role() const { return Role::plain; }
@@ -214,5 +217,8 @@ const TimelineStep* timelineStepOf(const LayoutBox& box);
 // schedule in several windows draw the same frame, however late each wakes), or `now` when it is
 // not due.
 QDateTime dueEntryDate(const LayoutBox& box, const QDateTime& now);
+// The entry a timeline's schedule gives at `now` (what a drawing made then shows) and when the
+// next one is due; for any other box, `now` and never.
+Schedule::Entry scheduleEntryOf(const LayoutBox& box, const QDateTime& now);
 
 }  // namespace kb::view

@@ -1193,6 +1193,7 @@ public:
         return box.children.size() == 1 ? visualHoles(box.children[0]) : std::vector<QRectF>{};
     }
     std::optional<size_t> paintKey(const LayoutBox&) const override { return qHash(a_); }
+    double opacity() const override { return a_; }
     void paint(const LayoutBox& box, PaintContext& pc) const override {
         if (a_ <= 0) return;
         pc.painter.save();
@@ -1549,6 +1550,10 @@ QDateTime dueEntryDate(const LayoutBox& box, const QDateTime& now) {
         due = *next;
     }
     return now;
+}
+Schedule::Entry scheduleEntryOf(const LayoutBox& box, const QDateTime& now) {
+    if (box.node->role() != Node::Role::timeline) return {now, std::nullopt};
+    return static_cast<const TimelineNode*>(box.node)->schedule().entry(now);
 }
 bool transformOf(const LayoutBox& box, QTransform& out) {
     if (box.node->role() != Node::Role::transform) return false;

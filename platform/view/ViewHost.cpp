@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 namespace kb::view {
 
@@ -364,6 +365,7 @@ void ViewHost::schedule() {
     if (const auto n = layout_.nextUpdate()) next = n->toMSecsSinceEpoch();
     double fps = layout_.frameRate();
     for (const Composed& c : composed_) {
+        if (c.nextMs == std::numeric_limits<qint64>::max()) continue;  // its schedule has ended
         next = std::min(next.value_or(c.nextMs), c.nextMs);
         fps = std::max(fps, c.fps);
     }
@@ -394,8 +396,9 @@ void ViewHost::step() {
     // A timeline's next entry is laid out alone unless the view around it read the time.
     const auto changed = layout_.restep(Ticker::shared().now(), s, &stepped, !builtFromTime_);
     if (!changed) return refresh();
-    schedule();
     forgetUnderlaysMet(stepped);
+    // A composed motion inside a timeline that stepped was laid out anew with it.
+    const bool composedStepped = std::any_of(stepped.begin(), stepped.end(), [&](const Layout::Stepped& st) { return holdsComposed(st.box); });
     // Steps apart from each other (the hands of several dials) are each drawn over what lies
     // beneath them; steps whose pixels meet are drawn together.
     QRegion differs;
@@ -404,8 +407,9 @@ void ViewHost::step() {
     else
         differs = redrawArea(*changed);
     // What lies beneath or over a composed motion changed: its layers are kept afresh.
-    if (std::any_of(composed_.begin(), composed_.end(), [&](const Composed& c) { return c.shown.intersects(differs); }))
+    if (composedStepped || std::any_of(composed_.begin(), composed_.end(), [&](const Composed& c) { return c.shown.intersects(differs); }))
         differs += findComposed();
+    schedule();
     if (!differs.isEmpty() && !sendDirect(differs)) update(differs);
     drawAhead();
 }
@@ -420,38 +424,45 @@ QRegion ViewHost::findComposed() {
     const int whole = int(std::lround(dpr));
     if (picture_.isNull() || !layout_.root().node || whole < 1 || std::abs(dpr - whole) > 1e-9) return {};
     // Timelines whose one child is a composed motion, with nothing between them and the root that
-    // moves, spreads or layers what it draws.
+    // turns, fades, spreads or layers what it draws; a widget's scale (a scale about a corner)
+    // only moves and sizes its pixels.
     struct Found {
         const LayoutBox* timeline;
         std::vector<const LayoutBox*> path;
+        QTransform toDevice;
     };
     std::vector<Found> found;
     std::vector<const LayoutBox*> path;
-    const std::function<void(const LayoutBox&)> walk = [&](const LayoutBox& b) {
+    const std::function<void(const LayoutBox&, const QTransform&)> walk = [&](const LayoutBox& b, const QTransform& toDevice) {
         QTransform t;
-        if (transformOf(b, t) || b.node->spreadsChildren()) return;
+        const bool moves = transformOf(b, t);
+        if ((moves && t.type() > QTransform::TxScale) || b.node->spreadsChildren() || b.node->opacity() != 1) return;
         if (const TimelineStep* st = timelineStepOf(b)) {
-            const bool goesOn = std::any_of(going.begin(), going.end(), [&](const auto& g) { return g.first == &b; });
-            if ((st->next || goesOn) && st->fps > 0 && b.children.size() == 1 && composedFrameOf(b.children[0])) {
-                found.push_back({&b, path});
-                found.back().path.push_back(&b);
+            if (b.children.size() == 1 && composedFrameOf(b.children[0])) {
+                const bool goesOn = std::any_of(going.begin(), going.end(), [&](const auto& g) { return g.first == &b; });
+                if (st->next || goesOn) {
+                    found.push_back({&b, path, toDevice});
+                    found.back().path.push_back(&b);
+                }
+                return;
             }
-            return;
+            // Any other timeline (a face that steps every second) may hold one: it is found again
+            // whenever that timeline steps.
         }
         if (!b.node->drawsChildrenInPlace()) return;
         path.push_back(&b);
-        for (const LayoutBox& c : b.children) walk(c);
+        const QTransform inner = moves ? t * toDevice : toDevice;
+        for (const LayoutBox& c : b.children) walk(c, inner);
         path.pop_back();
     };
-    walk(layout_.root());
+    walk(layout_.root(), QTransform::fromScale(scale_ * dpr, scale_ * dpr));
     if (found.empty()) return {};
     SerialFills serial;
-    const QTransform toDevice = QTransform::fromScale(scale_ * dpr, scale_ * dpr);
     QRegion changed;
     for (const Found& f : found) {
         const LayoutBox& leaf = f.timeline->children[0];
         const ComposedFrame frame = *composedFrameOf(leaf);
-        const ComposedPlace place = composedPlace(leaf.rect, toDevice);
+        const ComposedPlace place = composedPlace(leaf.rect, f.toDevice);
         if (place.size.isEmpty() || !frame.art) continue;
         Composed c;
         c.timeline = f.timeline;
@@ -500,6 +511,8 @@ QRegion ViewHost::findComposed() {
             layout_.putEntry(f.timeline, std::move(*entry));
         }
         c.leaf = &f.timeline->children[0];
+        for (const LayoutBox* b : f.path)
+            if (b != f.timeline && timelineStepOf(*b)) c.within.push_back(b);
         c.t = frame.t;
         c.nextMs = nextChange(c, std::llround(c.t * 1000.0), c.nextMs - Schedule::referenceMs) + Schedule::referenceMs;
         c.layers.compose(picture_, c.t);
@@ -522,26 +535,26 @@ bool ViewHost::composeDue(const QDateTime& now) {
     bool any = false;
     for (Composed& c : composed_) {
         if (c.nextMs > ms) continue;
-        // A late wake-up shows the last frame that fell due.
-        qint64 frame = c.nextMs - Schedule::referenceMs;
-        const qint64 at = ms - Schedule::referenceMs;
-        if (at - frame > 2000) frame = Schedule::frameAtOrAfter(c.fps, at - 1000);
-        qint64 next = Schedule::frameAtOrAfter(c.fps, frame + 1);
-        while (next <= at) {
-            frame = next;
-            next = Schedule::frameAtOrAfter(c.fps, frame + 1);
+        // The frame a window drawn now shows (however late the wake-up), and the one after it, from
+        // the motion's own schedule (a steady rate, or bursts).
+        const Schedule::Entry entry = scheduleEntryOf(*c.timeline, now);
+        const double t = Schedule::secondsSinceReference(entry.date);
+        c.nextMs = entry.next ? entry.next->toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
+        if (entry.next)
+            c.nextMs = nextChange(c, std::llround(t * 1000.0), c.nextMs - Schedule::referenceMs) + Schedule::referenceMs;
+        setComposedTime(*c.leaf, t);
+        c.timeline->holes.reset();
+        // A frame that shows what the last one showed (a needle at rest) is neither composed nor sent.
+        if (c.layers.plate->sameFrame(c.t, t)) {
+            c.t = t;
+            continue;
         }
-        const double t = double(frame) / 1000.0;
-        next = nextChange(c, frame, next);
         // A motion that may touch all of its area at every frame (a turning rim) sends only the
         // pixels its frame changed: fewer bytes for the server to read and fewer fences.
         const bool anywhere = c.layers.plate->reach(t).isEmpty();
         if (anywhere) pack(picture_, c.layers.area, c.before);
         const QRegion touched = c.layers.compose(picture_, t, c.t);
         c.t = t;
-        setComposedTime(*c.leaf, t);
-        c.timeline->holes.reset();
-        c.nextMs = next + Schedule::referenceMs;
         const QRegion points = anywhere                  ? differingArea(c.layers.area, c.before)
                                : touched == c.layers.area ? c.shown
                                                           : pointsHolding(touched, int(std::lround(devicePixelRatioF())));
@@ -576,6 +589,12 @@ void ViewHost::drawAhead() {
         // drawn as usual).
         bool drawable = true;
         for (const LayoutBox* box : next->boxes) {
+            // A timeline that holds a composed motion steps only when it is due (its motion is then
+            // found afresh).
+            if (holdsComposed(box)) {
+                drawable = false;
+                break;
+            }
             const auto u = drawnOver(box);
             drawable = u != underlays_.end();
             if (!drawable) break;
@@ -625,6 +644,11 @@ void ViewHost::drawAhead() {
     // The picture and the tree back as they are shown.
     for (size_t i = ahead_.frames.size(); i-- > 0;) unpack(picture_, ahead_.frames[i].area, before[i]);
     for (Stepping& st : steppings) layout_.putEntry(st.box, std::move(st.shown));
+}
+
+bool ViewHost::holdsComposed(const LayoutBox* box) const {
+    return std::any_of(composed_.begin(), composed_.end(),
+                       [&](const Composed& c) { return std::find(c.within.begin(), c.within.end(), box) != c.within.end(); });
 }
 
 void ViewHost::forgetUnderlaysMet(const std::vector<Layout::Stepped>& stepped) {

@@ -205,6 +205,7 @@ private:
         double t = 0;         // the frame shown
         qint64 nextMs = 0;    // its next frame, milliseconds since the epoch
         std::vector<quint32> before;  // its area before the frame being composed
+        std::vector<const LayoutBox*> within;  // the timelines it lies in (a face stepping each second)
     };
     std::vector<Composed> composed_;
     // Finds the composed motions of the layout and draws each at its frame (the picture then shows
@@ -215,6 +216,8 @@ private:
     static qint64 nextChange(const Composed& c, qint64 frame, qint64 next);
     // Composes and sends the composed motions due by `now`; whether any was.
     bool composeDue(const QDateTime& now);
+    // Whether a composed motion lies in the timeline `box`.
+    bool holdsComposed(const LayoutBox* box) const;
     // Keeps what lies beneath the whole box of `step`'s motion (window points `points` included,
     // device pixels `ratio` to a point) as its underlay; false when the box is too large to keep.
     bool keepBeneathBox(Underlay& underlay, const Layout::Stepped& step, const QRegion& points, int ratio);

@@ -165,6 +165,11 @@ TEST(HiFiVUMeter, ScaleMappingRestAnglesAndTheSway) {
         EXPECT_NE(VUMeter::reading(0.5, QStringLiteral("MEM"), t), VUMeter::reading(0.5, QStringLiteral("LOAD"), t));
         EXPECT_LE(std::abs(VUMeter::reading(0.5, QStringLiteral("LOAD"), t) - 0.5), 0.035 + 1e-12);
     }
+    // A needle the sway never lifts off the rest or off the stop stands still; any other sways.
+    const struct { double value; bool sways; } moving[] = {
+        {-3, false}, {-0.036, false}, {-0.034, true}, {0, true}, {NAN, true}, {1.05, true}, {1.056, false}, {1.5, false},
+    };
+    for (const auto& m : moving) EXPECT_EQ(VUMeter::sways(m.value), m.sways) << m.value;
     const VUMeter::Geometry g = VUMeter::geometry(QSizeF(138, 84));
     EXPECT_EQ(g.pivot, QPointF(69, 1.35 * 84));
     EXPECT_NEAR(g.R, 92.4, 1e-9);
@@ -195,6 +200,11 @@ TEST(HiFiVUMeter, TheDrawnNeedleLiesOnItsRayAndMovesOnlyWithMotion) {
     EXPECT_NE(frame(0, true), frame(400, true));
     EXPECT_EQ(frame(0, false), frame(400, false));
     EXPECT_EQ(frame(400, true), frame(400, true));
+    // A needle held at the stop asks for no frame at all.
+    LayoutOptions o;
+    o.environment.motionActive = true;
+    EXPECT_TRUE(layout(VUMeter{0.5, QStringLiteral("LOAD")}.body(), size, o).nextUpdate().has_value());
+    EXPECT_FALSE(layout(VUMeter{1.5, QStringLiteral("LOAD")}.body(), size, o).nextUpdate().has_value());
 }
 
 TEST(HiFiMeters, ProcessorAndMemoryReadings) {

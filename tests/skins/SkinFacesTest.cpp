@@ -13,6 +13,7 @@
 #include "main/skins/SkinChrome.h"
 #include "main/skins/SkinFaces.h"
 #include "main/skins/SkinRegistry.h"
+#include "main/widgets/WidgetBody.h"
 #include "platform/Clock.h"
 #include "platform/view/ComposedMotion.h"
 #include "platform/view/Layout.h"
@@ -279,8 +280,10 @@ namespace {
 // it, the clock's pulses beside it), abyss's sonar beam (the contacts over it) and its ballast's
 // bubbles (the tank's glass and brass over them), apollo's activity lamp (the clock's pieces beside
 // it step every second), hi-fi's VU needles (the pivot cover and the dial's rim over them; two
-// meters side by side on the network face) and quest's hopping hand (over the still face and its
-// hard shadow).
+// meters side by side on the network face), quest's hopping hand (over the still face and its
+// hard shadow; in the player inside the face that steps every second, looked at on its steps, as
+// the player's progress moves on with the time a window is made) and atlas's compass needle
+// (under nothing, over the card; the clock's second hand, so it turns with motion off too).
 struct ComposedCase {
     Skin skin;
     WidgetKind kind;
@@ -296,7 +299,8 @@ const ComposedCase composedCases[] = {
     {Skin::hifi, WidgetKind::network, 0.2, false, 2},
     {Skin::apollo, WidgetKind::clock, 0.125, false},
     {Skin::cockpit, WidgetKind::weather, 0.2, false},
-    {Skin::quest, WidgetKind::processes, 1.0 / 6, false},
+    {Skin::quest, WidgetKind::processes, 1.0 / 6, false}, {Skin::quest, WidgetKind::nowPlaying, 1, false},
+    {Skin::atlas, WidgetKind::clock, 1, true},
 };
 
 std::string nameOf(const ComposedCase& c) { return (rawValue(c.skin) + "/" + rawValue(c.kind)).toStdString(); }
@@ -323,11 +327,40 @@ std::optional<double> composedTime(const Layout& l) {
 
 QImage shownBy(ViewHost& host) { return host.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied); }
 
+// Frame after frame a window of `content` shows what the first drawing of a window made at that
+// instant shows, composing `motions` motions itself, and no frame builds the view again.
+void expectLiveFramesAreFirstDrawings(Services& s, const std::function<View()>& content, QSize size, double frame, int motions) {
+    const auto firstDrawing = [&] {
+        ViewHost fresh;
+        fresh.resize(size);
+        fresh.setContent(content);
+        fresh.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        test::settle();
+        return shownBy(fresh);
+    };
+    ViewHost host;
+    host.resize(size);
+    host.setContent(content);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    test::settle();
+    ASSERT_EQ(host.composedCount(), motions);
+    const int builds = host.buildCount();
+    for (int step = 0; step < 4; ++step) {
+        SCOPED_TRACE(step);
+        s.clock.advance(frame);
+        Ticker::shared().fire();
+        test::settle();
+        const QImage live = shownBy(host), first = firstDrawing();
+        ASSERT_EQ(live, first);
+    }
+    EXPECT_EQ(host.buildCount(), builds);
+}
+
 }  // namespace
 
 TEST(SkinFaces, ComposedMotionsLiveFramesAreTheFirstDrawingsOfAWindowUnderEveryFaceOverThem) {
-    // Frame after frame the window shows what the first drawing of a window made at that instant
-    // shows, and no frame builds the face again.
     Services s;
     const QDateTime start = s.clock.now();
     int second = 0;
@@ -335,40 +368,36 @@ TEST(SkinFaces, ComposedMotionsLiveFramesAreTheFirstDrawingsOfAWindowUnderEveryF
         SCOPED_TRACE(nameOf(c));
         // Each window made on a whole second: its seconds step from the moment it is made.
         s.clock.set(start.addSecs(++second));
-        const QSize size = kb::size(sizeClass(c.skin, c.kind)).toSize();
-        const auto content = tileContent(s, c);
-        const auto firstDrawing = [&] {
-            ViewHost fresh;
-            fresh.resize(size);
-            fresh.setContent(content);
-            fresh.show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&fresh));
-            test::settle();
-            return shownBy(fresh);
-        };
-        ViewHost host;
-        host.resize(size);
-        host.setContent(content);
-        host.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-        test::settle();
-        ASSERT_EQ(host.composedCount(), c.motions);
-        const int builds = host.buildCount();
-        for (int frame = 0; frame < 4; ++frame) {
-            SCOPED_TRACE(frame);
-            s.clock.advance(c.frame);
-            Ticker::shared().fire();
-            test::settle();
-            const QImage live = shownBy(host), first = firstDrawing();
-            ASSERT_EQ(live, first);
-        }
-        EXPECT_EQ(host.buildCount(), builds);
+        expectLiveFramesAreFirstDrawings(s, tileContent(s, c), kb::size(sizeClass(c.skin, c.kind)).toSize(), c.frame, c.motions);
     }
 }
 
-TEST(SkinFaces, MotionOffStopsEveryComposedMotionButTheSonar) {
+TEST(SkinFaces, AWidgetsWindowComposesItsMotionAtEveryScaleButNotThroughItsOpacity) {
+    // The widget's own body scales the face about its corner and fades it by the widget's opacity:
+    // a scale only moves and sizes the frame's pixels, a fade is drawn in full at every frame.
+    struct Case {
+        WidgetScale scale;
+        double opacity;
+        int motions;
+    };
+    const Case cases[] = {
+        {WidgetScale::medium, 1, 1}, {WidgetScale::small, 1, 1}, {WidgetScale::large, 1, 1}, {WidgetScale::medium, 0.6, 0},
+    };
+    Services s;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(factor(c.scale)) + " at opacity " + std::to_string(c.opacity));
+        WidgetConfig config(WidgetKind::cpu, Skin::hifi, c.scale, QPointF(0, 0));
+        config.opacity = c.opacity;
+        const auto content = [&s, config] {
+            return zstack({color(QColor(12, 20, 30)), widgetBody(config, false, s.env, true)});
+        };
+        expectLiveFramesAreFirstDrawings(s, content, config.size().toSize(), 0.2, c.motions);
+    }
+}
+
+TEST(SkinFaces, MotionOffStopsEveryComposedMotionButTheSonarAndTheCompass) {
     // With the animations off for the window, or the desktop asking for less motion, a composed
-    // motion shows its still frame and nothing composes it; the sonar turns on.
+    // motion shows its still frame and nothing composes it; the sonar and the compass needle turn on.
     Services s;
     for (const bool reduced : {false, true}) {
         for (const ComposedCase& c : composedCases) {

@@ -134,16 +134,32 @@ BurstSchedule BurstMotion::schedule() const {
     return BurstSchedule{period, s * seedOffset, burst, fps};
 }
 
+namespace {
+
+// A burst driver's schedule; nullopt when it only ever draws its still frame.
+std::optional<Schedule> burstSchedule(const BurstSchedule& sched) {
+    if (!sched.next(0)) return std::nullopt;
+    return Schedule::custom([sched](const QDateTime& now) {
+               const std::optional<double> n = sched.next(seconds(now));
+               return n ? dateOf(*n) : QDateTime();
+           })
+        .onFrameGrid(sched.fps)
+        .ambient();
+}
+
+}  // namespace
+
+View BurstMotion::composed(std::shared_ptr<const MotionArt> art) const {
+    const auto s = burstSchedule(schedule());
+    if (!s) return timeline(Schedule::once().ambient(), [art](const QDateTime&) { return composedMotion(art, Schedule::stillDate()); });
+    return timeline(*s, [art](const QDateTime& d) { return composedMotion(art, d); });
+}
+
 View BurstMotion::view() const {
     MotionContent c = content;
-    const BurstSchedule sched = schedule();
-    if (!sched.next(0))
-        return timeline(Schedule::once().ambient(), [c](const QDateTime&) { return drawAt(c, 0); });
-    return timeline(Schedule::custom([sched](const QDateTime& now) {
-                        const std::optional<double> n = sched.next(seconds(now));
-                        return n ? dateOf(*n) : QDateTime();
-                    }).onFrameGrid(sched.fps).ambient(),
-                    [c](const QDateTime& d) { return drawAt(c, seconds(d)); });
+    const auto s = burstSchedule(schedule());
+    if (!s) return timeline(Schedule::once().ambient(), [c](const QDateTime&) { return drawAt(c, 0); });
+    return timeline(*s, [c](const QDateTime& d) { return drawAt(c, seconds(d)); });
 }
 
 View BurstMotion::composed(std::shared_ptr<const MotionArt> art) const {

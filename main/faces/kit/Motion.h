@@ -58,6 +58,7 @@ public:
     QRegion reach(double t) const override;
     std::optional<double> changesAfter(double t) const override;
     void compose(QImage& image, QPoint origin, double t, const QRegion* clip) const override;
+    bool sameFrame(double a, double b) const override { return index(a) == index(b); }
 
 private:
     size_t index(double t) const;
@@ -102,6 +103,9 @@ struct BurstMotion {
     static constexpr double seedOffset = 1.37;  // seconds the bursts move earlier per unit of seed
     BurstSchedule schedule() const;
     view::View view() const;
+    // The same bursts, whose frames a widget window composes itself from `art` (its content is
+    // not used), filling what it is offered.
+    view::View composed(std::shared_ptr<const view::MotionArt> art) const;
     operator view::View() const { return view(); }
 
     // The same bursts composed by the widget window itself (platform/view/ComposedMotion.h),

@@ -66,10 +66,10 @@ View Clock::content(const QDateTime& shown, const QDateTime& instant, View needl
 
 View Clock::body() const {
     const Clock face = *this;
-    // The texts and the rose change once a minute; only the needle every second.
+    // The texts and the rose change once a minute; the needle steps every second, composed by the
+    // window.
     return SecondsTimeline::byMinute(
-        config, [face](const SecondsTick& tick, Views pieces) { return face.content(tick.shown, tick.instant, std::move(pieces[0])); },
-        {[](const SecondsTick& tick) { return CompassRose::needle(heading(tick.shown.time().second())); }});
+        config, [face](const SecondsTick& tick, Views) { return face.content(tick.shown, tick.instant, CompassRose::turningNeedle()); }, {});
 }
 
 // MARK: Calendar

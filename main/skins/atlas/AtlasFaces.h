@@ -32,7 +32,7 @@ struct Clock {
     // year of `shown` and the days in its year.
     static QString zoneLine(const QDateTime& instant, const QDate& shown, const QTimeZone& zone = QTimeZone::systemTimeZone());
     // The needle's heading at a second of the minute: 6° a second, north at 0.
-    static double heading(int second) { return second * 6.0; }
+    static double heading(int second) { return CompassRose::stepHeading(second); }
     // The face for `shown` (shifted to the widget's zone) at the real `instant`, around the needle.
     view::View content(const QDateTime& shown, const QDateTime& instant, view::View needle) const;
     view::View body() const;

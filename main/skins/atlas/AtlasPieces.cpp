@@ -1,5 +1,10 @@
 #include "main/skins/atlas/AtlasPieces.h"
 
+#include "main/core/base/Numeric.h"
+#include "main/faces/kit/Motion.h"
+#include "platform/view/ComposedMotion.h"
+#include "platform/view/Timeline.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -90,23 +95,53 @@ View CompassRose::card() {
     return zstack(std::move(layers));
 }
 
+namespace {
+
+// Where the needle may draw at any heading: within half the radius of the centre.
+QRectF needleReach(QSizeF size) {
+    const CompassRose::Geometry g = CompassRose::geometry(size);
+    const double reach = 0.5 * g.radius + 2;
+    return QRectF(g.centre.x() - reach, g.centre.y() - reach, 2 * reach, 2 * reach);
+}
+
+void drawNeedle(QPainter& p, QSizeF size, double heading) {
+    const CompassRose::Geometry g = CompassRose::geometry(size);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(water, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
+    p.drawLine(QLineF(g.centre, CompassRose::at(g.centre, 0.5 * g.radius, heading)));
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawEllipse(g.centre, 3, 3);
+}
+
+// The needle's sixty steps, each drawn once for the rose's size and laid over the card beneath.
+class NeedleArt final : public MotionArt {
+public:
+    std::shared_ptr<const MotionPlate> plate(QSize size, double scale) const override {
+        return std::make_shared<KeptFramesPlate>(
+            size, scale, 60, [](QPainter& p, QSizeF box, int k) { drawNeedle(p, box, CompassRose::stepHeading(k)); },
+            [](double t) { return CompassRose::step(t); });
+    }
+    size_t key() const override { return 0x4e4f5254; }
+    std::vector<QRectF> holes(QSizeF size, double) const override { return holesAround(QRectF(QPointF(), size), needleReach(size)); }
+};
+
+}  // namespace
+
+int CompassRose::step(double t) {
+    if (!std::isfinite(t)) return 0;
+    const auto s = saturatingCast<std::int64_t>(std::floor(t)) % 60;
+    return int(s < 0 ? s + 60 : s);
+}
+
 View CompassRose::needle(double heading) {
     const double h = std::isfinite(heading) ? heading : 0;
-    return canvas([h](QPainter& p, QSizeF size) {
-               const Geometry g = geometry(size);
-               p.setRenderHint(QPainter::Antialiasing);
-               p.setPen(QPen(water, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
-               p.drawLine(QLineF(g.centre, at(g.centre, 0.5 * g.radius, h)));
-               p.setPen(Qt::NoPen);
-               p.setBrush(ink);
-               p.drawEllipse(g.centre, 3, 3);
-           }, [](QSizeF size) {
-               // A turn of the needle stays within half the radius of the centre.
-               const Geometry g = geometry(size);
-               const double reach = 0.5 * g.radius + 2;
-               return QRectF(g.centre.x() - reach, g.centre.y() - reach, 2 * reach, 2 * reach);
-           })
-        .id(QStringLiteral("atlas.rose.needle"));
+    return canvas([h](QPainter& p, QSizeF size) { drawNeedle(p, size, h); }, needleReach).id(QStringLiteral("atlas.rose.needle"));
+}
+
+View CompassRose::turningNeedle() {
+    static const auto art = std::make_shared<const NeedleArt>();
+    return timeline(Schedule::frames(1), [](const QDateTime& d) { return composedMotion(art, d); }).id(QStringLiteral("atlas.rose.needle"));
 }
 
 View CompassRose::body() const { return zstack({card(), needle(heading)}).id(QStringLiteral("atlas.rose")); }

@@ -47,6 +47,14 @@ struct CompassRose {
     static view::View card();
     // The needle and hub alone, on a frame as large as the rose.
     static view::View needle(double heading);
+    // The needle of the clock: a step of 6° at each whole second of the wall clock, north at the
+    // minute (the second of the minute is the same in every zone), composed by the widget window
+    // over the card. Its layout id is the needle's.
+    static view::View turningNeedle();
+    // The step shown at t (seconds since the reference date, a whole minute): the second of the
+    // minute, 0 … 59.
+    static int step(double t);
+    static double stepHeading(int step) { return step * 6.0; }
     view::View body() const;
     operator view::View() const { return body(); }
 };

@@ -168,6 +168,7 @@ public:
     }
     const QRegion& area() const override { return area_; }
     QRegion reach(double t) const override { return bands(angleAt(t), 8) & area_; }
+    bool sameFrame(double a, double b) const override { return angleAt(a) == angleAt(b); }
     void compose(QImage& image, QPoint origin, double t, const QRegion* clip) const override {
         const Stroke s = stroke(angleAt(t));
         const QRect box = QRect(origin, size_) & image.rect();
@@ -257,8 +258,14 @@ private:
 
 }  // namespace
 
+bool VUMeter::sways(double value) {
+    const double v = held(value);
+    return v + sway > 0 && v - sway < 1.02;
+}
+
 View VUMeter::swayingNeedle(double value, const QString& label) {
-    return Motion::composed(std::make_shared<const NeedleArt>(held(value), int(label.size())), fps)
+    // A needle held at either end of the scale whatever the sway is drawn once.
+    return Motion::composed(std::make_shared<const NeedleArt>(held(value), int(label.size())), sways(value) ? fps : 0)
         .id(QStringLiteral("hifi.vu.needle"));
 }
 

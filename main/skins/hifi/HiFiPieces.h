@@ -69,6 +69,9 @@ struct VUMeter {
     static double needleAngle(double reading);
     // The reading the needle shows at t.
     static double reading(double value, const QString& label, double t);
+    // Whether the needle of a reading moves at all: one that the sway never lifts off the rest
+    // or off the stop past the end of the scale stands still, and nothing redraws it.
+    static bool sways(double value);
 
     // The pivot below the bottom edge at (w / 2, 1.35 h), R = 1.1 h, the scale at 0.86 R.
     struct Geometry {
