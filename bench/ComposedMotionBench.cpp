@@ -5,8 +5,9 @@
 // bubbles under the tank's glass, apollo's activity lamp beside the clock, hi-fi's VU needle
 // under its pivot cover, quest's hand hopping before the party's first member and before the
 // music menu's middle entry, overdrive's glitching figure on the processor's readout and the
-// clock's blinking square, and atlas's compass needle stepping over its card, each at scale 1 and 2.
-// Target: 30 µs a window at scale 1, 60 µs at scale 2.
+// clock's blinking square, atlas's compass needle stepping over its card and neon's signs
+// flickering (the clock's weekday, the disk's "storage"), each at scale 1 and 2. Target: 30 µs a
+// window at scale 1, 60 µs at scale 2.
 #include "bench/support/ComposedFrames.h"
 #include "bench/support/SampleFaces.h"
 #include "main/skins/SkinChrome.h"
@@ -75,5 +76,14 @@ BENCHMARK(BM_OverdriveLiveSquareFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrose
 // Atlas's compass needle, a step a second over the clock's card.
 void BM_AtlasCompassNeedleFrame(benchmark::State& state) { composedFrames(state, Skin::atlas, WidgetKind::clock, 1); }
 BENCHMARK(BM_AtlasCompassNeedleFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// Neon's flickering signs: the clock's leaning weekday and the disk's "storage", at the bursts' rate.
+void BM_NeonSignFrame(benchmark::State& state) { composedFrames(state, Skin::neon, WidgetKind(state.range(1)), 28); }
+BENCHMARK(BM_NeonSignFrame)
+    ->Args({1, int(WidgetKind::clock)})
+    ->Args({2, int(WidgetKind::clock)})
+    ->Args({1, int(WidgetKind::disk)})
+    ->Args({2, int(WidgetKind::disk)})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QTest>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -283,7 +284,8 @@ namespace {
 // meters side by side on the network face), quest's hopping hand (over the still face and its
 // hard shadow; in the player inside the face that steps every second, looked at on its steps, as
 // the player's progress moves on with the time a window is made) and atlas's compass needle
-// (under nothing, over the card; the clock's second hand, so it turns with motion off too).
+// (under nothing, over the card; the clock's second hand, so it turns with motion off too) and
+// neon's flickering signs (the sign at full light kept, laid over at the flicker's light).
 struct ComposedCase {
     Skin skin;
     WidgetKind kind;
@@ -300,7 +302,7 @@ const ComposedCase composedCases[] = {
     {Skin::apollo, WidgetKind::clock, 0.125, false},
     {Skin::cockpit, WidgetKind::weather, 0.2, false},
     {Skin::quest, WidgetKind::processes, 1.0 / 6, false}, {Skin::quest, WidgetKind::nowPlaying, 1, false},
-    {Skin::atlas, WidgetKind::clock, 1, true},
+    {Skin::atlas, WidgetKind::clock, 1, true}, {Skin::neon, WidgetKind::disk, 0.04, false},
 };
 
 std::string nameOf(const ComposedCase& c) { return (rawValue(c.skin) + "/" + rawValue(c.kind)).toStdString(); }
@@ -370,6 +372,17 @@ TEST(SkinFaces, ComposedMotionsLiveFramesAreTheFirstDrawingsOfAWindowUnderEveryF
         s.clock.set(start.addSecs(++second));
         expectLiveFramesAreFirstDrawings(s, tileContent(s, c), kb::size(sizeClass(c.skin, c.kind)).toSize(), c.frame, c.motions);
     }
+}
+
+TEST(SkinFaces, NeonSignsFlickerAsComposedFramesThroughABurst) {
+    // The disk's "storage" sign (seven characters) stutters while fmod(t + 7 × 1.37, 11) < 0.35:
+    // the window is made as a burst opens and shows its frames 40 ms apart, dim and bright in turn.
+    Services s;
+    const double t0 = Schedule::secondsSinceReference(s.clock.now());
+    const double opens = 11 - 7 * 1.37 + 11 * std::ceil((t0 - (11 - 7 * 1.37)) / 11) + 11;
+    s.clock.set(Schedule::atReference(qint64(std::llround(opens * 1000)) + 3).toLocalTime());
+    const ComposedCase c{Skin::neon, WidgetKind::disk, 0.04, false};
+    expectLiveFramesAreFirstDrawings(s, tileContent(s, c), kb::size(sizeClass(c.skin, c.kind)).toSize(), c.frame, c.motions);
 }
 
 TEST(SkinFaces, AWidgetsWindowComposesItsMotionAtEveryScaleButNotThroughItsOpacity) {

@@ -3,6 +3,8 @@
 #include "main/core/base/Color.h"
 #include "main/faces/kit/Charts.h"
 #include "main/faces/kit/Motion.h"
+#include "platform/view/ComposedMotion.h"
+#include "platform/view/Layout.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -25,23 +27,96 @@ double Sign::seed(const QString& text) {
 
 double Sign::opacity(const QString& text, double t) { return Wave::flicker(t, seed(text), period); }
 
+namespace {
+
+// The sign at full light: its letters and both glows.
+View lit(const Sign& s) {
+    return view::text(s.text)
+        .font(script(s.size))
+        .foreground(s.color)
+        .lineLimit(1)
+        .id(QStringLiteral("neon.sign"))
+        .rotation(s.tilt)
+        .padding(Edge::top, -Sign::lineTrimTop * s.size)
+        .padding(Edge::bottom, -Sign::lineTrimBottom * s.size)
+        .shadow(s.color, 2)
+        .shadow(kb::withOpacity(s.color, 0.8), 9);
+}
+
+// How far a lit sign offered `room` draws beyond the box it takes (points).
+QMarginsF inkBeyond(const Sign& s, QSizeF room) {
+    LayoutOptions o;
+    o.pixelScale = 0;
+    const Layout l = layout(lit(s), room, o);
+    const QRectF box = l.root().rect, ink = visualBounds(l.root());
+    return {std::max(0.0, box.left() - ink.left()), std::max(0.0, box.top() - ink.top()), std::max(0.0, ink.right() - box.right()),
+            std::max(0.0, ink.bottom() - box.bottom())};
+}
+
+// A sign's frames, composed by the window: the lit sign drawn once for its box and laid over the
+// pixels beneath at the flicker's light, so a stutter draws no glow.
+class SignPlate final : public MotionPlate {
+public:
+    SignPlate(const Sign& s, QSize size, double scale) : seed_(Sign::seed(s.text)) {
+        // The box is the sign's own size rounded to whole pixels: offered a pixel more, the
+        // letters take the room they took in the face, never cut by the rounding.
+        const QSizeF points((size.width() + 1) / scale, (size.height() + 1) / scale);
+        const QMarginsF beyond = inkBeyond(s, points);
+        const QMargins m(int(std::ceil(beyond.left() * scale)) + 1, int(std::ceil(beyond.top() * scale)) + 1,
+                         int(std::ceil(beyond.right() * scale)) + 1, int(std::ceil(beyond.bottom() * scale)) + 1);
+        QImage picture(size.grownBy(m), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter p(&picture);
+            p.translate(m.left(), m.top());
+            p.scale(scale, scale);
+            LayoutOptions o;
+            o.pixelScale = scale;
+            render(lit(s).frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading}), p, points, o);
+        }
+        lit_ = KeptPixels(picture, picture.rect(), true);
+        shift_ = QPoint(-m.left(), -m.top());
+        area_ = lit_.area().translated(shift_);
+    }
+    const QRegion& area() const override { return area_; }
+    void compose(QImage& image, QPoint origin, double t, const QRegion* clip) const override {
+        const auto light = quint32(std::lround(255 * Wave::flicker(t, seed_, Sign::period)));
+        lit_.fadedOver(image, light, origin + shift_, clip);
+    }
+    bool sameFrame(double a, double b) const override {
+        return Wave::flicker(a, seed_, Sign::period) == Wave::flicker(b, seed_, Sign::period);
+    }
+
+private:
+    double seed_;
+    KeptPixels lit_;
+    QPoint shift_;  // the kept picture's top-left corner from the box's
+    QRegion area_;
+};
+
+class SignArt final : public MotionArt {
+public:
+    explicit SignArt(const Sign& s)
+        : sign_(s), spill_(inkBeyond(s, QSizeF(8192, 8192)) + QMarginsF(2, 2, 2, 2)) {
+        sign_.color = QColor::fromRgba(s.color.rgba());  // in 8 bits a channel, as the key has it
+    }
+    std::shared_ptr<const MotionPlate> plate(QSize size, double scale) const override {
+        return std::make_shared<SignPlate>(sign_, size, scale);
+    }
+    size_t key() const override { return qHashMulti(0x5349474e, sign_.text, sign_.size, sign_.color.rgba(), sign_.tilt); }
+    QMarginsF spill() const override { return spill_; }
+
+private:
+    Sign sign_;
+    QMarginsF spill_;
+};
+
+}  // namespace
+
 View Sign::body() const {
-    const Sign s = *this;
-    const double n = seed(text);
-    return BurstMotion{.period = period, .seed = n, .content = [s, n](double t) {
-               return view::text(s.text)
-                   .font(script(s.size))
-                   .foreground(s.color)
-                   .lineLimit(1)
-                   .id(QStringLiteral("neon.sign"))
-                   .rotation(s.tilt)
-                   .padding(Edge::top, -lineTrimTop * s.size)
-                   .padding(Edge::bottom, -lineTrimBottom * s.size)
-                   .shadow(s.color, 2)
-                   .shadow(kb::withOpacity(s.color, 0.8), 9)
-                   .opacity(Wave::flicker(t, n, period));
-           }}
-        .view();
+    // The sign takes its room as it is laid out; the window composes its light over it.
+    return lit(*this).opacity(0).overlay(
+        BurstMotion{.period = period, .seed = seed(text)}.composed(std::make_shared<const SignArt>(*this)));
 }
 
 // MARK: Chrome number
