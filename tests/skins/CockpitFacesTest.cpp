@@ -148,6 +148,32 @@ TEST(CockpitInstrument, PointerAnglesClampedOutsideTheScale) {
     EXPECT_EQ(textColour(l, "cockpit.instrument.readout"), amberDefault);
 }
 
+// The arcs as drawn: sampled on the band's radius half-way between ticks, each part of the scale
+// in its colour, the fuel dial red only in its reserve, and nothing beyond either end.
+TEST(CockpitInstrument, ArcsDrawnOnTheScaleAndNothingBeyondIt) {
+    // Both needles stand straight up, away from every sample.
+    const NeedleGauge cpu = Instrument{.title = {}, .value = 0.5, .readout = {}, .labels = {}, .unit = {}}.dial();
+    NeedleGauge fuel = Disk::dial(0.5);
+    fuel.title.reset();
+    fuel.unit.reset();
+    fuel.labels = {};
+    const QColor face(Qt::black);
+    const struct { const char* name; const NeedleGauge* dial; double fraction; QColor want; } cases[] = {
+        {"cpu low", &cpu, 0.025, green},       {"cpu green top", &cpu, 0.575, green}, {"cpu amber", &cpu, 0.625, amberDefault},
+        {"cpu amber top", &cpu, 0.825, amberDefault}, {"cpu red", &cpu, 0.875, red}, {"cpu red top", &cpu, 0.975, red},
+        {"cpu before 0", &cpu, -0.1, face},    {"cpu past 1", &cpu, 1.1, face},
+        {"fuel reserve", &fuel, 0.0625, red},  {"fuel above reserve", &fuel, 0.1875, face}, {"fuel full", &fuel, 0.9375, face},
+        {"fuel before E", &fuel, -0.2, face},  {"fuel past F", &fuel, 1.2, face},
+    };
+    const double r = Instrument::size / 2;
+    for (const auto& c : cases) {
+        const QImage img = renderImage(c.dial->view(), QSizeF(Instrument::size, Instrument::size), 2);
+        const double a = c.dial->angle(c.fraction) * M_PI / 180;
+        const QPointF at = QPointF(r, r) + 0.86 * r * QPointF(std::cos(a), std::sin(a));
+        EXPECT_LE(distance(img.pixelColor(int(at.x() * 2), int(at.y() * 2)), c.want), 3) << c.name;
+    }
+}
+
 TEST(CockpitClock, HandsLocalUtcAndElapsedReadouts) {
     const struct { int h, m, s; double hour, minute, second; } hands[] = {
         {3, 0, 0, 0.25, 0, 0}, {6, 30, 0, 6.5 / 12, 0.5, 0}, {0, 0, 0, 0, 0, 0}, {23, 59, 59, (11 + 59.0 / 60) / 12, (59 + 59.0 / 60) / 60, 59.0 / 60},
@@ -255,6 +281,38 @@ TEST(CockpitGauges, ReadoutsAndNeedlesOfProcessorMemoryAndFuel) {
     ASSERT_EQ(fuel.bands.size(), 1u);
     EXPECT_LT(fuel.value, fuel.bands[0].upper);
     EXPECT_EQ(fuel.bands[0].color, red);
+}
+
+// The fuel needle sweeps the top of the dial from E to past F: wherever it stands, neither
+// caption shares a pixel with it or its shadow.
+TEST(CockpitGauges, FuelCaptionsStandClearOfTheNeedle) {
+    const QSizeF dial(Instrument::size, Instrument::size);
+    auto picture = [&](NeedleGauge g, bool needle, bool captions) {
+        if (!needle) g.needle = Qt::transparent;
+        if (!captions) {
+            g.title.reset();
+            g.unit.reset();
+        }
+        return renderImage(g.view().background(Qt::black), dial, 2);
+    };
+    // The pixels where two pictures differ by more than a trace.
+    auto mask = [](const QImage& a, const QImage& b) {
+        std::vector<bool> m(size_t(a.width() * a.height()));
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) m[size_t(y * a.width() + x)] = distance(a.pixelColor(x, y), b.pixelColor(x, y)) > 6;
+        return m;
+    };
+    const NeedleGauge still = Disk::dial(0);
+    const std::vector<bool> captions = mask(picture(still, false, true), picture(still, false, false));
+    ASSERT_GT(std::count(captions.begin(), captions.end(), true), 100);
+    for (const double fuel : {-0.2, 0.0, 0.1, 0.25, 0.4, 0.5, 0.6, 0.75, 0.9, 1.0, 1.02, 1.5}) {
+        const NeedleGauge g = Disk::dial(fuel);
+        const std::vector<bool> needle = mask(picture(g, true, true), picture(g, false, true));
+        ASSERT_GT(std::count(needle.begin(), needle.end(), true), 100) << fuel;
+        size_t shared = 0;
+        for (size_t i = 0; i < needle.size(); ++i) shared += needle[i] && captions[i];
+        EXPECT_EQ(shared, 0u) << "needle at " << fuel;
+    }
 }
 
 TEST(CockpitBattery, TankPointerAndLamps) {

@@ -124,7 +124,7 @@ View NeedleGauge::view() const {
         const std::vector<double> lf = g.labelFractions();
         for (size_t j = 0; j < lf.size(); ++j)
             centredText(p, g.labels[qsizetype(j)], g.labelFont, d.at(0.58 * r, g.angle(lf[j])), g.ink);
-        if (g.title) centredText(p, *g.title, g.titleFont, QPointF(d.c.x(), d.c.y() - 0.3 * r), kb::withOpacity(g.ink, 0.85));
+        if (g.title) centredText(p, *g.title, g.titleFont, QPointF(d.c.x(), d.c.y() - g.titleRise * r), kb::withOpacity(g.ink, 0.85));
         if (g.unit) centredText(p, *g.unit, g.labelFont, QPointF(d.c.x(), d.c.y() + g.unitDrop * r), kb::withOpacity(g.ink, 0.7));
         p.restore();
     });

@@ -38,6 +38,9 @@ struct NeedleGauge {
     // How far below the centre the unit sits, in radii. A dial whose labels sit beside the unit
     // (a 270-degree scale in a wide font) moves it down into the open gap of the scale.
     double unitDrop = 0.42;
+    // How far above the centre the title sits, in radii; a negative rise sets it below the hub,
+    // clear of a needle that sweeps the top of the dial.
+    double titleRise = 0.3;
     Font labelFont = Fonts::sf(10.5, FontWeight::bold);
     Font titleFont = Fonts::sf(10.5, FontWeight::bold);
 

@@ -180,8 +180,11 @@ NeedleGauge Disk::dial(double fuel) {
     g.majorTicks = 4;
     g.minorTicks = 2;
     g.labels = {QStringLiteral("E"), QStringLiteral("\u00bc"), QStringLiteral("\u00bd"), QStringLiteral("\u00be"), QStringLiteral("F")};
+    // The needle sweeps the whole top of the dial: both captions stand below the hub.
     g.title = QStringLiteral("FUEL");
+    g.titleRise = -0.42;
     g.unit = QStringLiteral("DISK");
+    g.unitDrop = 0.68;
     g.labelFont = placard(13);
     g.titleFont = placard(12);
     return g;

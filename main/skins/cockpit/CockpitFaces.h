@@ -73,7 +73,7 @@ struct Disk {
     // The needle: the free share, full without a disk.
     static double fuel(const std::optional<DiskInfo>& disk);
     static QString readout(const std::optional<DiskInfo>& disk);
-    // A shallow 140-degree arc over the top, E to F, the lowest 0.15 red.
+    // A shallow 140-degree arc over the top, E to F, the lowest 0.15 red; "FUEL" and "DISK" under the hub.
     static NeedleGauge dial(double fuel);
     view::View body() const;
 };
