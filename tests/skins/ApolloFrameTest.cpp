@@ -9,6 +9,7 @@
 #include "main/skins/apollo/ApolloPalette.h"
 #include "main/skins/apollo/ApolloSkins.h"
 #include "main/themes/DesktopCanvas.h"
+#include "main/window/ThemeCard.h"
 #include "platform/view/Layout.h"
 #include "tests/skins/FaceProbes.h"
 #include "tests/skins/SampleServices.h"
@@ -182,6 +183,10 @@ TEST(ApolloWordmark, NameAndTheElevenReadout) {
     const QRectF name = frameOf(l, "apollo.wordmark.name");
     EXPECT_EQ(before.copy(0, 0, int(name.right() * 2), 80), during.copy(0, 0, int(name.right() * 2), 80));
     test::keep(before, "apollo-wordmark.png");
+    // On its theme card.
+    ThemeCard card(Skin::apollo);
+    card.resize(380, card.heightForWidth(380));
+    test::keep(card.grab().toImage(), "apollo-card.png");
 }
 
 }  // namespace kb::ApolloSkin

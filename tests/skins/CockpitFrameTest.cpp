@@ -9,6 +9,7 @@
 #include "main/skins/cockpit/CockpitPalette.h"
 #include "main/skins/cockpit/CockpitSkins.h"
 #include "main/themes/DesktopCanvas.h"
+#include "main/window/ThemeCard.h"
 #include "platform/view/Layout.h"
 #include "tests/skins/FaceProbes.h"
 #include "tests/skins/SampleServices.h"
@@ -175,6 +176,10 @@ TEST(CockpitWordmark, AirplaneAndStencilledName) {
     EXPECT_EQ(symbolIn(test::findBox(l.root(), QStringLiteral("cockpit.wordmark.airplane")))->env->foreground.representativeColor(), pick);
     ThemeAccent::shared().set(std::nullopt, Skin::cockpit);
     test::keep(renderImage(wordmark(30).background(Qt::black), QSizeF(200, 50), 2), "cockpit-wordmark.png");
+    // On its theme card.
+    ThemeCard card(Skin::cockpit);
+    card.resize(380, card.heightForWidth(380));
+    test::keep(card.grab().toImage(), "cockpit-card.png");
 }
 
 }  // namespace kb::CockpitSkin
