@@ -37,17 +37,17 @@ Clock::Model Clock::model(const QDateTime& shown, const QLocale& locale) {
 
 View Clock::content(const Model& m) {
     return hstack(VAlign::center, 18, {
-               vstack(HAlign::leading, 0, {
+               lift(vstack(HAlign::leading, 0, {
                    text(m.weekday).font(lucida(15, true)).foreground(soft).lineLimit(1).id(QStringLiteral("aero.clock.weekday")),
                    text(m.time).font(number(62)).monospacedDigit().lineLimit(1).minimumScaleFactor(0.6)
                        .id(QStringLiteral("aero.clock.time")),
                    text(m.month).font(lucida(13)).foreground(soft).lineLimit(1).id(QStringLiteral("aero.clock.month")),
-               }),
+               })),
                spacer(0),
-               Orb{aqua, vstack(HAlign::center, -4, {
+               Orb{aqua, lift(vstack(HAlign::center, -4, {
                              text(m.day).font(number(36)).lineLimit(1).fixedSize().id(QStringLiteral("aero.clock.day")),
                              text(m.shortDay).font(lucida(11, true)).lineLimit(1).fixedSize().id(QStringLiteral("aero.clock.shortDay")),
-                         })}
+                         }))}
                    .body()
                    .frame(orb, orb)
                    .id(QStringLiteral("aero.clock.orb")),
@@ -151,11 +151,11 @@ std::vector<double> Network::recent(const std::vector<double>& history) {
 
 View Network::column(const QString& symbolName, const Units::Pair& rate, const QColor& color, const QString& id) {
     return hstack(VAlign::center, 10, {
-               Orb{color, symbol(symbolName).font(Fonts::sf(14, FontWeight::heavy))}.body().frame(34, 34),
-               vstack(HAlign::leading, -2, {
+               Orb{color, lift(symbol(symbolName).font(Fonts::sf(14, FontWeight::heavy)))}.body().frame(34, 34),
+               lift(vstack(HAlign::leading, -2, {
                    text(rate.value).font(number(26)).monospacedDigit().lineLimit(1).minimumScaleFactor(0.7).id(id + QStringLiteral(".value")),
                    text(rate.unit).font(lucida(10.5, true)).foreground(soft).lineLimit(1).id(id + QStringLiteral(".unit")),
-               }),
+               })),
            })
         .frame({.maxWidth = infinity, .alignment = Alignment::leading})
         .id(id);
@@ -168,7 +168,7 @@ View Network::content(double down, double up, const std::vector<double>& downHis
                    column(QStringLiteral("arrow.down"), Units::rate(down), aqua, QStringLiteral("aero.network.down")),
                    column(QStringLiteral("arrow.up"), Units::rate(up), grass, QStringLiteral("aero.network.up")),
                }),
-               zstack({
+               lift(zstack({
                    LineChart{.values = recent(downHistory), .maxValue = top, .color = Qt::white, .lineWidth = 1.6, .smooth = true,
                              .fill = std::vector<QColor>{grey(1, 0.45), grey(1, 0.02)}}
                        .view()
@@ -176,7 +176,7 @@ View Network::content(double down, double up, const std::vector<double>& downHis
                    LineChart{.values = recent(upHistory), .maxValue = top, .color = grass, .lineWidth = 1.6, .smooth = true}
                        .view()
                        .id(QStringLiteral("aero.network.upChart")),
-               })
+               }))
                    .frame({.maxWidth = infinity, .minHeight = 48, .maxHeight = 48}),
            })
         .padding(Edge::horizontal, inset + 2)
@@ -193,19 +193,19 @@ Downloads::Model Downloads::model(std::uint64_t down, std::uint64_t up) {
 
 View Downloads::content(const Model& m, const std::vector<double>& history) {
     return vstack(HAlign::leading, 4, {
-               header(QStringLiteral("arrow.down"), QStringLiteral("Downloaded"), aqua, FontWeight::heavy),
-               hstack(VAlign::firstTextBaseline, 3, {
+               lift(header(QStringLiteral("arrow.down"), QStringLiteral("Downloaded"), aqua, FontWeight::heavy)),
+               lift(hstack(VAlign::firstTextBaseline, 3, {
                    text(m.total.value).font(number(40)).monospacedDigit().lineLimit(1).minimumScaleFactor(0.7)
                        .id(QStringLiteral("aero.downloads.total")),
                    text(m.total.unit).font(lucida(14, true)).foreground(soft).lineLimit(1).fixedSize()
                        .id(QStringLiteral("aero.downloads.unit")),
-               }),
+               })),
                spacer(0),
-               BarChart{.values = history, .color = grey(1, 0.9), .barWidth = 3, .spacing = 2, .minHeight = 2, .centered = false, .rounded = true}
-                   .view()
+               lift(BarChart{.values = history, .color = grey(1, 0.9), .barWidth = 3, .spacing = 2, .minHeight = 2, .centered = false, .rounded = true}
+                        .view())
                    .frame({.maxWidth = infinity, .minHeight = 30, .maxHeight = 30})
                    .id(QStringLiteral("aero.downloads.bars")),
-               text(m.sent).font(lucida(10.5)).foreground(soft).lineLimit(1).id(QStringLiteral("aero.downloads.sent")),
+               lift(text(m.sent).font(lucida(10.5)).foreground(soft).lineLimit(1).id(QStringLiteral("aero.downloads.sent"))),
            })
         .padding(Edge::horizontal, inset)
         .padding(Edge::vertical, insetV);
@@ -387,7 +387,7 @@ View playerRow(View orb, Views lines, View gel, View foot) {
 View Player::content(const Model& m) const {
     NowPlayingService* service = player;
     auto key = [service](const QString& name, PlayerCommand command, const QColor& colour, double side, double size) {
-        return Orb{colour, symbol(name).font(Fonts::sf(size, FontWeight::bold))}
+        return Orb{colour, lift(symbol(name).font(Fonts::sf(size, FontWeight::bold)))}
             .body()
             .frame(side, side)
             .contentShape(Shape::circle())
@@ -398,13 +398,14 @@ View Player::content(const Model& m) const {
     };
     return playerRow(key(m.playSymbol, PlayerCommand::playPause, grass, playOrb, 30),
                      {
-                         text(m.title).font(lucida(17, true)).lineLimit(1).id(QStringLiteral("aero.player.title")),
-                         text(m.artist).font(lucida(12)).foreground(soft).lineLimit(1).id(QStringLiteral("aero.player.artist")),
+                         lift(text(m.title).font(lucida(17, true)).lineLimit(1).id(QStringLiteral("aero.player.title"))),
+                         lift(text(m.artist).font(lucida(12)).foreground(soft).lineLimit(1).id(QStringLiteral("aero.player.artist"))),
                      },
-                     Gel{m.progress, aqua}.still().frame({.maxWidth = infinity, .minHeight = 14, .maxHeight = 14})
+                     lift(Gel{m.progress, aqua}.still()).frame({.maxWidth = infinity, .minHeight = 14, .maxHeight = 14})
                          .id(QStringLiteral("aero.player.gel")),
                      hstack(VAlign::center, 10, {
-                         text(m.elapsed).font(lucida(10.5)).foreground(soft).lineLimit(1).fixedSize().id(QStringLiteral("aero.player.elapsed")),
+                         lift(text(m.elapsed).font(lucida(10.5)).foreground(soft).lineLimit(1).fixedSize()
+                                  .id(QStringLiteral("aero.player.elapsed"))),
                          spacer(),
                          key(QStringLiteral("backward.fill"), PlayerCommand::previous, aqua, skipOrb, 10),
                          key(QStringLiteral("forward.fill"), PlayerCommand::next, aqua, skipOrb, 10),
@@ -422,7 +423,7 @@ View Player::body() const {
     // The face steps each second; the gel's sheen lies over it, outside those steps, so the window
     // composes it at its own rate: it follows the fill as the track plays on.
     return zstack({
-        lift(SecondsTimeline::player(player, [face](const QDateTime& instant) { return face.content(model(face.player->track(), instant)); })),
+        SecondsTimeline::player(player, [face](const QDateTime& instant) { return face.content(model(face.player->track(), instant)); }),
         gelRoom(Gel::sheen(growth(player->track()))),
     });
 }

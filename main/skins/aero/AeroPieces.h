@@ -13,8 +13,8 @@
 namespace kb::AeroSkin {
 
 // The soft deep-blue shadow under every text and mark of a face (0.55, radius 1.5, 1 down). The
-// dispatch lays it under whole faces; a face with gels lays it under each part instead, so the
-// window can compose the gels' sheens itself.
+// dispatch lays it under whole faces; a face with gels or big orbs lays it under each part instead,
+// so the window can compose the gels' sheens itself and an orb is not drawn again for it.
 view::View lift(const view::View& v);
 
 // A glass sphere of `color` filling the square it is given: a radial body from `color` at 0.75

@@ -32,6 +32,9 @@ view::View face(WidgetKind kind, const FaceEnvironment& env) { return skinFace<F
 
 bool liftsItself(WidgetKind kind) {
     switch (kind) {
+    case WidgetKind::clock:
+    case WidgetKind::network:
+    case WidgetKind::downloads:
     case WidgetKind::cpu:
     case WidgetKind::memory:
     case WidgetKind::disk:
