@@ -5,9 +5,10 @@
 // bubbles under the tank's glass, apollo's activity lamp beside the clock, hi-fi's VU needle
 // under its pivot cover, quest's hand hopping before the party's first member and before the
 // music menu's middle entry, overdrive's glitching figure on the processor's readout and the
-// clock's blinking square, atlas's compass needle stepping over its card and neon's signs
-// flickering (the clock's weekday, the disk's "storage"), each at scale 1 and 2. Target: 30 µs a
-// window at scale 1, 60 µs at scale 2.
+// clock's blinking square, atlas's compass needle stepping over its card, neon's signs flickering
+// (the clock's weekday, the disk's "storage") and aero's gel sheens on the processor meter and the
+// busiest apps' four gels, each at scale 1 and 2. Target: 30 µs a window at scale 1, 60 µs at
+// scale 2.
 #include "bench/support/ComposedFrames.h"
 #include "bench/support/SampleFaces.h"
 #include "main/skins/SkinChrome.h"
@@ -84,6 +85,15 @@ BENCHMARK(BM_NeonSignFrame)
     ->Args({2, int(WidgetKind::clock)})
     ->Args({1, int(WidgetKind::disk)})
     ->Args({2, int(WidgetKind::disk)})
+    ->Unit(benchmark::kMicrosecond);
+
+// Aero's sheen crossing the processor meter's gel, and the four gels of the busiest apps in one window.
+void BM_AeroSheenFrame(benchmark::State& state) { composedFrames(state, Skin::aero, WidgetKind(state.range(1)), 15); }
+BENCHMARK(BM_AeroSheenFrame)
+    ->Args({1, int(WidgetKind::cpu)})
+    ->Args({2, int(WidgetKind::cpu)})
+    ->Args({1, int(WidgetKind::processes)})
+    ->Args({2, int(WidgetKind::processes)})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

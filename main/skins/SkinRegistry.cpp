@@ -1,10 +1,10 @@
 #include "main/skins/SkinRegistry.h"
 
 #include "main/core/base/Color.h"
-#include "main/skins/aero/AeroPalette.h"
 #include "main/skins/groove/GroovePalette.h"
 #include "main/skins/overdrive/OverdrivePalette.h"
 #include "main/skins/abyss/AbyssSkins.h"
+#include "main/skins/aero/AeroSkins.h"
 #include "main/skins/apollo/ApolloSkins.h"
 #include "main/skins/atlas/AtlasSkins.h"
 #include "main/skins/bauhaus/BauhausSkins.h"
@@ -43,23 +43,7 @@ const SkinDefinition* table() {
         NeonSkin::definition(),
         BauhausSkin::definition(),
         GroveSkin::definition(),
-        SkinDefinition{
-            .skin = Skin::aero,
-            .style = [](Skin) -> SkinStyle {
-                return {
-                    .title = [](double s) { return AeroSkin::lucida(s, true); },
-                    .body = [](double s) { return AeroSkin::lucida(s, false); },
-                    .number = plus(AeroSkin::number),
-                    .ink = AeroSkin::ink, .soft = AeroSkin::soft, .faint = AeroSkin::faint,
-                    .accent = grey(1), .up = AeroSkin::grass, .down = AeroSkin::sun,
-                    .uppercase = false, .inset = AeroSkin::inset + 2, .corner = 16,
-                };
-            },
-            .acceptsAccent = false,
-            .originalAccent = [](Skin s) { return style(s).accent; },
-            .swatches = SwatchSet::dark,
-            .dial = DialFlavor::ring,
-        },
+        AeroSkin::definition(),
         ClassicSkin::definition(),
         SkinDefinition{
             .skin = Skin::overdrive,

@@ -44,7 +44,7 @@ bool built(Skin skin) {
            skin == Skin::neon || skin == Skin::abyss || skin == Skin::classic || skin == Skin::kyoto ||
            skin == Skin::cork || skin == Skin::bauhaus || skin == Skin::chalk || skin == Skin::grove ||
            skin == Skin::quest || skin == Skin::hifi || skin == Skin::apollo || skin == Skin::atlas ||
-           skin == Skin::cockpit;
+           skin == Skin::cockpit || skin == Skin::aero;
 }
 
 }  // namespace
@@ -208,30 +208,33 @@ TEST(SkinFaces, APlayerWakesEverySecondOnlyWhileATrackPlays) {
         }
 }
 
-// The quest music menu's cursor hops on its own twelve times a second while ambient motion runs;
-// with it off, its player wakes by the same rule as the others.
-TEST(SkinFaces, TheQuestPlayerWakesForItsCursorAndOtherwiseAsTheOthers) {
-    for (const bool playing : {false, true})
-        for (const bool motion : {false, true}) {
-            SCOPED_TRACE(std::string(playing ? "playing" : "idle") + (motion ? " with motion" : " still"));
-            Services s;
-            NowPlayingService idle;
-            if (!playing) s.env.nowPlaying = &idle;
-            LayoutOptions o;
-            o.now = s.clock.now();
-            o.environment.motionActive = motion;
-            const Layout l = layout(SkinFaces::face(Skin::quest, WidgetKind::nowPlaying, s.env), QSizeF(350, 170), o);
-            const auto next = l.nextUpdate();
-            if (motion) {
-                ASSERT_TRUE(next);
-                EXPECT_LE(o.now->msecsTo(*next), 1000 / 12 + 1);
-            } else if (playing) {
-                ASSERT_TRUE(next);
-                EXPECT_LE(o.now->msecsTo(*next), 1000);
-            } else {
-                EXPECT_FALSE(next && o.now->msecsTo(*next) <= 1000);
+// The quest music menu's cursor hops on its own twelve times a second while ambient motion runs,
+// and the aero gel's sheen crosses it fifteen times a second; with motion off, those players wake
+// by the same rule as the others.
+TEST(SkinFaces, PlayersWithAMotionOfTheirOwnWakeForItAndOtherwiseAsTheOthers) {
+    const struct { Skin skin; double fps; } players[] = {{Skin::quest, 12}, {Skin::aero, 15}};
+    for (const auto& p : players)
+        for (const bool playing : {false, true})
+            for (const bool motion : {false, true}) {
+                SCOPED_TRACE(rawValue(p.skin).toStdString() + (playing ? " playing" : " idle") + (motion ? " with motion" : " still"));
+                Services s;
+                NowPlayingService idle;
+                if (!playing) s.env.nowPlaying = &idle;
+                LayoutOptions o;
+                o.now = s.clock.now();
+                o.environment.motionActive = motion;
+                const Layout l = layout(SkinFaces::face(p.skin, WidgetKind::nowPlaying, s.env), QSizeF(350, 170), o);
+                const auto next = l.nextUpdate();
+                if (motion) {
+                    ASSERT_TRUE(next);
+                    EXPECT_LE(o.now->msecsTo(*next), 1000 / p.fps + 1);
+                } else if (playing) {
+                    ASSERT_TRUE(next);
+                    EXPECT_LE(o.now->msecsTo(*next), 1000);
+                } else {
+                    EXPECT_FALSE(next && o.now->msecsTo(*next) <= 1000);
+                }
             }
-        }
 }
 
 TEST(SkinFaces, OnlyTheProcessListRedrawsWhenTheProcessesArrive) {
@@ -283,9 +286,10 @@ namespace {
 // it step every second), hi-fi's VU needles (the pivot cover and the dial's rim over them; two
 // meters side by side on the network face), quest's hopping hand (over the still face and its
 // hard shadow; in the player inside the face that steps every second, looked at on its steps, as
-// the player's progress moves on with the time a window is made) and atlas's compass needle
-// (under nothing, over the card; the clock's second hand, so it turns with motion off too) and
-// neon's flickering signs (the sign at full light kept, laid over at the flicker's light).
+// the player's progress moves on with the time a window is made), atlas's compass needle (under
+// nothing, over the card; the clock's second hand, so it turns with motion off too), neon's
+// flickering signs (the sign at full light kept, laid over at the flicker's light) and aero's gel
+// sheens (over their gels, four on the busiest apps).
 struct ComposedCase {
     Skin skin;
     WidgetKind kind;
@@ -303,6 +307,8 @@ const ComposedCase composedCases[] = {
     {Skin::cockpit, WidgetKind::weather, 0.2, false},
     {Skin::quest, WidgetKind::processes, 1.0 / 6, false}, {Skin::quest, WidgetKind::nowPlaying, 1, false},
     {Skin::atlas, WidgetKind::clock, 1, true}, {Skin::neon, WidgetKind::disk, 0.04, false},
+    {Skin::aero, WidgetKind::cpu, 0.2, false},
+    {Skin::aero, WidgetKind::processes, 0.2, false, 4},
 };
 
 std::string nameOf(const ComposedCase& c) { return (rawValue(c.skin) + "/" + rawValue(c.kind)).toStdString(); }

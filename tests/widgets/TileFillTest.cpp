@@ -48,6 +48,7 @@ Recipe recipe(Skin drawn, WidgetKind kind) {
     case Skin::grove: return {"grove.pane", 4};
     case Skin::quest: return {"quest.window", 5};
     case Skin::hifi: return {"hifi.faceplate", 3};
+    case Skin::aero: return {"aero.glass", 5};
     case Skin::atlas: return {"atlas.legend", 5};
     case Skin::mono: return {"minimal.panel", 0};
     case Skin::polar: return {"minimal.panel", 4};
