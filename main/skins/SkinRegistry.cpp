@@ -2,7 +2,6 @@
 
 #include "main/core/base/Color.h"
 #include "main/skins/groove/GroovePalette.h"
-#include "main/skins/overdrive/OverdrivePalette.h"
 #include "main/skins/abyss/AbyssSkins.h"
 #include "main/skins/aero/AeroSkins.h"
 #include "main/skins/apollo/ApolloSkins.h"
@@ -18,6 +17,7 @@
 #include "main/skins/kyoto/KyotoSkins.h"
 #include "main/skins/minimal/MinimalSkins.h"
 #include "main/skins/neon/NeonSkins.h"
+#include "main/skins/overdrive/OverdriveSkins.h"
 #include "main/skins/night/NightSkins.h"
 #include "main/skins/paper/PaperSkins.h"
 #include "main/skins/quest/QuestSkins.h"
@@ -45,20 +45,7 @@ const SkinDefinition* table() {
         GroveSkin::definition(),
         AeroSkin::definition(),
         ClassicSkin::definition(),
-        SkinDefinition{
-            .skin = Skin::overdrive,
-            .style = [](Skin) -> SkinStyle {
-                return {
-                    .title = plus(OverdriveSkin::label, 1), .body = plus(OverdriveSkin::label), .number = plus(OverdriveSkin::data, 1),
-                    .ink = OverdriveSkin::ink, .soft = OverdriveSkin::soft, .faint = OverdriveSkin::faint,
-                    .accent = OverdriveSkin::yellow(), .up = OverdriveSkin::yellow(), .down = OverdriveSkin::red,
-                    .uppercase = true, .inset = OverdriveSkin::inset, .corner = 0,
-                };
-            },
-            .originalAccent = [](Skin) { return QColor(OverdriveSkin::yellowDefault); },
-            .swatches = SwatchSet::overdrive,
-            .dial = DialFlavor::segments,
-        },
+        OverdriveSkin::definition(),
         HiFiSkin::definition(),
         SkinDefinition{
             .skin = Skin::groove,

@@ -14,6 +14,8 @@
 #include "main/skins/overdrive/OverdriveSkins.h"
 #include "platform/view/ComposedMotion.h"
 #include "platform/view/Layout.h"
+#include "platform/view/Ticker.h"
+#include "platform/view/ViewHost.h"
 #include "tests/support/FaceStates.h"
 #include "tests/support/KeptPictures.h"
 #include "tests/support/LayoutSupport.h"
@@ -23,6 +25,7 @@
 #include "tests/skins/SampleServices.h"
 
 #include <QLocale>
+#include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -147,6 +150,59 @@ TEST(OverdriveGlitch, TheComposedPosesChangeOnlyAtTheBurstsEdges) {
         return img.width();
     };
     EXPECT_LT(leftmostRed(frame(3.3)), leftmostRed(frame(1.0)) - 3);
+}
+
+// In a window: between bursts the frame clock is asked for nothing before the next burst opens
+// (on the bursts' grid of 28 frames a second); the window composes the glitched pose then, is due
+// again as the burst closes, composes the rest pose and rests until the next burst. Each frame is
+// what a window first drawn at that instant shows, and none builds the view again.
+TEST(OverdriveGlitch, AWindowWakesOnlyAsABurstOpensAndCloses) {
+    test::SampleServices s;
+    const Glitch g{QStringLiteral("37"), display(52), 1.5, ink};
+    const BurstSchedule bursts{Glitch::period, 2 * BurstMotion::seedOffset, 0.35, 0};
+    // A second after a burst of "37" has opened, clear of it.
+    double open = *bursts.next(Schedule::secondsSinceReference(s.clock.now()));
+    if (!Glitch::glitching(g.text, open)) open = *bursts.next(open);
+    s.clock.set(Schedule::atReference(qint64(std::ceil(open * 1000)) + 1000));
+    const auto content = [g] { return zstack({color(black), g.body()}); };
+    const QSize size(120, 80);
+    const auto shown = [](ViewHost& host) { return host.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied); };
+    const auto firstDrawing = [&] {
+        ViewHost fresh;
+        fresh.resize(size);
+        fresh.setContent(content);
+        fresh.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        test::settle();
+        return shown(fresh);
+    };
+    ViewHost host;
+    host.resize(size);
+    host.setContent(content);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    test::settle();
+    ASSERT_EQ(host.composedCount(), 1);
+    const int builds = host.buildCount();
+    const auto wakeMs = [] { return Schedule::msSinceReference(*Ticker::shared().nextWake()); };
+    QImage rest;
+    for (const bool opening : {true, false, true}) {
+        SCOPED_TRACE(opening ? "opening" : "closing");
+        const double t = Schedule::secondsSinceReference(s.clock.now());
+        const qint64 due = Schedule::frameAtOrAfter(28, qint64(std::ceil(*bursts.next(t) * 1000)));
+        ASSERT_TRUE(Ticker::shared().nextWake());
+        EXPECT_EQ(wakeMs(), due);
+        if (!opening) EXPECT_LT(due - Schedule::msSinceReference(s.clock.now()), 400);
+        else EXPECT_GT(due - Schedule::msSinceReference(s.clock.now()), 400);
+        if (opening && rest.isNull()) rest = shown(host);
+        s.clock.set(Schedule::atReference(due));
+        Ticker::shared().fire();
+        test::settle();
+        const QImage live = shown(host);
+        EXPECT_EQ(live, firstDrawing());
+        EXPECT_EQ(live == rest, !opening);
+    }
+    EXPECT_EQ(host.buildCount(), builds);
 }
 
 TEST(OverdriveHeader, CapitalsAndTwoDigitIndex) {

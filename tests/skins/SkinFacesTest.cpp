@@ -44,7 +44,7 @@ bool built(Skin skin) {
            skin == Skin::neon || skin == Skin::abyss || skin == Skin::classic || skin == Skin::kyoto ||
            skin == Skin::cork || skin == Skin::bauhaus || skin == Skin::chalk || skin == Skin::grove ||
            skin == Skin::quest || skin == Skin::hifi || skin == Skin::apollo || skin == Skin::atlas ||
-           skin == Skin::cockpit || skin == Skin::aero;
+           skin == Skin::cockpit || skin == Skin::aero || skin == Skin::overdrive;
 }
 
 }  // namespace
@@ -190,7 +190,7 @@ TEST(SkinFaces, APlayerWakesEverySecondOnlyWhileATrackPlays) {
     for (const bool playing : {false, true})
         for (const Skin skin : {Skin::glass, Skin::polar, Skin::obsidian, Skin::neon, Skin::paper, Skin::classic, Skin::abyss,
                                 Skin::kyoto, Skin::cork, Skin::bauhaus, Skin::chalk, Skin::grove, Skin::hifi,
-                                Skin::atlas, Skin::cockpit}) {
+                                Skin::atlas, Skin::cockpit, Skin::overdrive}) {
             SCOPED_TRACE(rawValue(skin).toStdString() + (playing ? " playing" : " idle"));
             Services s;
             NowPlayingService idle;  // no player has answered
@@ -288,8 +288,9 @@ namespace {
 // hard shadow; in the player inside the face that steps every second, looked at on its steps, as
 // the player's progress moves on with the time a window is made), atlas's compass needle (under
 // nothing, over the card; the clock's second hand, so it turns with motion off too), neon's
-// flickering signs (the sign at full light kept, laid over at the flicker's light) and aero's gel
-// sheens (over their gels, four on the busiest apps).
+// flickering signs (the sign at full light kept, laid over at the flicker's light), aero's gel
+// sheens (over their gels, four on the busiest apps) and overdrive's blinking square (the clock's
+// seconds step beside it) and glitching figures (two on the network face, over the panel's glass).
 struct ComposedCase {
     Skin skin;
     WidgetKind kind;
@@ -309,6 +310,8 @@ const ComposedCase composedCases[] = {
     {Skin::atlas, WidgetKind::clock, 1, true}, {Skin::neon, WidgetKind::disk, 0.04, false},
     {Skin::aero, WidgetKind::cpu, 0.2, false},
     {Skin::aero, WidgetKind::processes, 0.2, false, 4},
+    {Skin::overdrive, WidgetKind::clock, 0.25, false},
+    {Skin::overdrive, WidgetKind::network, 0.5, false, 2},
 };
 
 std::string nameOf(const ComposedCase& c) { return (rawValue(c.skin) + "/" + rawValue(c.kind)).toStdString(); }

@@ -38,6 +38,7 @@ Recipe recipe(Skin drawn, WidgetKind kind) {
     case Skin::abyss: return {"abyss.hull", 3};
     case Skin::apollo: return {"apollo.panel", 3};
     case Skin::cockpit: return {"cockpit.bezel", 3};
+    case Skin::overdrive: return {"overdrive.panel", 4};
     case Skin::classic: return {"classic.window", 3, 5};  // room for the shadow below and right
     case Skin::kyoto: return {"kyoto.scroll", 3};  // the rods' span; the mounting stands 9 in at the sides
     case Skin::cork: {  // the kind's scrap of paper, a receipt narrower than it is short
