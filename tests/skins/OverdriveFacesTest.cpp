@@ -20,6 +20,7 @@
 #include "tests/support/KeptPictures.h"
 #include "tests/support/LayoutSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowPictures.h"
 
 #include "tests/skins/FaceProbes.h"
 #include "tests/skins/SampleServices.h"
@@ -166,16 +167,6 @@ TEST(OverdriveGlitch, AWindowWakesOnlyAsABurstOpensAndCloses) {
     s.clock.set(Schedule::atReference(qint64(std::ceil(open * 1000)) + 1000));
     const auto content = [g] { return zstack({color(black), g.body()}); };
     const QSize size(120, 80);
-    const auto shown = [](ViewHost& host) { return host.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied); };
-    const auto firstDrawing = [&] {
-        ViewHost fresh;
-        fresh.resize(size);
-        fresh.setContent(content);
-        fresh.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&fresh));
-        test::settle();
-        return shown(fresh);
-    };
     ViewHost host;
     host.resize(size);
     host.setContent(content);
@@ -194,12 +185,12 @@ TEST(OverdriveGlitch, AWindowWakesOnlyAsABurstOpensAndCloses) {
         EXPECT_EQ(wakeMs(), due);
         if (!opening) EXPECT_LT(due - Schedule::msSinceReference(s.clock.now()), 400);
         else EXPECT_GT(due - Schedule::msSinceReference(s.clock.now()), 400);
-        if (opening && rest.isNull()) rest = shown(host);
+        if (opening && rest.isNull()) rest = test::shownBy(host);
         s.clock.set(Schedule::atReference(due));
         Ticker::shared().fire();
         test::settle();
-        const QImage live = shown(host);
-        EXPECT_EQ(live, firstDrawing());
+        const QImage live = test::shownBy(host);
+        EXPECT_EQ(live, test::firstDrawing(size, content));
         EXPECT_EQ(live == rest, !opening);
     }
     EXPECT_EQ(host.buildCount(), builds);

@@ -20,6 +20,7 @@
 #include "platform/view/Ticker.h"
 #include "platform/view/ViewHost.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowPictures.h"
 
 #include <QTest>
 #include <cmath>
@@ -336,20 +337,9 @@ std::optional<double> composedTime(const Layout& l) {
     return t;
 }
 
-QImage shownBy(ViewHost& host) { return host.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied); }
-
 // Frame after frame a window of `content` shows what the first drawing of a window made at that
 // instant shows, composing `motions` motions itself, and no frame builds the view again.
 void expectLiveFramesAreFirstDrawings(Services& s, const std::function<View()>& content, QSize size, double frame, int motions) {
-    const auto firstDrawing = [&] {
-        ViewHost fresh;
-        fresh.resize(size);
-        fresh.setContent(content);
-        fresh.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&fresh));
-        test::settle();
-        return shownBy(fresh);
-    };
     ViewHost host;
     host.resize(size);
     host.setContent(content);
@@ -363,7 +353,7 @@ void expectLiveFramesAreFirstDrawings(Services& s, const std::function<View()>& 
         s.clock.advance(frame);
         Ticker::shared().fire();
         test::settle();
-        const QImage live = shownBy(host), first = firstDrawing();
+        const QImage live = test::shownBy(host), first = test::firstDrawing(size, content);
         ASSERT_EQ(live, first);
     }
     EXPECT_EQ(host.buildCount(), builds);
