@@ -444,22 +444,20 @@ TEST(OverdrivePlayer, BarsElapsedAndKeys) {
     at.position = 94.4;
     EXPECT_EQ(Player::model(at, tick).elapsed, "T+1:34");
     EXPECT_EQ(Player::model(tracks.playing, tick).title, "LA PRIMAVERA");
-    NowPlaying half = tracks.paused;
-    half.position = 107;  // of 214
     for (int i = 0; i < Player::barCount; ++i) {
-        EXPECT_EQ(Player::barLit(i, half, tick), i <= 22) << i;
-        EXPECT_FALSE(Player::barLit(i, std::nullopt, tick));
-        const double h = Player::barHeight(i, tracks.playing, tick);
+        EXPECT_EQ(Player::barLit(i, true, 0.5), i <= 22) << i;
+        EXPECT_FALSE(Player::barLit(i, false, 0.5));
+        EXPECT_FALSE(Player::barLit(i, true, 0));
+        const double h = Player::barHeight(i, true, 97.3);
         EXPECT_GE(h, 4);
         EXPECT_LE(h, 18);
-        // Still without a track or paused: φ = 0.7 i.
+        // Paused or without a track: φ = 0.7 i, whatever the position.
         const double phi = 0.7 * i;
-        EXPECT_DOUBLE_EQ(Player::barHeight(i, std::nullopt, tick), 4 + 14 * std::abs(std::sin(phi) * std::cos(0.37 * phi)));
-        EXPECT_DOUBLE_EQ(Player::barHeight(i, tracks.paused, tick), Player::barHeight(i, std::nullopt, tick));
+        EXPECT_DOUBLE_EQ(Player::barHeight(i, false, 97.3), 4 + 14 * std::abs(std::sin(phi) * std::cos(0.37 * phi)));
+        // Playing, the pattern moves with the position.
+        const double moved = 0.7 * i + 3 * 97.3;
+        EXPECT_DOUBLE_EQ(h, 4 + 14 * std::abs(std::sin(moved) * std::cos(0.37 * moved)));
     }
-    NowPlaying zero = tracks.paused;
-    zero.position = 0;
-    EXPECT_FALSE(Player::barLit(0, zero, tick));
     // Keys: previous, play or pause, next, each sending its command.
     auto backend = std::make_shared<test::RecordingBackend>();
     NowPlayingService player(backend);

@@ -369,23 +369,22 @@ Player::Model Player::model(const std::optional<NowPlaying>& track, const QDateT
             track->isPlaying};
 }
 
-double Player::barHeight(int i, const std::optional<NowPlaying>& track, const QDateTime& instant) {
-    const double speed = track && track->isPlaying ? 3 : 0;
-    const double position = track ? track->positionAt(instant) : 0;
-    const double phi = 0.7 * i + speed * (std::isfinite(position) ? position : 0);
+double Player::barHeight(int i, bool playing, double position) {
+    const double phi = 0.7 * i + (playing ? 3 : 0) * (std::isfinite(position) ? position : 0);
     return 4 + 14 * std::abs(std::sin(phi) * std::cos(0.37 * phi));
 }
 
-bool Player::barLit(int i, const std::optional<NowPlaying>& track, const QDateTime& instant) {
-    return track && double(i) / barCount < track->progressAt(instant);
-}
+bool Player::barLit(int i, bool hasTrack, double progress) { return hasTrack && double(i) / barCount < progress; }
 
 View Player::bars(const std::optional<NowPlaying>& track, const QDateTime& instant) {
+    // The position is read once: each reading converts the instant.
+    const bool playing = track && track->isPlaying;
+    const double position = track ? track->positionAt(instant) : 0, progress = track ? track->progressAt(instant) : 0;
     std::array<double, barCount> heights{};
     std::array<bool, barCount> lit{};
     for (int i = 0; i < barCount; ++i) {
-        heights[size_t(i)] = barHeight(i, track, instant);
-        lit[size_t(i)] = barLit(i, track, instant);
+        heights[size_t(i)] = barHeight(i, playing, position);
+        lit[size_t(i)] = barLit(i, track.has_value(), progress);
     }
     // One drawing of 46 rectangles 3 wide, 2 apart, centred on the row's middle.
     return canvas([heights, lit](QPainter& p, QSizeF size) {

@@ -146,9 +146,10 @@ struct Player {
         bool operator==(const Model&) const = default;
     };
     static Model model(const std::optional<NowPlaying>& track, const QDateTime& instant);
-    // Bar i's height (4 … 18) and whether it is lit.
-    static double barHeight(int i, const std::optional<NowPlaying>& track, const QDateTime& instant);
-    static bool barLit(int i, const std::optional<NowPlaying>& track, const QDateTime& instant);
+    // Bar i's height (4 … 18) for a track playing or not at `position` seconds, and whether it is
+    // lit at `progress` (a fraction; without a track none is).
+    static double barHeight(int i, bool playing, double position);
+    static bool barLit(int i, bool hasTrack, double progress);
     // The face around the parts that change every second (the bars and the elapsed time); its
     // keys send their commands to `service` (none: they send nothing).
     static view::View content(const Model& m, view::View bars, view::View elapsed, NowPlayingService* service = nullptr);
