@@ -167,8 +167,12 @@ View BurstMotion::composed(std::shared_ptr<const MotionArt> art) const {
     if (!sched.next(0))
         return timeline(Schedule::once().ambient(), [art](const QDateTime&) { return composedMotion(art, Schedule::stillDate()); });
     const Schedule grid = Schedule::frames(std::min(sched.fps > 0 ? sched.fps : Motion::maxFps, Motion::maxFps));
-    return timeline(Schedule::custom([sched](const QDateTime& now) {
-                        const std::optional<double> n = sched.next(seconds(now));
+    // Entries only as a burst opens and closes: the frames between come from the window, as the
+    // plate says they change.
+    BurstSchedule edges = sched;
+    edges.fps = 0;
+    return timeline(Schedule::custom([edges](const QDateTime& now) {
+                        const std::optional<double> n = edges.next(seconds(now));
                         return n ? dateOf(*n) : QDateTime();
                     }).onFrameGrid(grid.frameRate()).ambient(),
                     [art, grid](const QDateTime& d) { return composedMotion(art, grid.entry(d).date); });

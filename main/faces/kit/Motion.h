@@ -109,9 +109,10 @@ struct BurstMotion {
     operator view::View() const { return view(); }
 
     // The same bursts composed by the widget window itself (platform/view/ComposedMotion.h),
-    // filling what they are offered: each entry is handed the instant of its frame grid at or
-    // before it, as the window composes it. A plate whose frames change only as bursts open
-    // and close says so (MotionPlate::changesAfter), and the window wakes for nothing else.
+    // filling what they are offered: its entries fall as a burst opens and closes, each handed
+    // the instant of its frame grid at or before it, as the window composes it. The plate says
+    // when its frames change (MotionPlate::changesAfter: within a burst too, where they do), and
+    // the window wakes for nothing else.
     view::View composed(std::shared_ptr<const view::MotionArt> art) const;
 };
 
