@@ -22,6 +22,8 @@ inline QColor mustard() { return ThemeAccent::color(Skin::groove).value_or(musta
 inline const QColor rust = srgb(0.74, 0.27, 0.15);
 // The three stripe colours, built on every call so the middle one follows the accent.
 inline std::array<QColor, 3> stripes() { return {orange, mustard(), rust}; }
+// The record's vinyl.
+inline const QColor vinyl = srgb(0.08, 0.05, 0.03);
 inline constexpr double inset = 18;
 inline constexpr double insetV = 16;
 inline Font slab(double size) { return fixedFont("Superclarendon-Black", size); }
