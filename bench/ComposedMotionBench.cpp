@@ -6,9 +6,9 @@
 // under its pivot cover, quest's hand hopping before the party's first member and before the
 // music menu's middle entry, overdrive's glitching figure on the processor's readout and the
 // clock's blinking square, atlas's compass needle stepping over its card, neon's signs flickering
-// (the clock's weekday, the disk's "storage") and aero's gel sheens on the processor meter and the
-// busiest apps' four gels, each at scale 1 and 2. Target: 30 µs a window at scale 1, 60 µs at
-// scale 2.
+// (the clock's weekday, the disk's "storage"), aero's gel sheens on the processor meter and the
+// busiest apps' four gels, and groove's record label turning beside the player's stepping time,
+// each at scale 1 and 2. Target: 30 µs a window at scale 1, 60 µs at scale 2.
 #include "bench/support/ComposedFrames.h"
 #include "bench/support/SampleFaces.h"
 #include "main/skins/SkinChrome.h"
@@ -95,5 +95,9 @@ BENCHMARK(BM_AeroSheenFrame)
     ->Args({1, int(WidgetKind::processes)})
     ->Args({2, int(WidgetKind::processes)})
     ->Unit(benchmark::kMicrosecond);
+
+// Groove's record label, a frame a second while the sample track plays.
+void BM_GrooveRecordFrame(benchmark::State& state) { composedFrames(state, Skin::groove, WidgetKind::nowPlaying, 1); }
+BENCHMARK(BM_GrooveRecordFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

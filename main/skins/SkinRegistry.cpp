@@ -1,7 +1,6 @@
 #include "main/skins/SkinRegistry.h"
 
 #include "main/core/base/Color.h"
-#include "main/skins/groove/GroovePalette.h"
 #include "main/skins/abyss/AbyssSkins.h"
 #include "main/skins/aero/AeroSkins.h"
 #include "main/skins/apollo/ApolloSkins.h"
@@ -12,6 +11,7 @@
 #include "main/skins/cockpit/CockpitSkins.h"
 #include "main/skins/cork/CorkSkins.h"
 #include "main/skins/glass/GlassSkins.h"
+#include "main/skins/groove/GrooveSkins.h"
 #include "main/skins/grove/GroveSkins.h"
 #include "main/skins/hifi/HiFiSkins.h"
 #include "main/skins/kyoto/KyotoSkins.h"
@@ -47,20 +47,7 @@ const SkinDefinition* table() {
         ClassicSkin::definition(),
         OverdriveSkin::definition(),
         HiFiSkin::definition(),
-        SkinDefinition{
-            .skin = Skin::groove,
-            .style = [](Skin) -> SkinStyle {
-                return {
-                    .title = plus(GrooveSkin::slabBold), .body = plus(GrooveSkin::sans), .number = plus(GrooveSkin::slabBold),
-                    .ink = GrooveSkin::ink, .soft = GrooveSkin::soft, .faint = GrooveSkin::faint,
-                    .accent = GrooveSkin::mustard(), .up = GrooveSkin::mustard(), .down = GrooveSkin::orange,
-                    .uppercase = false, .inset = GrooveSkin::inset + 2, .corner = 22,
-                };
-            },
-            .originalAccent = [](Skin) { return QColor(GrooveSkin::mustardDefault); },
-            .swatches = SwatchSet::dark,
-            .dial = DialFlavor::ring,
-        },
+        GrooveSkin::definition(),
         ChalkSkin::definition(),
         QuestSkin::definition(),
         GlassSkin::definition(),

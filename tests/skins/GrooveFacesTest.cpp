@@ -447,7 +447,7 @@ TEST(GrooveRecord, AngleByPositionAndTheLabel) {
 TEST(GroovePlayer, ModelStripesElapsedAndTheButtonsReachThePlayer) {
     const auto [track, paused, longAgo] = test::sampleTracks(kTick);
     using M = Player::Model;
-    EXPECT_EQ(Player::model(std::nullopt), (M{"Nothing on", "Music or Spotify", "play.fill"}));
+    EXPECT_EQ(Player::model(std::nullopt), (M{"Nothing on", "Any media player", "play.fill"}));
     EXPECT_EQ(Player::model(track), (M{"La Primavera", "Antonio Vivaldi", "pause.fill"}));
     EXPECT_EQ(Player::model(paused).playSymbol, "play.fill");
     const struct { const char* name; std::optional<NowPlaying> track; const char* elapsed; } times[] = {
@@ -520,7 +520,7 @@ TEST(GrooveFaces, EmptyAndExtremeStatesStayOnTheCard) {
         {"empty", &empty.env, WidgetKind::downloads, "groove.downloads.unit", "KB"},
         {"empty", &empty.env, WidgetKind::weather, "groove.weather.status", "Finding your location…"},
         {"empty", &empty.env, WidgetKind::nowPlaying, "groove.player.title", "Nothing on"},
-        {"empty", &empty.env, WidgetKind::nowPlaying, "groove.player.artist", "Music or Spotify"},
+        {"empty", &empty.env, WidgetKind::nowPlaying, "groove.player.artist", "Any media player"},
         {"empty", &empty.env, WidgetKind::nowPlaying, "groove.player.elapsed", "0:00"},
         {"extreme", &extreme.env, WidgetKind::cpu, "groove.groovy.front", "100"},
         {"extreme", &extreme.env, WidgetKind::memory, "groove.groovy.front", "100"},
@@ -539,11 +539,8 @@ TEST(GrooveFaces, EmptyAndExtremeStatesStayOnTheCard) {
             const QSizeF size = tileOf(kind);
             const std::string name = std::string(state) + " " + rawValue(kind).toStdString();
             const Layout l = placed(dress(face(kind, *env)), size, extreme.clock.now());
-            // Inside the card, 4 points in from the tile's edges. The clock's three lines fill the
-            // tile: the line boxes of its slab faces, taller than their letters, reach the tile's
-            // edge while the letters stay on the card.
-            const double margin = kind == WidgetKind::clock ? 0 : 4;
-            const QRectF inner = QRectF(QPointF(), size).adjusted(margin, margin, -margin, -margin);
+            // Inside the card: 4 points in from the tile's edges.
+            const QRectF inner = QRectF(QPointF(), size).adjusted(4, 4, -4, -4);
             for (const DumpEntry& e : l.dump()) {
                 if (e.identifier.startsWith(QLatin1String("groove.groovy")) || e.identifier.endsWith(QLatin1String("elapsed"))) {
                     EXPECT_FALSE(e.text.contains(QChar(0x2026))) << name << ": " << e.text.toStdString();

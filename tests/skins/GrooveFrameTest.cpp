@@ -51,7 +51,7 @@ TEST(GrooveDispatch, OwnFacesSharedKindsAndInkByDefault) {
     s.sample();
     FaceEnvironment env;
     env.monitor = &s.monitor;
-    const SkinDefinition d = definition();
+    const SkinDefinition& d = kb::definition(Skin::groove);
     ASSERT_TRUE(d.built());
     EXPECT_EQ(d.photoInset(Skin::groove), 12);
     EXPECT_EQ(d.wordmark, &wordmark);
@@ -60,6 +60,7 @@ TEST(GrooveDispatch, OwnFacesSharedKindsAndInkByDefault) {
     for (WidgetKind kind : allWidgetKinds) {
         const bool own = !face(kind, env).isEmpty();
         EXPECT_EQ(own, !SharedWidgets::isShared(kind) && kind != WidgetKind::photo) << rawValue(kind).toStdString();
+        EXPECT_FALSE(SkinFaces::face(Skin::groove, kind, env).isEmpty()) << rawValue(kind).toStdString();
     }
     const QImage img = renderImage(dress(rectangle()).frame(10, 10), QSizeF(10, 10), 1);
     EXPECT_EQ(img.pixelColor(5, 5).rgb(), cream.rgb());

@@ -45,7 +45,7 @@ bool built(Skin skin) {
            skin == Skin::neon || skin == Skin::abyss || skin == Skin::classic || skin == Skin::kyoto ||
            skin == Skin::cork || skin == Skin::bauhaus || skin == Skin::chalk || skin == Skin::grove ||
            skin == Skin::quest || skin == Skin::hifi || skin == Skin::apollo || skin == Skin::atlas ||
-           skin == Skin::cockpit || skin == Skin::aero || skin == Skin::overdrive;
+           skin == Skin::cockpit || skin == Skin::aero || skin == Skin::overdrive || skin == Skin::groove;
 }
 
 }  // namespace
@@ -174,7 +174,7 @@ TEST(SkinFaces, FacesRedrawWhenTheirServicePublishes) {
     EXPECT_EQ(from, &s.monitor);
     // A clock reads no service; a concept skin whose faces are not built is not offered at all.
     EXPECT_TRUE(SkinFaces::observe(Skin::polar, WidgetKind::clock, s.env, &context, [](const ReadSource*) {}).empty());
-    EXPECT_TRUE(SkinFaces::observe(Skin::groove, WidgetKind::memory, s.env, &context, [](const ReadSource*) {}).empty());
+    EXPECT_TRUE(SkinFaces::observe(Skin::aero, WidgetKind::memory, s.env, &context, [](const ReadSource*) {}).empty());
     const auto player = SkinFaces::observe(Skin::mono, WidgetKind::nowPlaying, s.env, &context,
                                            [&](const ReadSource* source) { ++redraws, from = source; });
     s.player.loadPreviewData();
@@ -191,7 +191,7 @@ TEST(SkinFaces, APlayerWakesEverySecondOnlyWhileATrackPlays) {
     for (const bool playing : {false, true})
         for (const Skin skin : {Skin::glass, Skin::polar, Skin::obsidian, Skin::neon, Skin::paper, Skin::classic, Skin::abyss,
                                 Skin::kyoto, Skin::cork, Skin::bauhaus, Skin::chalk, Skin::grove, Skin::hifi,
-                                Skin::atlas, Skin::cockpit, Skin::overdrive}) {
+                                Skin::atlas, Skin::cockpit, Skin::overdrive, Skin::groove}) {
             SCOPED_TRACE(rawValue(skin).toStdString() + (playing ? " playing" : " idle"));
             Services s;
             NowPlayingService idle;  // no player has answered
@@ -290,8 +290,10 @@ namespace {
 // the player's progress moves on with the time a window is made), atlas's compass needle (under
 // nothing, over the card; the clock's second hand, so it turns with motion off too), neon's
 // flickering signs (the sign at full light kept, laid over at the flicker's light), aero's gel
-// sheens (over their gels, four on the busiest apps) and overdrive's blinking square (the clock's
-// seconds step beside it) and glitching figures (two on the network face, over the panel's glass).
+// sheens (over their gels, four on the busiest apps), overdrive's blinking square (the clock's
+// seconds step beside it) and glitching figures (two on the network face, over the panel's glass)
+// and groove's record label (the elapsed time and the progress stripes stepping beside it; it
+// shows the playing position, so it turns with motion off too).
 struct ComposedCase {
     Skin skin;
     WidgetKind kind;
@@ -313,6 +315,7 @@ const ComposedCase composedCases[] = {
     {Skin::aero, WidgetKind::processes, 0.2, false, 4},
     {Skin::overdrive, WidgetKind::clock, 0.25, false},
     {Skin::overdrive, WidgetKind::network, 0.5, false, 2},
+    {Skin::groove, WidgetKind::nowPlaying, 1.0, true},
 };
 
 std::string nameOf(const ComposedCase& c) { return (rawValue(c.skin) + "/" + rawValue(c.kind)).toStdString(); }
@@ -407,9 +410,10 @@ TEST(SkinFaces, AWidgetsWindowComposesItsMotionAtEveryScaleButNotThroughItsOpaci
     }
 }
 
-TEST(SkinFaces, MotionOffStopsEveryComposedMotionButTheSonarAndTheCompass) {
+TEST(SkinFaces, MotionOffStopsEveryComposedMotionButTheSonarTheCompassAndTheRecord) {
     // With the animations off for the window, or the desktop asking for less motion, a composed
-    // motion shows its still frame and nothing composes it; the sonar and the compass needle turn on.
+    // motion shows its still frame and nothing composes it; the sonar, the compass needle and the
+    // record turn on.
     Services s;
     for (const bool reduced : {false, true}) {
         for (const ComposedCase& c : composedCases) {

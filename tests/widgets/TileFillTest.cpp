@@ -47,6 +47,7 @@ Recipe recipe(Skin drawn, WidgetKind kind) {
     }
     case Skin::bauhaus: return {"bauhaus.card", 4};
     case Skin::grove: return {"grove.pane", 4};
+    case Skin::groove: return {"groove.tile", 4};
     case Skin::quest: return {"quest.window", 5};
     case Skin::hifi: return {"hifi.faceplate", 3};
     case Skin::aero: return {"aero.glass", 5};

@@ -385,6 +385,9 @@ TEST_F(SceneX11, LiveDesktopsShowTheirOrnamentsAroundFiveWidgets) {
         // out, so that enough of it lies in the open.
         {Skin::atlas, true, {{WidgetKind::clock, {400, 110}}, {WidgetKind::cpu, {110, 670}}, {WidgetKind::memory, {690, 670}},
                        {WidgetKind::disk, {690, 380}}, {WidgetKind::battery, {110, 380}}}},
+        // The seventies ribbon wound through the widgets in reading order, in the gaps between them.
+        {Skin::groove, true, {{WidgetKind::clock, {300, 620}}, {WidgetKind::cpu, {150, 380}}, {WidgetKind::memory, {400, 380}},
+                        {WidgetKind::disk, {650, 380}}, {WidgetKind::battery, {650, 620}}}},
     };
     WidgetManager& manager = WidgetManager::shared();
     manager.hooks.refreshScene = [] { SceneController::shared().refresh(); };

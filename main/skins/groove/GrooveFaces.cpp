@@ -48,7 +48,7 @@ View Clock::content(const QDateTime& shown) const {
     return vstack(HAlign::center, 2, {
                text(DateText::format(date, QStringLiteral("EEEE"))).font(slabBold(20)).foreground(mustard()).lineLimit(1)
                    .id(QStringLiteral("groove.clock.weekday")),
-               Groovy{Units::time(shown), 76}.body().id(QStringLiteral("groove.clock.time")),
+               Groovy{Units::time(shown), 76}.body().id(QStringLiteral("groove.clock.time")).frame(std::nullopt, timeLine * 76),
                hstack(VAlign::center, 8, {
                    fan(false),
                    text(DateText::format(date, QStringLiteral("MMMMd"))).font(sans(13)).foreground(soft).lineLimit(1)

@@ -25,6 +25,9 @@ namespace kb::GrooveSkin {
 // The weekday, the time in big layered lettering and the date between two mirrored stripe fans.
 struct Clock {
     std::optional<WidgetConfig> config = std::nullopt;  // the widget's zone shifts the time shown
+    // The time's line, in sizes: as tall as its letters and their shifted layers need. The shipped
+    // slab's line box is taller than that, and with it the weekday and the date would leave the card.
+    static constexpr double timeLine = 1.25;
     // The capsules either side of the date: orange, mustard, rust, then the same reversed.
     static view::View fan(bool reversed);
     view::View content(const QDateTime& shown) const;

@@ -203,7 +203,7 @@ View Events::body() const { return content(service->status(), service->events())
 // MARK: Now playing
 
 Player::Model Player::model(const std::optional<NowPlaying>& track) {
-    if (!track) return {QStringLiteral("Nothing on"), QStringLiteral("Music or Spotify"), QStringLiteral("play.fill")};
+    if (!track) return {QStringLiteral("Nothing on"), QStringLiteral("Any media player"), QStringLiteral("play.fill")};
     return {track->title, track->artist, track->isPlaying ? QStringLiteral("pause.fill") : QStringLiteral("play.fill")};
 }
 
