@@ -29,14 +29,8 @@ namespace kb {
 
 namespace {
 
-// A maker that calls `maker` with the requested size plus `extra` points.
-FontMaker plus(Font (*maker)(double), double extra = 0) {
-    return [maker, extra](double size) { return maker(size + extra); };
-}
-
 // Written out, not registered by the skins themselves: a static library drops a file nothing
-// refers to, and its skin with it. The concept skins keep their facts here, drawn from their own
-// palettes only, until their folders get their faces and a definition file of their own.
+// refers to, and its skin with it.
 const SkinDefinition* table() {
     static const SkinDefinition definitions[] = {
         PaperSkin::definition(),

@@ -162,22 +162,6 @@ View BurstMotion::view() const {
     return timeline(*s, [c](const QDateTime& d) { return drawAt(c, seconds(d)); });
 }
 
-View BurstMotion::composed(std::shared_ptr<const MotionArt> art) const {
-    const BurstSchedule sched = schedule();
-    if (!sched.next(0))
-        return timeline(Schedule::once().ambient(), [art](const QDateTime&) { return composedMotion(art, Schedule::stillDate()); });
-    const Schedule grid = Schedule::frames(std::min(sched.fps > 0 ? sched.fps : Motion::maxFps, Motion::maxFps));
-    // Entries only as a burst opens and closes: the frames between come from the window, as the
-    // plate says they change.
-    BurstSchedule edges = sched;
-    edges.fps = 0;
-    return timeline(Schedule::custom([edges](const QDateTime& now) {
-                        const std::optional<double> n = edges.next(seconds(now));
-                        return n ? dateOf(*n) : QDateTime();
-                    }).onFrameGrid(grid.frameRate()).ambient(),
-                    [art, grid](const QDateTime& d) { return composedMotion(art, grid.entry(d).date); });
-}
-
 double Ease::progress(EaseCurve curve, double elapsed, double duration) {
     if (!(duration > 0) || !std::isfinite(duration) || !(elapsed < duration)) return 1;
     if (!(elapsed > 0)) return 0;

@@ -103,16 +103,11 @@ struct BurstMotion {
     static constexpr double seedOffset = 1.37;  // seconds the bursts move earlier per unit of seed
     BurstSchedule schedule() const;
     view::View view() const;
-    // The same bursts, whose frames a widget window composes itself from `art` (its content is
-    // not used), filling what it is offered.
-    view::View composed(std::shared_ptr<const view::MotionArt> art) const;
     operator view::View() const { return view(); }
 
-    // The same bursts composed by the widget window itself (platform/view/ComposedMotion.h),
-    // filling what they are offered: its entries fall as a burst opens and closes, each handed
-    // the instant of its frame grid at or before it, as the window composes it. The plate says
-    // when its frames change (MotionPlate::changesAfter: within a burst too, where they do), and
-    // the window wakes for nothing else.
+    // The same bursts composed by the widget window itself (platform/view/ComposedMotion.h) from
+    // `art` (its content is not used), filling what they are offered. Where the plate says when
+    // its frames change (MotionPlate::changesAfter), the window wakes only then within a burst.
     view::View composed(std::shared_ptr<const view::MotionArt> art) const;
 };
 
