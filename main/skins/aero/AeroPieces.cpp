@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kb::AeroSkin {
 
@@ -80,6 +81,11 @@ public:
         // A frame with the band wholly off the fill still names a pixel, so the last band is put back.
         const QRect r = QRect(f.from, 0, f.to - f.from + 1, size_.height()) & QRect(QPoint(), size_);
         return r.isEmpty() ? QRegion(0, 0, 1, 1) : QRegion(r);
+    }
+    // Once the band has left the fill's end nothing shows until the next period starts it again.
+    std::optional<double> changesAfter(double t) const override {
+        if (!std::isfinite(t) || !(frame(t).left >= frame(t).fill)) return std::nullopt;
+        return (std::floor(t / Gel::period) + 1) * Gel::period;
     }
     void compose(QImage& image, QPoint origin, double t, const QRegion* clip) const override {
         const Frame f = frame(t);
