@@ -388,6 +388,10 @@ TEST_F(SceneX11, LiveDesktopsShowTheirOrnamentsAroundFiveWidgets) {
         // The seventies ribbon wound through the widgets in reading order, in the gaps between them.
         {Skin::groove, true, {{WidgetKind::clock, {300, 620}}, {WidgetKind::cpu, {150, 380}}, {WidgetKind::memory, {400, 380}},
                         {WidgetKind::disk, {650, 380}}, {WidgetKind::battery, {650, 620}}}},
+        // A soft trail of light through the widgets and three bubbles beside each; faces without a
+        // gel, whose sheen would move between the two pictures.
+        {Skin::aero, true, {{WidgetKind::clock, {300, 620}}, {WidgetKind::calendar, {150, 380}}, {WidgetKind::downloads, {400, 380}},
+                      {WidgetKind::events, {650, 380}}, {WidgetKind::weather, {720, 620}}}},
     };
     WidgetManager& manager = WidgetManager::shared();
     manager.hooks.refreshScene = [] { SceneController::shared().refresh(); };
