@@ -515,8 +515,11 @@ QRegion ViewHost::findComposed() {
             if (b != f.timeline && timelineStepOf(*b)) c.within.push_back(b);
         c.t = frame.t;
         c.nextMs = nextChange(c, std::llround(c.t * 1000.0), c.nextMs - Schedule::referenceMs) + Schedule::referenceMs;
+        // The frame at this layout's instant may differ from the one shown before (a face rebuilt
+        // in a burst); what it changed is sent with the rest.
+        if (!c.covered) pack(picture_, c.layers.area, c.before);
         c.layers.compose(picture_, c.t);
-        if (c.covered) changed += c.shown;
+        changed += c.covered ? c.shown : differingArea(c.layers.area, c.before);
         composed_.push_back(std::move(c));
     }
     return changed;

@@ -172,9 +172,9 @@ TEST(SkinFaces, FacesRedrawWhenTheirServicePublishes) {
     EXPECT_EQ(redraws, 1);
     // The monitor numbers its readings: the widget can tell whether the face read any that changed.
     EXPECT_EQ(from, &s.monitor);
-    // A clock reads no service; a concept skin whose faces are not built is not offered at all.
+    // A clock reads no service; a concept skin's own face reads the one its kind needs.
     EXPECT_TRUE(SkinFaces::observe(Skin::polar, WidgetKind::clock, s.env, &context, [](const ReadSource*) {}).empty());
-    EXPECT_TRUE(SkinFaces::observe(Skin::aero, WidgetKind::memory, s.env, &context, [](const ReadSource*) {}).empty());
+    EXPECT_EQ(SkinFaces::observe(Skin::aero, WidgetKind::memory, s.env, &context, [](const ReadSource*) {}).size(), 1u);
     const auto player = SkinFaces::observe(Skin::mono, WidgetKind::nowPlaying, s.env, &context,
                                            [&](const ReadSource* source) { ++redraws, from = source; });
     s.player.loadPreviewData();
