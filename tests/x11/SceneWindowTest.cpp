@@ -392,6 +392,10 @@ TEST_F(SceneX11, LiveDesktopsShowTheirOrnamentsAroundFiveWidgets) {
         // gel, whose sheen would move between the two pictures.
         {Skin::aero, true, {{WidgetKind::clock, {300, 620}}, {WidgetKind::calendar, {150, 380}}, {WidgetKind::downloads, {400, 380}},
                       {WidgetKind::events, {650, 380}}, {WidgetKind::weather, {720, 620}}}},
+        // Connectors with elbow squares between the panels, the hazard band, the status line and the
+        // crosshairs; a glitch may open inside a face between the two pictures.
+        {Skin::overdrive, false, {{WidgetKind::clock, {300, 620}}, {WidgetKind::calendar, {150, 380}}, {WidgetKind::processes, {400, 380}},
+                           {WidgetKind::events, {650, 380}}, {WidgetKind::weather, {720, 620}}}},
     };
     WidgetManager& manager = WidgetManager::shared();
     manager.hooks.refreshScene = [] { SceneController::shared().refresh(); };
