@@ -33,14 +33,7 @@ using ornament::Item;
 Item at(WidgetKind kind, double x, double y, double w = 170, double h = 170) { return {kind, QRectF(x, y, w, h)}; }
 
 // The ornament as the decoration draws it: under the inverse clip of the widgets.
-QImage drawn(const std::vector<Item>& items, QSize size) {
-    QImage img(size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    ornament::clipOutside(p, items, ornamentClip.inset, ornamentClip.corner);
-    drawOrnament(p, Skin::atlas, items);
-    return img;
-}
+QImage drawn(const std::vector<Item>& items, QSize size) { return test::ornamentPicture(Skin::atlas, items, size, true); }
 
 }  // namespace
 

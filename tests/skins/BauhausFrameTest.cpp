@@ -8,6 +8,7 @@
 #include "main/skins/bauhaus/BauhausSkins.h"
 #include "main/themes/DesktopCanvas.h"
 #include "platform/view/Layout.h"
+#include "tests/skins/FaceProbes.h"
 #include "tests/skins/SampleServices.h"
 #include "tests/support/FaceStates.h"
 #include "tests/support/KeptPictures.h"
@@ -28,13 +29,7 @@ using ornament::Item;
 
 Item at(WidgetKind kind, double x, double y, double w = 170, double h = 170) { return {kind, QRectF(x, y, w, h)}; }
 
-QImage drawn(const std::vector<Item>& items, QSize size) {
-    QImage img(size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    drawOrnament(p, Skin::bauhaus, items);
-    return img;
-}
+QImage drawn(const std::vector<Item>& items, QSize size) { return test::ornamentPicture(Skin::bauhaus, items, size); }
 
 }  // namespace
 

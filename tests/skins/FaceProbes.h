@@ -4,9 +4,11 @@
 // is UsEnglish in TestSupport.h), and a player backend that records the commands the transport
 // keys send.
 #include "main/core/WidgetKinds.h"
+#include "main/faces/kit/OrnamentGeometry.h"
 #include "main/services/BatteryReader.h"
 #include "main/services/NowPlayingService.h"
 #include "main/services/ProcessReader.h"
+#include "main/skins/SkinRegistry.h"
 #include "platform/mpris/MprisClient.h"
 #include "platform/view/Layout.h"
 #include "tests/support/LayoutSupport.h"
@@ -19,12 +21,26 @@
 #include <QLocale>
 #include <QSizeF>
 #include <QMutex>
+#include <QPainter>
 #include <QString>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace kb::test {
+
+// The skin's registered ornament around `items` on a clear picture of `size`; with `clipped`, kept
+// out of the widgets by the skin's own clip, as the decoration window lays it.
+inline QImage ornamentPicture(Skin skin, const std::vector<ornament::Item>& items, QSize size, bool clipped = false) {
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    const SkinDefinition& d = definition(skin);
+    if (clipped && d.ornamentClip) ornament::clipOutside(p, items, d.ornamentClip->inset, d.ornamentClip->corner);
+    d.ornament(p, skin, items);
+    return img;
+}
 
 inline BatteryInfo battery(double percent, bool charging = false) {
     BatteryInfo b;

@@ -33,13 +33,7 @@ using ornament::Item;
 
 Item at(WidgetKind kind, double x, double y, double w = 170, double h = 170) { return {kind, QRectF(x, y, w, h)}; }
 
-QImage drawn(const std::vector<Item>& items, QSize size) {
-    QImage img(size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    drawOrnament(p, Skin::grove, items);
-    return img;
-}
+QImage drawn(const std::vector<Item>& items, QSize size) { return test::ornamentPicture(Skin::grove, items, size); }
 
 }  // namespace
 

@@ -36,12 +36,7 @@ using ornament::Item;
 Item at(WidgetKind kind, double x, double y, double w = 170, double h = 170) { return {kind, QRectF(x, y, w, h)}; }
 
 QImage drawn(const std::vector<Item>& items, QSize size, bool clipped = false) {
-    QImage img(size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    if (clipped) ornament::clipOutside(p, items, ornamentClip.inset, ornamentClip.corner);
-    drawOrnament(p, Skin::hifi, items);
-    return img;
+    return test::ornamentPicture(Skin::hifi, items, size, clipped);
 }
 
 }  // namespace
