@@ -14,6 +14,11 @@ include(CheckLinkerFlag)
 check_linker_flag(CXX "-fuse-ld=lld" KB_HAVE_LLD)
 if(KB_HAVE_LLD)
   add_link_options(-fuse-ld=lld)
+  # Static initialisers (.text.startup) and the compiler's cold paths (.text.unlikely) kept in
+  # sections of their own, as the default linker does: otherwise every file's initialiser runs at
+  # start-up from among that file's code, and the kernel maps the code around each (64 KB a
+  # fault), so a desktop of one skin held nearly all thirty skins' code in memory.
+  add_link_options(-Wl,-z,keep-text-section-prefix)
 endif()
 
 # Batched compilation: every target's sources are compiled KB_BATCH_SIZE at a time, each batch one
