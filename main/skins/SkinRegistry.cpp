@@ -29,49 +29,60 @@ namespace kb {
 
 namespace {
 
+// A family's definition of one of its skins, as a maker without arguments.
+template <SkinDefinition (*make)(Skin), Skin skin>
+SkinDefinition ofFamily() {
+    return make(skin);
+}
+
+// Each definition is made the first time it is asked for and kept: a desktop of one skin never
+// runs the other skins' code, so none of it is mapped into memory.
+template <SkinDefinition (*make)()>
+const SkinDefinition& kept() {
+    static const SkinDefinition d = make();
+    return d;
+}
+
 // Written out, not registered by the skins themselves: a static library drops a file nothing
 // refers to, and its skin with it.
-const SkinDefinition* table() {
-    static const SkinDefinition definitions[] = {
-        PaperSkin::definition(),
-        NeonSkin::definition(),
-        BauhausSkin::definition(),
-        GroveSkin::definition(),
-        AeroSkin::definition(),
-        ClassicSkin::definition(),
-        OverdriveSkin::definition(),
-        HiFiSkin::definition(),
-        GrooveSkin::definition(),
-        ChalkSkin::definition(),
-        QuestSkin::definition(),
-        GlassSkin::definition(),
-        CockpitSkin::definition(),
-        ApolloSkin::definition(),
-        AbyssSkin::definition(),
-        AtlasSkin::definition(),
-        KyotoSkin::definition(),
-        CorkSkin::definition(),
-        MinimalSkin::definition(Skin::polar),
-        MinimalSkin::definition(Skin::mono),
-        MinimalSkin::definition(Skin::slate),
-        MinimalSkin::definition(Skin::lumen),
-        MinimalSkin::definition(Skin::field),
-        MinimalSkin::definition(Skin::fieldDark),
-        NightSkin::definition(Skin::obsidian),
-        NightSkin::definition(Skin::midnight),
-        NightSkin::definition(Skin::pulse),
-        NightSkin::definition(Skin::prism),
-        NightSkin::definition(Skin::carbon),
-        NightSkin::definition(Skin::velvet),
-    };
-    static_assert(std::size(definitions) == allSkins.size());
-    return definitions;
-}
+constexpr const SkinDefinition& (*table[])() = {
+    kept<PaperSkin::definition>,
+    kept<NeonSkin::definition>,
+    kept<BauhausSkin::definition>,
+    kept<GroveSkin::definition>,
+    kept<AeroSkin::definition>,
+    kept<ClassicSkin::definition>,
+    kept<OverdriveSkin::definition>,
+    kept<HiFiSkin::definition>,
+    kept<GrooveSkin::definition>,
+    kept<ChalkSkin::definition>,
+    kept<QuestSkin::definition>,
+    kept<GlassSkin::definition>,
+    kept<CockpitSkin::definition>,
+    kept<ApolloSkin::definition>,
+    kept<AbyssSkin::definition>,
+    kept<AtlasSkin::definition>,
+    kept<KyotoSkin::definition>,
+    kept<CorkSkin::definition>,
+    kept<ofFamily<MinimalSkin::definition, Skin::polar>>,
+    kept<ofFamily<MinimalSkin::definition, Skin::mono>>,
+    kept<ofFamily<MinimalSkin::definition, Skin::slate>>,
+    kept<ofFamily<MinimalSkin::definition, Skin::lumen>>,
+    kept<ofFamily<MinimalSkin::definition, Skin::field>>,
+    kept<ofFamily<MinimalSkin::definition, Skin::fieldDark>>,
+    kept<ofFamily<NightSkin::definition, Skin::obsidian>>,
+    kept<ofFamily<NightSkin::definition, Skin::midnight>>,
+    kept<ofFamily<NightSkin::definition, Skin::pulse>>,
+    kept<ofFamily<NightSkin::definition, Skin::prism>>,
+    kept<ofFamily<NightSkin::definition, Skin::carbon>>,
+    kept<ofFamily<NightSkin::definition, Skin::velvet>>,
+};
+static_assert(std::size(table) == allSkins.size());
 
 }  // namespace
 
 const SkinDefinition& definition(Skin skin) {
-    const SkinDefinition& d = table()[static_cast<std::size_t>(skin)];
+    const SkinDefinition& d = table[static_cast<std::size_t>(skin)]();
     Q_ASSERT(d.skin == skin);
     return d;
 }
