@@ -3,9 +3,33 @@
 #include "main/skins/aero/AeroPalette.h"
 #include "platform/view/Squircle.h"
 
+#include <array>
+
 namespace kb::AeroSkin {
 
 using namespace view;
+
+namespace {
+
+// The gloss of a panel of `size` at the origin, worked out once for each of the few panel sizes on
+// screen: the paths' intersection costs more than the rest of the panel, and a widget window draws
+// the panel again at every data tick (and beneath and over each motion it composes itself).
+const QPainterPath& keptGloss(QSizeF size) {
+    struct Kept {
+        QSizeF size;
+        QPainterPath path;
+    };
+    thread_local std::array<Kept, 4> kept;  // render jobs draw on several threads
+    thread_local size_t oldest = 0;
+    for (const Kept& k : kept)
+        if (k.size.width() == size.width() && k.size.height() == size.height() && !k.path.isEmpty()) return k.path;
+    Kept& k = kept[oldest];
+    oldest = (oldest + 1) % kept.size();
+    k = {size, Glass::glossPath(QRectF(QPointF(), size))};
+    return k.path;
+}
+
+}  // namespace
 
 QRectF Glass::glossEllipse(QSizeF size) {
     const double w = glossStretch * size.width();
@@ -34,7 +58,7 @@ View Glass::body() const {
                    g.setColorAt(1, grey(1, 0.06));
                    p.save();
                    p.setRenderHint(QPainter::Antialiasing);
-                   p.fillPath(glossPath(QRectF(QPointF(), size)), g);
+                   p.fillPath(keptGloss(size), g);
                    p.restore();
                }).id(QStringLiteral("aero.glass.gloss")),
                shape(panel).strokeBorder(LinearGradient{.stops = {{0, grey(1, 0.9)}, {1, grey(1, 0.25)}}}, 1.3)
