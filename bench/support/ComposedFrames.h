@@ -3,7 +3,7 @@
 // frame and the one before touch put back from the kept copy, the frame composed over it and what
 // lies over it laid on (the puts to the window aside). `tile` is laid out at `size`; its first
 // composed motion is the one measured, stepping at `fps` from `start`; `px` counts the pixels a
-// frame touches.
+// frame touches, `plateKB` the heap its plate keeps (what a window showing it holds for it).
 #include "platform/view/ComposedMotion.h"
 #include "platform/view/Layout.h"
 #include "platform/view/Timeline.h"
@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <malloc.h>
 #include <vector>
 
 namespace kb::bench {
@@ -41,6 +42,13 @@ inline void composedFrames(benchmark::State& state, const view::View& tile, QSiz
     const ComposedPlace place = composedPlace(leaf.rect, QTransform::fromScale(scale, scale));
     QImage img((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
     ComposedLayers layers;
+    double plateKB = 0;
+    {
+        // A plate of its own (the shared one may have been made by an earlier run).
+        const size_t heapBefore = mallinfo2().uordblks;
+        const auto own = frame.art->plate(place.size, place.scale);
+        plateKB = (double(mallinfo2().uordblks) - double(heapBefore)) / 1024;
+    }
     layers.plate = sharedPlate(*frame.art, place.size, place.scale);
     layers.origin = place.origin;
     layers.area = layers.plate->area().translated(place.origin) & img.rect();
@@ -67,6 +75,7 @@ inline void composedFrames(benchmark::State& state, const view::View& tile, QSiz
         benchmark::DoNotOptimize(img.constBits());
     }
     state.counters["px"] = benchmark::Counter(double(touched), benchmark::Counter::kAvgIterations);
+    state.counters["plateKB"] = plateKB;
 }
 
 }  // namespace kb::bench
