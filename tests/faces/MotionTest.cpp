@@ -151,6 +151,39 @@ TEST(RadarSweep, AngleTurnsOncePerPeriodAndRestsAtThreeOClock) {
     EXPECT_EQ(qAlpha(img.pixel(34, 26)), 0);     // nothing below the line
 }
 
+// The composed sweep, which keeps a quarter of a turn in a square box and turns it, shows every
+// frame of the turn where the sweep drawn at that frame's angle lies. The rasteriser smooths edges
+// a hair differently across and along its rows, so a turned line's edge pixels are apart by up to
+// a third of the ink; a quarter turned the wrong way or taken for the wrong frame puts the wedge
+// where the drawn one has none, well over all of it.
+TEST(RadarSweep, ComposedFramesMatchTheDrawnSweep) {
+    const struct {
+        QSizeF size;
+        int scale;
+    } boxes[] = {{{40, 40}, 1}, {{59, 59}, 1}, {{37, 37}, 2}, {{60, 36}, 1}};
+    const QColor colour(90, 215, 255);
+    for (const auto& box : boxes) {
+        for (int frame = 0; frame < RadarSweep::frames(4); ++frame) {
+            SCOPED_TRACE(testing::Message() << box.size.width() << "x" << box.size.height() << " @" << box.scale << " frame " << frame);
+            LayoutOptions o;
+            o.environment.motionActive = true;
+            o.now = reference(frame / RadarSweep::fps);
+            const QImage composed = renderImage(RadarSweep{colour}.composed(), box.size, box.scale, o);
+            const QImage drawn = renderImage(RadarSweep{colour}.view(), box.size, box.scale, o);
+            ASSERT_EQ(composed.size(), drawn.size());
+            long apart = 0, ink = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x) {
+                    const QRgb a = composed.pixel(x, y), b = drawn.pixel(x, y);
+                    apart += std::abs(qAlpha(a) - qAlpha(b));
+                    ink += qAlpha(b);
+                }
+            ASSERT_GT(ink, 0);
+            EXPECT_LT(double(apart) / double(ink), 0.4);
+        }
+    }
+}
+
 TEST(Ease, CurvesAndLimits) {
     struct Case {
         EaseCurve curve;

@@ -28,7 +28,8 @@ struct RadarSweep {
     view::View view() const;
     operator view::View() const { return view(); }
     // The same sweep composed by the widget window itself (platform/view/ComposedMotion.h): each
-    // frame of a turn drawn once for the box and kept; fills what it is offered.
+    // frame of a turn drawn once for the box and kept as its colour's coverage (in a square box a
+    // quarter of the turn, the rest turned from it); fills what it is offered.
     view::View composed() const;
 };
 
