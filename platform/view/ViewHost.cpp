@@ -21,20 +21,24 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <numeric>
 
 namespace kb::view {
 
 namespace {
 
-// How many pixels `area` holds.
-size_t pixelsIn(const QRegion& area) {
+// How many pixels `area` (a region, or rectangles) holds.
+template <class Rects>
+size_t pixelsIn(const Rects& area) {
     size_t n = 0;
     for (const QRect& r : area) n += size_t(r.width()) * size_t(r.height());
     return n;
 }
 
-// A region's pixels of `image`, its rectangles one after another, row by row.
-void pack(const QImage& image, const QRegion& area, std::vector<quint32>& into) {
+// The pixels of `image` in `area` (a region, or rectangles inside the image), its rectangles one
+// after another, row by row.
+template <class Rects>
+void pack(const QImage& image, const Rects& area, std::vector<quint32>& into) {
     into.resize(pixelsIn(area));
     quint32* at = into.data();
     for (const QRect& r : area)
@@ -133,25 +137,35 @@ std::vector<SharedStep>& sharedSteps() {
 }
 std::uint64_t sharedStepsTaken = 0;
 
-// The rectangles of `area` with those lying close together joined, so a thin ring of a few dozen
-// rectangles goes to the window in a few requests: joining adds at most `slack` pixels each time,
-// pixels the window shows already (the picture's own). Where small puts go through memory shared
-// with the server, a pixel costs us only a copy and the server's work follows the area: rectangles
-// are joined far less.
-std::vector<QRect> joinedRects(const QRegion& area) {
-    const qint64 slack = x11::WindowPixels::putsShareMemory() ? 64 : 512;
-    std::vector<QRect> rects(area.begin(), area.end());
-    if (rects.size() > 128) return rects;
+// How many pixels joining two rectangles of a change may add, pixels the window shows already (the
+// picture's own). Where small puts go through memory shared with the server, a pixel costs us only
+// a copy and the server's work follows the area: rectangles are joined far less.
+qint64 joinSlack() { return x11::WindowPixels::putsShareMemory() ? 64 : 512; }
+// A composed motion's area is joined once for all its frames, whichever way its puts go: a ring of
+// hundreds of thin rectangles into a dozen (a corner's arc in a few), which each frame then sends
+// cut to what changed in each, so that the pixels sent stay near those that change.
+constexpr qint64 composedJoinSlack = 32;
+
+// The rectangles of `area` with those lying close together joined, each join adding at most
+// `slack` pixels, so a thin ring of hundreds of rectangles goes to the window in a few requests.
+std::vector<QRect> joinedRects(const QRegion& area, qint64 slack) {
     const auto pixels = [](const QRect& r) { return qint64(r.width()) * r.height(); };
-    for (size_t i = 0; i < rects.size(); ++i)
-        for (size_t j = i + 1; j < rects.size(); ++j) {
-            const QRect joined = rects[i] | rects[j];
-            if (pixels(joined) > pixels(rects[i]) + pixels(rects[j]) + slack) continue;
-            rects[i] = joined;
-            rects.erase(rects.begin() + std::ptrdiff_t(j));
-            j = i;  // the larger rectangle may now reach others passed over
+    std::vector<QRect> joined;
+    for (QRect r : area) {
+        // Into a rectangle it lies close to, and what that makes into any other it now lies close to.
+        for (size_t i = 0; i < joined.size();) {
+            const QRect both = joined[i] | r;
+            if (pixels(both) > pixels(joined[i]) + pixels(r) + slack) {
+                ++i;
+                continue;
+            }
+            r = both;
+            joined.erase(joined.begin() + std::ptrdiff_t(i));
+            i = 0;
         }
-    return rects;
+        joined.push_back(r);
+    }
+    return joined;
 }
 
 // Whether steps can each be drawn over what lies beneath them: none is under a view that draws
@@ -478,6 +492,7 @@ QRegion ViewHost::findComposed() {
         if (c.layers.area.isEmpty()) continue;
         c.shown = pointsHolding(c.layers.area, whole);
         const QRegion widened = pixelsOfPoints(c.shown, whole) & picture_.rect();
+        c.sends = joinedRects(widened, composedJoinSlack);
         // What a full drawing draws beneath it, and over it into a clear layer; the picture
         // then put back.
         std::vector<quint32> kept;
@@ -555,14 +570,21 @@ bool ViewHost::composeDue(const QDateTime& now) {
         // A motion that may touch all of its area at every frame (a turning rim) sends only the
         // pixels its frame changed: fewer bytes for the server to read and fewer fences.
         const bool anywhere = c.layers.plate->reach(t).isEmpty();
-        if (anywhere) pack(picture_, c.layers.area, c.before);
+        if (anywhere) pack(picture_, c.sends, c.before);
         const QRegion touched = c.layers.compose(picture_, t, c.t);
         c.t = t;
-        const QRegion points = anywhere                  ? differingArea(c.layers.area, c.before)
-                               : touched == c.layers.area ? c.shown
-                                                          : pointsHolding(touched, int(std::lround(devicePixelRatioF())));
-        if (!sendDirect(points)) update(points);
         any = true;
+        if (anywhere) {
+            // Its few joined rectangles, each cut to what changed in it.
+            const std::vector<QRect> changed = differingRects(c.sends, c.before);
+            if (changed.empty() || sendDirect(changed)) continue;
+            QRegion points;
+            for (const QRect& r : changed) points += r;
+            update(points);
+            continue;
+        }
+        const QRegion points = touched == c.layers.area ? c.shown : pointsHolding(touched, int(std::lround(devicePixelRatioF())));
+        if (!sendDirect(points)) update(points);
     }
     return any;
 }
@@ -686,7 +708,9 @@ bool ViewHost::showAhead() {
     return true;
 }
 
-bool ViewHost::sendDirect(const QRegion& area) {
+bool ViewHost::sendDirect(const QRegion& area) { return sendDirect(joinedRects(area, joinSlack())); }
+
+bool ViewHost::sendDirect(const std::vector<QRect>& rects) {
     // Only where window points are the picture's pixels and the window takes them as they are.
     if (devicePixelRatioF() != 1.0 || picture_.devicePixelRatio() != 1.0) {
         setShownDirectly(false);
@@ -702,7 +726,7 @@ bool ViewHost::sendDirect(const QRegion& area) {
     if (shownDirectly_) {
         // The window has no store: the picture goes to it as it is.
         const QPoint offset = mapTo(top, QPoint());
-        for (const QRect& r : joinedRects(area)) x11::WindowPixels::put(id, picture_, r, r.topLeft() + offset);
+        for (const QRect& r : rects) x11::WindowPixels::put(id, picture_, r, r.topLeft() + offset);
         return true;
     }
     QWindow* handle = top->windowHandle();
@@ -713,8 +737,8 @@ bool ViewHost::sendDirect(const QRegion& area) {
     const QImage& shown = *static_cast<QImage*>(device);
     if (shown.format() != QImage::Format_ARGB32_Premultiplied) return false;
     const QPoint offset = mapTo(top, QPoint());
-    if (!shown.rect().contains(area.boundingRect().translated(offset))) return false;
-    const std::vector<QRect> rects = joinedRects(area);
+    const QRect bounds = std::accumulate(rects.begin(), rects.end(), QRect(), [](const QRect& a, const QRect& b) { return a | b; });
+    if (!shown.rect().contains(bounds.translated(offset))) return false;
     qint64 bytes = 0;
     for (const QRect& r : rects) bytes += qint64(r.width()) * r.height() * 4;
     if (shown.constBits() != directBits_) {
@@ -895,21 +919,27 @@ bool ViewHost::keepBeneathBox(Underlay& underlay, const Layout::Stepped& step, c
 }
 
 QRegion ViewHost::differingArea(const QRegion& px, const std::vector<quint32>& before) const {
+    bool edgeToEdge = true;  // every rectangle differs to its edges (a rim's colours)
+    const std::vector<QRect> differs = differingRects(px, before, &edgeToEdge);
+    if (edgeToEdge && devicePixelRatioF() == 1.0) return px;
+    QRegion area;
+    for (const QRect& r : differs) area += r;
+    return area;
+}
+
+template <class Rects>
+std::vector<QRect> ViewHost::differingRects(const Rects& px, const std::vector<quint32>& before, bool* edgeToEdge) const {
     const double dpr = devicePixelRatioF();
     std::vector<QRect> differs;
-    bool edgeToEdge = true;  // every rectangle differs to its edges (a rim's colours)
     const quint32* was = before.data();
     for (const QRect& r : px) {
         // Only the rows and columns that differ.
         const QRect d = differingRect(picture_, r, was);
         was += size_t(r.width()) * size_t(r.height());
-        edgeToEdge = edgeToEdge && d == r;
+        if (edgeToEdge) *edgeToEdge = *edgeToEdge && d == r;
         if (!d.isEmpty()) differs.push_back(QRectF(QPointF(d.topLeft()) / dpr, QSizeF(d.size()) / dpr).toAlignedRect());
     }
-    if (edgeToEdge && dpr == 1.0) return px;
-    QRegion area;
-    for (const QRect& r : differs) area += r;
-    return area;
+    return differs;
 }
 
 std::uint64_t ViewHost::sharedStepCount() { return sharedStepsTaken; }

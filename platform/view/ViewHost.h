@@ -129,10 +129,17 @@ private:
     // Where the picture differs from `before` (the pixels of `px`, packed) in window points; the
     // same whichever of the two is the older.
     QRegion differingArea(const QRegion& px, const std::vector<quint32>& before) const;
+    // The same, rectangle by rectangle of `px` (a region, or rectangles), each cut to what differs in
+    // it and left out where nothing does; `edgeToEdge`, where given, is cleared unless every one
+    // differs to its edges.
+    template <class Rects>
+    std::vector<QRect> differingRects(const Rects& px, const std::vector<quint32>& before, bool* edgeToEdge = nullptr) const;
     // Sends `area` (window points) of the picture straight to the window, keeping Qt's backing
     // store the same: a few rows through the X connection, more from the store's shared memory;
     // false when the window cannot take it so (then it is repainted as usual).
     bool sendDirect(const QRegion& area);
+    // The same for rectangles (window points) already joined into a few.
+    bool sendDirect(const std::vector<QRect>& rects);
     void schedule();
     // The effects cache is given half of what the hosts' pictures hold: the shadows and glows of
     // what they show fit in it (a shadow is kept as its alphas alone), and a small desktop keeps
@@ -201,6 +208,7 @@ private:
         double fps = 0;
         ComposedLayers layers;
         QRegion shown;        // the window points holding its area
+        std::vector<QRect> sends;  // their device pixels joined into a few rectangles, the puts of a frame
         bool covered = false;  // something lies over it
         double t = 0;         // the frame shown
         qint64 nextMs = 0;    // its next frame, milliseconds since the epoch

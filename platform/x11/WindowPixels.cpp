@@ -28,6 +28,7 @@ namespace kb::x11 {
 
 namespace {
 
+std::uint64_t putRequests = 0;  // sent so far
 
 const xcb_visualtype_t* findVisual(const xcb_setup_t* setup, xcb_visualid_t id, std::uint8_t& depth) {
     for (auto s = xcb_setup_roots_iterator(setup); s.rem; xcb_screen_next(&s))
@@ -117,6 +118,7 @@ public:
         xcb_shm_put_image(c, drawable, gc, std::uint16_t(r.width()), std::uint16_t(r.height()), 0, 0,
                           std::uint16_t(r.width()), std::uint16_t(r.height()), std::int16_t(target.x()),
                           std::int16_t(target.y()), 32, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, std::uint32_t(at % size));
+        ++putRequests;
         head_ = at + bytes;
         return true;
     }
@@ -271,10 +273,13 @@ void WindowPixels::put(std::uint32_t drawable, const QImage& image, const QRect&
         xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, gc, std::uint16_t(r.width()), std::uint16_t(n),
                       std::int16_t(target.x()), std::int16_t(target.y() + (y - r.top())), 0, 32,
                       std::uint32_t(rows.size()), rows.data());
+        ++putRequests;
     }
     if (rows.capacity() > 64 * 1024) std::vector<std::uint8_t>().swap(rows);  // a whole window's, once
     queueFlush();
 }
+
+std::uint64_t WindowPixels::putCount() { return putRequests; }
 
 bool WindowPixels::putsShareMemory() {
     xcb_connection_t* c = connection();

@@ -22,6 +22,8 @@ public:
     // before the event loop waits, with whatever else was put meanwhile (the widgets a tick moves
     // go together). Main thread.
     static void put(std::uint32_t drawable, const QImage& image, const QRect& source, QPoint target);
+    // How many put requests went to the server so far (tests count them).
+    static std::uint64_t putCount();
 
     // Whether small puts now go through memory shared with the server (their pixels cost a copy,
     // not a trip through the connection). Taken up once the puts of two seconds reach 2 MB.

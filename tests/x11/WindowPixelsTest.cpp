@@ -1,11 +1,13 @@
 // Motion of a widget window sent straight to the X server: the window and Qt's backing store hold
 // what a full drawing makes, and Qt paints nothing; a changed reading goes the same way, and so
 // does a change too large for one write of the connection. A desktop widget's window has no store
-// at all: its view's picture goes to the server, on every change and every expose. Small puts may
-// go through memory shared with the server, and none is overwritten before the server read it.
+// at all: its view's picture goes to the server, on every change and every expose, and a motion
+// it composes goes in a few puts a frame. Small puts may go through memory shared with the server,
+// and none is overwritten before the server read it.
 #include "main/widgets/WidgetPanel.h"
 #include "platform/Clock.h"
 #include "platform/x11/WindowPixels.h"
+#include "platform/view/ComposedMotion.h"
 #include "platform/view/Ticker.h"
 #include "platform/view/ViewHost.h"
 #include "tests/support/TestSupport.h"
@@ -14,6 +16,8 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -21,6 +25,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 #include <sys/mman.h>
 #include <xcb/xcb.h>
 
@@ -44,15 +49,31 @@ QImage serverPixels(xcb_window_t window, QSize size) {
     return out;
 }
 
+// What a full drawing of the host's layout makes.
+QImage fullDrawing(const ViewHost& host) {
+    QImage out(host.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    host.lastLayout().paint(p);
+    return out;
+}
+
+// Shows a widget's window as the application does: painting on screen, with no store of Qt's;
+// false, and left hidden, where it cannot (no 32-bit window).
+bool showDirectly(kb::WidgetPanel& panel) {
+    panel.winId();
+    panel.watchWindow();
+    if (!panel.hostingView()->shownDirectly()) return false;
+    panel.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    settle();
+    return true;
+}
+
 // The window, the backing store Qt would show it from again, and a grab all hold what a full
 // drawing of the host's layout makes.
 void expectShowsAFullDrawing(ViewHost& host) {
-    QImage full(host.size(), QImage::Format_ARGB32_Premultiplied);
-    full.fill(Qt::transparent);
-    {
-        QPainter p(&full);
-        host.lastLayout().paint(p);
-    }
+    const QImage full = fullDrawing(host);
     EXPECT_EQ(serverPixels(xcb_window_t(host.winId()), host.size()), full);
     auto* store = static_cast<QImage*>(host.backingStore()->paintDevice());
     EXPECT_EQ(store->copy(host.rect()), full);
@@ -162,20 +183,9 @@ TEST_F(ViewHostWindow, AWidgetWindowKeepsOnlyItsViewsPictureAndShowsItAgainOnAnE
             }),
         });
     });
-    panel.winId();
-    panel.watchWindow();
-    if (!view.shownDirectly()) GTEST_SKIP() << "the display offers no 32-bit window";
-    panel.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-    settle();
+    if (!showDirectly(panel)) GTEST_SKIP() << "the display offers no 32-bit window";
     const auto window = xcb_window_t(panel.winId());
-    auto full = [&] {
-        QImage out(view.size(), QImage::Format_ARGB32_Premultiplied);
-        out.fill(Qt::transparent);
-        QPainter p(&out);
-        view.lastLayout().paint(p);
-        return out;
-    };
+    const auto full = [&] { return fullDrawing(view); };
     const int builds = view.buildCount();
     for (int frame = 0; frame < 3; ++frame) {
         clock.advance(0.125);
@@ -198,6 +208,86 @@ TEST_F(ViewHostWindow, AWidgetWindowKeepsOnlyItsViewsPictureAndShowsItAgainOnAnE
     xcb_flush(native->connection());
     settle();
     EXPECT_EQ(serverPixels(window, view.size()), full());
+}
+
+namespace {
+// A turning ring round a rounded box, composed by the window: a stroke's coverage (hundreds of
+// rectangles of a region, a row or two each round the corners) times a colour that runs round with t.
+class RoundRingPlate final : public MotionPlate {
+public:
+    explicit RoundRingPlate(QSize size) : size_(size) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(QPointF(), size).adjusted(0.75, 0.75, -0.75, -0.75), 26, 26);
+        QPainterPathStroker stroker;
+        stroker.setWidth(1.5);
+        mask_ = Compose::coverage(stroker.createStroke(path), size);
+        area_ = Compose::coveredArea(mask_, size);
+    }
+    const QRegion& area() const override { return area_; }
+    void compose(QImage& image, QPoint origin, double t, const QRegion* clip) const override {
+        const QRegion where = (clip ? area_.translated(origin) & *clip : area_.translated(origin)) & image.rect();
+        for (const QRect& r : where)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const int bx = x - origin.x(), by = y - origin.y();
+                    const double a = std::atan2(by - size_.height() / 2.0, bx - size_.width() / 2.0) - t;
+                    const int k = int(std::lround(127 + 120 * std::cos(a)));
+                    const quint32 cover = mask_[size_t(by) * size_t(size_.width()) + size_t(bx)];
+                    auto* px = reinterpret_cast<quint32*>(image.scanLine(y)) + x;
+                    *px = Compose::over(Compose::scaled(qPremultiply(qRgba(k, 255 - k, 200, 220)), cover), *px);
+                }
+    }
+
+private:
+    QSize size_;
+    std::vector<uchar> mask_;
+    QRegion area_;
+};
+class RoundRingArt final : public MotionArt {
+public:
+    std::shared_ptr<const MotionPlate> plate(QSize size, double) const override { return std::make_shared<RoundRingPlate>(size); }
+    size_t key() const override { return 0x52494e47; }
+    std::vector<QRectF> holes(QSizeF size, double) const override { return {QRectF(27, 27, size.width() - 54, size.height() - 54)}; }
+};
+}  // namespace
+
+TEST(WidgetWindow, AComposedRingGoesToTheServerInAFewPutsAFrameAndShowsAFullDrawing) {
+    // A widget window's ring, composed 8 times a second: its frames go out as a few rectangles
+    // (the ring's area is hundreds), each cut to what changed, and the server shows what a full
+    // drawing shows at every frame.
+    kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.000Z", Qt::ISODateWithMs));
+    kb::Clock::setShared(&clock);
+    kb::WidgetPanel panel(QRectF(300, 300, 260, 150));
+    ViewHost& view = *panel.hostingView();
+    auto art = std::make_shared<const RoundRingArt>();
+    view.setContent([art] {
+        return zstack({
+            roundedRectangle(26).fill(QColor(20, 40, 60, 200)),
+            timeline(Schedule::frames(8).ambient(), [art](const QDateTime& d) { return composedMotion(art, d); }),
+            text("42"),
+        });
+    });
+    if (!showDirectly(panel)) GTEST_SKIP() << "the display offers no 32-bit window";
+    ASSERT_EQ(view.composedCount(), 1);
+    ASSERT_GT(RoundRingPlate(view.size()).area().rectCount(), 200);
+    const auto window = xcb_window_t(panel.winId());
+    const int builds = view.buildCount();
+    QImage before = serverPixels(window, view.size());
+    for (int frame = 1; frame <= 8; ++frame) {
+        SCOPED_TRACE(frame);
+        const std::uint64_t puts = kb::x11::WindowPixels::putCount();
+        clock.advance(0.125);
+        Ticker::shared().fire();
+        settle();
+        EXPECT_LE(kb::x11::WindowPixels::putCount() - puts, 16u);
+        const QImage shown = serverPixels(window, view.size());
+        EXPECT_NE(shown, before);
+        EXPECT_EQ(shown, fullDrawing(view));
+        before = shown;
+    }
+    EXPECT_EQ(view.buildCount(), builds);
+    panel.hide();
+    kb::Clock::setShared(nullptr);
 }
 
 TEST(WindowPixels, SharedMemoryIsToldFromTheProcesssOwn) {
