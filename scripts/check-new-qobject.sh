@@ -25,7 +25,10 @@ CMAKE
 
 . "$root/scripts/build-env.sh"
 jobs="${KB_CHECK_JOBS:-$(nproc)}"
-cmake -S "$src" -B "$build" "${kb_cmake_args[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# What is checked is moc's part: the copy compiles unoptimised, without debug information and in
+# one batch per library, so its thirty-odd files cost a few compiles on a cold cache.
+cmake -S "$src" -B "$build" "${kb_cmake_args[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
+  -DKB_BATCHED=ON -DKB_BATCH_SIZE=100 \
   -DKB_BUILD_TESTS=OFF -DKB_BUILD_BENCH=OFF -DKB_BUILD_DEVTOOLS=OFF -DKB_BUILD_FUZZ=OFF >/dev/null
 cmake --build "$build" --parallel "$jobs" --target qobject_probe >/dev/null
 
