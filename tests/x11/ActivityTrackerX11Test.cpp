@@ -84,6 +84,9 @@ TEST(X11InputActivity, TrackerCountsTravelInMetresFromTheDisplayWidth) {
     ASSERT_TRUE(width);
     ActivityTracker tracker(std::move(owned), &defaults.store(), &clock);
     QSignalSpy moves(input, &InputActivity::moved);
+    // The tracker's own timer samples on the wall clock's 10-second grid, and may do so while
+    // the pointer moves: each sample, the timer's or the one below, tells, and so does a click.
+    QSignalSpy changes(&tracker, &ActivityTracker::changed);
     tracker.start();
     server.xdotool({"mousemove", "10", "10", "mousemove_relative", "0", "1"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return lastPositionIs(moves, QPointF(10, 11)); }, 5000));
@@ -94,6 +97,8 @@ TEST(X11InputActivity, TrackerCountsTravelInMetresFromTheDisplayWidth) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return tracker.clicks() == 1; }, 5000));
     tracker.sample();
     EXPECT_NEAR(tracker.metres(), travelled * width->millimetres / width->units / 1000, 1e-9);
-    EXPECT_EQ(tracker.hours()[9], 10);  // just had input: active
+    const int samples = changes.count() - tracker.clicks();
+    EXPECT_GE(samples, 1);
+    EXPECT_EQ(tracker.hours()[9], 10 * samples);  // just had input: active at each sample
     tracker.stop();
 }
