@@ -1,9 +1,13 @@
 #include "main/skins/aero/AeroChrome.h"
 
 #include "main/skins/aero/AeroPalette.h"
+#include "platform/view/ComposedMotion.h"
+#include "platform/view/Layout.h"
 #include "platform/view/Squircle.h"
 
+#include <QPainter>
 #include <array>
+#include <cmath>
 
 namespace kb::AeroSkin {
 
@@ -27,6 +31,64 @@ const QPainterPath& keptGloss(QSizeF size) {
     oldest = (oldest + 1) % kept.size();
     k = {size, Glass::glossPath(QRectF(QPointF(), size))};
     return k.path;
+}
+
+// The gloss over the panel's top and the bright rim along its edge.
+View sheen() {
+    return zstack({
+        canvas([](QPainter& p, QSizeF size) {
+            if (!(size.width() > 0) || !(size.height() > 0)) return;
+            QLinearGradient g(0, 0, 0, size.height());
+            g.setColorAt(0, grey(1, 0.55));
+            g.setColorAt(1, grey(1, 0.06));
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing);
+            p.fillPath(keptGloss(size), g);
+            p.restore();
+        }),
+        shape(Shape::roundedRect(Glass::corner, true)).strokeBorder(LinearGradient{.stops = {{0, grey(1, 0.9)}, {1, grey(1, 0.25)}}}, 1.3),
+    });
+}
+
+// The sheen's pixels on a panel of `size` points at `scale` pixels a point, kept for each of the
+// few panel sizes on screen: stroking the rim and filling the gloss cost ten times what laying
+// their pixels on does, whatever little of the panel is drawn again (a gel's strip beneath its
+// motion), and a widget window draws its panel again at every data tick.
+const KeptPixels& keptSheen(QSizeF size, double scale) {
+    struct Kept {
+        QSizeF size;
+        double scale = 0;
+        KeptPixels pixels;
+    };
+    thread_local std::array<Kept, 4> kept;  // render jobs draw on several threads
+    thread_local size_t oldest = 0;
+    for (const Kept& k : kept)
+        if (k.scale == scale && k.size.width() == size.width() && k.size.height() == size.height()) return k.pixels;
+    QImage layer(QSize(int(std::lround(size.width() * scale)), int(std::lround(size.height() * scale))), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter p(&layer);
+        p.scale(scale, scale);
+        render(sheen(), p, size);
+    }
+    Kept& k = kept[oldest];
+    oldest = (oldest + 1) % kept.size();
+    k = {size, scale, KeptPixels(layer, layer.rect(), true)};
+    return k.pixels;
+}
+
+// Whether the sheen can be laid on from its kept pixels: a picture of premultiplied pixels, an
+// upright painter whose scale and origin fall on whole pixels, nothing faded or blended otherwise.
+QImage* keptSheenTarget(QPainter& p, QSizeF size) {
+    const QTransform t = p.deviceTransform();
+    auto* image = p.device() && p.device()->devType() == QInternal::Image ? static_cast<QImage*>(p.device()) : nullptr;
+    const auto whole = [](double v) { return std::isfinite(v) && v == std::round(v); };
+    const double s = t.m11();
+    if (!image || image->format() != QImage::Format_ARGB32_Premultiplied || t.type() > QTransform::TxScale || !(s > 0) || t.m22() != s ||
+        p.opacity() != 1 || p.compositionMode() != QPainter::CompositionMode_SourceOver || !whole(t.dx()) || !whole(t.dy()) ||
+        !whole(size.width() * s) || !whole(size.height() * s))
+        return nullptr;
+    return image;
 }
 
 }  // namespace
@@ -53,16 +115,18 @@ View Glass::body() const {
                    .id(QStringLiteral("aero.glass")),
                canvas([](QPainter& p, QSizeF size) {
                    if (!(size.width() > 0) || !(size.height() > 0)) return;
-                   QLinearGradient g(0, 0, 0, size.height());
-                   g.setColorAt(0, grey(1, 0.55));
-                   g.setColorAt(1, grey(1, 0.06));
-                   p.save();
-                   p.setRenderHint(QPainter::Antialiasing);
-                   p.fillPath(keptGloss(size), g);
-                   p.restore();
+                   QImage* image = keptSheenTarget(p, size);
+                   if (!image) {
+                       render(sheen(), p, size);
+                       return;
+                   }
+                   const QTransform t = p.deviceTransform();
+                   const KeptPixels& kept = keptSheen(size, t.m11());
+                   const QPoint at(int(std::lround(t.dx())), int(std::lround(t.dy())));
+                   if (!p.hasClipping()) return kept.over(*image, at);
+                   const QRegion clip = t.map(p.clipRegion());
+                   kept.over(*image, at, &clip);
                }).id(QStringLiteral("aero.glass.gloss")),
-               shape(panel).strokeBorder(LinearGradient{.stops = {{0, grey(1, 0.9)}, {1, grey(1, 0.25)}}}, 1.3)
-                   .id(QStringLiteral("aero.glass.rim")),
            })
         .padding(margin);
 }

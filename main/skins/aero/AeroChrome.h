@@ -8,7 +8,7 @@
 
 namespace kb::AeroSkin {
 
-// Layout ids "aero.glass" (the body), "aero.glass.gloss" and "aero.glass.rim".
+// Layout ids "aero.glass" (the body) and "aero.glass.gloss" (the gloss and the rim over it).
 struct Glass {
     static constexpr double margin = 5;
     static constexpr double corner = 24;
