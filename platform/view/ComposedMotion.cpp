@@ -248,6 +248,30 @@ void KeptPixels::fadedOver(QImage& image, quint32 coverage, QPoint offset, const
     });
 }
 
+bool KeptPixels::copy(const QImage& from, QImage& to) const {
+    if (runs_.empty()) return true;
+    const int bottom = top_ + int(rows_.size()) - 2;
+    const int width = std::min(from.width(), to.width());
+    if (from.format() != to.format() || from.depth() != 32 || top_ < 0 || bottom >= std::min(from.height(), to.height()) ||
+        std::any_of(runs_.begin(), runs_.end(), [&](const Run& r) { return r.x < 0 || r.x + r.width > width; }))
+        return false;
+    uchar* const bits = to.bits();
+    const auto line = size_t(to.bytesPerLine());
+    for (int y = top_; y <= bottom; ++y) {
+        const uchar* in = from.constScanLine(y);
+        uchar* out = bits + size_t(y) * line;
+        for (size_t i = rows_[size_t(y - top_)]; i < rows_[size_t(y - top_) + 1]; ++i)
+            std::memcpy(out + size_t(runs_[i].x) * 4, in + size_t(runs_[i].x) * 4, size_t(runs_[i].width) * 4);
+    }
+    return true;
+}
+
+size_t KeptPixels::key() const {
+    size_t h = qHashMulti(top_, qHashRange(rows_.begin(), rows_.end()));
+    for (const Run& r : runs_) h = qHashMulti(h, r.x, r.width);
+    return qHashMulti(h, qHashBits(pixels_.data(), pixels_.size() * sizeof(quint32)));
+}
+
 QRegion ComposedLayers::compose(QImage& picture, double t, std::optional<double> shown) const {
     QRegion was, now;
     if (shown) {

@@ -137,6 +137,26 @@ std::vector<SharedStep>& sharedSteps() {
 }
 std::uint64_t sharedStepsTaken = 0;
 
+// The frames of composed motions that may touch all of their area, composed at the wake-up being
+// served, by what they were composed over: a window whose motion goes from the same frame to the
+// same frame over the same pixels (a frost rim on every panel of one size) takes the pixels from
+// the window that composed it, and sends what that one found changed.
+struct SharedFrame {
+    const MotionPlate* plate = nullptr;
+    size_t layers = 0;  // the key of what lies beneath and over it, and where
+    double from = 0, to = 0;
+    QPointer<ViewHost> host;
+    std::vector<QRect> changed;  // window points
+};
+struct SharedFrames {
+    qint64 servedMs = 0;  // the wake-up they were composed at
+    std::vector<SharedFrame> frames;
+};
+SharedFrames& sharedFrames() {
+    static SharedFrames frames;
+    return frames;
+}
+
 // How many pixels joining two rectangles of a change may add, pixels the window shows already (the
 // picture's own). Where small puts go through memory shared with the server, a pixel costs us only
 // a copy and the server's work follows the area: rectangles are joined far less.
@@ -515,6 +535,7 @@ QRegion ViewHost::findComposed() {
         drawPart(false);
         c.layers.above = KeptPixels(picture_, c.layers.area, true);
         c.covered = !c.layers.above.isEmpty();
+        c.layersKey = qHashMulti(c.layers.beneath.key(), c.layers.above.key());
         unpack(picture_, widened, kept);
         // Its frames come from here on; the layout asks no step of it.
         if (timelineStepOf(*f.timeline)->next) {
@@ -567,26 +588,47 @@ bool ViewHost::composeDue(const QDateTime& now) {
             c.t = t;
             continue;
         }
+        any = true;
         // A motion that may touch all of its area at every frame (a turning rim) sends only the
         // pixels its frame changed: fewer bytes for the server to read and fewer fences.
-        const bool anywhere = c.layers.plate->reach(t).isEmpty();
-        if (anywhere) pack(picture_, c.sends, c.before);
-        const QRegion touched = c.layers.compose(picture_, t, c.t);
-        c.t = t;
-        any = true;
-        if (anywhere) {
-            // Its few joined rectangles, each cut to what changed in it.
-            const std::vector<QRect> changed = differingRects(c.sends, c.before);
+        if (c.layers.plate->reach(t).isEmpty()) {
+            const std::vector<QRect> changed = composeAnywhere(c, t, ms);
+            c.t = t;
             if (changed.empty() || sendDirect(changed)) continue;
             QRegion points;
             for (const QRect& r : changed) points += r;
             update(points);
             continue;
         }
+        const QRegion touched = c.layers.compose(picture_, t, c.t);
+        c.t = t;
         const QRegion points = touched == c.layers.area ? c.shown : pointsHolding(touched, int(std::lround(devicePixelRatioF())));
         if (!sendDirect(points)) update(points);
     }
     return any;
+}
+
+std::vector<QRect> ViewHost::composeAnywhere(Composed& c, double t, qint64 servedMs) {
+    SharedFrames& shared = sharedFrames();
+    if (shared.servedMs != servedMs) {
+        shared.servedMs = servedMs;
+        shared.frames.clear();
+    }
+    // Taken where another window composed it over the same pixels and shows it still.
+    for (const SharedFrame& f : shared.frames) {
+        if (f.plate != c.layers.plate.get() || f.layers != c.layersKey || f.from != c.t || f.to != t || !f.host || f.host == this)
+            continue;
+        const auto shows = [&](const Composed& o) { return o.layers.plate == c.layers.plate && o.layersKey == c.layersKey && o.t == t; };
+        if (std::none_of(f.host->composed_.begin(), f.host->composed_.end(), shows) || !c.layers.beneath.copy(f.host->picture_, picture_))
+            continue;
+        return f.changed;
+    }
+    // Its few joined rectangles, each cut to what changed in it.
+    pack(picture_, c.sends, c.before);
+    c.layers.compose(picture_, t, c.t);
+    std::vector<QRect> changed = differingRects(c.sends, c.before);
+    shared.frames.push_back({c.layers.plate.get(), c.layersKey, c.t, t, this, changed});
+    return changed;
 }
 
 void ViewHost::drawAhead() {

@@ -200,8 +200,9 @@ private:
     // Motions the host composes itself (ComposedMotion.h), found at each layout where nothing
     // between them and the root draws through a layer: each keeps what lies beneath its area and
     // the layer of what lies over it, and its frames are composed straight into the picture and
-    // sent, with no layout, tree walk or allocation. Their timelines then ask the layout for no
-    // step; the host asks the ticker for their frames.
+    // sent, with no layout, tree walk or allocation; a frame another window composed at the same
+    // wake-up over the same pixels is taken from that window's picture. Their timelines then ask
+    // the layout for no step; the host asks the ticker for their frames.
     struct Composed {
         const LayoutBox* timeline = nullptr;
         const LayoutBox* leaf = nullptr;
@@ -210,6 +211,7 @@ private:
         QRegion shown;        // the window points holding its area
         std::vector<QRect> sends;  // their device pixels joined into a few rectangles, the puts of a frame
         bool covered = false;  // something lies over it
+        size_t layersKey = 0;  // equal for what lies beneath and over it equal, in equal places
         double t = 0;         // the frame shown
         qint64 nextMs = 0;    // its next frame, milliseconds since the epoch
         std::vector<quint32> before;  // its area before the frame being composed
@@ -224,6 +226,10 @@ private:
     static qint64 nextChange(const Composed& c, qint64 frame, qint64 next);
     // Composes and sends the composed motions due by `now`; whether any was.
     bool composeDue(const QDateTime& now);
+    // Composes the frame at `t` of `c`, a motion that may touch all of its area, at the wake-up
+    // `servedMs`, or takes it from another window that composed it over the same pixels; returns
+    // the window points that changed.
+    std::vector<QRect> composeAnywhere(Composed& c, double t, qint64 servedMs);
     // Whether a composed motion lies in the timeline `box`.
     bool holdsComposed(const LayoutBox* box) const;
     // Keeps what lies beneath the whole box of `step`'s motion (window points `points` included,

@@ -998,7 +998,10 @@ public:
         area_ = QRegion(QRect(QPoint(), size)).subtracted(QRegion(QRect(QPoint(2, 2), size - QSize(4, 4))));
     }
     const QRegion& area() const override { return area_; }
+    // How many frames were composed, in any picture.
+    static inline int composed = 0;
     void compose(QImage& image, QPoint origin, double t, const QRegion* clip) const override {
+        ++composed;
         const QRegion where = clip ? area_.translated(origin) & *clip : area_.translated(origin);
         for (const QRect& r : where & image.rect())
             for (int y = r.top(); y <= r.bottom(); ++y)
@@ -1076,6 +1079,40 @@ TEST(ViewHost, AComposedMotionsLiveFramesAreItsFullDrawingsWithoutALayout) {
         host.hide();
         kb::Clock::setShared(nullptr);
     }
+}
+
+TEST(ViewHost, WindowsShowingAComposedMotionOverTheSamePixelsComposeEachFrameOnce) {
+    // Three windows with one ring, two of them over the same panel and the third over another:
+    // each frame is composed once for the first two (one takes the other's pixels) and once for
+    // the third, and every window shows what a full drawing shows at that instant.
+    kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.000Z", Qt::ISODateWithMs));
+    kb::Clock::setShared(&clock);
+    auto art = std::make_shared<const TestRingArt>();
+    const auto content = [art](QColor panel) {
+        return zstack({color(panel),
+                       timeline(Schedule::frames(8).ambient(), [art](const QDateTime& d) { return composedMotion(art, d); }).padding(4),
+                       text("42")});
+    };
+    const std::vector<QColor> panels{QColor(20, 40, 60), QColor(20, 40, 60), QColor(90, 30, 30)};
+    std::vector<std::unique_ptr<ViewHost>> hosts;
+    for (const QColor& panel : panels) {
+        auto& host = *hosts.emplace_back(std::make_unique<ViewHost>());
+        host.resize(120, 60);
+        host.setContent([content, panel] { return content(panel); });
+        ASSERT_NO_FATAL_FAILURE(showSettled(host));
+        ASSERT_EQ(host.composedCount(), 1);
+    }
+    for (int frame = 1; frame <= 4; ++frame) {
+        SCOPED_TRACE(frame);
+        const int composed = TestRingPlate::composed;
+        clock.advance(0.125);
+        Ticker::shared().fire();
+        EXPECT_EQ(TestRingPlate::composed - composed, 2);
+        settle();
+        for (size_t i = 0; i < hosts.size(); ++i) expectShowsTheViewAt(*hosts[i], content(panels[i]), clock.now());
+    }
+    hosts.clear();
+    kb::Clock::setShared(nullptr);
 }
 
 TEST(ViewHost, TheEffectsCacheHoldsAboutWhatTheHostsPicturesHold) {
