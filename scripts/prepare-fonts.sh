@@ -178,6 +178,8 @@ licence fonts-noto-cjk NotoCJK
 # Debian's copyright files point to the common licence texts instead of repeating them.
 for l in Apache-2.0 GPL-2 GPL-3; do install -m 0644 "/usr/share/common-licenses/$l" "$out/LICENSES/common-$l.txt"; done
 
+# DejaVu Sans under a family name no machine font has (what other faces' missing characters draw with).
+"$root/scripts/rename-fallback-fonts.sh"
 # Variants with the fonts' own tabular figures switched on (what monospaced digits draw with).
 "$root/scripts/prepare-tabular-fonts.sh"
 

@@ -11,6 +11,9 @@
 #include <QFontMetricsF>
 #include <QRawFont>
 #include <QSet>
+#include <QGlyphRun>
+#include <QPainterPath>
+#include <QTextLayout>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -288,6 +291,7 @@ TEST(Fonts, ShippedFilesWinOverSystemFacesOfTheSameName) {
         {Fonts::sf(40, FontWeight::bold), "Inter-Bold.otf"},
         {Fonts::sf(40, FontWeight::bold, FontDesign::serif), "NotoSerif-Bold.ttf"},
         {Fonts::avenir(40, QStringLiteral("Regular")), "Lato-Regular.ttf"},
+        {Fonts::named(QStringLiteral("Geneva"), 40), "DejaVuSans.ttf"},
     };
     const QString text = QStringLiteral("FULL MOON 0123456789 wide");
     for (const auto& c : cases) {
@@ -301,5 +305,43 @@ TEST(Fonts, ShippedFilesWinOverSystemFacesOfTheSameName) {
             EXPECT_NEAR(drawn.horizontalAdvance(ch), file.advancesForGlyphIndexes(glyph).first().x(), 1e-3)
                 << c.file << " '" << QString(ch).toStdString() << "'";
         }
+    }
+}
+
+// A character a shipped face lacks is drawn from the shipped fallback file, never from a machine font
+// that shares the fallback's family name (the impostor configuration holds a "DejaVu Sans" whose
+// "▸" is another glyph).
+TEST(Fonts, MissingCharactersComeFromTheShippedFallback) {
+    Fonts::registerBundled();
+    const QString text = QString::fromUtf8("Location access is off. Set a city in Kestrelboard Settings ▸ Weather.");
+    const qsizetype at = text.indexOf(QChar(0x25B8));
+    struct Case { Font font; const char* fallback; } cases[] = {
+        {Fonts::sf(13, FontWeight::regular), "DejaVuSans.ttf"},
+        {Fonts::sf(13, FontWeight::bold), "DejaVuSans-Bold.ttf"},
+        {Fonts::sf(13, FontWeight::regular, FontDesign::serif), "DejaVuSans.ttf"},
+        {Fonts::sf(13, FontWeight::medium, FontDesign::rounded), "DejaVuSans.ttf"},
+        {Fonts::avenir(13, QStringLiteral("Medium")), "DejaVuSans.ttf"},
+        {Fonts::bebas(13, true), "DejaVuSans.ttf"},
+        {Fonts::named(QStringLiteral("Futura-Bold"), 13), "DejaVuSans-Bold.ttf"},
+    };
+    for (const auto& c : cases) {
+        const QFont q = c.font.qfont(26);
+        const std::string what = c.font.family.toStdString() + " " + std::to_string(c.font.weight);
+        ASSERT_FALSE(QRawFont::fromFont(q).supportsCharacter(text.at(at))) << what << " has the character itself";
+        QTextLayout layout(text, q);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns(int(at), 1);
+        ASSERT_EQ(runs.size(), 1) << what;
+        ASSERT_EQ(runs.first().glyphIndexes().size(), 1) << what;
+        const QRawFont drawn = runs.first().rawFont();
+        const QRawFont file(QDir(fontsFolder()).filePath(QString::fromLatin1(c.fallback)), 26, q.hintingPreference());
+        ASSERT_TRUE(file.isValid()) << c.fallback;
+        const QList<quint32> glyph = file.glyphIndexesForString(text.mid(at, 1));
+        ASSERT_EQ(glyph.size(), 1);
+        EXPECT_EQ(drawn.styleName(), file.styleName()) << what;
+        EXPECT_EQ(drawn.pathForGlyph(runs.first().glyphIndexes().first()), file.pathForGlyph(glyph.first()))
+            << what << " draws the character from " << drawn.familyName().toStdString();
     }
 }

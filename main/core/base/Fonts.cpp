@@ -99,8 +99,8 @@ constexpr Face kFaces[] = {
     {"Jost", "Jost", "Bold", 700},
     {"Jost", "Jost", "ExtraBold", 800},
     {"Noto Sans", "Noto Sans", "Condensed Black", 900, false, true},
-    {"DejaVu Sans", "DejaVu Sans", "Book", 400},
-    {"DejaVu Sans", "DejaVu Sans", "Bold", 700},
+    {"DejaVu Sans", "Kestrelboard DejaVu Sans", "Book", 400},
+    {"DejaVu Sans", "Kestrelboard DejaVu Sans", "Bold", 700},
     {"DejaVu Sans Mono", "DejaVu Sans Mono", "Book", 400},
     {"DejaVu Sans Mono", "DejaVu Sans Mono", "Bold", 700},
     {"Anonymous Pro", "Anonymous Pro", "Regular", 400},
@@ -309,8 +309,10 @@ QFont Font::qfont(int pixelSize, bool tabularFigures) const {
     QString qtFamily = QString::fromLatin1(face->qtFamily);
     if (tabularFigures && QFontDatabase::hasFamily(qtFamily + kTabularSuffix)) qtFamily += kTabularSuffix;
     // Characters the face lacks (arrows, rare symbols) come from a shipped face before any the
-    // machine happens to have, so they draw the same everywhere.
-    q.setFamilies({qtFamily, QStringLiteral("DejaVu Sans")});
+    // machine happens to have, so they draw the same everywhere. Its files carry a family name of
+    // their own (scripts/rename-fallback-fonts.sh): under the common name, a DejaVu Sans of the
+    // machine's would be drawn instead.
+    q.setFamilies({qtFamily, QStringLiteral("Kestrelboard DejaVu Sans")});
     // The style name pins the exact file; an upright face asked for italic is slanted by Qt.
     q.setStyleName(QString::fromLatin1(face->style));
     q.setWeight(static_cast<QFont::Weight>(face->qtWeight ? face->qtWeight : face->weight));
