@@ -310,25 +310,27 @@ TEST(Fonts, ShippedFilesWinOverSystemFacesOfTheSameName) {
 
 // A character a shipped face lacks is drawn from the shipped fallback file, never from a machine font
 // that shares the fallback's family name (the impostor configuration holds a "DejaVu Sans" whose
-// "▸" is another glyph).
+// "▸" is another glyph). Qt's default font, which menus and alerts draw with, falls back the same way.
 TEST(Fonts, MissingCharactersComeFromTheShippedFallback) {
     Fonts::registerBundled();
     const QString text = QString::fromUtf8("Location access is off. Set a city in Kestrelboard Settings ▸ Weather.");
     const qsizetype at = text.indexOf(QChar(0x25B8));
-    struct Case { Font font; const char* fallback; } cases[] = {
-        {Fonts::sf(13, FontWeight::regular), "DejaVuSans.ttf"},
-        {Fonts::sf(13, FontWeight::bold), "DejaVuSans-Bold.ttf"},
-        {Fonts::sf(13, FontWeight::regular, FontDesign::serif), "DejaVuSans.ttf"},
-        {Fonts::sf(13, FontWeight::medium, FontDesign::rounded), "DejaVuSans.ttf"},
-        {Fonts::avenir(13, QStringLiteral("Medium")), "DejaVuSans.ttf"},
-        {Fonts::bebas(13, true), "DejaVuSans.ttf"},
-        {Fonts::named(QStringLiteral("Futura-Bold"), 13), "DejaVuSans-Bold.ttf"},
+    QFont ui = QGuiApplication::font();
+    ui.setPixelSize(26);
+    struct Case { QFont font; const char* fallback; } cases[] = {
+        {Fonts::sf(13, FontWeight::regular).qfont(26), "DejaVuSans.ttf"},
+        {Fonts::sf(13, FontWeight::bold).qfont(26), "DejaVuSans-Bold.ttf"},
+        {Fonts::sf(13, FontWeight::regular, FontDesign::serif).qfont(26), "DejaVuSans.ttf"},
+        {Fonts::sf(13, FontWeight::medium, FontDesign::rounded).qfont(26), "DejaVuSans.ttf"},
+        {Fonts::avenir(13, QStringLiteral("Medium")).qfont(26), "DejaVuSans.ttf"},
+        {Fonts::bebas(13, true).qfont(26), "DejaVuSans.ttf"},
+        {Fonts::named(QStringLiteral("Futura-Bold"), 13).qfont(26), "DejaVuSans-Bold.ttf"},
+        {ui, "DejaVuSans.ttf"},
     };
     for (const auto& c : cases) {
-        const QFont q = c.font.qfont(26);
-        const std::string what = c.font.family.toStdString() + " " + std::to_string(c.font.weight);
-        ASSERT_FALSE(QRawFont::fromFont(q).supportsCharacter(text.at(at))) << what << " has the character itself";
-        QTextLayout layout(text, q);
+        const std::string what = c.font.family().toStdString() + " " + std::to_string(c.font.weight());
+        ASSERT_FALSE(QRawFont::fromFont(c.font).supportsCharacter(text.at(at))) << what << " has the character itself";
+        QTextLayout layout(text, c.font);
         layout.beginLayout();
         layout.createLine();
         layout.endLayout();
@@ -336,7 +338,8 @@ TEST(Fonts, MissingCharactersComeFromTheShippedFallback) {
         ASSERT_EQ(runs.size(), 1) << what;
         ASSERT_EQ(runs.first().glyphIndexes().size(), 1) << what;
         const QRawFont drawn = runs.first().rawFont();
-        const QRawFont file(QDir(fontsFolder()).filePath(QString::fromLatin1(c.fallback)), 26, q.hintingPreference());
+        const QRawFont file(QDir(fontsFolder()).filePath(QString::fromLatin1(c.fallback)), 26,
+                            c.font.hintingPreference());
         ASSERT_TRUE(file.isValid()) << c.fallback;
         const QList<quint32> glyph = file.glyphIndexesForString(text.mid(at, 1));
         ASSERT_EQ(glyph.size(), 1);

@@ -281,6 +281,10 @@ Font Font::withWeight(FontWeight w) const {
 namespace {
 // The family of the variant files scripts/prepare-tabular-fonts.sh writes.
 const QString kTabularSuffix = QStringLiteral(" Tabular");
+// Characters a face lacks (arrows, rare symbols) come from this shipped face before any the machine
+// happens to have, so they draw the same everywhere. Its files carry a family name of their own
+// (scripts/rename-fallback-fonts.sh): under the common name, a machine's DejaVu Sans is drawn instead.
+const QString kFallbackFamily = QStringLiteral("Kestrelboard DejaVu Sans");
 }  // namespace
 
 QFont Font::qfont(int pixelSize, bool tabularFigures) const {
@@ -308,11 +312,7 @@ QFont Font::qfont(int pixelSize, bool tabularFigures) const {
     }
     QString qtFamily = QString::fromLatin1(face->qtFamily);
     if (tabularFigures && QFontDatabase::hasFamily(qtFamily + kTabularSuffix)) qtFamily += kTabularSuffix;
-    // Characters the face lacks (arrows, rare symbols) come from a shipped face before any the
-    // machine happens to have, so they draw the same everywhere. Its files carry a family name of
-    // their own (scripts/rename-fallback-fonts.sh): under the common name, a DejaVu Sans of the
-    // machine's would be drawn instead.
-    q.setFamilies({qtFamily, QStringLiteral("Kestrelboard DejaVu Sans")});
+    q.setFamilies({qtFamily, kFallbackFamily});
     // The style name pins the exact file; an upright face asked for italic is slanted by Qt.
     q.setStyleName(QString::fromLatin1(face->style));
     q.setWeight(static_cast<QFont::Weight>(face->qtWeight ? face->qtWeight : face->weight));
@@ -346,10 +346,11 @@ void registerBundled() {
     if (resources.isEmpty()) return;
     registerFolder(resources + QStringLiteral("/fonts"));
     // Menus, alerts and tool tips are the application's own texts too: Qt's default font comes from
-    // the shipped system face, not from whatever sans-serif the machine happens to have.
+    // the shipped system face, not from whatever sans-serif the machine happens to have, and so do
+    // the characters that face lacks.
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         QFont ui = QGuiApplication::font();
-        ui.setFamily(QString::fromLatin1(systemFamily(FontDesign::standard)));
+        ui.setFamilies({QString::fromLatin1(systemFamily(FontDesign::standard)), kFallbackFamily});
         ui.setStyleName({});
         QGuiApplication::setFont(ui);
     }
