@@ -4,7 +4,9 @@
 # Usage: scripts/install-user.sh [BUILD_DIR]   (then start ~/.local/share/kestrelboard/current/bin/kestrelboard)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(realpath "${1:-$root/build}")
+build=$(realpath -m "${1:-$root/build}")
+# Installs what is missing and builds the program, as scripts/run.sh does.
+KB_BUILD_DIR="$build" "$root/scripts/setup.sh" --target kestrelboard >&2
 home="${XDG_DATA_HOME:-$HOME/.local/share}/kestrelboard"
 version=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["CFBundleShortVersionString"])' \
   "$root/resources/Info.json")

@@ -6,13 +6,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${KB_BUILD_DIR:-$root/build}"
-"$root/scripts/setup.sh" --no-build
-if [ -f "$build/CMakeCache.txt" ]; then
-  . "$root/scripts/build-env.sh"
-  cmake --build "$build" --parallel "$(nproc)" --target kestrelboard >&2
-else
-  "$root/scripts/setup.sh" >&2
-fi
+# The program alone: the test programs are built by scripts/test.sh.
+KB_BUILD_DIR="$build" "$root/scripts/setup.sh" --target kestrelboard >&2
 "$root/scripts/install-desktop-files.sh" "$build/kestrelboard" >&2 || true
 
 # The job the program will run: the first of its flags, in the program's order, that has an

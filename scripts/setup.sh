@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Kestrelboard needs that are missing, then configures and builds.
-# Usage: scripts/setup.sh [--no-build] [--target NAME]...
-#   --no-build     install only
+# Usage: scripts/setup.sh [--no-build | --configure-only] [--target NAME]...
+#   --no-build        install only
+#   --configure-only  install, and configure the build folder if it has not been
 #   --target NAME  build only NAME (and what it needs); repeatable. Without it, everything the test
 #                  suite needs is built.
 # Messages go to standard output; a package that cannot be installed ends the step with status 1.
@@ -9,12 +10,14 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 build_it=1
+configure_only=0
 targets=()
 while (($#)); do
   case "$1" in
     --no-build) build_it=0 ;;
+    --configure-only) configure_only=1 ;;
     --target) targets+=("${2:?setup: --target needs a name}"); shift ;;
-    *) echo "setup: unknown argument: $1 (usage: scripts/setup.sh [--no-build] [--target NAME]...)" >&2; exit 2 ;;
+    *) echo "setup: unknown argument: $1 (usage: scripts/setup.sh [--no-build | --configure-only] [--target NAME]...)" >&2; exit 2 ;;
   esac
   shift
 done
@@ -83,6 +86,11 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   # Benchmarks and developer tools are built only by name (bench/run.sh, scripts/devtool.sh).
   cmake -S "$root" -B "$build" "${kb_cmake_args[@]}" -DCMAKE_BUILD_TYPE="${KB_BUILD_TYPE:-RelWithDebInfo}" \
     -DKB_BUILD_BENCH=OFF -DKB_BUILD_DEVTOOLS=OFF >/dev/null
+fi
+if ((configure_only)); then
+  # Brings the build files (and so the list of tests) up to date without building anything.
+  cmake --build "$build" --target build.ninja >/dev/null
+  exit 0
 fi
 target_args=()
 ((${#targets[@]} == 0)) || target_args=(--target "${targets[@]}")
