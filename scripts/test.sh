@@ -12,14 +12,29 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" --no-build
 # Areas include each other only downwards.
 python3 "$root/scripts/check-layers.py" "$root"
-# A new Q_OBJECT class builds on a plain `cmake --build` (in a scratch copy; seconds with ccache).
-"$root/scripts/check-new-qobject.sh"
 if [ -n "${CI:-}" ]; then
+  # A new Q_OBJECT class builds on a plain `cmake --build` (in a scratch copy): a check of the build
+  # files, which a developer's loop need not pay for on every run.
+  "$root/scripts/check-new-qobject.sh"
   # The decoders of outside and stored data, each fuzzed with the same 30000 inputs on every run
   # (seconds each), rather than for a fixed time that a slow machine pays in full.
   "$root/scripts/fuzz.sh" --runs=30000
   exec "$root/scripts/sanitize.sh" --bench-and-tools "$@"
 fi
-"$root/scripts/setup.sh"
-cd "${KB_BUILD_DIR:-$root/build}"
+# Only the programs of the tests that will run are built (`scripts/test.sh -R skins` relinks one
+# test program, not eighteen), and the application, which some of them start.
+build="${KB_BUILD_DIR:-$root/build}"
+"$root/scripts/setup.sh" --configure-only
+# A test's label is its program's folder of tests/ (test_<folder>); the scripts' own tests (layers,
+# setup) name no folder.
+listed=$(cd "$build" && ctest --show-only=json-v1 "$@" | python3 -c '
+import json, os, sys
+areas = {label for t in json.load(sys.stdin)["tests"] for p in t.get("properties", []) if p["name"] == "LABELS"
+         for label in p["value"]}
+print("\n".join(sorted("test_" + a for a in areas if os.path.isdir(os.path.join(sys.argv[1], "tests", a)))))' "$root")
+mapfile -t programs <<<"$listed"
+if [ -n "$listed" ]; then
+  "$root/scripts/setup.sh" $(printf -- '--target %s ' kestrelboard "${programs[@]}")
+fi
+cd "$build"
 exec "$root/scripts/test-session.sh" ctest --output-on-failure --parallel "$(nproc)" "$@"
