@@ -10,6 +10,7 @@
 #include "main/faces/DesktopBackdrop.h"
 #include "main/faces/SharedControls.h"
 #include "main/faces/kit/OrnamentGeometry.h"
+#include "main/faces/kit/OrnamentSprites.h"
 #include "platform/view/View.h"
 
 #include <QColor>
@@ -62,6 +63,11 @@ struct SkinDefinition {
     // The skin's name drawn as its own logotype at scale `size` (main/faces/kit/WordmarkKit.h);
     // null while not built, and the cards then show the skin's title plainly.
     WordmarkMaker wordmark = nullptr;
+    // The decoration's named colours for the site export (main/tools/SiteOrnament.h); null: none.
+    ornament::Palette (*sitePalette)(Skin skin) = nullptr;
+    // The decoration's loose pieces drawn one by one, built from what `ornament` draws with (texts
+    // of the date or time as of the shared clock); null: none.
+    std::vector<ornament::Sprite> (*sprites)(Skin skin) = nullptr;
 
     bool built() const { return face != nullptr; }
 };

@@ -53,7 +53,7 @@ QJsonObject readDocument(const QString& path) {
 
 std::map<QString, Components> swatchesOf(Skin skin) {
     std::map<QString, Components> out;
-    for (const SiteOrnament::Swatch& s : SiteOrnament::palette(skin).swatches) out[s.key] = SiteOrnament::components(s.color);
+    for (const ornament::Swatch& s : SiteOrnament::palette(skin).swatches) out[s.key] = SiteOrnament::components(s.color);
     return out;
 }
 
@@ -130,7 +130,7 @@ TEST(SitePalette, NamedColoursOfEverySkin) {
 
 // Box of a sprite from its picture's size: the unit point inside the margin, or the point as given.
 TEST(SiteSprites, BoxesFromPictureAndAnchor) {
-    using SiteOrnament::Anchor;
+    using Anchor = ornament::SpriteAnchor;
     using SiteOrnament::Box;
     struct Case {
         QSize pixels;
@@ -168,7 +168,7 @@ TEST(SiteSprites, ExportedWithTheirBoxes) {
         const auto names = spriteNames.find(skin);
         QStringList expected = names == spriteNames.end() ? QStringList() : names->second;
         QStringList listed;
-        for (const SiteOrnament::Sprite& s : SiteOrnament::sprites(skin)) listed << s.name;
+        for (const ornament::Sprite& s : SiteOrnament::sprites(skin)) listed << s.name;
         EXPECT_EQ(listed, expected);
         total += int(expected.size());
         if (expected.isEmpty()) {

@@ -59,6 +59,7 @@ SkinDefinition definition() {
         .ornament = pipesOrnament,
         .ornamentClip = ornamentClip,
         .wordmark = wordmark,
+        .sitePalette = [](Skin) -> ornament::Palette { return {{{"brass", brass}, {"brassDark", brassDark}}, {}}; },
     };
 }
 

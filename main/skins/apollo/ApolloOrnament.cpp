@@ -59,4 +59,16 @@ void drawOrnament(QPainter& p, Skin, const std::vector<ornament::Item>& items) {
         drawPlate(p, names[qsizetype(i % size_t(names.size()))], sorted[i].frame.center().x(), sorted[i].frame.top());
 }
 
+std::vector<ornament::Sprite> sprites(Skin) {
+    // Each anchored at the top centre of the widget it names.
+    std::vector<ornament::Sprite> plates;
+    for (const QString& name : positions()) {
+        const QRectF r = plateRect(name, 0, 0);
+        const QSizeF size(r.width(), r.height() + 3);
+        plates.push_back(ornament::canvasSprite(name.toLower(), size, {size.width() / 2, size.height()},
+                                                [name, size](QPainter& p) { drawPlate(p, name, size.width() / 2, size.height()); }));
+    }
+    return plates;
+}
+
 }  // namespace kb::ApolloSkin

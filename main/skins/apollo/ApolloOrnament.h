@@ -4,6 +4,7 @@
 // to right. The plates stand above the widgets' frames, so no clip is needed.
 #include "main/core/Skin.h"
 #include "main/faces/kit/OrnamentGeometry.h"
+#include "main/faces/kit/OrnamentSprites.h"
 
 #include <QPainter>
 #include <QStringList>
@@ -24,5 +25,7 @@ std::vector<ornament::Item> plateOrder(const std::vector<ornament::Item>& items)
 
 // The definition's ornament routine.
 void drawOrnament(QPainter& p, Skin skin, const std::vector<ornament::Item>& items);
+// A plate per console position, in order (the site export's sprites).
+std::vector<ornament::Sprite> sprites(Skin skin);
 
 }  // namespace kb::ApolloSkin

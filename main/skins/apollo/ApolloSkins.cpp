@@ -65,6 +65,7 @@ SkinDefinition definition() {
         },
         .ornament = drawOrnament,
         .wordmark = wordmark,
+        .sprites = sprites,
     };
 }
 

@@ -56,6 +56,9 @@ SkinDefinition definition() {
         },
         .ornament = drawOrnament,
         .wordmark = wordmark,
+        .sitePalette = [](Skin) -> ornament::Palette {
+            return {{{"yellow", yellow}, {"ink", ink}, {"red", red()}, {"blue", blue}}, {}};
+        },
     };
 }
 

@@ -87,4 +87,12 @@ void drawOrnament(QPainter& p, Skin, const std::vector<ornament::Item>& items) {
     draw(p, items, kb::Clock::shared().now().date());
 }
 
+std::vector<ornament::Sprite> sprites(Skin) {
+    std::vector<ornament::Sprite> out{
+        ornament::labelSprite(QStringLiteral("heading"), heading(kb::Clock::shared().now().date()), ornament::unit::bottomLeading)};
+    for (int i = 0; i < 3; ++i)
+        out.push_back(ornament::labelSprite(QStringLiteral("doodle%1").arg(i), doodle(i), ornament::unit::centre));
+    return out;
+}
+
 }  // namespace kb::ChalkSkin

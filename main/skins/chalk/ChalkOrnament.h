@@ -4,6 +4,7 @@
 // under the inverse clip of the widget frames, so the arrows show only in the gaps between them.
 #include "main/core/Skin.h"
 #include "main/faces/kit/OrnamentGeometry.h"
+#include "main/faces/kit/OrnamentSprites.h"
 
 #include <QDate>
 #include <QPainter>
@@ -49,5 +50,8 @@ std::array<QPointF, 3> doodleCentres(const QRectF& hero);
 void draw(QPainter& p, const std::vector<ornament::Item>& items, const QDate& today);
 // The definition's ornament routine.
 void drawOrnament(QPainter& p, Skin skin, const std::vector<ornament::Item>& items);
+// The heading and the three doodles one by one (the site export's sprites), as of the shared
+// clock's today.
+std::vector<ornament::Sprite> sprites(Skin skin);
 
 }  // namespace kb::ChalkSkin

@@ -60,6 +60,10 @@ SkinDefinition definition() {
         .ornament = drawOrnament,
         .ornamentClip = ornamentClip,
         .wordmark = wordmark,
+        .sitePalette = [](Skin) -> ornament::Palette {
+            return {{{"ink", ink}, {"yellow", yellow()}, {"pink", pink}, {"blue", blue}}, {}};
+        },
+        .sprites = sprites,
     };
 }
 

@@ -96,4 +96,16 @@ void desktop(QPainter& p, Skin, const std::vector<ornament::Item>& items) {
     Desk::draw(p, items, kb::Clock::shared().now());
 }
 
+std::vector<ornament::Sprite> sprites(Skin) {
+    return {ornament::canvasSprite(QStringLiteral("menus"), {300, 22}, {0, 11}, [](QPainter& p) { Desk::menuTitles(p, 0, 11); }),
+            ornament::labelSprite(QStringLiteral("time"), Desk::time(kb::Clock::shared().now()), ornament::unit::trailing),
+            ornament::canvasSprite(QStringLiteral("disk"), {160, 70}, {80, 22},
+                                   [](QPainter& p) {
+                                       Desk::icon(p, QStringLiteral("internaldrive"), QStringLiteral("Macintosh HD"), {80, 22});
+                                   }),
+            ornament::canvasSprite(QStringLiteral("trash"), {160, 70}, {80, 22}, [](QPainter& p) {
+                Desk::icon(p, QStringLiteral("trash"), QStringLiteral("Trash"), {80, 22});
+            })};
+}
+
 }  // namespace kb::ClassicSkin

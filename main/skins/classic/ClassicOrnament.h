@@ -4,6 +4,7 @@
 // their right. Drawn under the decoration's inverse clip.
 #include "main/core/Skin.h"
 #include "main/faces/kit/OrnamentGeometry.h"
+#include "main/faces/kit/OrnamentSprites.h"
 
 #include <QDateTime>
 #include <QPainter>
@@ -44,6 +45,8 @@ namespace kb::ClassicSkin {
 
 // The definition's ornament routine: the desktop as of the shared clock's moment.
 void desktop(QPainter& p, Skin skin, const std::vector<ornament::Item>& items);
+// The menu titles, the time and the two icons one by one (the site export's sprites).
+std::vector<ornament::Sprite> sprites(Skin skin);
 
 inline constexpr ornament::Clip ornamentClip{4, 14};
 

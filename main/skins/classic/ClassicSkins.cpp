@@ -67,6 +67,7 @@ SkinDefinition definition() {
         .ornament = desktop,
         .ornamentClip = ornamentClip,
         .wordmark = wordmark,
+        .sprites = sprites,
     };
 }
 

@@ -72,6 +72,7 @@ SkinDefinition definition() {
         },
         .ornament = drawOrnament,
         .wordmark = wordmark,
+        .sitePalette = [](Skin) -> ornament::Palette { return {{{"red", red()}}, {}}; },
     };
 }
 

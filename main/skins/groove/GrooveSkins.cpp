@@ -57,6 +57,9 @@ SkinDefinition definition() {
         .ornament = drawOrnament,
         .ornamentClip = ornamentClip,
         .wordmark = wordmark,
+        .sitePalette = [](Skin) -> ornament::Palette {
+            return {{{"rust", rust}, {"orange", orange}, {"mustard", mustard()}, {"cream", cream}}, {}};
+        },
     };
 }
 

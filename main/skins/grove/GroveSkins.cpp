@@ -57,6 +57,7 @@ SkinDefinition definition() {
         .ornament = drawOrnament,
         .ornamentClip = ornamentClip,
         .wordmark = wordmark,
+        .sitePalette = [](Skin) -> ornament::Palette { return {{{"sage", sage}, {"terracotta", terracotta}, {"gold", gold()}}, {}}; },
     };
 }
 

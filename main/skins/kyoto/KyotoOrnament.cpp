@@ -47,4 +47,9 @@ void drawOrnament(QPainter& p, Skin, const std::vector<ornament::Item>& all) {
     column(p, d.columnX, d.columnTop);
 }
 
+std::vector<ornament::Sprite> sprites(Skin) {
+    return {ornament::canvasSprite(QStringLiteral("seal"), {40, 40}, {0, 0}, [](QPainter& p) { seal(p, QRectF(0, 0, 40, 40)); }),
+            ornament::canvasSprite(QStringLiteral("column"), {40, 110}, {0, 0}, [](QPainter& p) { column(p, 20, 14); })};
+}
+
 }  // namespace kb::KyotoSkin

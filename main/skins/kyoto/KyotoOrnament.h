@@ -4,6 +4,7 @@
 // edge. Drawn without a clip. The seal and the column are also drawn as loose pictures.
 #include "main/core/Skin.h"
 #include "main/faces/kit/OrnamentGeometry.h"
+#include "main/faces/kit/OrnamentSprites.h"
 
 #include <QPainter>
 #include <QString>
@@ -32,5 +33,7 @@ void seal(QPainter& p, const QRectF& r);
 void column(QPainter& p, double x, double top);
 
 void drawOrnament(QPainter& p, Skin skin, const std::vector<ornament::Item>& items);
+// The seal and the column one by one (the site export's sprites).
+std::vector<ornament::Sprite> sprites(Skin skin);
 
 }  // namespace kb::KyotoSkin

@@ -64,6 +64,7 @@ SkinDefinition definition() {
         },
         .ornament = drawOrnament,
         .wordmark = wordmark,
+        .sprites = sprites,
     };
 }
 

@@ -57,6 +57,8 @@ Text monoDateLabel() {
                 .color = monoInk(), .tracking = 2};
 }
 
+std::vector<Sprite> monoSprites(Skin) { return {labelSprite(QStringLiteral("date"), monoDateLabel(), unit::topLeading)}; }
+
 void monoRule(QPainter& p, Skin, const std::vector<Item>& items) {
     const QRectF b = bounds(items);
     const double y = b.bottom() + 16;

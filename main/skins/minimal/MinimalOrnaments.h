@@ -4,6 +4,7 @@
 // crop marks of field and fieldDark. Slate and lumen draw none.
 #include "main/core/Skin.h"
 #include "main/faces/kit/OrnamentGeometry.h"
+#include "main/faces/kit/OrnamentSprites.h"
 
 #include <QColor>
 #include <QPainter>
@@ -27,6 +28,8 @@ void fieldMarks(QPainter& p, Skin skin, const std::vector<ornament::Item>& items
 QString monoDate();
 // That line as the rule draws it: medium sans at 11 points, tracked, white at 60 %.
 ornament::Text monoDateLabel();
+// Mono's date line alone (the site export's sprite).
+std::vector<ornament::Sprite> monoSprites(Skin skin);
 // Field's orange, a touch lighter for fieldDark.
 QColor fieldOrange(Skin skin);
 

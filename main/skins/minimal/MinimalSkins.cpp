@@ -50,6 +50,7 @@ SkinDefinition definition(Skin skin) {
         // across the widgets' edges on purpose.
         .ornament = ornamentOf(skin),
         .wordmark = wordmark(skin),
+        .sprites = skin == Skin::mono ? monoSprites : nullptr,
     };
 }
 

@@ -39,9 +39,15 @@ void drawOrnament(QPainter& p, Skin, const std::vector<ornament::Item>& given) {
     if (const std::optional<QPointF> at = signAnchor(items)) {
         const ornament::Text sign = nightDriveSign();
         const QRectF box = ornament::labelBox(sign, *at, ornament::Anchor::top);
-        ornament::shadowed(p, pink(), 10, box, [&](QPainter& q) { ornament::label(q, sign, *at, ornament::Anchor::top); });
+        ornament::shadowed(p, pink(), signGlow, box, [&](QPainter& q) { ornament::label(q, sign, *at, ornament::Anchor::top); });
     }
     p.restore();
+}
+
+std::vector<ornament::Sprite> sprites(Skin) {
+    // The margin holds the glow.
+    return {ornament::labelSprite(QStringLiteral("sign"), nightDriveSign(), ornament::unit::top, 24,
+                                  ornament::Glow{pink(), signGlow})};
 }
 
 }  // namespace kb::NeonSkin

@@ -3,6 +3,7 @@
 // first clock, a pink "night drive" sign.
 #include "main/core/Skin.h"
 #include "main/faces/kit/OrnamentGeometry.h"
+#include "main/faces/kit/OrnamentSprites.h"
 
 #include <QPainter>
 #include <optional>
@@ -12,10 +13,13 @@ namespace kb::NeonSkin {
 
 // The sign under the clock: its text, font and colour (the accent of the moment).
 ornament::Text nightDriveSign();
+inline constexpr double signGlow = 10;  // the radius of its pink halo
 // Where the sign's top centre hangs: 2 points under the first clock; none without a clock.
 std::optional<QPointF> signAnchor(const std::vector<ornament::Item>& items);
 
 void drawOrnament(QPainter& p, Skin skin, const std::vector<ornament::Item>& items);
+// The sign alone, glowing as it hangs under the clock (the site export's sprite).
+std::vector<ornament::Sprite> sprites(Skin skin);
 
 // The decoration keeps the tube 4 points inside every widget edge, behind rounded corners of 14.
 inline constexpr ornament::Clip ornamentClip{4, 14};

@@ -67,6 +67,8 @@ SkinDefinition definition() {
         .ornament = drawOrnament,
         .ornamentClip = ornamentClip,
         .wordmark = wordmark,
+        .sitePalette = [](Skin) -> ornament::Palette { return {{{"cyan", cyan}}, {}}; },
+        .sprites = sprites,
     };
 }
 

@@ -62,6 +62,10 @@ SkinDefinition definition(Skin skin) {
         // copy for the rest itself.
         .ornament = drawOrnament,
         .wordmark = wordmark(skin),
+        .sitePalette = [](Skin s) -> ornament::Palette {
+            const NightLook look = NightLook::of(s);  // once: its accent is the override of this moment
+            return {{{"accent", look.accent}, {"accent2", look.accent2}, {"accent3", look.accent3}}, look.gradient()};
+        },
     };
 }
 

@@ -67,6 +67,7 @@ SkinDefinition definition() {
         .ornament = drawOrnament,
         .ornamentClip = ornamentClip,
         .wordmark = wordmark,
+        .sitePalette = [](Skin) -> ornament::Palette { return {{{"yellow", yellow()}, {"black", black}}, {}}; },
     };
 }
 

@@ -80,4 +80,12 @@ void frontPage(QPainter& p, Skin, const std::vector<ornament::Item>& items) {
     Front::draw(p, items, kb::Clock::shared().now().date());
 }
 
+std::vector<ornament::Sprite> sprites(Skin) {
+    const QDate today = kb::Clock::shared().now().date();
+    return {ornament::labelSprite(QStringLiteral("masthead"), Front::masthead(), ornament::unit::top),
+            ornament::labelSprite(QStringLiteral("issue"), Front::issue(today), ornament::unit::topLeading),
+            ornament::labelSprite(QStringLiteral("date"), Front::dateline(today), ornament::unit::top),
+            ornament::labelSprite(QStringLiteral("edition"), Front::edition(), ornament::unit::topTrailing)};
+}
+
 }  // namespace kb::PaperSkin

@@ -4,6 +4,7 @@
 // not stand on the group's left edge, and a closing rule below. Drawn without a clip.
 #include "main/core/Skin.h"
 #include "main/faces/kit/OrnamentGeometry.h"
+#include "main/faces/kit/OrnamentSprites.h"
 
 #include <QDate>
 #include <QLineF>
@@ -40,5 +41,7 @@ namespace kb::PaperSkin {
 
 // The definition's ornament routine: the page as of the shared clock's today.
 void frontPage(QPainter& p, Skin skin, const std::vector<ornament::Item>& items);
+// The page's four texts one by one (the site export's sprites), as of the shared clock's today.
+std::vector<ornament::Sprite> sprites(Skin skin);
 
 }  // namespace kb::PaperSkin

@@ -56,6 +56,8 @@ SkinDefinition definition() {
         },
         .ornament = frontPage,
         .wordmark = wordmark,
+        .sitePalette = [](Skin) -> ornament::Palette { return {{{"ink", ink}}, {}}; },
+        .sprites = sprites,
     };
 }
 
