@@ -1,9 +1,14 @@
 #include "main/core/ThemeAccent.h"
 #include "main/core/WidgetConfig.h"
+#include "main/core/base/Color.h"
 #include "main/skins/SkinRegistry.h"
+#include "main/skins/overdrive/OverdrivePalette.h"
+#include "main/skins/quest/QuestPalette.h"
 #include "main/themes/DesktopCanvasLayout.h"
+#include "main/tools/PreviewRenderer.h"
 #include "main/tools/SiteExporter.h"
 #include "main/tools/SiteOrnament.h"
+#include "platform/view/Layout.h"
 #include "tests/support/TestSupport.h"
 #include "tests/tools/RenderTestSupport.h"
 
@@ -57,17 +62,79 @@ std::map<QString, Components> swatchesOf(Skin skin) {
     return out;
 }
 
-// The sprites a skin exports, by name, as the site's pages expect them.
-const std::map<Skin, QStringList> spriteNames = {
-    {Skin::paper, {"masthead", "issue", "date", "edition"}},
-    {Skin::neon, {"sign"}},
-    {Skin::classic, {"menus", "time", "disk", "trash"}},
-    {Skin::kyoto, {"seal", "column"}},
-    {Skin::chalk, {"heading", "doodle0", "doodle1", "doodle2"}},
-    {Skin::mono, {"date"}},
-    {Skin::apollo, {"flight", "capcom", "fido", "retro", "guido", "eecom", "gnc", "telmu", "control", "inco", "surgeon",
-                    "network", "booster", "pao"}},
+// The sprites the site's pages expect, skin by skin in list order: a label's anchor is a unit
+// point inside its margin, a canvas has a fixed box.
+struct ExpectedSprite {
+    QString name;
+    QPointF unit;
+    double pad = 4;
+    std::optional<SiteOrnament::Box> fixed = std::nullopt;
 };
+const QPointF top(0.5, 0), topLeading(0, 0), topTrailing(1, 0), trailing(1, 0.5), centre(0.5, 0.5), bottom(0.5, 1),
+    bottomLeading(0, 1);
+ExpectedSprite canvasBox(const QString& name, SiteOrnament::Box box) { return {name, {}, 0, box}; }
+
+std::vector<ExpectedSprite> apolloPlates() {
+    std::vector<ExpectedSprite> plates;
+    for (int i = 0; i < 14; ++i) plates.push_back(canvasBox(QString("plate%1").arg(i), {160, 30, 80, 29}));
+    return plates;
+}
+
+const std::map<Skin, std::vector<ExpectedSprite>> expectedSprites = {
+    {Skin::paper, {{"masthead", top}, {"issue", topLeading}, {"date", top}, {"edition", topTrailing}}},
+    {Skin::neon, {{"sign", top, 24}}},
+    {Skin::classic,
+     {canvasBox("menus", {300, 22, 0, 11}), {"time", trailing}, canvasBox("disk", {160, 70, 80, 22}),
+      canvasBox("trash", {160, 70, 80, 22})}},
+    {Skin::overdrive, {{"status", bottomLeading}}},
+    {Skin::hifi, {{"plate", top}}},
+    {Skin::chalk, {{"heading", bottomLeading}, {"doodle0", centre}, {"doodle1", centre}, {"doodle2", centre}}},
+    {Skin::quest, {{"banner", bottom}, {"hand", trailing}}},
+    {Skin::cockpit, {{"placard", bottom}}},
+    {Skin::apollo, apolloPlates()},
+    {Skin::kyoto, {canvasBox("seal", {40, 40, 0, 0}), canvasBox("column", {40, 110, 0, 0})}},
+    {Skin::mono, {{"date", topLeading}}},
+};
+
+QStringList expectedNames(Skin skin) {
+    QStringList names;
+    if (const auto it = expectedSprites.find(skin); it != expectedSprites.end())
+        for (const ExpectedSprite& s : it->second) names << s.name;
+    return names;
+}
+
+// The skin's desktop ornament around one widget of `frame`, drawn as the sprites are, on a clear
+// canvas of `size` at scale 2.
+QImage ornamentPicture(Skin skin, QRectF frame, QSizeF size) {
+    const std::vector<ornament::Item> items{{WidgetKind::clock, frame}};
+    return view::renderImage(view::canvas([skin, items](QPainter& p, QSizeF) {
+                                 p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                                                  QPainter::SmoothPixmapTransform);
+                                 definition(skin).ornament(p, skin, items);
+                             }).frame(size.width(), size.height()),
+                             size, 2, PreviewRenderer::renderOptions(2));
+}
+
+// The pixels of `picture` whose opacity is at least `share` of its most opaque one.
+std::vector<QColor> inked(const QImage& picture, double share = 0.95) {
+    int most = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) most = std::max(most, picture.pixelColor(x, y).alpha());
+    std::vector<QColor> out;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (most > 0 && picture.pixelColor(x, y).alpha() >= share * most) out.push_back(picture.pixelColor(x, y));
+    return out;
+}
+bool near(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 && std::abs(a.blue() - b.blue()) <= 3 &&
+           std::abs(a.alpha() - b.alpha()) <= 3;
+}
+double shareOf(const std::vector<QColor>& pixels, const QColor& colour) {
+    if (pixels.empty()) return 0;
+    const auto alike = std::count_if(pixels.begin(), pixels.end(), [&](const QColor& c) { return near(c, colour); });
+    return double(alike) / double(pixels.size());
+}
 
 }  // namespace
 
@@ -153,83 +220,119 @@ TEST(SiteSprites, BoxesFromPictureAndAnchor) {
     for (const Case& c : cases) EXPECT_EQ(SiteOrnament::box(c.pixels, c.anchor, c.scale), c.box) << c.pixels.width();
 }
 
-// Each skin's sprites written as pictures with their boxes: canvases at their fixed sizes and
-// anchor points, labels with the anchor inside their margin; no folder for a skin without any.
+// Every sprite of the site's pages, with its box: eleven skins, thirty-five pictures; a canvas at
+// its fixed size and anchor point, a label with its anchor inside its margin and ink within it. No
+// folder for a skin without any.
 TEST(SiteSprites, ExportedWithTheirBoxes) {
     test::ScopedDefaults defaults;
     QTemporaryDir dir;
     std::ostringstream err;
     bool ok = true;
-    int total = 0;
+    int total = 0, skins = 0;
     for (Skin skin : allSkins) {
         SCOPED_TRACE(rawValue(skin).toStdString());
         const QString folder = QDir(dir.path()).filePath(rawValue(skin));
         const QJsonObject boxes = SiteOrnament::exportSprites(skin, folder, 2, err, &ok);
-        const auto names = spriteNames.find(skin);
-        QStringList expected = names == spriteNames.end() ? QStringList() : names->second;
         QStringList listed;
         for (const ornament::Sprite& s : SiteOrnament::sprites(skin)) listed << s.name;
-        EXPECT_EQ(listed, expected);
-        total += int(expected.size());
-        if (expected.isEmpty()) {
+        EXPECT_EQ(listed, expectedNames(skin));
+        const auto expected = expectedSprites.find(skin);
+        if (expected == expectedSprites.end()) {
+            EXPECT_TRUE(boxes.isEmpty());
             EXPECT_FALSE(QFileInfo::exists(folder));
             continue;
         }
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(boxes.keys(), expected);
-        for (const QString& name : expected) {
-            const QJsonObject b = boxes.value(name).toObject();
-            const QSize pixels = pixelsOf(QDir(folder).filePath(name + ".png"));
-            EXPECT_EQ(b.value("w").toDouble(), pixels.width() / 2.0) << name.toStdString();
-            EXPECT_EQ(b.value("h").toDouble(), pixels.height() / 2.0) << name.toStdString();
+        ++skins;
+        QStringList sorted = expectedNames(skin);
+        sorted.sort();
+        EXPECT_EQ(boxes.keys(), sorted);
+        for (const ExpectedSprite& e : expected->second) {
+            SCOPED_TRACE(e.name.toStdString());
+            if (!boxes.contains(e.name)) continue;  // reported above
+            ++total;
+            const QJsonObject b = boxes.value(e.name).toObject();
+            const QImage picture(QDir(folder).filePath(e.name + ".png"));
+            const double w = picture.width() / 2.0, h = picture.height() / 2.0;
+            EXPECT_EQ(b.value("w").toDouble(), w);
+            EXPECT_EQ(b.value("h").toDouble(), h);
+            if (e.fixed) {
+                EXPECT_EQ(b, QJsonObject({{"w", e.fixed->w}, {"h", e.fixed->h}, {"x", e.fixed->x}, {"y", e.fixed->y}}));
+            } else {
+                EXPECT_GT(w, 2 * e.pad);
+                EXPECT_GT(h, 2 * e.pad);
+                EXPECT_DOUBLE_EQ(b.value("x").toDouble(), e.pad + (w - 2 * e.pad) * e.unit.x());
+                EXPECT_DOUBLE_EQ(b.value("y").toDouble(), e.pad + (h - 2 * e.pad) * e.unit.y());
+            }
+            EXPECT_GT(inked(picture, 0.5).size(), 20u);
         }
     }
     EXPECT_TRUE(ok) << err.str();
-    EXPECT_EQ(total, 30);
+    EXPECT_EQ(skins, 11);
+    EXPECT_EQ(total, 35);
 
-    std::map<Skin, QJsonObject> exported;
-    auto boxOf = [&](Skin skin, const char* name) {
-        if (!exported.count(skin)) {
-            bool fine = true;
-            exported[skin] = SiteOrnament::exportSprites(skin, QDir(dir.path()).filePath("again"), 2, err, &fine);
-        }
-        return exported[skin].value(name).toObject();
+    // The pieces in their colours: the status line in the accent, the plate's engraving, the
+    // placard's grey, the white hand, and the gold banner over its black shadow.
+    auto inkOf = [&](Skin skin, const char* name) {
+        return inked(QImage(QDir(dir.path()).filePath(rawValue(skin) + "/" + name + ".png")));
     };
-    EXPECT_EQ(boxOf(Skin::classic, "menus"), QJsonObject({{"w", 300}, {"h", 22}, {"x", 0}, {"y", 11}}));
-    for (const char* icon : {"disk", "trash"})
-        EXPECT_EQ(boxOf(Skin::classic, icon), QJsonObject({{"w", 160}, {"h", 70}, {"x", 80}, {"y", 22}}));
-    EXPECT_EQ(boxOf(Skin::kyoto, "seal"), QJsonObject({{"w", 40}, {"h", 40}, {"x", 0}, {"y", 0}}));
-    EXPECT_EQ(boxOf(Skin::kyoto, "column"), QJsonObject({{"w", 40}, {"h", 110}, {"x", 0}, {"y", 0}}));
-    // A console plate hangs from its anchor, the top centre of the widget it names, 3 points below it.
-    for (const char* plate : {"gnc", "surgeon"}) {
-        const QJsonObject b = boxOf(Skin::apollo, plate);
-        EXPECT_NEAR(b.value("x").toDouble(), b.value("w").toDouble() / 2, 0.5) << plate;
-        EXPECT_NEAR(b.value("y").toDouble(), b.value("h").toDouble(), 0.5) << plate;
-    }
-    EXPECT_LT(boxOf(Skin::apollo, "gnc").value("w").toDouble(), boxOf(Skin::apollo, "surgeon").value("w").toDouble());
-    const QJsonObject masthead = boxOf(Skin::paper, "masthead");
-    EXPECT_EQ(masthead.value("x").toDouble(), masthead.value("w").toDouble() / 2);
-    EXPECT_EQ(masthead.value("y").toDouble(), 4);
-    const QJsonObject sign = boxOf(Skin::neon, "sign");
-    EXPECT_EQ(sign.value("y").toDouble(), 24);
-    EXPECT_GT(sign.value("h").toDouble(), 48);
-    const QJsonObject time = boxOf(Skin::classic, "time");
-    EXPECT_EQ(time.value("x").toDouble(), time.value("w").toDouble() - 4);
-    EXPECT_EQ(time.value("y").toDouble(), time.value("h").toDouble() / 2);
-    const QJsonObject heading = boxOf(Skin::chalk, "heading"), doodle = boxOf(Skin::chalk, "doodle1");
-    EXPECT_EQ(heading.value("x").toDouble(), 4);
-    EXPECT_EQ(heading.value("y").toDouble(), heading.value("h").toDouble() - 4);
-    EXPECT_EQ(doodle.value("x").toDouble(), doodle.value("w").toDouble() / 2);
+    EXPECT_GT(shareOf(inkOf(Skin::overdrive, "status"), OverdriveSkin::yellow()), 0.9);
+    EXPECT_GT(shareOf(inkOf(Skin::hifi, "plate"), grey(0.85, 0.7)), 0.9);
+    EXPECT_GT(shareOf(inkOf(Skin::cockpit, "placard"), grey(0.75)), 0.9);
+    EXPECT_GT(shareOf(inkOf(Skin::quest, "hand"), QColor(Qt::white)), 0.9);
+    const std::vector<QColor> banner = inkOf(Skin::quest, "banner");
+    EXPECT_GT(shareOf(banner, QuestSkin::gold()), 0.3);
+    EXPECT_GT(shareOf(banner, QColor(Qt::black)), 0.1);
+}
 
-    // The trash is drawn where its anchor says: ink at the symbol's centre, clear in the corners.
-    const QImage trash(QDir(dir.path()).filePath("again/trash.png"));
-    ASSERT_EQ(trash.size(), QSize(320, 140));
-    EXPECT_EQ(trash.pixelColor(2, 2).alpha(), 0);
-    EXPECT_EQ(trash.pixelColor(317, 137).alpha(), 0);
-    int inked = 0;
-    for (int y = 24; y < 64; ++y)
-        for (int x = 140; x < 180; ++x) inked += trash.pixelColor(x, y).alpha() > 128;
-    EXPECT_GT(inked, 100);
+// A drawn sprite is the piece its skin's desktop ornament draws, pixel for pixel: the console
+// plate over the first widget, the classic disk ("Hard Disk", as the desktop reads) and trash, and
+// kyoto's seal and column, cut from the ornament around one widget at their anchor points.
+TEST(SiteSprites, CanvasesAreTheOrnamentsPieces) {
+    test::ScopedDefaults defaults;
+    QTemporaryDir dir;
+    std::ostringstream err;
+    bool ok = true;
+    const QRectF frame(200, 100, 300, 400);
+    struct Case {
+        Skin skin;
+        const char* name;
+        QPointF at;  // where the ornament puts the sprite's anchor point
+    };
+    const std::vector<Case> cases = {
+        {Skin::apollo, "plate0", {350, 100}},   // FLIGHT over the widget's top centre
+        {Skin::classic, "disk", {546, 116}},    // 46 right of the widget, 16 below its top
+        {Skin::classic, "trash", {546, 460}},   // 40 above its bottom
+        {Skin::kyoto, "seal", {514, 456}},      // 14 right, its foot 4 above the widget's
+        {Skin::kyoto, "column", {514, 100}},    // its first glyph centred 14 below the top
+    };
+    std::map<Skin, QImage> ornaments;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!ornaments.count(c.skin)) {
+            SiteOrnament::exportSprites(c.skin, QDir(dir.path()).filePath(rawValue(c.skin)), 2, err, &ok);
+            ornaments[c.skin] = ornamentPicture(c.skin, frame, {700, 600}).convertToFormat(QImage::Format_ARGB32);
+        }
+        const QImage sprite =
+            QImage(QDir(dir.path()).filePath(rawValue(c.skin) + "/" + c.name + ".png")).convertToFormat(QImage::Format_ARGB32);
+        if (sprite.isNull()) {
+            ADD_FAILURE() << "no picture";
+            continue;
+        }
+        const auto& list = expectedSprites.at(c.skin);
+        const auto e = std::find_if(list.begin(), list.end(), [&](const ExpectedSprite& s) { return s.name == c.name; });
+        ASSERT_TRUE(e != list.end() && e->fixed);
+        const QImage cut = ornaments[c.skin].copy(
+            QRect(QPoint(int(2 * (c.at.x() - e->fixed->x)), int(2 * (c.at.y() - e->fixed->y))), sprite.size()));
+        int inkedPixels = 0, differing = 0;
+        for (int y = 0; y < sprite.height(); ++y)
+            for (int x = 0; x < sprite.width(); ++x) {
+                inkedPixels += sprite.pixelColor(x, y).alpha() > 0;
+                differing += !near(sprite.pixelColor(x, y), cut.pixelColor(x, y));
+            }
+        EXPECT_GT(inkedPixels, 100);
+        EXPECT_EQ(differing, 0);
+    }
+    EXPECT_TRUE(ok) << err.str();
 }
 
 // The document's parts against the catalogue and the presets.
@@ -358,12 +461,11 @@ TEST(SiteExport, WholeTreeAtAQuarterScale) {
             const QSizeF w = WidgetConfig(kind, skin, WidgetScale::medium, QPointF()).size();
             sizes[name] = scaled((w.width() + 48) * 2, (w.height() + 48) * 2);
         }
-        if (const auto names = spriteNames.find(skin); names != spriteNames.end())
-            for (const QString& n : names->second) expected << base + "sprites/" + n + ".png";
+        for (const QString& n : expectedNames(skin)) expected << base + "sprites/" + n + ".png";
     }
     expected.sort();
     EXPECT_EQ(tree(root), expected);
-    EXPECT_EQ(expected.size(), 1 + 5 + 30 * 23 + 30);
+    EXPECT_EQ(expected.size(), 1 + 5 + 30 * 23 + 35);  // the document and 730 pictures
     for (const auto& [name, size] : sizes) EXPECT_EQ(pixelsOf(QDir(root).filePath(name)), size) << name.toStdString();
 
     const QJsonObject doc = readDocument(QDir(root).filePath("themes.json"));

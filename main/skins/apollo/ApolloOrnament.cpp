@@ -60,14 +60,12 @@ void drawOrnament(QPainter& p, Skin, const std::vector<ornament::Item>& items) {
 }
 
 std::vector<ornament::Sprite> sprites(Skin) {
-    // Each anchored at the top centre of the widget it names.
+    // Every plate on the same canvas, anchored at the top centre of the widget it names.
     std::vector<ornament::Sprite> plates;
-    for (const QString& name : positions()) {
-        const QRectF r = plateRect(name, 0, 0);
-        const QSizeF size(r.width(), r.height() + 3);
-        plates.push_back(ornament::canvasSprite(name.toLower(), size, {size.width() / 2, size.height()},
-                                                [name, size](QPainter& p) { drawPlate(p, name, size.width() / 2, size.height()); }));
-    }
+    const QStringList& names = positions();
+    for (qsizetype i = 0; i < names.size(); ++i)
+        plates.push_back(ornament::canvasSprite(QStringLiteral("plate%1").arg(i), {160, 30}, {80, 29},
+                                                [name = names[i]](QPainter& p) { drawPlate(p, name, 80, 29); }));
     return plates;
 }
 

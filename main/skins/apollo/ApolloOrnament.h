@@ -25,7 +25,7 @@ std::vector<ornament::Item> plateOrder(const std::vector<ornament::Item>& items)
 
 // The definition's ornament routine.
 void drawOrnament(QPainter& p, Skin skin, const std::vector<ornament::Item>& items);
-// A plate per console position, in order (the site export's sprites).
+// A plate per console position, in order, "plate0" to "plate13" (the site export's sprites).
 std::vector<ornament::Sprite> sprites(Skin skin);
 
 }  // namespace kb::ApolloSkin

@@ -51,6 +51,8 @@ void menuTitles(QPainter& p, double x, double y) {
     }
 }
 
+QString diskLabel() { return QStringLiteral("Hard Disk"); }
+
 ornament::Text time(const QDateTime& now) { return {DateText::shortTime(now), system(12), black, 0}; }
 
 Layout layout(const std::vector<ornament::Item>& items) {
@@ -83,7 +85,7 @@ void draw(QPainter& p, const std::vector<ornament::Item>& all, const QDateTime& 
     p.fillRect(l.rule, black);
     menuTitles(p, l.menuBar.left(), l.menuBar.center().y());
     labelBeside(p, time(now), l.time, true);
-    icon(p, QStringLiteral("internaldrive"), QStringLiteral("Hard Disk"), l.disk);
+    icon(p, QStringLiteral("internaldrive"), diskLabel(), l.disk);
     icon(p, QStringLiteral("trash"), QStringLiteral("Trash"), l.trash);
     p.restore();
 }
@@ -101,7 +103,7 @@ std::vector<ornament::Sprite> sprites(Skin) {
             ornament::labelSprite(QStringLiteral("time"), Desk::time(kb::Clock::shared().now()), ornament::unit::trailing),
             ornament::canvasSprite(QStringLiteral("disk"), {160, 70}, {80, 22},
                                    [](QPainter& p) {
-                                       Desk::icon(p, QStringLiteral("internaldrive"), QStringLiteral("Macintosh HD"), {80, 22});
+                                       Desk::icon(p, QStringLiteral("internaldrive"), Desk::diskLabel(), {80, 22});
                                    }),
             ornament::canvasSprite(QStringLiteral("trash"), {160, 70}, {80, 22}, [](QPainter& p) {
                 Desk::icon(p, QStringLiteral("trash"), QStringLiteral("Trash"), {80, 22});

@@ -22,6 +22,8 @@ void menuTitles(QPainter& p, double x, double y);
 // A desktop icon centred on `c`: the symbol in black with a white edge offset down and right, over
 // its label on a white box.
 void icon(QPainter& p, const QString& symbol, const QString& label, QPointF c);
+// The disk icon's label, "Hard Disk": the desktop and its loose picture name it alike.
+QString diskLabel();
 // The menu bar's time: the short time of `now` in the user's locale, in Silom 12.
 ornament::Text time(const QDateTime& now);
 

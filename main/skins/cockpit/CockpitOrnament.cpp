@@ -5,11 +5,7 @@
 
 namespace kb::CockpitSkin {
 
-namespace {
-
 ornament::Text placardLabel() { return {placardText(), placard(12), grey(0.75)}; }
-
-}  // namespace
 
 QString placardText() { return QStringLiteral("KB-1  \u00b7  DO NOT EXCEED 100% CPU"); }
 
@@ -50,6 +46,10 @@ void panelOrnament(QPainter& p, Skin, const std::vector<ornament::Item>& all) {
     const std::vector<ornament::Item> items = ornament::finiteItems(all);
     if (items.empty()) return;
     draw(p, Panel::around(items));
+}
+
+std::vector<ornament::Sprite> sprites(Skin) {
+    return {ornament::labelSprite(QStringLiteral("placard"), placardLabel(), ornament::unit::bottom)};
 }
 
 }  // namespace kb::CockpitSkin

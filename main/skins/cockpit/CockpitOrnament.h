@@ -4,6 +4,7 @@
 // under the widgets' windows, so the decoration sets no clip for it.
 #include "main/core/Skin.h"
 #include "main/faces/kit/OrnamentGeometry.h"
+#include "main/faces/kit/OrnamentSprites.h"
 
 #include <QPainter>
 #include <array>
@@ -23,10 +24,14 @@ struct Panel {
 };
 // The placard's words: "KB-1  ·  DO NOT EXCEED 100% CPU".
 QString placardText();
+// The placard as the panel carries it: DIN condensed bold 12 in grey 0.75.
+ornament::Text placardLabel();
 
 void draw(QPainter& p, const Panel& panel);
 
 // The definition's ornament routine.
 void panelOrnament(QPainter& p, Skin skin, const std::vector<ornament::Item>& items);
+// The placard alone (the site export's sprite).
+std::vector<ornament::Sprite> sprites(Skin skin);
 
 }  // namespace kb::CockpitSkin

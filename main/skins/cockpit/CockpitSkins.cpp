@@ -58,6 +58,7 @@ SkinDefinition definition() {
         },
         .ornament = panelOrnament,
         .wordmark = wordmark,
+        .sprites = sprites,
     };
 }
 

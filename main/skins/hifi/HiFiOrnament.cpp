@@ -28,6 +28,8 @@ QString plateText() {
     return QStringLiteral("KESTRELBOARD   \u00b7   MODEL KB-1100   \u00b7   STEREO RECEIVER");
 }
 
+ornament::Text plateLabel() { return {plateText(), engraved(11), grey(0.85, 0.7), 3}; }
+
 QPointF plateAnchor(const std::vector<ornament::Item>& items) {
     const QRectF b = ornament::bounds(items);
     return {b.center().x(), b.bottom() + 14};
@@ -44,8 +46,12 @@ void drawOrnament(QPainter& p, Skin, const std::vector<ornament::Item>& all) {
         for (const auto& [colour, width] : {std::pair{grey(0, 0.55), 6.5}, std::pair{c.color, 4.5}, std::pair{grey(1, 0.25), 1.0}})
             p.strokePath(curve, QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
     }
-    ornament::label(p, {plateText(), engraved(11), grey(0.85, 0.7), 3}, plateAnchor(items), ornament::Anchor::top);
+    ornament::label(p, plateLabel(), plateAnchor(items), ornament::Anchor::top);
     p.restore();
+}
+
+std::vector<ornament::Sprite> sprites(Skin) {
+    return {ornament::labelSprite(QStringLiteral("plate"), plateLabel(), ornament::unit::top)};
 }
 
 }  // namespace kb::HiFiSkin

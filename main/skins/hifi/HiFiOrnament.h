@@ -5,6 +5,7 @@
 // widget alone gets the plate and no cable.
 #include "main/core/Skin.h"
 #include "main/faces/kit/OrnamentGeometry.h"
+#include "main/faces/kit/OrnamentSprites.h"
 
 #include <QColor>
 #include <QPainter>
@@ -27,10 +28,14 @@ struct Cable {
 std::vector<Cable> cables(const std::vector<ornament::Item>& items);
 // "KESTRELBOARD   ·   MODEL KB-1100   ·   STEREO RECEIVER"
 QString plateText();
+// The plate as the ornament draws it: engraved 11, tracked 3, in plate grey.
+ornament::Text plateLabel();
 // Where the plate's top centre goes: 14 points under the widgets' bounds, centred on them.
 QPointF plateAnchor(const std::vector<ornament::Item>& items);
 
 // The definition's ornament routine.
 void drawOrnament(QPainter& p, Skin skin, const std::vector<ornament::Item>& items);
+// The plate alone (the site export's sprite).
+std::vector<ornament::Sprite> sprites(Skin skin);
 
 }  // namespace kb::HiFiSkin

@@ -57,6 +57,7 @@ SkinDefinition definition() {
         .ornament = drawOrnament,
         .ornamentClip = ornamentClip,
         .wordmark = wordmark,
+        .sprites = sprites,
     };
 }
 

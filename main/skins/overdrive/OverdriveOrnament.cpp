@@ -13,6 +13,8 @@ QString statusText(const QDateTime& now) {
     return QStringLiteral("DESK//OS 4.1  \u2014  ALL SYSTEMS NOMINAL  \u2014  ") + DateText::shortTime(now);
 }
 
+ornament::Text statusLabel(const QDateTime& now) { return {statusText(now), code(11), yellow(), 0}; }
+
 Hud hud(const std::vector<ornament::Item>& items) {
     Hud out;
     const QRectF h = ornament::hero(items), b = ornament::bounds(items);
@@ -54,9 +56,8 @@ void draw(QPainter& p, const std::vector<ornament::Item>& given, const QDateTime
     p.setBrush(black);
     for (const QPolygonF& stripe : layout.stripes) p.drawPolygon(stripe);
     p.restore();
-    const ornament::Text status{statusText(now), code(11), accent, 0};
-    const QRectF box = ornament::labelBox(status, QPointF());
-    ornament::label(p, status, layout.status - QPointF(0, box.height()));
+    const ornament::Text line = statusLabel(now);
+    ornament::label(p, line, layout.status - QPointF(0, ornament::labelBox(line, QPointF()).height()));
     for (const QPointF& c : layout.crosshairs) {
         p.strokePath(ornament::line(c - QPointF(8, 0), c + QPointF(8, 0)), thin);
         p.strokePath(ornament::line(c - QPointF(0, 8), c + QPointF(0, 8)), thin);
@@ -65,5 +66,10 @@ void draw(QPainter& p, const std::vector<ornament::Item>& given, const QDateTime
 }
 
 void drawOrnament(QPainter& p, Skin, const std::vector<ornament::Item>& items) { draw(p, items, kb::Clock::shared().now()); }
+
+std::vector<ornament::Sprite> sprites(Skin) {
+    const ornament::Text line = statusLabel(kb::Clock::shared().now());
+    return {ornament::labelSprite(QStringLiteral("status"), line, ornament::unit::bottomLeading)};
+}
 
 }  // namespace kb::OverdriveSkin

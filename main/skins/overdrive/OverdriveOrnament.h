@@ -4,6 +4,7 @@
 // them and crosshairs at the four corners. Drawn under the decoration's inverse clip.
 #include "main/core/Skin.h"
 #include "main/faces/kit/OrnamentGeometry.h"
+#include "main/faces/kit/OrnamentSprites.h"
 
 #include <QDateTime>
 #include <QPainter>
@@ -14,6 +15,8 @@ namespace kb::OverdriveSkin {
 
 // The status line's text at `now`: "DESK//OS 4.1  —  ALL SYSTEMS NOMINAL  —  " and the short time.
 QString statusText(const QDateTime& now);
+// That line as the ornament draws it: Menlo bold 11 in the accent.
+ornament::Text statusLabel(const QDateTime& now);
 
 // Where everything goes for a group of widgets (at least one item), in canvas points.
 struct Hud {
@@ -33,6 +36,8 @@ Hud hud(const std::vector<ornament::Item>& items);
 void draw(QPainter& p, const std::vector<ornament::Item>& items, const QDateTime& now);
 // The definition's ornament routine: as of the shared clock's moment.
 void drawOrnament(QPainter& p, Skin skin, const std::vector<ornament::Item>& items);
+// The status line alone (the site export's sprite), as of the shared clock's moment.
+std::vector<ornament::Sprite> sprites(Skin skin);
 
 inline constexpr ornament::Clip ornamentClip{4, 14};
 

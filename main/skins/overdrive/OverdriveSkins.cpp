@@ -68,6 +68,7 @@ SkinDefinition definition() {
         .ornamentClip = ornamentClip,
         .wordmark = wordmark,
         .sitePalette = [](Skin) -> ornament::Palette { return {{{"yellow", yellow()}, {"black", black}}, {}}; },
+        .sprites = sprites,
     };
 }
 

@@ -15,6 +15,22 @@ QString chapter(const QDateTime& now, const QLocale& locale) {
            locale.dayName(day.isValid() ? day.dayOfWeek() : 1, QLocale::LongFormat).toUpper() + QStringLiteral(" \u2014");
 }
 
+namespace {
+const QString handSymbol = QStringLiteral("hand.point.right.fill");
+ornament::Text bannerText(const QDateTime& now, const QColor& colour) { return {chapter(now), pixel(16), colour, 0}; }
+}  // namespace
+
+QSizeF bannerSize(const QDateTime& now) { return ornament::labelBox(bannerText(now, gold()), QPointF()).size(); }
+
+void banner(QPainter& p, const QDateTime& now, QPointF at) {
+    ornament::label(p, bannerText(now, QColor(Qt::black)), at + QPointF(2, 2));
+    ornament::label(p, bannerText(now, gold()), at);
+}
+
+QSizeF handBox() { return Symbols::naturalSize(handSymbol, handSize); }
+
+void hand(QPainter& p, QPointF at) { Symbols::draw(p, handSymbol, QRectF(at, handBox()), QColor(Qt::white)); }
+
 std::vector<QRectF> crumbs(const std::vector<ornament::Item>& items) {
     std::vector<QRectF> out;
     for (const ornament::Sample& s : ornament::samples(ornament::snake(items), crumbSpacing))
@@ -31,22 +47,24 @@ void drawOrnament(QPainter& p, const std::vector<ornament::Item>& all, const QDa
         p.fillRect(r.adjusted(-crumbRim, -crumbRim, crumbRim, crumbRim), black(0.7));
         p.fillRect(r, crumbCream);
     }
-    // The banner's bottom centre 6 above the group, its black copy 2 right and 2 down.
+    // The banner's bottom centre 6 above the group.
     const QRectF b = ornament::bounds(items);
-    const QString banner = chapter(now);
-    const ornament::Text dark{banner, pixel(16), QColor(Qt::black), 0};
-    const double height = ornament::labelBox(dark, QPointF()).height();
-    ornament::label(p, dark, QPointF(b.center().x() + 2, b.top() - 4 - height), ornament::Anchor::top);
-    ornament::label(p, {banner, pixel(16), gold(), 0}, QPointF(b.center().x(), b.top() - 6 - height), ornament::Anchor::top);
+    const QSizeF title = bannerSize(now);
+    banner(p, now, QPointF(b.center().x() - title.width() / 2, b.top() - 6 - title.height()));
     // The hand points at the main widget from its left.
     const QRectF h = ornament::hero(items);
-    const QString hand = QStringLiteral("hand.point.right.fill");
-    const QSizeF s = Symbols::naturalSize(hand, handSize);
-    Symbols::draw(p, hand, QRectF(h.left() - handGap - s.width(), h.center().y() - s.height() / 2, s.width(), s.height()),
-                  QColor(Qt::white));
+    const QSizeF s = handBox();
+    hand(p, QPointF(h.left() - handGap - s.width(), h.center().y() - s.height() / 2));
     p.restore();
 }
 
 void desktop(QPainter& p, Skin, const std::vector<ornament::Item>& items) { drawOrnament(p, items, kb::Clock::shared().now()); }
+
+std::vector<ornament::Sprite> sprites(Skin) {
+    const QDateTime now = kb::Clock::shared().now();
+    return {ornament::paddedSprite(QStringLiteral("banner"), bannerSize(now), ornament::unit::bottom, 4,
+                                   [now](QPainter& p, QPointF at) { banner(p, now, at); }),
+            ornament::paddedSprite(QStringLiteral("hand"), handBox(), ornament::unit::trailing, 4, hand)};
+}
 
 }  // namespace kb::QuestSkin

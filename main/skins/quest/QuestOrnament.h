@@ -5,6 +5,7 @@
 #include "main/core/Skin.h"
 #include "main/core/base/Color.h"
 #include "main/faces/kit/OrnamentGeometry.h"
+#include "main/faces/kit/OrnamentSprites.h"
 
 #include <QDateTime>
 #include <QPainter>
@@ -21,6 +22,13 @@ inline constexpr double handGap = 16;    // between the hand's tip and the main 
 
 // "— CHAPTER 64: TUESDAY —" for the day of `now` in the computer's zone.
 QString chapter(const QDateTime& now, const QLocale& locale = QLocale());
+// The chapter banner of `now`: its text in gold over a black copy 2 points right and down, the
+// gold copy's top-left corner at `at`. `bannerSize` is the gold copy's natural size.
+QSizeF bannerSize(const QDateTime& now);
+void banner(QPainter& p, const QDateTime& now, QPointF at);
+// The white pointing hand, its top-left corner at `at`; `handBox` is its natural size.
+QSizeF handBox();
+void hand(QPainter& p, QPointF at);
 // The crumbs' squares (without their rims) for a group of widgets; none for fewer than two.
 std::vector<QRectF> crumbs(const std::vector<ornament::Item>& items);
 
@@ -28,6 +36,8 @@ std::vector<QRectF> crumbs(const std::vector<ornament::Item>& items);
 void drawOrnament(QPainter& p, const std::vector<ornament::Item>& items, const QDateTime& now);
 // The definition's ornament routine: as of the shared clock's moment.
 void desktop(QPainter& p, Skin skin, const std::vector<ornament::Item>& items);
+// The banner and the hand one by one (the site export's sprites), as of the shared clock's today.
+std::vector<ornament::Sprite> sprites(Skin skin);
 
 inline constexpr ornament::Clip ornamentClip{4, 14};
 

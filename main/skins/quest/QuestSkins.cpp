@@ -65,6 +65,7 @@ SkinDefinition definition() {
         .ornament = desktop,
         .ornamentClip = ornamentClip,
         .wordmark = wordmark,
+        .sprites = sprites,
     };
 }
 
