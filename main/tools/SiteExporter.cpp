@@ -149,7 +149,7 @@ QString blurb(WidgetKind kind) {
     case WidgetKind::processes: return QStringLiteral("The busiest apps right now");
     case WidgetKind::weather: return QStringLiteral("Conditions and the week ahead");
     case WidgetKind::events: return QStringLiteral("What's next in your calendars");
-    case WidgetKind::nowPlaying: return QStringLiteral("Music or Spotify, with controls");
+    case WidgetKind::nowPlaying: return QStringLiteral("Any media player, with controls");
     case WidgetKind::photo: return QStringLiteral("Photos from a folder you choose");
     case WidgetKind::focus: return QStringLiteral("Pomodoro sessions and breaks");
     case WidgetKind::reminders: return QStringLiteral("Tick off reminders in place");

@@ -391,7 +391,13 @@ TEST(SiteDocument, ThemesWidgetsAndAccentDemo) {
     ASSERT_EQ(widgets.size(), 20);
     EXPECT_EQ(widgets[0].toObject(), QJsonObject({{"blurb", "Time and date, or another city's time"}, {"id", "clock"}, {"title", title(WidgetKind::clock)}}));
     EXPECT_EQ(widgets[19].toObject().value("blurb").toString(), "Bluetooth batteries at a glance");
-    for (const QJsonValue w : widgets) EXPECT_FALSE(w.toObject().value("blurb").toString().isEmpty());
+    // Every kind has a line, and none sends a reader to a Mac or to one player.
+    for (const QJsonValue w : widgets) {
+        const QString blurb = w.toObject().value("blurb").toString();
+        EXPECT_FALSE(blurb.isEmpty());
+        for (const char* word : {"Mac", "Spotify", "Music"}) EXPECT_FALSE(blurb.contains(word)) << blurb.toStdString();
+    }
+    EXPECT_EQ(widgets[int(WidgetKind::nowPlaying)].toObject().value("blurb").toString(), "Any media player, with controls");
 
     // The user's own accent for hifi shows in no variant: "Original" is the skin's default.
     ThemeAccent::shared().set(QColor(Qt::magenta), Skin::hifi);
