@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/SystemError.h"
 
+#include "platform/BoundedFile.h"
 #include "platform/Clock.h"
 
 #include <QDir>
@@ -118,16 +119,12 @@ std::optional<QString> keepCopyAside(const QString& path, const QString& label, 
         // No hard links here (another file system kind, a protected link): copy the bytes instead.
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) continue;
         if (!bytes) {
-            QFile in(path);
-            if (!in.open(QIODevice::ReadOnly)) {
-                if (error) *error = in.errorString();
+            const BoundedRead in = readRegularFile(path, maxCopiedBytes);
+            if (!in.ok()) {
+                if (error) *error = boundedReadFailure(in, maxCopiedBytes);
                 return std::nullopt;
             }
-            bytes = in.readAll();
-            if (in.error() != QFileDevice::NoError) {
-                if (error) *error = in.errorString();
-                return std::nullopt;
-            }
+            bytes = in.data;
         }
         if (!writeFileAtomically(target, *bytes, error, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             return std::nullopt;

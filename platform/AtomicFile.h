@@ -51,8 +51,9 @@ int removeLeftoverTemporaries(const QString& path);
 
 // Keeps the file at `path` under a new name beside it, "<name>.<label>-<yyyyMMdd-HHmmss>" (with
 // "-2", "-3" … when that is taken), never replacing any file. A hard link where the file system
-// allows one (it needs no room for the data), else a copy written whole. The new path, or nullopt
-// with `error` when no copy could be made.
+// allows one (it needs no room for the data), else a copy written whole (of a regular file of at
+// most `maxCopiedBytes`). The new path, or nullopt with `error` when no copy could be made.
+inline constexpr qint64 maxCopiedBytes = 64 * 1024 * 1024;
 std::optional<QString> keepCopyAside(const QString& path, const QString& label, QString* error = nullptr);
 
 }  // namespace kb

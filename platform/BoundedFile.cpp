@@ -1,5 +1,7 @@
 #include "platform/BoundedFile.h"
 
+#include "platform/SystemError.h"
+
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -48,6 +50,17 @@ BoundedRead readRegularFile(const QByteArray& native, qint64 maxBytes) {
     if (filled > maxBytes) return {{}, BoundedReadError::tooLarge};
     data.resize(filled);
     return {data, BoundedReadError::none, 0};
+}
+
+QString boundedReadFailure(const BoundedRead& read, qint64 maxBytes) {
+    switch (read.error) {
+    case BoundedReadError::none: break;
+    case BoundedReadError::cannotOpen:
+    case BoundedReadError::readFailed: return systemError(read.systemError);
+    case BoundedReadError::notRegularFile: return QStringLiteral("not a regular file");
+    case BoundedReadError::tooLarge: return QStringLiteral("larger than %1 MB").arg(maxBytes / (1024 * 1024));
+    }
+    return {};
 }
 
 }  // namespace kb

@@ -21,4 +21,8 @@ BoundedRead readRegularFile(const QString& path, qint64 maxBytes);
 // The same for a path given by its bytes, which need not be UTF-8.
 BoundedRead readRegularFile(const QByteArray& nativePath, qint64 maxBytes);
 
+// Why a read failed, as a message shows it: the system's words, "not a regular file" or "larger
+// than N MB" (`maxBytes` as given to the read). Empty for a read that succeeded.
+QString boundedReadFailure(const BoundedRead& read, qint64 maxBytes);
+
 }  // namespace kb

@@ -1,6 +1,7 @@
 #include "platform/UserDefaults.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/BoundedFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,8 +10,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
+#include <cerrno>
 #include <cmath>
 #include <memory>
+#include <sys/stat.h>
 
 namespace kb {
 
@@ -40,12 +43,17 @@ void UserDefaults::reload() {
     values_.clear();
     fileUnreadable_ = false;
     asideCopy_.clear();
-    QFile file(path_);
-    if (!file.exists()) return;
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    unreadableReason_.clear();
+    const BoundedRead read = readRegularFile(path_, maxFileBytes);
+    if (read.error == BoundedReadError::cannotOpen && read.systemError == ENOENT) return;  // no file yet
+    if (!read.ok()) {
+        fileUnreadable_ = true;
+        unreadableReason_ = boundedReadFailure(read, maxFileBytes);
+        return;
+    }
     QJsonParseError err{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
-    if (file.error() != QFileDevice::NoError || err.error != QJsonParseError::NoError || !doc.isObject()) {
+    const QJsonDocument doc = QJsonDocument::fromJson(read.data, &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject()) {
         fileUnreadable_ = true;
         return;
     }
@@ -116,6 +124,12 @@ bool UserDefaults::writeFile(QString* why) {
     const QFileInfo info(path_);
     if (!QDir().mkpath(info.absolutePath())) {
         *why = QStringLiteral("cannot create the folder %1").arg(info.absolutePath());
+        return false;
+    }
+    // A FIFO, a device or a folder in the file's place is left there: neither copied nor replaced.
+    struct stat st {};
+    if (::stat(QFile::encodeName(path_).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        *why = QStringLiteral("%1 is not a regular file").arg(path_);
         return false;
     }
     if (fileUnreadable_ && asideCopy_.isEmpty() && (info.exists() || info.isSymLink())) {

@@ -9,6 +9,10 @@
 // A file that is not a JSON object is kept as it is until the first change; that change first keeps
 // it under a new timestamped name beside it ("defaults.json.unreadable-<yyyyMMdd-HHmmss>") and
 // writes nothing when that copy could not be made. A write that fails leaves the file as it was.
+//
+// The file is read as theme files are: only a regular file (a FIFO would block the start, a link
+// to a device never ends), at most `maxFileBytes`. Something else in the file's place (a FIFO, a
+// device, a folder) stays where it is: the store starts empty and no change is written over it.
 #include <QJsonValue>
 #include <QObject>
 #include <QString>
@@ -29,6 +33,9 @@ public:
     static void setShared(UserDefaults* store);
     // $XDG_CONFIG_HOME/kestrelboard/defaults.json
     static QString standardPath();
+
+    // Larger files are not read: 200 saved desktops of 200 widgets each are well under this.
+    static constexpr qint64 maxFileBytes = 32 * 1024 * 1024;
 
     QString filePath() const { return path_; }
 
@@ -53,6 +60,9 @@ public:
 
     // The file exists but could not be read as a JSON object (nothing of it is held).
     bool fileUnreadable() const { return fileUnreadable_; }
+    // Why, when it could not even be read ("not a regular file", "larger than 32 MB", the
+    // system's words); empty for a file that was read but is no JSON object.
+    QString unreadableReason() const { return unreadableReason_; }
 
 signals:
     void changed(const QString& key);
@@ -72,6 +82,7 @@ private:
     bool fileUnreadable_ = false;  // the file exists but is not a JSON object: keep it until a set()
     bool unsaved_ = false;         // the last write failed: the same value set again still writes
     QString asideCopy_;            // where the unreadable file was kept, once per reading
+    QString unreadableReason_;
 };
 
 }  // namespace kb

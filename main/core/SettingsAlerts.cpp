@@ -17,7 +17,11 @@ SettingsAlerts::SettingsAlerts(UserDefaults& store, std::shared_ptr<Notifier> no
     : QObject(parent), store_(store), notifier_(std::move(notifier)), err_(err) {
     connect(&store_, &UserDefaults::writeFailed, this, &SettingsAlerts::unsaved);
     connect(&store_, &UserDefaults::unreadableKeptAside, this, &SettingsAlerts::keptAside);
-    if (store_.fileUnreadable())
+    if (!store_.fileUnreadable()) return;
+    if (!store_.unreadableReason().isEmpty())
+        err_ << "kestrelboard: the settings file " << local(store_.filePath()) << " could not be read ("
+             << local(store_.unreadableReason()) << "); Kestrelboard starts with the default settings\n";
+    else
         err_ << "kestrelboard: the settings file " << local(store_.filePath())
              << " could not be read; it stays as it is until a setting changes, and is then kept beside it\n";
 }

@@ -7,7 +7,6 @@
 #include "platform/Clock.h"
 
 #include <QFile>
-#include <cstring>
 
 namespace kb::ThemeFiles {
 
@@ -20,13 +19,7 @@ ExportResult exportTo(const SavedTheme& theme, const QString& path) {
 
 namespace {
 QString readFailure(const BoundedRead& read) {
-    switch (read.error) {
-    case BoundedReadError::none: break;
-    case BoundedReadError::cannotOpen:
-    case BoundedReadError::readFailed: return QString::fromLocal8Bit(std::strerror(read.systemError));
-    case BoundedReadError::notRegularFile: return QStringLiteral("not a regular file");
-    case BoundedReadError::tooLarge: return QStringLiteral("larger than %1 MB").arg(maxFileBytes / (1024 * 1024));
-    }
+    if (!read.ok()) return boundedReadFailure(read, maxFileBytes);
     return QStringLiteral("not a Kestrelboard theme file, or made by a newer version");
 }
 }  // namespace

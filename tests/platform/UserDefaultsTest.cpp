@@ -8,7 +8,11 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <chrono>
+#include <functional>
+#include <future>
 #include <malloc.h>
+#include <memory>
 #include <sys/stat.h>
 
 using kb::UserDefaults;
@@ -128,8 +132,65 @@ TEST(UserDefaults, DamagedFileThatCannotBeCopiedIsNeverReplaced) {
     EXPECT_TRUE(d.fileUnreadable());
     EXPECT_FALSE(d.set("k", "v"));
     ASSERT_EQ(reasons.size(), 1);
-    EXPECT_TRUE(reasons.front().contains("kept aside")) << reasons.front().toStdString();
+    EXPECT_TRUE(reasons.front().contains("not a regular file")) << reasons.front().toStdString();
     EXPECT_TRUE(QFileInfo(folderPath + "/inside").isDir());
+}
+
+// What is not a regular file is never read: a FIFO would hold the start in open() for good, a link
+// to /dev/zero would fill the memory. It stays where it is, untouched by changes, and the store
+// starts empty; a file over the size limit is not read either.
+TEST(UserDefaults, OddFilesAreNotReadAndStayWhereTheyAre) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> make;
+        const char* reason;
+        bool regular;
+    };
+    const Case cases[] = {
+        {"fifo", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+         "not a regular file", false},
+        {"zero", [](const QString& p) { ASSERT_TRUE(QFile::link("/dev/zero", p)); }, "not a regular file", false},
+        {"folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }, "not a regular file", false},
+        {"large",
+         [](const QString& p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(f.resize(UserDefaults::maxFileBytes + 1));  // sparse
+         },
+         "larger than 32 MB", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.path() + '/' + c.name + ".json";
+        c.make(path);
+        // On a thread: a read that blocks fails the case instead of holding the whole test.
+        auto reading = std::async(std::launch::async, [&] { return std::make_unique<UserDefaults>(path); });
+        if (reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            // Only the FIFO, the first case, can get here: a writer lets the open() return. (Were a
+            // read of /dev/zero to begin, nothing would end it.)
+            QFile writer(path);
+            (void)writer.open(QIODevice::WriteOnly);
+            FAIL() << "reading the settings file blocked";
+        }
+        std::unique_ptr<UserDefaults> d = reading.get();
+        EXPECT_TRUE(d->fileUnreadable());
+        EXPECT_EQ(d->unreadableReason(), c.reason);
+        EXPECT_FALSE(d->contains("anything"));
+        if (c.regular) continue;  // kept aside at the first change, as a damaged file is
+        QStringList reasons;
+        QObject::connect(d.get(), &UserDefaults::writeFailed, [&](const QString& why) { reasons << why; });
+        EXPECT_FALSE(d->set("k", "v"));
+        ASSERT_EQ(reasons.size(), 1);
+        EXPECT_EQ(reasons.front(), path + " is not a regular file");
+        EXPECT_EQ(d->stringValue("k"), QString("v"));  // in effect for this run
+    }
+    // Nothing was copied aside or written beside the odd files, and each is still what it was.
+    EXPECT_EQ(test::entries(dir.path()), (QStringList{"fifo.json", "folder.json", "large.json", "zero.json"}));
+    EXPECT_EQ(QFileInfo(dir.path() + "/zero.json").symLinkTarget(), "/dev/zero");
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(dir.path() + "/fifo.json").constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST(UserDefaults, HoldsOnlyCurrentValues) {
