@@ -1,6 +1,7 @@
 #include "main/core/AppSettings.h"
 
 #include "main/core/base/Numeric.h"
+#include "main/core/base/OutsideText.h"
 #include "platform/UserDefaults.h"
 
 #include <QJsonArray>
@@ -70,7 +71,7 @@ void AppSettings::reload() {
     locked_ = d.boolValue("locked").value_or(false);
     interval_ = clampInterval(d.doubleValue("interval").value_or(0.0));
     defaultSkin_ = skinFromRaw(d.stringValue("defaultSkin").value_or(QString())).value_or(Skin::glass);
-    weatherCity_ = d.stringValue("weatherCity").value_or(QString());
+    weatherCity_ = cutText(d.stringValue("weatherCity").value_or(QString()), kNameMaxLength);
     useFahrenheit_ = d.boolValue("useFahrenheit")
                          .value_or(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem);
     excludedCalendars_ = textList(d, "excludedCalendars");

@@ -2,6 +2,7 @@
 
 #include "main/core/JsonText.h"
 #include "main/core/base/Numeric.h"
+#include "main/core/base/OutsideText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -175,6 +176,9 @@ std::optional<WidgetConfig> WidgetConfig::fromJson(const QJsonValue& value) {
     if (!numberField("fit", c.fit)) return std::nullopt;
     if (!textField("timeZone", c.timeZone) || !textField("city", c.city) || !textField("photoFolder", c.photoFolder))
         return std::nullopt;
+    // Texts are cut to what the settings fields take: a long stored text would cost every start.
+    if (c.timeZone) c.timeZone = cutText(*c.timeZone, kNameMaxLength);
+    if (c.city) c.city = cutText(*c.city, kNameMaxLength);
     const auto interval = readNumber(o.value("photoInterval"));
     if (interval.state == Field<double>::bad) return std::nullopt;
     if (interval.state == Field<double>::ok) {
@@ -183,6 +187,7 @@ std::optional<WidgetConfig> WidgetConfig::fromJson(const QJsonValue& value) {
     }
     if (!boolField("photoFill", c.photoFill)) return std::nullopt;
     if (!textField("countdownTitle", c.countdownTitle)) return std::nullopt;
+    if (c.countdownTitle) c.countdownTitle = cutText(*c.countdownTitle, kNameMaxLength);
     if (!dateField("countdownDate", c.countdownDate) || !dateField("countdownStart", c.countdownStart))
         return std::nullopt;
     if (!boolField("quoteWords", c.quoteWords)) return std::nullopt;

@@ -1,5 +1,6 @@
 // The Weather, Events and Wallpaper groups of the Settings tab.
 #include "main/core/AppSettings.h"
+#include "main/core/base/OutsideText.h"
 #include "main/settings/AppPalette.h"
 #include "main/settings/Controls.h"
 #include "main/settings/SettingsActions.h"
@@ -20,6 +21,7 @@ public:
     CityField() {
         setObjectName(QStringLiteral("city"));
         setPlaceholderText(QStringLiteral("City"));
+        setMaxLength(kNameMaxLength);
         setAccessibleName(QStringLiteral("City"));
         setFrame(false);
         setFont(uiFont(12).qfont(12));

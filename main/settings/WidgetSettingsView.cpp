@@ -3,6 +3,7 @@
 #include "main/skins/SkinRegistry.h"
 #include "main/core/base/Color.h"
 #include "main/core/base/Numeric.h"
+#include "main/core/base/OutsideText.h"
 #include "main/faces/CountdownFace.h"
 #include "main/settings/AccentPicker.h"
 #include "main/settings/AppPalette.h"
@@ -287,6 +288,7 @@ void WidgetSettingsView::rebuild() {
             field->setObjectName(QStringLiteral("countdownTitle"));
             field->setAccessibleName(QStringLiteral("Countdown title"));
             field->setPlaceholderText(QStringLiteral("What's coming up?"));
+            field->setMaxLength(kNameMaxLength);  // a pasted book would stall every redraw
             field->setFont(uiFont(12).qfont(12));
             field->setFixedHeight(28);
             field->setFrame(false);

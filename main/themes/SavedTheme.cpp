@@ -2,6 +2,7 @@
 
 #include "main/core/JsonText.h"
 #include "main/core/base/Numeric.h"
+#include "main/core/base/OutsideText.h"
 #include "platform/Clock.h"
 
 #include <QJsonArray>
@@ -107,7 +108,7 @@ std::optional<SavedTheme> SavedTheme::fromJson(const QJsonValue& value) {
         if (!w) return std::nullopt;
         widgets.push_back(std::move(*w));
     }
-    return SavedTheme{*id, nameValue.toString(), *created, wallpaper, std::move(widgets)};
+    return SavedTheme{*id, cutText(nameValue.toString(), kNameMaxLength), *created, wallpaper, std::move(widgets)};
 }
 
 QByteArray encodeSavedThemes(const std::vector<SavedTheme>& themes) {

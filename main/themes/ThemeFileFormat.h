@@ -14,6 +14,7 @@
 // remembered displays are dropped and texts lose control characters (the desktop's name its
 // bidirectional controls too) and are cut to a sane length.
 // These functions are pure; ThemeFiles.h reads, writes and imports files.
+#include "main/core/base/OutsideText.h"
 #include "main/themes/SavedTheme.h"
 
 #include <QByteArray>
@@ -31,7 +32,7 @@ inline constexpr int formatVersion = 1;
 // Limits on files read. A saved desktop of 200 widgets is under 200 KB as written.
 inline constexpr qint64 maxFileBytes = 2 * 1024 * 1024;
 inline constexpr int maxWidgets = 200;
-inline constexpr int maxNameLength = 256;        // desktop names, cities, countdown titles
+inline constexpr int maxNameLength = kNameMaxLength;  // desktop names, cities, countdown titles
 inline constexpr int maxTimeZoneLength = 64;
 inline constexpr double maxCoordinate = 1e6;     // points, either sign
 inline constexpr double maxFraction = 1e3;       // position fractions, either sign

@@ -2,6 +2,7 @@
 
 #include "main/core/DateText.h"
 #include "main/core/base/Color.h"
+#include "main/core/base/OutsideText.h"
 #include "main/settings/AppPalette.h"
 #include "main/settings/Controls.h"
 #include "main/settings/SettingsGroup.h"
@@ -28,6 +29,7 @@ using namespace view;
 
 std::optional<QString> prompt(const QString& title, const QString& message, const QString& defaultValue, QWidget* parent) {
     QLineEdit field(defaultValue);
+    field.setMaxLength(kNameMaxLength);
     field.setFixedSize(260, 24);
     field.selectAll();
     const AlertRequest request{.message = title, .informative = message, .buttons = {QStringLiteral("Save"), QStringLiteral("Cancel")},

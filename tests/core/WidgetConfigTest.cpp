@@ -221,6 +221,37 @@ TEST(WidgetConfig, StoredListRoundTripsByteForByte) {
     EXPECT_EQ(*WidgetConfig::decodeList(WidgetConfig::encodeList(*list)), *list);
 }
 
+// Long texts in the stored list are cut, never refused: the record and the rest of the list stay.
+TEST(WidgetConfig, LongStoredTextsAreCutToTheirLimits) {
+    const QString clef = QString::fromUtf8("\U0001D11E");  // one character, two code units
+    struct Case {
+        QString text;
+        QString kept;
+    };
+    const Case cases[] = {
+        {"x", "x"},
+        {QString(256, 'a'), QString(256, 'a')},
+        {QString(32767, 'b'), QString(256, 'b')},
+        {QString(100000, 'c'), QString(256, 'c')},
+        {QString(255, 'd') + clef + "e", QString(255, 'd')},  // a pair is never split
+        {QString(254, 'd') + clef + "e", QString(254, 'd') + clef},
+        {"Launch\nday", "Launch\nday"},  // otherwise as typed
+    };
+    for (const Case& c : cases) {
+        QJsonObject record = fullRecord();
+        record["city"] = c.text;
+        record["countdownTitle"] = c.text;
+        record["timeZone"] = c.text;
+        const auto list = WidgetConfig::decodeList(QJsonDocument(QJsonArray{record, fullRecord()}).toJson());
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->size(), 2u) << c.text.size();
+        EXPECT_EQ((*list)[0].city, c.kept) << c.text.size();
+        EXPECT_EQ((*list)[0].countdownTitle, c.kept) << c.text.size();
+        EXPECT_EQ((*list)[0].timeZone, c.kept);
+        EXPECT_EQ((*list)[1].city, QString("Oslo"));
+    }
+}
+
 TEST(WidgetConfig, WrittenFormHasFieldOrderAndOmitsAbsentOptions) {
     WidgetConfig c(WidgetKind::clock, Skin::glass, WidgetScale::medium, QPointF(1, 2));
     c.id = *parseUuidText("6F1C2D3E-4A5B-4C6D-8E7F-901A2B3C4D5E");

@@ -4,6 +4,7 @@
 #include "main/settings/WidgetSettingsView.h"
 
 #include "main/core/AppSettings.h"
+#include "main/core/base/OutsideText.h"
 #include "main/settings/AccentPicker.h"
 #include "main/settings/Controls.h"
 #include "main/settings/SkinChip.h"
@@ -12,6 +13,8 @@
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QScreen>
@@ -199,6 +202,20 @@ TEST(WidgetSettingsView, CountdownTitleAndDate) {
     date->setDateTime(first.addDays(1));
     EXPECT_EQ(p.config().countdownDate, first.addDays(1).toUTC());
     EXPECT_EQ(p.config().countdownStart, QDateTime(QDate(2026, 6, 16), QTime(8, 0), Qt::UTC));
+}
+
+// A book pasted into the title field keeps its first 256 characters: every redraw of the face and
+// every start of the application would otherwise lay the whole of it out.
+TEST(WidgetSettingsView, APastedTitleIsCutToTheStoredLength) {
+    Panel p(WidgetKind::countdown, Skin::glass);
+    auto* field = p.find<QLineEdit>("countdown", "countdownTitle");
+    ASSERT_TRUE(field);
+    const QString book = QString(30000, QLatin1Char('x'));
+    QGuiApplication::clipboard()->setText(book);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text().size(), kNameMaxLength);
+    EXPECT_EQ(p.config().countdownTitle, book.left(kNameMaxLength));
 }
 
 TEST(WidgetSettingsView, PhotosFolderIntervalAndFit) {

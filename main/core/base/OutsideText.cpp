@@ -1,5 +1,7 @@
 #include "main/core/base/OutsideText.h"
 
+#include <algorithm>
+
 namespace kb {
 
 QString sanitizedOutsideText(const QString& text, int maxLength) {
@@ -28,6 +30,12 @@ QString sanitizedOutsideText(const QString& text, int maxLength) {
         out.append(c);
     }
     return out;
+}
+
+QString cutText(const QString& text, int maxLength) {
+    if (text.size() <= maxLength) return text;
+    const qsizetype end = std::max(0, maxLength);
+    return text.left(end > 0 && text.at(end - 1).isHighSurrogate() ? end - 1 : end);
 }
 
 QString sanitizedOutsideName(const QString& text, int maxLength) {
