@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <list>
 #include <mutex>
@@ -31,6 +32,8 @@ namespace {
 
 constexpr double k = fontResolution;
 constexpr double eps = 1e-6;
+
+std::atomic<long long> charactersMeasured{0};
 
 // A Qt font at fontResolution × its size, with what measuring needs. Per thread (Qt font objects
 // cache engines per thread).
@@ -119,6 +122,7 @@ private:
     }
 
     Shaped shape(const QString& s) const {
+        charactersMeasured += s.size();
         QTextLayout layout(s, font);
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
@@ -135,6 +139,7 @@ private:
     }
 
     double measure(QStringView s) const {
+        charactersMeasured += s.size();
         double w = 0;
         if (!mono) {
             w = metrics.horizontalAdvance(s.toString()) / k;
@@ -204,52 +209,98 @@ qsizetype trimmedEnd(const QString& t, qsizetype start, qsizetype end) {
     return end;
 }
 
-std::vector<qsizetype> graphemeEnds(const QString& t, qsizetype start, qsizetype end) {
-    std::vector<qsizetype> out;
-    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, t);
-    f.setPosition(start);
-    for (qsizetype p = f.toNextBoundary(); p != -1 && p <= end; p = f.toNextBoundary()) out.push_back(p);
-    if (out.empty() || out.back() != end) out.push_back(end);
-    return out;
+// Boundaries of one kind in t[from, to), found only as far as they are asked for: the text is
+// analysed in windows that double, so a long text costs what its first lines need. `to` is always
+// the last boundary.
+class Boundaries {
+public:
+    Boundaries(QTextBoundaryFinder::BoundaryType type, const QString& t, qsizetype from, qsizetype to)
+        : type_(type), t_(t), from_(from), to_(to) {}
+
+    // The i-th boundary after `from` (counting from 0), or -1 when there are fewer.
+    qsizetype at(size_t i) {
+        while (i >= found_.size() && !complete_) grow();
+        return i < found_.size() ? found_[i] : -1;
+    }
+
+private:
+    void grow() {
+        const qsizetype length = to_ - from_;
+        window_ = std::min(length, std::max<qsizetype>(2 * window_, 256));
+        complete_ = window_ == length;
+        // Short of the text's end, a boundary near the window's edge may depend on what follows.
+        const qsizetype trusted = complete_ ? length : window_ - 32;
+        found_.clear();
+        QTextBoundaryFinder finder(type_, t_.constData() + from_, window_);
+        for (qsizetype p = finder.toNextBoundary(); p != -1 && p <= trusted; p = finder.toNextBoundary())
+            if (p > 0 && (complete_ || p < trusted)) found_.push_back(from_ + p);
+        if (complete_ && (found_.empty() || found_.back() != to_)) found_.push_back(to_);
+    }
+
+    QTextBoundaryFinder::BoundaryType type_;
+    const QString& t_;
+    qsizetype from_, to_, window_ = 0;
+    std::vector<qsizetype> found_;
+    bool complete_ = false;
+};
+
+// The last index from `first` on before the first one that does not fit (`fits`, asked only of
+// indices that exist), or first - 1 when `first` does not. Widths grow with the text, so a scan
+// would find the same; doubling steps, then halving, measure only a logarithmic number of pieces.
+template <typename Exists, typename Fits>
+qsizetype lastFitting(size_t first, Exists exists, Fits fits) {
+    if (!exists(first) || !fits(first)) return qsizetype(first) - 1;
+    size_t lo = first, hi = first, step = 1;
+    for (;;) {
+        hi = lo + step;
+        if (!exists(hi) || !fits(hi)) break;
+        lo = hi;
+        step *= 2;
+    }
+    while (hi - lo > 1) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (exists(mid) && fits(mid)) lo = mid;
+        else hi = mid;
+    }
+    return qsizetype(lo);
 }
 
-// Greedy wrapping of the text into spans no wider than `width` (infinite: paragraphs only).
-std::vector<Span> wrap(const QString& t, const ScaledFont& f, double width) {
+// Longer pieces of text are never measured whole before their head is known to fit: measuring
+// shapes the whole piece.
+constexpr qsizetype measuredWhole = 1024;
+
+// Greedy wrapping of the text into spans no wider than `width` (infinite: paragraphs only), at most
+// `maxLines` of them: the lines past what a frame shows are never looked for.
+std::vector<Span> wrap(const QString& t, const ScaledFont& f, double width, size_t maxLines) {
     std::vector<Span> out;
     qsizetype paraStart = 0;
     const qsizetype n = t.size();
-    while (paraStart <= n) {
+    auto fitsLine = [&](qsizetype start, qsizetype end) {
+        return f.width(QStringView(t).mid(start, trimmedEnd(t, start, end) - start)) <= width + eps;
+    };
+    while (paraStart <= n && out.size() < maxLines) {
         qsizetype paraEnd = t.indexOf(QLatin1Char('\n'), paraStart);
         if (paraEnd < 0) paraEnd = n;
-        if (!std::isfinite(width) || f.width(QStringView(t).mid(paraStart, paraEnd - paraStart)) <= width + eps) {
+        if (!std::isfinite(width) ||
+            (paraEnd - paraStart <= measuredWhole && f.width(QStringView(t).mid(paraStart, paraEnd - paraStart)) <= width + eps)) {
             out.push_back({paraStart, trimmedEnd(t, paraStart, paraEnd)});
         } else {
-            std::vector<qsizetype> breaks;
-            QTextBoundaryFinder lb(QTextBoundaryFinder::Line, t);
-            lb.setPosition(paraStart);
-            for (qsizetype p = lb.toNextBoundary(); p != -1 && p < paraEnd; p = lb.toNextBoundary())
-                if (p > paraStart) breaks.push_back(p);
-            breaks.push_back(paraEnd);
+            Boundaries breaks(QTextBoundaryFinder::Line, t, paraStart, paraEnd);
             qsizetype start = paraStart;
             size_t bi = 0;
-            while (start < paraEnd) {
-                while (bi < breaks.size() && breaks[bi] <= start) ++bi;
-                qsizetype best = -1;
-                for (size_t j = bi; j < breaks.size(); ++j) {
-                    const qsizetype e = trimmedEnd(t, start, breaks[j]);
-                    if (f.width(QStringView(t).mid(start, e - start)) <= width + eps) best = breaks[j];
-                    else break;
-                }
+            while (start < paraEnd && out.size() < maxLines) {
+                while (breaks.at(bi) <= start) ++bi;  // the paragraph's end is the last break
+                auto breakExists = [&](size_t i) { return breaks.at(i) >= 0; };
+                const qsizetype j = lastFitting(bi, breakExists, [&](size_t i) { return fitsLine(start, breaks.at(i)); });
+                qsizetype best = j >= qsizetype(bi) ? breaks.at(size_t(j)) : -1;
                 if (best < 0) {
                     // A word wider than the line: break it between characters (at least one).
-                    const qsizetype wordEnd = bi < breaks.size() ? trimmedEnd(t, start, breaks[bi]) : paraEnd;
-                    const auto ends = graphemeEnds(t, start, wordEnd);
-                    best = ends.front();
-                    for (qsizetype e : ends) {
-                        if (f.width(QStringView(t).mid(start, e - start)) <= width + eps) best = e;
-                        else break;
-                    }
-                    if (best >= wordEnd && bi < breaks.size()) best = breaks[bi];
+                    const qsizetype wordEnd = trimmedEnd(t, start, breaks.at(bi));
+                    Boundaries ends(QTextBoundaryFinder::Grapheme, t, start, wordEnd);
+                    const qsizetype k = lastFitting(0, [&](size_t i) { return ends.at(i) >= 0; },
+                                                    [&](size_t i) { return fitsLine(start, ends.at(i)); });
+                    best = ends.at(size_t(std::max<qsizetype>(k, 0)));
+                    if (best >= wordEnd) best = breaks.at(bi);
                 }
                 out.push_back({start, trimmedEnd(t, start, best)});
                 start = best;
@@ -260,18 +311,31 @@ std::vector<Span> wrap(const QString& t, const ScaledFont& f, double width) {
     return out;
 }
 
-// The longest head of `s` that fits `width` with the truncation mark after it.
+// The longest head of `s` that fits `width` with the truncation mark after it; `s` itself when it
+// fits. Heads are measured growing, so a long text is never measured whole once its head is too wide.
 QString truncateTail(const QString& s, const ScaledFont& f, double width) {
-    if (f.width(s) <= width + eps) return s;
+    Boundaries ends(QTextBoundaryFinder::Grapheme, s, 0, s.size());
+    auto headEnd = [&](size_t count) { return count == 0 ? qsizetype(0) : ends.at(count - 1); };
+    size_t hi = 1;  // graphemes in the first head too wide, or all of them
+    if (s.size() <= measuredWhole) {
+        if (f.width(s) <= width + eps) return s;
+        while (headEnd(hi + 1) >= 0) ++hi;
+    } else {
+        for (;; hi *= 2) {
+            const qsizetype e = headEnd(hi);
+            if (e < 0 || e == s.size()) {
+                if (f.width(s) <= width + eps) return s;
+                while (headEnd(hi) < 0) --hi;
+                break;
+            }
+            if (f.width(QStringView(s).left(e)) > width + eps) break;
+        }
+    }
     const QString mark = QString::fromUtf16(truncationMark);
-    const auto ends = graphemeEnds(s, 0, s.size());
-    qsizetype lo = 0, hi = qsizetype(ends.size());  // number of graphemes kept
-    auto candidate = [&](qsizetype count) {
-        const qsizetype e = count == 0 ? 0 : ends[size_t(count - 1)];
-        return s.left(trimmedEnd(s, 0, e)) + mark;
-    };
+    auto candidate = [&](size_t count) { return s.left(trimmedEnd(s, 0, headEnd(count))) + mark; };
+    size_t lo = 0;  // graphemes kept
     while (lo < hi) {
-        const qsizetype mid = (lo + hi + 1) / 2;
+        const size_t mid = (lo + hi + 1) / 2;
         if (f.width(candidate(mid)) <= width + eps) lo = mid;
         else hi = mid - 1;
     }
@@ -303,11 +367,12 @@ struct Attempt {
 Attempt attempt(const QString& t, const ScaledFont& f, double width, std::optional<double> height,
                 std::optional<int> lineLimit) {
     Attempt a;
-    a.spans = wrap(t, f, width);
     a.allowed = lineLimit ? size_t(std::max(1, *lineLimit)) : std::numeric_limits<size_t>::max();
     const double lh = f.lineHeight();
-    if (height && std::isfinite(*height) && lh > 0)
-        a.allowed = std::min(a.allowed, size_t(std::max(1.0, std::floor((*height + eps) / lh))));
+    const double tallest = height && std::isfinite(*height) ? std::min(*height, largestTextFrame) : largestTextFrame;
+    if (lh > 0) a.allowed = std::min(a.allowed, size_t(std::max(1.0, std::floor((tallest + eps) / lh))));
+    // One line more than allowed tells that the text goes on.
+    a.spans = wrap(t, f, width, a.allowed == std::numeric_limits<size_t>::max() ? a.allowed : a.allowed + 1);
     a.fits = a.spans.size() <= a.allowed;
     if (a.fits && std::isfinite(width))
         for (const auto& s : a.spans)
@@ -333,8 +398,8 @@ TextLayout finish(const QString& t, const ScaledFont& f, int px, double scale, c
             line = joinedParagraphs(QStringView(t).mid(a.spans[i].start));
             out.truncated = true;
         }
-        if (std::isfinite(width) && f.width(line) > width + eps) {
-            line = truncateTail(line, f, width);
+        if (QString cut = truncateTail(line, f, std::min(width, largestTextFrame)); cut != line) {
+            line = std::move(cut);
             out.truncated = true;
         }
         out.lines.push_back({line, f.width(line)});
@@ -562,7 +627,7 @@ TextService::Metrics TextService::metrics(const Font& font) {
 TextService::Stats TextService::stats() const {
     Impl& d = impl();
     std::lock_guard lock(d.mutex);
-    return {d.hits, d.misses, d.lru.size()};
+    return {d.hits, d.misses, d.lru.size(), charactersMeasured.load()};
 }
 
 void TextService::clear() {
@@ -571,6 +636,7 @@ void TextService::clear() {
     d.lru.clear();
     d.index.clear();
     d.hits = d.misses = 0;
+    charactersMeasured = 0;
 }
 
 }  // namespace kb::view

@@ -18,7 +18,10 @@
 // - monospaced digits are the font's own tabular figures (a shipped variant file) where it has
 //   them; a font without them lays its digits out in equal cells, each digit's drawing centred
 //   (a cell is the widest digit drawing plus the zero's spacing, at most the widest digit);
-// - an empty text is 0 × 0.
+// - an empty text is 0 × 0;
+// - no frame is larger than `largestTextFrame` either way: lines below it are never laid out, and
+//   a line wider (an unwrapped one) is cut at the tail. The cost of a layout is bounded by what its
+//   frame can show, however long the text.
 // Thread-safe: layouts are cached in one bounded cache shared by all threads; Qt font objects are
 // kept per thread.
 #include "platform/view/Environment.h"
@@ -33,6 +36,7 @@ namespace kb::view {
 
 inline constexpr double fontResolution = 8;  // font sizes are kept to 1/8 pixel
 inline constexpr auto truncationMark = u"\u2026";
+inline constexpr double largestTextFrame = 8192;  // points, each way
 
 struct TextStyle {
     Font font;
@@ -88,7 +92,8 @@ public:
     struct Metrics { double ascent, descent, lineHeight, capHeight, xHeight; };
     Metrics metrics(const Font& font);
 
-    struct Stats { long long hits = 0, misses = 0; size_t entries = 0; };
+    // `measured`: characters measured or shaped since the last clear(), the work a layout costs.
+    struct Stats { long long hits = 0, misses = 0; size_t entries = 0; long long measured = 0; };
     Stats stats() const;
     void clear();
 
