@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -92,6 +93,13 @@ int run(int argc, char** argv) {
             args, flags, [](const std::string& arg) { return QFileInfo::exists(QString::fromLocal8Bit(arg)); });
         std::cerr << checked.lines;
         if (checked.unknownOption) return 1;
+    }
+
+    // An unset variable in a script ("--export-site $OUT") would otherwise write into the current folder.
+    if (match && match->folder.isEmpty() &&
+        std::any_of(flags.begin(), flags.end(), [&](const FlagSpec& f) { return f.takesFolder && match->flag == QLatin1String(f.flag); })) {
+        std::cerr << "kestrelboard: " << match->flag.toStdString() << " needs a folder, and the one given is empty\n";
+        return 1;
     }
 
     TerminationSignals::install();

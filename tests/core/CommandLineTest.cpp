@@ -237,3 +237,28 @@ TEST(Startup, ApplicationModeEndsCleanlyOnTermination) {
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
 }
+
+// An empty folder (an unset variable in a script) is no folder: every render and export job says
+// so and ends with status 1, writing nothing into the folder it was started in.
+TEST(Startup, AnEmptyFolderIsRefusedByEveryJob) {
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath("../kestrelboard");
+    ASSERT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
+    QTemporaryDir cwd;
+    for (const FlagSpec& flag : Startup::activeFlags()) {
+        if (!flag.takesFolder) continue;
+        SCOPED_TRACE(flag.flag);
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("SKIN", "paper");
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(cwd.path());
+        process.start(program, {flag.flag, ""});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 1);
+        EXPECT_EQ(process.readAllStandardError().toStdString(),
+                  "kestrelboard: " + std::string(flag.flag) + " needs a folder, and the one given is empty\n");
+        EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+        EXPECT_TRUE(QDir(cwd.path()).isEmpty());
+    }
+}
