@@ -168,7 +168,18 @@ Updater::Updater(Environment env, QObject* parent)
       env_(std::move(env)),
       feed_(feedAddress(env_.info.updateFeedUrl)),
       feedClient_(new NetworkHttpClient(env_.feedTimeoutMs, kMaxFeedBytes, this)),
-      network_(new QNetworkAccessManager(this)) {}
+      network_(new QNetworkAccessManager(this)) {
+    // The network objects go while the application still exists. The shared updater is a child of
+    // the application object, and went only after it: the clean-up of a connection the download
+    // left open then asked for the vanished application, and Qt said so on standard error.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            delete feedClient_;
+            feedClient_ = nullptr;
+            delete network_;
+            network_ = nullptr;
+        });
+}
 
 Updater::~Updater() = default;
 
@@ -263,7 +274,7 @@ void Updater::checkInBackground() {
 }
 
 void Updater::check(std::function<void()> done) {
-    if (!feed_ || isBusy()) {
+    if (!feed_ || isBusy() || !feedClient_) {
         if (done) done();
         return;
     }
@@ -286,6 +297,7 @@ void Updater::fetch(const Release& release, std::function<void(const Fetched&)> 
                     std::function<void(const Failure&)> failed) {
     auto fail = [this, failed](const Failure& f) { QTimer::singleShot(0, this, [failed, f] { failed(f); }); };
     if (release.url.scheme() != QLatin1String("https")) return fail(own(kNotSecure));
+    if (!network_) return fail(own(kDownloadFailed));  // the application is quitting
     const QString name = "Kestrelboard-update-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     const QString folder = env_.tempDir + '/' + name;
     const QString archive = folder + ".download";

@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkProxy>
+#include <QNetworkAccessManager>
 #include <QProcess>
+#include <QTimer>
 #include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -321,6 +323,38 @@ TEST_F(UpdaterFixture, UpdatesFrom10To11AndRelaunches) {
     EXPECT_FALSE(QFileInfo::exists(root_ + "/versions/1.0"));
     checkAndWait(next);
     EXPECT_EQ(next.phase().kind, Updater::PhaseKind::upToDate);
+}
+
+// The automatic install quits the application. The network objects go as it quits, while the
+// application still exists: the shared updater is a child of the application object, and its
+// network torn down after it made Qt complain on standard error (a connection the download left
+// open asks for the application as it closes).
+TEST_F(UpdaterFixture, TheNetworkEndsAsTheInstallQuitsTheApplication) {
+    QProcess old;  // the old process the relaunch waits for
+    old.start("/bin/sleep", {"1"});
+    ASSERT_TRUE(old.waitForStarted());
+    Updater::Environment env = environment();
+    env.pid = old.processId();
+    env.quit = [] { QCoreApplication::quit(); };
+    Updater updater(std::move(env));
+    stageRelease("1.1", key_);
+    checkAndWait(updater);
+    ASSERT_FALSE(updater.findChildren<QNetworkAccessManager*>().isEmpty());
+    QTimer::singleShot(0, &updater, [&updater] { updater.install(); });
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    stuck.start(20000);
+    EXPECT_EQ(QCoreApplication::exec(), 0) << qPrintable(updater.status());
+    EXPECT_EQ(currentTarget(), "versions/1.1");
+    EXPECT_TRUE(updater.findChildren<QNetworkAccessManager*>().isEmpty());
+    // Once quitting, nothing more goes out.
+    bool done = false;
+    updater.check([&] { done = true; });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(server_->requests("/feed.json"), 1);
+    ASSERT_TRUE(old.waitForFinished(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(marker_).size() > 0; }, 5000));
 }
 
 struct Attack {
