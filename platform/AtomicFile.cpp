@@ -15,7 +15,7 @@
 
 namespace kb {
 
-AtomicFile::AtomicFile(const QString& path) : file_(path) {}
+AtomicFile::AtomicFile(const QString& path, Links links) : file_(path), links_(links) {}
 
 AtomicFile::~AtomicFile() {
     if (file_.isOpen()) cancel();
@@ -32,8 +32,12 @@ bool AtomicFile::fail(const QString& why) {
 }
 
 bool AtomicFile::open(std::optional<QFileDevice::Permissions> permissions) {
+    const QByteArray native = QFile::encodeName(file_.fileName());
     struct stat st {};
-    if (::stat(QFile::encodeName(file_.fileName()).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+    // QSaveFile writes to what a link points at.
+    if (links_ == Links::refuse && ::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode))
+        return fail(QStringLiteral("%1 is a symbolic link").arg(QFileInfo(file_.fileName()).fileName()));
+    if (::stat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode))
         return fail(QStringLiteral("%1 is not a regular file").arg(QFileInfo(file_.fileName()).fileName()));
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(file_.errorString());
     if (permissions && !file_.setPermissions(*permissions)) return fail(file_.errorString());
@@ -77,11 +81,48 @@ void AtomicFile::cancel() {
 }
 
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error,
-                         std::optional<QFileDevice::Permissions> permissions) {
-    AtomicFile file(path);
+                         std::optional<QFileDevice::Permissions> permissions, Links links) {
+    AtomicFile file(path, links);
     if (file.open(permissions) && file.write(data) && file.commit()) return true;
     if (error) *error = file.errorString();
     return false;
+}
+
+namespace {
+// One folder, made when missing; true when a folder is there (through a link only if `follow`).
+bool makeFolder(const QString& path, Links links, QString* error) {
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0777) == 0) return true;
+    const int made = errno;
+    struct stat st {};
+    if (made == EEXIST && ::lstat(native.constData(), &st) == 0) {
+        if (S_ISLNK(st.st_mode) && links == Links::refuse) {
+            if (error) *error = QStringLiteral("%1 is a symbolic link").arg(path);
+            return false;
+        }
+        if (S_ISDIR(st.st_mode) || (S_ISLNK(st.st_mode) && ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode)))
+            return true;
+        if (error) *error = QStringLiteral("%1 is not a folder").arg(path);
+        return false;
+    }
+    if (error) *error = QStringLiteral("cannot create the folder %1: %2").arg(path, systemError(made));
+    return false;
+}
+}  // namespace
+
+bool makeFoldersWithin(const QString& root, const QString& relative, QString* error) {
+    const QString base = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+    QString path;
+    for (const QString& part : base.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        path += QLatin1Char('/') + part;
+        if (!makeFolder(path, Links::follow, error)) return false;
+    }
+    if (path.isEmpty()) path = QStringLiteral("/");
+    for (const QString& part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        path = QDir(path).filePath(part);
+        if (!makeFolder(path, Links::refuse, error)) return false;
+    }
+    return true;
 }
 
 int removeLeftoverTemporaries(const QString& path) {

@@ -12,16 +12,21 @@
 
 namespace kb {
 
+// Whether a symbolic link in the target's place is written through (the user's own dotfile links)
+// or refused (a folder that others can write into, where a planted link would point elsewhere).
+enum class Links { follow, refuse };
+
 class AtomicFile {
 public:
-    explicit AtomicFile(const QString& path);
+    explicit AtomicFile(const QString& path, Links links = Links::follow);
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
     ~AtomicFile();  // an uncommitted file is discarded
 
     // Creates the temporary file; `permissions` apply to the new file (otherwise those of the file
     // it replaces, or the usual ones for a new file). Refuses a target that exists and is not a
-    // regular file (a folder, a FIFO, a device): renaming over it would put a plain file in its place.
+    // regular file (a folder, a FIFO, a device): renaming over it would put a plain file in its place;
+    // with Links::refuse, also a symbolic link.
     bool open(std::optional<QFileDevice::Permissions> permissions = std::nullopt);
     bool write(const QByteArray& data);
     // Flushes and syncs the temporary file, then renames it over the target. False (with the
@@ -35,6 +40,7 @@ private:
     bool fail(const QString& why);
 
     QSaveFile file_;
+    Links links_;
     QString error_;
     bool failed_ = false;
 };
@@ -42,7 +48,15 @@ private:
 // The whole of `data` to `path` through an AtomicFile; false (with `error`) when any step failed,
 // leaving whatever was at `path` before.
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr,
-                         std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+                         std::optional<QFileDevice::Permissions> permissions = std::nullopt,
+                         Links links = Links::follow);
+
+// Makes the folder `relative` ("themes/paper/widgets") inside `root`, with every folder missing on
+// the way. `root` is made as "mkdir -p" makes it, through links, as the user named it; inside it
+// no link that is already there is followed: a link (or a file) where a folder should be is
+// refused. False with `error` naming the folder and the reason (the system's words, "is a symbolic
+// link", "is not a folder").
+bool makeFoldersWithin(const QString& root, const QString& relative, QString* error);
 
 // Removes the temporaries that writes of `path` left behind when the process died between creating
 // and renaming them ("<name>.XXXXXX" beside it: regular files of this user). Only for a file that

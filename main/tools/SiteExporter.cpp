@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QThreadPool>
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <optional>
@@ -60,7 +61,7 @@ public:
                 r.why = QStringLiteral("PNG encoding failed");
                 return r;
             }
-            r.written = writeFileAtomically(path, png, &r.why);
+            r.written = writeFileAtomically(path, png, &r.why, std::nullopt, Links::refuse);
             return r;
         };
         // A std::future, not a QFuture: waiting on a QFuture whose job has not started runs that job
@@ -70,14 +71,15 @@ public:
         (large ? large_ : small_).start([promise, job = std::move(job)] { promise->set_value(job()); });
     }
 
-    // Waits for the oldest group. True when every file of it was written; a picture that could not
-    // be made prints "failed to render" (and a line on `err`), a file not written a line on `err`.
-    bool finish(std::ostream& out, std::ostream& err) {
-        bool ok = true;
+    // Waits for the oldest group: for each of its files in the order added, whether it was written.
+    // A picture that could not be made prints "failed to render" (and a line on `err`), a file not
+    // written a line on `err`.
+    std::vector<bool> finish(std::ostream& out, std::ostream& err) {
+        std::vector<bool> written;
         for (Job& job : groups_.front()) {
             const Result r = job.result.get();
+            written.push_back(r.written);
             if (r.written) continue;
-            ok = false;
             const QString name = QFileInfo(job.path).fileName();
             if (!r.rendered) {
                 out << "failed to render " << utf8(name) << '\n';
@@ -88,7 +90,7 @@ public:
             }
         }
         groups_.pop_front();
-        return ok;
+        return written;
     }
 
 private:
@@ -246,38 +248,66 @@ QJsonObject document(const QJsonArray& themes, const QJsonObject& demo, qint64 b
 
 int run(const QString& folder, const Environment& env, const Options& options, std::ostream& out, std::ostream& err) {
     PreviewRenderer::RunClock clock(env, err);
+    const QDir root(QFileInfo(folder).absoluteFilePath());
+    // A folder given as a link is the user's choice; inside it nothing already there is followed,
+    // so whoever else can write there cannot send the export elsewhere with a planted link.
+    auto makeFolder = [&](const QString& relative) {
+        QString why;
+        if (makeFoldersWithin(root.path(), relative, &why)) return true;
+        err << "kestrelboard: " << utf8(why) << '\n';
+        return false;
+    };
+    if (!makeFolder(QStringLiteral("themes"))) return 1;  // nothing could be written anywhere
+
     PreviewRenderer::loadSampleData();
     const FaceEnvironment faces = PreviewRenderer::sampleEnvironment(true);
     const double scale = options.scale;
-    const QDir root(QFileInfo(folder).absoluteFilePath());
     Writes writes;
     bool ok = true;
     // A skin's files are finished before the next skin's wallpaper is painted, so the screen-sized
-    // pictures of one skin at most are held at a time; its line follows once they are.
-    std::optional<Skin> unfinished;
+    // pictures of one skin at most are held at a time. Its line and its entry in the document
+    // follow once every one of its files is written.
+    struct Unfinished {
+        Skin skin;
+        QJsonObject theme;
+        bool ok;
+    };
+    std::optional<Unfinished> unfinished;
+    QJsonArray themes;
     auto finishSkin = [&] {
-        if (!writes.finish(out, err)) ok = false;
-        out << "exported " << utf8(rawValue(*unfinished)) << '\n';
-        out.flush();
+        const std::vector<bool> written = writes.finish(out, err);
+        if (unfinished->ok && std::find(written.begin(), written.end(), false) == written.end()) {
+            themes.append(unfinished->theme);
+            out << "exported " << utf8(rawValue(unfinished->skin)) << '\n';
+            out.flush();
+        } else {
+            ok = false;
+        }
         unfinished.reset();
     };
 
-    QJsonArray themes;
     for (Skin skin : allSkins) {
         if (!options.skins.empty() && std::find(options.skins.begin(), options.skins.end(), skin) == options.skins.end())
             continue;
         if (unfinished) finishSkin();
+        // Every folder first: a skin stops at the first one that cannot be made.
+        const QString base = QStringLiteral("themes/") + rawValue(skin);
+        const bool hasSprites = !SiteOrnament::sprites(skin).empty();
+        if (!makeFolder(base + QStringLiteral("/widgets")) || (hasSprites && !makeFolder(base + QStringLiteral("/sprites")))) {
+            ok = false;
+            continue;
+        }
         writes.beginGroup();
-        const QDir dir(root.filePath(QStringLiteral("themes/") + rawValue(skin)));
-        QDir().mkpath(dir.filePath(QStringLiteral("widgets")));  // a failure shows in the writes
+        const QDir dir(root.filePath(base));
 
         // The wallpaper at full size is also the preset's, which stays sharp at twice its points.
         const QSizeF canvas = DesktopCanvasLayout::size();
         QString why;
+        bool skinOk = true;
         const QImage wallpaper = Wallpaper::render(skin, canvas * scale, &why);
         if (wallpaper.isNull()) {
             err << "kestrelboard: could not render the " << utf8(rawValue(skin)) << " wallpaper: " << utf8(why) << '\n';
-            ok = false;
+            skinOk = false;
         } else {
             writes.add(dir.filePath(QStringLiteral("wallpaper.png")), [wallpaper] { return wallpaper; }, true);
         }
@@ -297,35 +327,46 @@ int run(const QString& folder, const Environment& env, const Options& options, s
                    false, true);
 
         const QJsonObject sprites =
-            SiteOrnament::exportSprites(skin, dir.filePath(QStringLiteral("sprites")), scale, err, &ok);
-        themes.append(themeObject(skin, sprites));
-        unfinished = skin;
+            SiteOrnament::exportSprites(skin, dir.filePath(QStringLiteral("sprites")), scale, err, &skinOk);
+        unfinished = Unfinished{skin, themeObject(skin, sprites), skinOk};
     }
     if (unfinished) finishSkin();
 
     // The hifi clock in each accent choice: the colour holds in memory only while its picture is
     // drawn ("Original" draws with none), and never reaches the stored settings.
-    const QDir accents(root.filePath(QStringLiteral("accent")));
-    QDir().mkpath(accents.path());
-    const std::vector<AccentChoice> choices = accentChoices(accentSkin);
     QJsonArray variants;
-    writes.beginGroup();
-    for (std::size_t i = 0; i < choices.size(); ++i) {
-        const QString path = accents.filePath(QStringLiteral("%1-%2-%3.png").arg(rawValue(accentSkin), rawValue(accentKind)).arg(i));
-        QImage picture;
-        ThemeAccent::withPreview(choices[i].color, accentSkin, [&] {
-            picture = rendering(widget(accentKind, accentSkin, faces), widgetSize(accentKind, accentSkin), scale)();
-        });
-        writes.add(path, [picture] { return picture; });
-        variants.append(accentDemoVariant(i));
+    if (makeFolder(QStringLiteral("accent"))) {
+        const QDir accents(root.filePath(QStringLiteral("accent")));
+        const std::vector<AccentChoice> choices = accentChoices(accentSkin);
+        writes.beginGroup();
+        for (std::size_t i = 0; i < choices.size(); ++i) {
+            const QString path = accents.filePath(QStringLiteral("%1-%2-%3.png").arg(rawValue(accentSkin), rawValue(accentKind)).arg(i));
+            QImage picture;
+            ThemeAccent::withPreview(choices[i].color, accentSkin, [&] {
+                picture = rendering(widget(accentKind, accentSkin, faces), widgetSize(accentKind, accentSkin), scale)();
+            });
+            writes.add(path, [picture] { return picture; });
+        }
+        const std::vector<bool> written = writes.finish(out, err);
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            if (written[i]) variants.append(accentDemoVariant(i));
+            else ok = false;
+        }
+    } else {
+        ok = false;
     }
-    if (!writes.finish(out, err)) ok = false;
 
+    // The document describes only what was written, and is not written at all when nothing was.
+    if (themes.isEmpty() && variants.isEmpty()) {
+        err << "kestrelboard: nothing was exported, so " << utf8(root.filePath(QStringLiteral("themes.json")))
+            << " was not written\n";
+        return 1;
+    }
     const qint64 build = Clock::shared().now().toSecsSinceEpoch();
     const QByteArray json = JsonText::sortedPretty(document(themes, accentDemo(variants), build));
     const QString path = root.filePath(QStringLiteral("themes.json"));
     QString why;
-    if (writeFileAtomically(path, json, &why)) {
+    if (writeFileAtomically(path, json, &why, std::nullopt, Links::refuse)) {
         out << "wrote " << utf8(QDir::cleanPath(path)) << '\n';
         out.flush();
     } else {

@@ -6,6 +6,8 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cerrno>
@@ -143,4 +145,39 @@ TEST(AtomicFile, LeftoverTemporariesOfOneFileAreRemoved) {
     EXPECT_EQ(test::entries(dir.path()), expected);
     EXPECT_EQ(test::fileBytes(path), kEarlier);
     EXPECT_EQ(removeLeftoverTemporaries(dir.path() + "/missing/defaults.json"), 0);
+}
+
+// Folders made inside a folder others may write into: the root as the user named it (a link
+// included), but no link already inside it is followed, and a file in a folder's place is named.
+TEST(AtomicFile, FoldersWithinARootFollowNoLinkInsideIt) {
+    QTemporaryDir dir, elsewhere;
+    const QString base = QDir::cleanPath(QFileInfo(dir.path()).absoluteFilePath());
+    ASSERT_TRUE(QFile::link(elsewhere.path(), base + "/root-link"));
+    QString why;
+    EXPECT_TRUE(makeFoldersWithin(base + "/root-link/new/deeper", "a/b", &why)) << why.toStdString();
+    EXPECT_TRUE(QFileInfo(elsewhere.path() + "/new/deeper/a/b").isDir());
+
+    QDir().mkpath(base + "/site/themes");
+    ASSERT_TRUE(QFile::link(elsewhere.path(), base + "/site/themes/paper"));
+    test::writeBytes(base + "/site/file", "x");
+    const std::pair<const char*, QString> refused[] = {
+        {"themes/paper/widgets", base + "/site/themes/paper is a symbolic link"},
+        {"file/widgets", base + "/site/file is not a folder"},
+    };
+    for (const auto& [relative, reason] : refused) {
+        EXPECT_FALSE(makeFoldersWithin(base + "/site", relative, &why)) << relative;
+        EXPECT_EQ(why, reason);
+    }
+    EXPECT_FALSE(QFileInfo::exists(elsewhere.path() + "/widgets"));
+
+    // A link in a file's place: written through by default, refused where asked.
+    const QString target = elsewhere.path() + "/target.txt";
+    test::writeBytes(target, "before");
+    ASSERT_TRUE(QFile::link(target, base + "/link.json"));
+    EXPECT_FALSE(writeFileAtomically(base + "/link.json", "planted", &why, std::nullopt, Links::refuse));
+    EXPECT_EQ(why, "link.json is a symbolic link");
+    EXPECT_EQ(test::fileBytes(target), QByteArray("before"));
+    EXPECT_TRUE(QFileInfo(base + "/link.json").isSymLink());
+    EXPECT_TRUE(writeFileAtomically(base + "/link.json", "mine", &why));
+    EXPECT_EQ(test::fileBytes(target), QByteArray("mine"));
 }

@@ -557,12 +557,13 @@ TEST(SiteExport, UnwritableFilesAndTheUsersAccent) {
     options.skins = {Skin::paper, Skin::hifi};
     std::ostringstream out, err;
     EXPECT_EQ(SiteExporter::run(dir.path(), envOf({}), options, out, err), 1);
-    EXPECT_EQ(out.str(), "exported paper\nexported hifi\n");
+    // Paper stops at its folder and the accent pictures at theirs, each with one line.
+    EXPECT_EQ(out.str(), "exported hifi\n");
     const QString lines = QString::fromStdString(err.str());
-    EXPECT_EQ(lines.count("kestrelboard: could not write "), 20 + 5 + 1) << err.str();
-    EXPECT_TRUE(lines.contains("/themes.json: ")) << err.str();
-    EXPECT_TRUE(lines.contains("/themes/paper/widgets/clock.png: ")) << err.str();
-    EXPECT_TRUE(lines.contains("/accent/hifi-clock-0.png: ")) << err.str();
+    const QString root = QDir::cleanPath(QFileInfo(dir.path()).absoluteFilePath());
+    EXPECT_EQ(lines, "kestrelboard: " + root + "/themes/paper/widgets is not a folder\n" +
+                         "kestrelboard: " + root + "/accent is not a folder\n" +
+                         "kestrelboard: could not write " + root + "/themes.json: themes.json is not a regular file\n");
     EXPECT_TRUE(QFileInfo::exists(QDir(dir.path()).filePath("themes/hifi/widgets/clock.png")));
 
     EXPECT_EQ(ThemeAccent::color(Skin::hifi), QColor(Qt::magenta));
