@@ -76,7 +76,7 @@ QJsonObject exportSprites(Skin skin, const QString& folder, double scale, std::o
         QString why;
         const QByteArray png = view::encodeQuickPng(picture);
         if (png.isEmpty()) why = QStringLiteral("PNG encoding failed");
-        if (png.isEmpty() || !writeFileAtomically(path, png, &why)) {
+        if (png.isEmpty() || !writeFileAtomically(path, png, &why, std::nullopt, Links::refuse)) {
             PreviewRenderer::reportUnwritable(path, why, err);
             *ok = false;
             continue;

@@ -74,6 +74,8 @@ TEST(SiteExportFolders, PlantedLinksAreNeverFollowed) {
          "themes/paper", {"hifi"}, 0},
         {"a skin's widgets", {"themes/hifi/widgets"}, {Skin::paper, Skin::hifi}, 1, "exported paper\n",
          "themes/hifi/widgets", {"paper"}, 5},
+        {"a sprite", {"themes/hifi/sprites/plate.png"}, {Skin::paper, Skin::hifi}, 1, "exported paper\n",
+         "themes/hifi/sprites/plate.png", {"paper"}, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,7 +86,7 @@ TEST(SiteExportFolders, PlantedLinksAreNeverFollowed) {
         for (const char* link : c.links) {
             const QString at = QDir(root).filePath(link);
             QDir().mkpath(QFileInfo(at).absolutePath());
-            ASSERT_TRUE(QFile::link(QString(link).endsWith(".json") ? victim : outside.path(), at));
+            ASSERT_TRUE(QFile::link(QString(link).contains('.') ? victim : outside.path(), at));
         }
         const Export run = exportInto(root, c.skins);
         EXPECT_EQ(run.status, c.status);
