@@ -1,7 +1,7 @@
 // Renders every shipped symbol on one contact sheet, for looking them over by eye:
 //   SymbolSheet [--size=N] [output.png] [name …]
-// Each cell shows the symbol large in black, small at regular and bold weight in a tint, and its
-// name. With names given, only those are drawn (larger, or N pixels), for a closer look.
+// Each cell shows the symbol large in black, small at regular and bold weight in a tint, its layered
+// drawing in three rendering modes where it has layers, and its name. With names given, only those are drawn (larger, or N pixels), for a closer look.
 #include "platform/view/Symbols.h"
 
 #include <QGuiApplication>
@@ -50,6 +50,21 @@ int main(int argc, char** argv) {
         kb::Symbols::draw(p, names[i], QRectF(x + 28, cell.top() + 10, 20, 20), tint, kb::FontWeight::bold);
         kb::Symbols::draw(p, names[i], QRectF(x, cell.top() + 36, 13, 13), Qt::black, kb::FontWeight::regular);
         kb::Symbols::draw(p, names[i], QRectF(x + 28, cell.top() + 36, 13, 13), Qt::black, kb::FontWeight::light);
+        if (!kb::Symbols::layers(names[i]).empty()) {
+            // The layered symbols on a dark chip: multicolour, hierarchical and a palette.
+            using kb::Symbols::RenderingMode;
+            const QRectF chip(x + 56, cell.top() + 8, 28, 3 * 22 + 4);
+            p.fillRect(chip, QColor(40, 44, 60));
+            kb::Symbols::Style styles[3];
+            styles[0].mode = RenderingMode::multicolor;
+            styles[1].mode = RenderingMode::hierarchical;
+            styles[1].primary = QColor(140, 220, 160);
+            styles[2].mode = RenderingMode::palette;
+            styles[2].primary = QColor(80, 230, 255);
+            styles[2].secondary = QColor(255, 60, 200);
+            for (int k = 0; k < 3; ++k)
+                kb::Symbols::draw(p, names[i], QRectF(chip.left() + 4, chip.top() + 4 + k * 22, 20, 20), styles[k]);
+        }
         p.setPen(Qt::black);
         p.drawText(QRectF(cell.left() + 4, cell.bottom() - 20, cellW - 8, 16), Qt::AlignLeft | Qt::AlignVCenter,
                    names[i]);

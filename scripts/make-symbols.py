@@ -5,7 +5,13 @@ Every symbol is drawn here from simple geometry on a 24 x 24 grid, black only (t
 tints it). Outlines are strokes with round caps and joins, so the drawing code can thicken them for
 heavier font weights by scaling `stroke-width`; filled shapes carry a thin stroke of their own to
 round their corners. Where one part lies behind another (a sun behind a cloud), the hidden part is
-cut away here with a gap, because the picture has one colour only.
+cut away here with a gap, because that picture has one colour only.
+
+The weather symbols also carry their parts as layers, for the drawing modes that colour them: a
+group `<g id="layers" display="none">` after the one-colour picture holds one `<g class="primary">`,
+`"secondary"` or `"tertiary"` per layer, back to front, each drawn in the colour its part has in its
+own right (sun and bolt yellow, cloud white-grey, rain and snow blue, moon pale yellow, fog grey).
+A part hidden behind another is drawn whole there: colour tells them apart, so no gap is cut.
 
 Run: scripts/make-symbols.py   (rewrites every SVG; INDEX.txt is the list of names)
 """
@@ -17,6 +23,15 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources
 SW = 1.8        # outline stroke width at regular weight
 SOFT = 0.6      # corner-rounding stroke around filled shapes
 GAP = 1.6       # space between a shape and the one in front of it
+
+# The colours of the weather symbols' parts in their own right (their multicolour drawing).
+SUN = "#FFCC1F"
+BOLT = SUN
+CLOUD = "#EDF0F5"
+RAIN = "#3D9DF2"
+SNOW = "#7FC3F7"
+MOON = "#FFEFA0"
+FOG = "#A7ADB7"
 
 
 def f(v):
@@ -374,27 +389,49 @@ def arcs_to_curves(d):
 # The picture
 
 
+LEVELS = ("primary", "secondary", "tertiary")
+
+
 class Sym:
-    def __init__(self):
+    def __init__(self, colour="#000"):
         self.parts = []
+        self.colour = colour
+        self.layers = []  # (level, Sym) back to front
 
     def stroke(self, d, w=SW):
-        self.parts.append(f'<path d="{d}" fill="none" stroke="#000" stroke-width="{f(w)}" '
+        self.parts.append(f'<path d="{d}" fill="none" stroke="{self.colour}" stroke-width="{f(w)}" '
                           'stroke-linecap="round" stroke-linejoin="round"/>')
         return self
 
     def fill(self, d, evenodd=False, soft=SOFT):
         rule = ' fill-rule="evenodd"' if evenodd else ""
+        c = self.colour
         if soft > 0:
-            self.parts.append(f'<path d="{d}" fill="#000"{rule} stroke="#000" stroke-width="{f(soft)}" '
+            self.parts.append(f'<path d="{d}" fill="{c}"{rule} stroke="{c}" stroke-width="{f(soft)}" '
                               'stroke-linejoin="round"/>')
         else:
-            self.parts.append(f'<path d="{d}" fill="#000"{rule}/>')
+            self.parts.append(f'<path d="{d}" fill="{c}"{rule}/>')
         return self
 
+    def layer(self, level, colour):
+        """A layer in front of those made before it, drawn in `colour`; draw into what it returns."""
+        assert level in LEVELS
+        part = Sym(colour)
+        self.layers.append((level, part))
+        return part
+
+    @staticmethod
+    def _paths(parts, indent):
+        return ("\n" + indent).join(_re.sub(r' d="([^"]*)"', lambda m: f' d="{arcs_to_curves(m.group(1))}"', part)
+                                    for part in parts)
+
     def svg(self):
-        body = "\n  ".join(_re.sub(r' d="([^"]*)"', lambda m: f' d="{arcs_to_curves(m.group(1))}"', part)
-                            for part in self.parts)
+        body = self._paths(self.parts, "  ")
+        if self.layers:
+            body += '\n  <g id="layers" display="none">'
+            for level, part in self.layers:
+                body += f'\n    <g class="{level}">\n      ' + self._paths(part.parts, "      ") + "\n    </g>"
+            body += "\n  </g>"
         return ('<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24">\n  '
                 + body + "\n</svg>\n")
 
@@ -445,6 +482,11 @@ def draw_cloud(s, cloud, filled):
         s.stroke(cloud.d())
 
 
+def cloud_layer(s, cloud):
+    """The cloud as the symbol's primary layer, in front of what was layered before it."""
+    s.layer("primary", CLOUD).fill(cloud.d())
+
+
 def sun_rays(s, c, r0, r1, angles_deg, w=SW):
     d = ""
     for a in angles_deg:
@@ -463,6 +505,10 @@ def sun_max(name):
     else:
         s.stroke(circle_d(c, 4.2))
     sun_rays(s, c, 7.3, 10, range(0, 360, 45))
+    if name.endswith(".fill"):
+        sun = s.layer("primary", SUN)
+        sun.fill(circle_d(c, 4.6))
+        sun_rays(sun, c, 7.3, 10, range(0, 360, 45))
     return s
 
 
@@ -478,6 +524,10 @@ def moon_stars(name):
         s.fill(moon.fill_d())
         s.fill(star4((17.5, 4.2), 2.6), soft=0.4)
         s.fill(star4((20.6, 10.8), 1.7), soft=0.4)
+        s.layer("primary", MOON).fill(moon.fill_d())
+        stars = s.layer("secondary", MOON)
+        stars.fill(star4((17.5, 4.2), 2.6), soft=0.4)
+        stars.fill(star4((20.6, 10.8), 1.7), soft=0.4)
     else:
         s.stroke(moon.fill_d())
         s.fill(star4((17.5, 4.2), 2.6), soft=0.4)
@@ -488,7 +538,10 @@ def moon_stars(name):
 @symbol("cloud", "cloud.fill")
 def cloud_plain(name):
     s = Sym()
-    draw_cloud(s, Cloud(2, 5.5, 20, 13), name.endswith(".fill"))
+    cloud = Cloud(2, 5.5, 20, 13)
+    draw_cloud(s, cloud, name.endswith(".fill"))
+    if name.endswith(".fill"):
+        cloud_layer(s, cloud)
     return s
 
 
@@ -506,6 +559,11 @@ def cloud_sun(name):
     else:
         s.stroke(region.outline_d())
     sun_rays(s, sc, sr + 2.0, sr + 3.8, (-150, -105, -60, -15, 30))
+    if filled:
+        sun = s.layer("secondary", SUN)
+        sun.fill(circle_d(sc, sr))
+        sun_rays(sun, sc, sr + 2.0, sr + 3.8, (-150, -105, -60, -15, 30))
+        cloud_layer(s, cloud)
     return s
 
 
@@ -520,6 +578,8 @@ def cloud_moon(name):
     region = CircleRegion((mc, mr), [((20.4, 4.4), 5.4)] + cloud.circles(grow))
     if filled:
         s.fill(region.fill_d())
+        s.layer("secondary", MOON).fill(crescent(mc, mr, (20.4, 4.4), 5.4).fill_d())
+        cloud_layer(s, cloud)
     else:
         s.stroke(region.outline_d(own_cuts=1))
     return s
@@ -534,48 +594,61 @@ def upper_cloud(s, filled):
 @symbol("cloud.fog", "cloud.fog.fill")
 def cloud_fog(name):
     s = Sym()
-    upper_cloud(s, name.endswith(".fill"))
+    cloud = upper_cloud(s, name.endswith(".fill"))
     s.stroke("M4 18.4H16M8 21.6H20")
+    if name.endswith(".fill"):
+        cloud_layer(s, cloud)
+        s.layer("secondary", FOG).stroke("M4 18.4H16M8 21.6H20")
     return s
 
 
 @symbol("cloud.drizzle", "cloud.drizzle.fill")
 def cloud_drizzle(name):
     s = Sym()
-    upper_cloud(s, name.endswith(".fill"))
+    cloud = upper_cloud(s, name.endswith(".fill"))
     d = ""
     for x, y in ((7, 18), (12, 18), (17, 18), (5.6, 21.4), (10.6, 21.4), (15.6, 21.4)):
         d += f"M{f(x)} {f(y)}l-0.35 0.9"
     s.stroke(d)
+    if name.endswith(".fill"):
+        cloud_layer(s, cloud)
+        s.layer("secondary", RAIN).stroke(d)
     return s
 
 
 @symbol("cloud.rain", "cloud.rain.fill")
 def cloud_rain(name):
     s = Sym()
-    upper_cloud(s, name.endswith(".fill"))
+    cloud = upper_cloud(s, name.endswith(".fill"))
     d = ""
     for x in (7.5, 12, 16.5):
         d += f"M{f(x)} 18l-1.2 3.6"
     s.stroke(d)
+    if name.endswith(".fill"):
+        cloud_layer(s, cloud)
+        s.layer("secondary", RAIN).stroke(d)
     return s
 
 
 @symbol("cloud.heavyrain", "cloud.heavyrain.fill")
 def cloud_heavyrain(name):
     s = Sym()
-    upper_cloud(s, name.endswith(".fill"))
+    cloud = upper_cloud(s, name.endswith(".fill"))
     d = ""
     for x in (5.5, 9.5, 13.5, 17.5):
         d += f"M{f(x + 1)} 17.6l-1.7 5"
     s.stroke(d)
+    if name.endswith(".fill"):
+        cloud_layer(s, cloud)
+        s.layer("secondary", RAIN).stroke(d)
     return s
 
 
 @symbol("cloud.snow", "cloud.snow.fill")
 def cloud_snow(name):
     s = Sym()
-    upper_cloud(s, name.endswith(".fill"))
+    cloud = upper_cloud(s, name.endswith(".fill"))
+    flakes = []
     for x, y in ((7, 18.6), (12, 20.8), (17, 18.6)):
         d = ""
         for a in (90, 30, -30):
@@ -583,15 +656,27 @@ def cloud_snow(name):
             q = pt((x, y), -1.6, math.radians(a))
             d += f"M{f(p[0])} {f(p[1])}L{f(q[0])} {f(q[1])}"
         s.stroke(d, 1.2)
+        flakes.append(d)
+    if name.endswith(".fill"):
+        cloud_layer(s, cloud)
+        snow = s.layer("secondary", SNOW)
+        for d in flakes:
+            snow.stroke(d, 1.2)
     return s
 
 
 @symbol("cloud.bolt.rain", "cloud.bolt.rain.fill")
 def cloud_bolt_rain(name):
     s = Sym()
-    upper_cloud(s, name.endswith(".fill"))
-    s.fill("M12.9 16.6L9.4 20.2H12L10.9 23.2L14.9 19H12.3L13.6 16.6Z", soft=0.5)
-    s.stroke("M7.2 17.6l-1.1 3.4M18.2 17.6l-1.1 3.4")
+    cloud = upper_cloud(s, name.endswith(".fill"))
+    bolt = "M12.9 16.6L9.4 20.2H12L10.9 23.2L14.9 19H12.3L13.6 16.6Z"
+    rain = "M7.2 17.6l-1.1 3.4M18.2 17.6l-1.1 3.4"
+    s.fill(bolt, soft=0.5)
+    s.stroke(rain)
+    if name.endswith(".fill"):
+        cloud_layer(s, cloud)
+        s.layer("secondary", BOLT).fill(bolt, soft=0.5)
+        s.layer("tertiary", RAIN).stroke(rain)
     return s
 
 

@@ -4,16 +4,23 @@
 #include "main/core/base/Fonts.h"
 #include "platform/view/Geometry.h"
 #include "platform/view/Paint.h"
+#include "platform/view/Symbols.h"
 
 #include <optional>
 
 namespace kb::view {
 
 enum class TextCase : unsigned char { none, upper, lower };
+using SymbolRenderingMode = Symbols::RenderingMode;
 
 struct Environment {
     Font font = Fonts::system(13, FontWeight::regular, FontDesign::standard);
     Paint foreground = QColor(Qt::black);
+    // The palette's colours for symbols' secondary and tertiary layers (SwiftUI's
+    // foregroundStyle(_:_:_:)); set and cleared together with the foreground.
+    std::optional<QColor> secondaryForeground;
+    std::optional<QColor> tertiaryForeground;
+    SymbolRenderingMode symbolRenderingMode = SymbolRenderingMode::monochrome;
     std::optional<int> lineLimit;      // nullopt: unlimited
     double minimumScaleFactor = 1;     // 0 < f ≤ 1
     double tracking = 0;               // points added between characters
@@ -31,6 +38,9 @@ struct Environment {
 struct EnvironmentPatch {
     std::optional<Font> font;
     std::optional<Paint> foreground;
+    std::optional<QColor> secondaryForeground;  // with `foreground` only
+    std::optional<QColor> tertiaryForeground;   // with `foreground` only
+    std::optional<SymbolRenderingMode> symbolRenderingMode;
     std::optional<std::optional<int>> lineLimit;
     std::optional<double> minimumScaleFactor;
     std::optional<double> tracking;
@@ -42,7 +52,12 @@ struct EnvironmentPatch {
 
     void applyTo(Environment& e) const {
         if (font) e.font = *font;
-        if (foreground) e.foreground = *foreground;
+        if (foreground) {
+            e.foreground = *foreground;
+            e.secondaryForeground = secondaryForeground;
+            e.tertiaryForeground = tertiaryForeground;
+        }
+        if (symbolRenderingMode) e.symbolRenderingMode = *symbolRenderingMode;
         if (lineLimit) e.lineLimit = *lineLimit;
         if (minimumScaleFactor) e.minimumScaleFactor = *minimumScaleFactor;
         if (tracking) e.tracking = *tracking;
@@ -55,14 +70,19 @@ struct EnvironmentPatch {
     // Adds the fields of an outer modifier that this (inner) patch does not set.
     void addOuter(const EnvironmentPatch& o) {
         auto take = [](auto& mine, const auto& theirs) { if (!mine && theirs) mine = theirs; };
-        take(font, o.font); take(foreground, o.foreground); take(lineLimit, o.lineLimit);
+        if (!foreground && o.foreground) {
+            foreground = o.foreground;
+            secondaryForeground = o.secondaryForeground;
+            tertiaryForeground = o.tertiaryForeground;
+        }
+        take(font, o.font); take(symbolRenderingMode, o.symbolRenderingMode); take(lineLimit, o.lineLimit);
         take(minimumScaleFactor, o.minimumScaleFactor); take(tracking, o.tracking);
         take(monospacedDigit, o.monospacedDigit); take(textCase, o.textCase);
         take(strikethrough, o.strikethrough); take(multilineAlignment, o.multilineAlignment);
         take(motionActive, o.motionActive);
     }
     bool empty() const {
-        return !font && !foreground && !lineLimit && !minimumScaleFactor && !tracking && !monospacedDigit &&
+        return !font && !foreground && !symbolRenderingMode && !lineLimit && !minimumScaleFactor && !tracking && !monospacedDigit &&
                !textCase && !strikethrough && !multilineAlignment && !motionActive;
     }
 };

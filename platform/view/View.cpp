@@ -826,14 +826,19 @@ public:
     QSizeF size(const Proposal& p, const Environment& env, LayoutContext&) const override {
         return resizing_.size(Symbols::naturalSize(name_, env.font.size, weight(env)), p);
     }
+    static Symbols::Style style(const Environment& e) {
+        return {e.symbolRenderingMode, e.foreground.representativeColor(), e.secondaryForeground, e.tertiaryForeground};
+    }
     void paint(const LayoutBox& box, PaintContext& pc) const override {
         if (box.rect.isEmpty() || !std::isfinite(box.rect.width()) || !std::isfinite(box.rect.height())) return;
-        Symbols::draw(pc.painter, name_, box.rect, box.env->foreground.representativeColor(), weight(*box.env));
+        Symbols::draw(pc.painter, name_, box.rect, style(*box.env), weight(*box.env));
     }
     std::optional<size_t> paintKey(const LayoutBox& box) const override {
         // All a symbol's drawing depends on besides its box.
-        return qHashMulti(0, name_, box.env->foreground.representativeColor().rgba64(), int(weight(*box.env)),
-                          box.rect.width(), box.rect.height());
+        const Symbols::Style s = style(*box.env);
+        const auto colour = [](const std::optional<QColor>& c) { return c ? quint64(c->rgba64()) : quint64(0); };
+        return qHashMulti(0, name_, int(s.mode), s.primary.rgba64(), colour(s.secondary), colour(s.tertiary),
+                          int(weight(*box.env)), box.rect.width(), box.rect.height());
     }
     QString dumpText(const LayoutBox&) const override { return name_; }
 };
@@ -1666,6 +1671,18 @@ View View::drawingGroup() const { return wrap<DrawingGroupNode>(*this); }
 
 View View::font(const Font& f) const { EnvironmentPatch p; p.font = f; return withPatch(*this, p); }
 View View::foreground(const Paint& paint) const { EnvironmentPatch p; p.foreground = paint; return withPatch(*this, p); }
+View View::foreground(const Paint& primary, const QColor& secondary, std::optional<QColor> tertiary) const {
+    EnvironmentPatch p;
+    p.foreground = primary;
+    p.secondaryForeground = secondary;
+    p.tertiaryForeground = tertiary;
+    return withPatch(*this, p);
+}
+View View::symbolRenderingMode(SymbolRenderingMode mode) const {
+    EnvironmentPatch p;
+    p.symbolRenderingMode = mode;
+    return withPatch(*this, p);
+}
 View View::lineLimit(std::optional<int> lines) const { EnvironmentPatch p; p.lineLimit = lines; return withPatch(*this, p); }
 View View::minimumScaleFactor(double f) const {
     EnvironmentPatch p;

@@ -99,6 +99,8 @@ public:
     // Environment (text style and foreground for the whole subtree; the nearest setting wins).
     View font(const Font& f) const;
     View foreground(const Paint& p) const;
+    // A palette for symbols: `primary` is also the foreground of everything else.
+    View foreground(const Paint& primary, const QColor& secondary, std::optional<QColor> tertiary = std::nullopt) const;
     View lineLimit(std::optional<int> lines) const;
     View minimumScaleFactor(double f) const;
     View tracking(double points) const;
@@ -118,6 +120,7 @@ public:
     View trim(double from, double to) const;
 
     // Images and symbols.
+    View symbolRenderingMode(SymbolRenderingMode mode) const;
     View resizable() const;
     View aspectRatio(ContentMode mode) const;
     View scaledToFit() const { return resizable().aspectRatio(ContentMode::fit); }

@@ -275,8 +275,10 @@ Weather::Model Weather::model(const std::optional<WeatherSnapshot>& snapshot, co
 
 namespace {
 
-// A condition symbol; symbols are drawn in one colour, the face's ink.
-View conditionSymbol(const QString& name, double size) { return symbol(name).font(Fonts::sf(size)); }
+// A condition symbol in its own colours.
+View conditionSymbol(const QString& name, double size) {
+    return symbol(name).symbolRenderingMode(SymbolRenderingMode::multicolor).font(Fonts::sf(size));
+}
 
 }  // namespace
 

@@ -26,14 +26,6 @@ QString percentSign(double fraction) { return Units::percent(fraction) + QLatin1
 // A share of one processor as the till prints it; what is not a number prints as none.
 QString tillFigure(double value) { return formatFixed(std::isfinite(value) ? value : 0.0, 1); }
 
-// The colour a weather symbol is drawn in on the snapshot, standing in for its own colours: the
-// sun golden, the moon pale yellow, clouds and rain white against the sky.
-QColor symbolColour(const QString& name) {
-    if (name.startsWith(QLatin1String("sun"))) return srgb(1.0, 0.78, 0.1);
-    if (name.startsWith(QLatin1String("moon"))) return srgb(1.0, 0.93, 0.6);
-    return QColor(Qt::white);
-}
-
 }  // namespace
 
 // MARK: Clock
@@ -291,7 +283,8 @@ View Polaroid::content(const std::optional<WeatherSnapshot>& snapshot, const QSt
     return hstack(VAlign::center, 14, {
                zstack({
                    rectangle().fill(LinearGradient{evenStops({top, bottom})}).id(QStringLiteral("cork.polaroid.sky")),
-                   symbol(name).font(Fonts::sf(42)).foreground(symbolColour(name)).id(QStringLiteral("cork.polaroid.symbol")),
+                   symbol(name).symbolRenderingMode(SymbolRenderingMode::multicolor).font(Fonts::sf(42))
+                       .id(QStringLiteral("cork.polaroid.symbol")),
                })
                    .frame(104, 104)
                    .id(QStringLiteral("cork.polaroid.photo"))

@@ -46,12 +46,9 @@ QString shortTime(const QDateTime& moment, const QLocale& locale) {
     return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
 }
 
-// Weather symbols drawn in their own colours where the symbol set has one layer to colour: the
-// sun alone is yellow; the others keep the inherited ink.
+// Weather symbols in their own colours (multicolour).
 View weatherSymbol(const QString& name, double size) {
-    View v = symbol(name).font(systemFont(size));
-    if (name.startsWith(QStringLiteral("sun."))) v = v.foreground(yellow);
-    return v;
+    return symbol(name).symbolRenderingMode(SymbolRenderingMode::multicolor).font(systemFont(size));
 }
 
 QString percentSign(double fraction) { return Units::percent(fraction) + QLatin1Char('%'); }

@@ -137,7 +137,8 @@ View Weather::content(const std::optional<WeatherSnapshot>& snapshot, const QStr
     // The sun keeps its 96-point box while drawn at 0.85 of it: it overhangs the sky's frame.
     const View sky = showsSun(s.code, s.isDay)
                          ? Sun{}.body().scaleEffect(0.85)
-                         : symbol(WeatherCode::symbol(s.code, s.isDay)).font(Fonts::sf(50)).foreground(cream)
+                         : symbol(WeatherCode::symbol(s.code, s.isDay)).symbolRenderingMode(SymbolRenderingMode::palette)
+                               .font(Fonts::sf(50)).foreground(cream, mustard())
                                .id(QStringLiteral("groove.weather.symbol"));
     const std::array<QColor, 3> colours = stripes();
     Views days;

@@ -478,7 +478,8 @@ View Weather::content(const std::optional<WeatherSnapshot>& snapshot, const QStr
         hstack(VAlign::top, 8, {
             text(Units::degrees(s.temperature, locale)).font(didot(62)).foreground(ink).lineLimit(1).minimumScaleFactor(0.6)
                 .id(QStringLiteral("grove.weather.temperature")),
-            symbol(WeatherCode::symbol(s.code, s.isDay)).font(Fonts::sf(24, FontWeight::light)).foreground(sage)
+            symbol(WeatherCode::symbol(s.code, s.isDay)).symbolRenderingMode(SymbolRenderingMode::hierarchical)
+                .font(Fonts::sf(24, FontWeight::light)).foreground(sage)
                 .padding(Edge::top, 12)
                 .id(QStringLiteral("grove.weather.symbol")),
         }),
@@ -494,7 +495,8 @@ View Weather::content(const std::optional<WeatherSnapshot>& snapshot, const QStr
                            text(locale.dayName(day.date.date().dayOfWeek(), QLocale::ShortFormat)).font(hoefler(12)).lineLimit(1)
                                .frame(30, std::nullopt, Alignment::leading)
                                .id(QStringLiteral("grove.weather.weekday")),
-                           symbol(WeatherCode::symbol(day.code, true)).font(Fonts::sf(11)).foreground(sage).frame(16, std::nullopt)
+                           symbol(WeatherCode::symbol(day.code, true)).symbolRenderingMode(SymbolRenderingMode::hierarchical)
+                               .font(Fonts::sf(11)).foreground(sage).frame(16, std::nullopt)
                                .id(QStringLiteral("grove.weather.daySymbol")),
                            text(Units::degrees(day.high, locale)).font(didot(12, true)).lineLimit(1).fixedSize()
                                .id(QStringLiteral("grove.weather.high")),

@@ -362,7 +362,8 @@ View Weather::body() const {
     const WeatherSnapshot& s = *snapshot;
     const View sky = showsSun(s.code, s.isDay)
                          ? RetroSun{}.body().frame(78, 78)
-                         : symbol(WeatherCode::symbol(s.code, s.isDay)).font(Fonts::sf(54)).foreground(cyan)
+                         : symbol(WeatherCode::symbol(s.code, s.isDay)).symbolRenderingMode(SymbolRenderingMode::palette)
+                               .font(Fonts::sf(54)).foreground(cyan, pink())
                                .shadow(kb::withOpacity(cyan, 0.8), 8)
                                .id(QStringLiteral("neon.weather.symbol"));
     Views days;

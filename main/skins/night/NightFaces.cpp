@@ -444,7 +444,8 @@ View Weather::body() const {
                hstack(VAlign::center, 14, {
                    text(Units::degrees(s.temperature)).font(look.number(60)).id(QStringLiteral("night.weather.temperature")),
                    vstack(HAlign::leading, 3, {
-                       symbol(WeatherCode::symbol(s.code, s.isDay)).font(Fonts::sf(22, FontWeight::light))
+                       symbol(WeatherCode::symbol(s.code, s.isDay)).symbolRenderingMode(SymbolRenderingMode::hierarchical)
+                           .font(Fonts::sf(22, FontWeight::light))
                            .foreground(look.accent)
                            .shadow(kb::withOpacity(look.accent, 0.6), 6)
                            .id(QStringLiteral("night.weather.symbol")),

@@ -30,14 +30,6 @@ View caption(const QString& title) {
 // A screen's content inside the window's frame.
 View screen(const View& content) { return content.padding(Edge::horizontal, inset).padding(Edge::vertical, insetV); }
 
-// The colour a weather symbol is drawn in, standing in for its own colours: the sun golden, the
-// moon pale, clouds, rain and snow white against the blue.
-QColor weatherColour(const QString& name) {
-    if (name.startsWith(QLatin1String("sun"))) return srgb(1.0, 0.8, 0.15);
-    if (name.startsWith(QLatin1String("moon"))) return srgb(1.0, 0.94, 0.62);
-    return QColor(Qt::white);
-}
-
 }  // namespace
 
 // MARK: Clock
@@ -334,7 +326,7 @@ View Weather::content(const std::optional<WeatherSnapshot>& snapshot, const QStr
                       text(QStringLiteral("WORLD MAP \u00b7 ") + s.place.toUpper()).font(pixel(12)).foreground(gold()).lineLimit(1)
                           .id(QStringLiteral("quest.weather.title")),
                       hstack(VAlign::center, 14, {
-                          symbol(name).font(Fonts::sf(44)).foreground(weatherColour(name)).frame(60, std::nullopt)
+                          symbol(name).symbolRenderingMode(SymbolRenderingMode::multicolor).font(Fonts::sf(44)).frame(60, std::nullopt)
                               .id(QStringLiteral("quest.weather.symbol")),
                           vstack(HAlign::leading, 0, {
                               text(Units::degrees(s.temperature)).font(pixel(44)).lineLimit(1).minimumScaleFactor(0.6)
