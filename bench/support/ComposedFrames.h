@@ -49,7 +49,7 @@ inline void composedFrames(benchmark::State& state, const view::View& tile, QSiz
         const auto own = frame.art->plate(place.size, place.scale);
         plateKB = (double(mallinfo2().uordblks) - double(heapBefore)) / 1024;
     }
-    layers.plate = sharedPlate(*frame.art, place.size, place.scale);
+    layers.plate = sharedPlate(frame.art, place.size, place.scale);
     layers.origin = place.origin;
     layers.area = layers.plate->area().translated(place.origin) & img.rect();
     step.area = layers.area;

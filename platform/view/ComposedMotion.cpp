@@ -37,7 +37,7 @@ public:
         if (!art_) return 0;
         return qHashMulti(art_->key(), static_cast<const FrameData*>(box.data.get())->t);
     }
-    const MotionArt* art() const { return art_.get(); }
+    const std::shared_ptr<const MotionArt>& art() const { return art_; }
     QRectF inkBounds(const LayoutBox& box, const QRectF& children) const override {
         const QRectF own = art_ ? box.rect.marginsAdded(art_->spill()) : box.rect;
         return own.united(children);
@@ -59,7 +59,7 @@ public:
         const bool straight = toDevice.type() <= QTransform::TxScale && p.opacity() == 1 &&
                               p.compositionMode() == QPainter::CompositionMode_SourceOver && image &&
                               image->format() == QImage::Format_ARGB32_Premultiplied;
-        const auto plate = sharedPlate(*art_, place.size, place.scale);
+        const auto plate = sharedPlate(art_, place.size, place.scale);
         if (straight) {
             // Straight into the picture, over what was drawn before it, inside the painter's clip.
             if (p.hasClipping()) {
@@ -112,11 +112,12 @@ ComposedPlace composedPlace(const QRectF& rect, const QTransform& toDevice) {
             std::sqrt(std::abs(toDevice.determinant()))};
 }
 
-std::shared_ptr<const MotionPlate> sharedPlate(const MotionArt& art, QSize size, double scale) {
+std::shared_ptr<const MotionPlate> sharedPlate(const std::shared_ptr<const MotionArt>& art, QSize size, double scale) {
     // A few plates for the sizes on screen (a desktop of signs holds a dozen): each window of one
-    // size and look takes the same.
+    // size and look takes the same. The art is kept with its plate, to be compared where a key matches.
     struct Kept {
         size_t key;
+        std::shared_ptr<const MotionArt> art;
         QSize size;
         double scale;
         std::shared_ptr<const MotionPlate> plate;
@@ -124,10 +125,10 @@ std::shared_ptr<const MotionPlate> sharedPlate(const MotionArt& art, QSize size,
     static std::list<Kept> kept;
     static std::mutex guard;  // render jobs paint on several threads
     constexpr size_t keptPlates = 24;
-    const size_t key = art.key();
+    const size_t key = art->key();
     const auto find = [&]() -> std::shared_ptr<const MotionPlate> {
         for (auto it = kept.begin(); it != kept.end(); ++it)
-            if (it->key == key && it->size == size && it->scale == scale) {
+            if (it->key == key && it->size == size && it->scale == scale && *it->art == *art) {
                 kept.splice(kept.begin(), kept, it);
                 return kept.front().plate;
             }
@@ -138,10 +139,10 @@ std::shared_ptr<const MotionPlate> sharedPlate(const MotionArt& art, QSize size,
         if (auto plate = find()) return plate;
     }
     // Made outside the lock: a plate may draw views of its own.
-    auto made = art.plate(size, scale);
+    auto made = art->plate(size, scale);
     const std::lock_guard<std::mutex> lock(guard);
     if (auto plate = find()) return plate;
-    kept.push_front({key, size, scale, std::move(made)});
+    kept.push_front({key, art, size, scale, std::move(made)});
     if (kept.size() > keptPlates) kept.pop_back();
     return kept.front().plate;
 }

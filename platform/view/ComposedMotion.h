@@ -16,6 +16,9 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <tuple>
+#include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -49,18 +52,48 @@ public:
     virtual bool sameFrame(double a, double b) const { return a == b; }
 };
 
+// An art's type is its identity: two arts make the same plates and frames only where they are of
+// one type and their values are equal, so an art class copied to make another never shares the
+// pixels of the one it was copied from.
 class MotionArt {
 public:
     virtual ~MotionArt() = default;
     // A plate for a box of `size` device pixels, `scale` device pixels to a point.
     virtual std::shared_ptr<const MotionPlate> plate(QSize size, double scale) const = 0;
-    // Equal keys make equal plates and frames (plates are shared between windows).
-    virtual size_t key() const = 0;
+    // Whether `other` makes the same plates and frames (plates are shared between windows).
+    bool operator==(const MotionArt& other) const { return typeid(*this) == typeid(other) && sameValue(other); }
+    // A hash of the same: equal arts have equal keys; equal keys are compared before a plate is shared.
+    size_t key() const { return qHashMulti(std::type_index(typeid(*this)).hash_code(), valueKey()); }
     // Rectangles of the box (points, its top-left corner at 0, 0) that the frame at `t` does not
     // draw in.
     virtual std::vector<QRectF> holes(QSizeF, double /*t*/) const { return {}; }
     // How far beyond the box its frames may draw (points): a shadow, a hop.
     virtual QMarginsF spill() const { return {}; }
+
+protected:
+    // A hash of the art's value, and whether `other`, an art of this very type, has an equal one.
+    virtual size_t valueKey() const = 0;
+    virtual bool sameValue(const MotionArt& other) const = 0;
+};
+
+// Art whose value is what `Self::value()` returns: a tuple of what its plates are made from (empty
+// for an art that is all its type).
+template <class Self>
+class ValuedArt : public MotionArt {
+protected:
+    size_t valueKey() const override {
+        return std::apply(
+            [](const auto&... v) {
+                size_t h = 0;
+                ((h = qHashMulti(h, v)), ...);
+                return h;
+            },
+            self().value());
+    }
+    bool sameValue(const MotionArt& other) const override { return self().value() == static_cast<const Self&>(other).value(); }
+
+private:
+    const Self& self() const { return static_cast<const Self&>(*this); }
 };
 
 // Art whose plates are made from one value (a colour, a climb) and the box: `Plate` is built from
@@ -68,14 +101,14 @@ public:
 template <class Plate, class Value>
 class ArtOf : public MotionArt {
 public:
-    ArtOf(size_t kind, Value value) : kind_(kind), value_(std::move(value)) {}
+    explicit ArtOf(Value value) : value_(std::move(value)) {}
     std::shared_ptr<const MotionPlate> plate(QSize size, double scale) const override {
         return std::make_shared<Plate>(value_, size, scale);
     }
-    size_t key() const override { return qHashMulti(kind_, value_); }
 
 protected:
-    size_t kind_;
+    size_t valueKey() const override { return qHash(value_); }
+    bool sameValue(const MotionArt& other) const override { return value_ == static_cast<const ArtOf&>(other).value_; }
     Value value_;
 };
 
@@ -84,7 +117,7 @@ View composedMotion(std::shared_ptr<const MotionArt> art, const QDateTime& date)
 
 // The art and the frame's time of a composed motion's box; nullopt for any other box.
 struct ComposedFrame {
-    const MotionArt* art = nullptr;
+    std::shared_ptr<const MotionArt> art;
     double t = 0;
 };
 std::optional<ComposedFrame> composedFrameOf(const LayoutBox& box);
@@ -108,8 +141,9 @@ struct ComposedPlace {
 };
 ComposedPlace composedPlace(const QRectF& rect, const QTransform& toDevice);
 
-// The plate of `art` for a size and scale, shared while some window keeps it.
-std::shared_ptr<const MotionPlate> sharedPlate(const MotionArt& art, QSize size, double scale);
+// The plate of `art` for a size and scale, shared while some window keeps it: the plate of an equal
+// art (an equal key alone is not enough).
+std::shared_ptr<const MotionPlate> sharedPlate(const std::shared_ptr<const MotionArt>& art, QSize size, double scale);
 
 // Pixels of a region of a picture kept row by row, to be put back or laid over it again, whole or
 // inside a part of the region, in time that follows the pixels touched. Premultiplied ARGB32.

@@ -507,7 +507,7 @@ QRegion ViewHost::findComposed() {
             c.nextMs = std::find_if(going.begin(), going.end(), [&](const auto& g) { return g.first == f.timeline; })->second;
         }
         c.layers.origin = place.origin;
-        c.layers.plate = sharedPlate(*frame.art, place.size, place.scale);
+        c.layers.plate = sharedPlate(frame.art, place.size, place.scale);
         c.layers.area = c.layers.plate->area().translated(place.origin) & picture_.rect();
         if (c.layers.area.isEmpty()) continue;
         c.shown = pointsHolding(c.layers.area, whole);

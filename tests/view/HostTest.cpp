@@ -1016,10 +1016,10 @@ private:
     QSize size_;
     QRegion area_;
 };
-class TestRingArt final : public MotionArt {
+class TestRingArt final : public ValuedArt<TestRingArt> {
 public:
     std::shared_ptr<const MotionPlate> plate(QSize size, double) const override { return std::make_shared<TestRingPlate>(size); }
-    size_t key() const override { return 0x7e57; }
+    std::tuple<> value() const { return {}; }
     std::vector<QRectF> holes(QSizeF size, double) const override { return {QRectF(3, 3, size.width() - 6, size.height() - 6)}; }
 };
 }  // namespace

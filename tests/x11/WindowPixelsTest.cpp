@@ -243,10 +243,10 @@ private:
     std::vector<uchar> mask_;
     QRegion area_;
 };
-class RoundRingArt final : public MotionArt {
+class RoundRingArt final : public ValuedArt<RoundRingArt> {
 public:
     std::shared_ptr<const MotionPlate> plate(QSize size, double) const override { return std::make_shared<RoundRingPlate>(size); }
-    size_t key() const override { return 0x52494e47; }
+    std::tuple<> value() const { return {}; }
     std::vector<QRectF> holes(QSizeF size, double) const override { return {QRectF(27, 27, size.width() - 54, size.height() - 54)}; }
 };
 }  // namespace

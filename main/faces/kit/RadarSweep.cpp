@@ -246,14 +246,14 @@ private:
     QRegion area_;
 };
 
-class SweepArt final : public view::MotionArt {
+class SweepArt final : public view::ValuedArt<SweepArt> {
 public:
     // In 8 bits a channel, as the key has it: equal keys draw equal sweeps.
     SweepArt(QColor color, double period) : color_(QColor::fromRgba(color.rgba())), period_(period) {}
     std::shared_ptr<const view::MotionPlate> plate(QSize size, double scale) const override {
         return std::make_shared<SweepPlate>(color_, period_, size, scale);
     }
-    size_t key() const override { return qHashMulti(0x52414452, color_.rgba(), period_); }
+    auto value() const { return std::tuple(color_.rgba(), period_); }
     std::vector<QRectF> holes(QSizeF size, double t) const override {
         // Everything but the box of the wedge and its line: a step redraws what it leaves and enters.
         const int n = RadarSweep::frames(period_);

@@ -105,7 +105,7 @@ void drawBeam(QPainter& p, QSizeF size, const QColor& accent, int k) {
     p.fillPath(wedge, fill);
 }
 
-class BeamArt final : public MotionArt {
+class BeamArt final : public ValuedArt<BeamArt> {
 public:
     // In 8 bits a channel, as the key has it: equal keys draw equal beams.
     explicit BeamArt(QColor accent) : accent_(QColor::fromRgba(accent.rgba())) {}
@@ -115,7 +115,7 @@ public:
             size, scale, SonarBeam::frames, [accent](QPainter& p, QSizeF box, int k) { drawBeam(p, box, accent, k); },
             SonarBeam::frame);
     }
-    size_t key() const override { return qHashMulti(0x534f4e, accent_.rgba()); }
+    auto value() const { return std::tuple(accent_.rgba()); }
     std::vector<QRectF> holes(QSizeF size, double t) const override {
         // Everything but the wedge's bounding box: a step redraws the wedges it leaves and enters.
         const double theta = 9.0 * SonarBeam::frame(t);
@@ -219,7 +219,7 @@ private:
 }  // namespace
 
 View BallastBubbles::body() const {
-    return Motion::composed(std::make_shared<const ArtOf<BubblesPlate, double>>(0x425542, rise), fps);
+    return Motion::composed(std::make_shared<const ArtOf<BubblesPlate, double>>(rise), fps);
 }
 
 }  // namespace kb::AbyssSkin

@@ -143,13 +143,13 @@ private:
     QRegion area_;
 };
 
-class SheenArt final : public MotionArt {
+class SheenArt final : public ValuedArt<SheenArt> {
 public:
     explicit SheenArt(const Gel::Growth& growth) : growth_(growth) {}
     std::shared_ptr<const MotionPlate> plate(QSize size, double scale) const override {
         return std::make_shared<SheenPlate>(growth_, size, scale);
     }
-    size_t key() const override { return qHashMulti(0x4145524f, growth_.value, growth_.since, growth_.rate); }
+    auto value() const { return std::tuple(growth_.value, growth_.since, growth_.rate); }
 
 private:
     Gel::Growth growth_;

@@ -74,7 +74,7 @@ private:
 
 class ActivityArt final : public ArtOf<ActivityPlate, QRgb> {
 public:
-    explicit ActivityArt(const QColor& colour) : ArtOf(0x41435459, colour.rgba()) {}
+    explicit ActivityArt(const QColor& colour) : ArtOf(colour.rgba()) {}
 };
 
 }  // namespace

@@ -115,14 +115,14 @@ void drawNeedle(QPainter& p, QSizeF size, double heading) {
 }
 
 // The needle's sixty steps, each drawn once for the rose's size and laid over the card beneath.
-class NeedleArt final : public MotionArt {
+class NeedleArt final : public ValuedArt<NeedleArt> {
 public:
     std::shared_ptr<const MotionPlate> plate(QSize size, double scale) const override {
         return std::make_shared<KeptFramesPlate>(
             size, scale, 60, [](QPainter& p, QSizeF box, int k) { drawNeedle(p, box, CompassRose::stepHeading(k)); },
             [](double t) { return CompassRose::step(t); });
     }
-    size_t key() const override { return 0x4e4f5254; }
+    std::tuple<> value() const { return {}; }
     std::vector<QRectF> holes(QSizeF size, double) const override { return holesAround(QRectF(QPointF(), size), needleReach(size)); }
 };
 

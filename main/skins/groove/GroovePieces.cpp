@@ -150,13 +150,13 @@ private:
     QImage flat_;
 };
 
-class LabelArt final : public MotionArt {
+class LabelArt final : public ValuedArt<LabelArt> {
 public:
     LabelArt(QImage cover, QColor accent) : cover_(std::move(cover)), accent_(accent) {}
     std::shared_ptr<const MotionPlate> plate(QSize size, double scale) const override {
         return std::make_shared<LabelPlate>(cover_.isNull() ? Record::printedLabel() : Artwork{.cover = cover_}.view(), size, scale);
     }
-    size_t key() const override { return qHashMulti(0x47524c42, cover_.isNull() ? 0 : cover_.cacheKey(), accent_.rgba()); }
+    auto value() const { return std::tuple(cover_.isNull() ? 0 : cover_.cacheKey(), accent_.rgba()); }
 
 private:
     QImage cover_;
@@ -180,21 +180,21 @@ private:
 };
 
 // The label is kept for its look alone, so a new reading of the same track (every poll) finds it.
-class RecordArt final : public MotionArt {
+class RecordArt final : public ValuedArt<RecordArt> {
 public:
     RecordArt(QImage cover, QColor accent, std::optional<NowPlaying> track)
-        : label_(std::move(cover), accent), track_(std::move(track)) {}
+        : label_(std::make_shared<const LabelArt>(std::move(cover), accent)), track_(std::move(track)) {}
     std::shared_ptr<const MotionPlate> plate(QSize size, double scale) const override {
         return std::make_shared<TurningPlate>(sharedPlate(label_, size, scale), track_);
     }
-    size_t key() const override {
-        if (!track_) return qHashMulti(0x47525244, label_.key());
-        return qHashMulti(0x47525244, label_.key(), track_->position, track_->duration, track_->isPlaying,
-                          track_->sampledAt.toMSecsSinceEpoch());
+    auto value() const {
+        if (!track_) return std::tuple_cat(label_->value(), std::tuple(false, 0.0, 0.0, false, qint64(0)));
+        return std::tuple_cat(label_->value(), std::tuple(true, track_->position, track_->duration, track_->isPlaying,
+                                                          track_->sampledAt.toMSecsSinceEpoch()));
     }
 
 private:
-    LabelArt label_;
+    std::shared_ptr<const LabelArt> label_;
     std::optional<NowPlaying> track_;
 };
 

@@ -164,12 +164,12 @@ private:
     std::vector<Pose> left_, right_;
 };
 
-class SprigsArt final : public MotionArt {
+class SprigsArt final : public ValuedArt<SprigsArt> {
 public:
     std::shared_ptr<const MotionPlate> plate(QSize size, double scale) const override {
         return std::make_shared<SprigsPlate>(size, scale);
     }
-    size_t key() const override { return qHashMulti(0x47524f56, Clock::swayStep, Clock::maxSway); }
+    std::tuple<> value() const { return {}; }
     std::vector<QRectF> holes(QSizeF size, double) const override {
         // Between the two sprigs, clear of the reach of their leaves: the weekday.
         const double side = Clock::sprigSize.width() + 6;

@@ -243,13 +243,13 @@ private:
     QRegion area_;
 };
 
-class NeedleArt final : public MotionArt {
+class NeedleArt final : public ValuedArt<NeedleArt> {
 public:
     NeedleArt(double value, int letters) : value_(value), letters_(letters) {}
     std::shared_ptr<const MotionPlate> plate(QSize size, double scale) const override {
         return std::make_shared<NeedlePlate>(value_, letters_, size, scale);
     }
-    size_t key() const override { return qHashMulti(0x4e45454e, value_, letters_); }
+    auto value() const { return std::tuple(value_, letters_); }
 
 private:
     double value_;

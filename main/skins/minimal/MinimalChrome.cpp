@@ -121,7 +121,7 @@ private:
 
 class RimArt final : public ArtOf<RimPlate, double> {
 public:
-    explicit RimArt(double corner) : ArtOf(0x52494d, corner) {}
+    explicit RimArt(double corner) : ArtOf(corner) {}
     std::vector<QRectF> holes(QSizeF size, double) const override {
         // Inside the border, clear of its corners.
         const double in = value_ * 0.5 + 1.5;

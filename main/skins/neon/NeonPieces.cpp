@@ -94,7 +94,7 @@ private:
     QRegion area_;
 };
 
-class SignArt final : public MotionArt {
+class SignArt final : public ValuedArt<SignArt> {
 public:
     explicit SignArt(const Sign& s)
         : sign_(s), spill_(inkBeyond(s, QSizeF(8192, 8192)) + QMarginsF(2, 2, 2, 2)) {
@@ -103,7 +103,7 @@ public:
     std::shared_ptr<const MotionPlate> plate(QSize size, double scale) const override {
         return std::make_shared<SignPlate>(sign_, size, scale);
     }
-    size_t key() const override { return qHashMulti(0x5349474e, sign_.text, sign_.size, sign_.color.rgba(), sign_.tilt); }
+    auto value() const { return std::tuple(sign_.text, sign_.size, sign_.color.rgba(), sign_.tilt); }
     QMarginsF spill() const override { return spill_; }
 
 private:

@@ -44,7 +44,7 @@ View lettering(const Glitch& g, const QColor& colour) {
 }
 
 // The two poses drawn once for a label's box grown by its reach, and kept.
-class GlitchArt final : public MotionArt {
+class GlitchArt final : public ValuedArt<GlitchArt> {
 public:
     explicit GlitchArt(Glitch g) : g_(std::move(g)), schedule_(BurstMotion{.period = Glitch::period, .seed = Glitch::seed(g_.text), .fps = 0}.schedule()) {}
     std::shared_ptr<const MotionPlate> plate(QSize size, double scale) const override {
@@ -61,8 +61,9 @@ public:
             [text](double t) { return Glitch::glitching(text, t) ? 1 : 0; },
             [sched](double t) { return sched.next(t).value_or(INFINITY); });
     }
-    size_t key() const override {
-        return qHashMulti(0x474c4954, g_.text, g_.font.requestedName, g_.font.size, g_.split, g_.color.rgba());
+    auto value() const {
+        const Font& f = g_.font;
+        return std::tuple(g_.text, f.requestedName, f.family, f.weight, f.italic, f.stretch, f.size, g_.split, g_.color.rgba());
     }
 
 private:
@@ -197,7 +198,7 @@ double LiveSquare::opacity(double t) {
 }
 
 View LiveSquare::body() const {
-    class SquareArt final : public MotionArt {
+    class SquareArt final : public ValuedArt<SquareArt> {
     public:
         std::shared_ptr<const MotionPlate> plate(QSize size, double scale) const override {
             return std::make_shared<KeptFramesPlate>(
@@ -206,7 +207,7 @@ View LiveSquare::body() const {
                 [](double t) { return opacity(t) < 1 ? 1 : 0; },
                 [](double t) { return (std::floor(t * 1.5) + 1) / 1.5; });
         }
-        size_t key() const override { return 0x4c495645; }
+        std::tuple<> value() const { return {}; }
     };
     static const auto art = std::make_shared<const SquareArt>();
     return Motion::composed(art, fps).frame(side, side).id(QStringLiteral("overdrive.live"));

@@ -173,7 +173,7 @@ View Cursor::body() const {
     // The window composes the hops itself, over the face kept beneath the hand.
     class HandArt final : public ArtOf<HandPlate, int> {
     public:
-        HandArt() : ArtOf(0x48414e44, 0) {}
+        HandArt() : ArtOf(0) {}
         QMarginsF spill() const override { return {0, 0, 2 + shadowOffset + 1, shadowOffset + 1}; }
     };
     static const auto art = std::make_shared<const HandArt>();
