@@ -9,6 +9,7 @@
 #include "main/services/SystemMonitor.h"
 #include "main/widgets/WidgetController.h"
 #include "main/widgets/WidgetManager.h"
+#include "platform/x11/X11WindowPuts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -38,6 +39,7 @@ double statusMiB(const char* field) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    kb::x11::X11WindowPuts::install();
     const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 60;
     const int redrawMs = argc > 2 ? std::max(0, atoi(argv[2])) : 1000;
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Tests of scripts/check-layers.py on small trees: it passes a tree whose areas include downwards,
-and fails one with a cycle between areas, one where platform/ reaches above main/core/base, and one
-where a skin's folder includes another skin's."""
+and fails one with a cycle between areas, one where platform/ reaches above main/core/base, one
+where a skin's folder includes another skin's, and one where the view kit includes the X11 backend or
+an X11 header."""
 import os
 import subprocess
 import sys
@@ -50,6 +51,13 @@ class CheckLayers(unittest.TestCase):
         status, out = run({**BASE, "main/skins/paper/PaperFaces.cpp": '#include "main/skins/neon/NeonPalette.h"\n'})
         self.assertEqual(status, 1)
         self.assertIn("main/skins/paper/PaperFaces.cpp -> main/skins/neon/NeonPalette.h", out)
+
+    def test_the_view_kit_including_the_window_system_fails(self):
+        for include in ('#include <xcb/xcb.h>\n', '#include "platform/x11/WindowPixels.h"\n'):
+            with self.subTest(include=include):
+                status, out = run({**BASE, "platform/x11/WindowPixels.h": "#pragma once\n", "platform/view/ViewHost.cpp": include})
+                self.assertEqual(status, 1)
+                self.assertIn("the view kit includes the window system: platform/view/ViewHost.cpp", out)
 
 
 if __name__ == "__main__":

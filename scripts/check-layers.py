@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Fails when the areas of main/ and platform/ include each other in a cycle, when platform/ reaches
-above main/core/base/, or when one skin's folder includes another's (main/skins/<skin>/: what two
-skins share lives in main/skins itself or below it). An area is a folder of main/ or platform/ with
+above main/core/base/, when one skin's folder includes another's (main/skins/<skin>/: what two
+skins share lives in main/skins itself or below it), or when the view kit (platform/view) includes
+the X11 backend or an X11 header: the backend implements the kit's interfaces, never the reverse. An area is a folder of main/ or platform/ with
 everything below it (main/skins with each skin's folder, platform/view); main/core/base is a layer
 of its own, and the files right in platform/ are one more. An #include "main/..." or "platform/..."
 is an edge from the including file's area to the included file's area.
@@ -14,6 +15,8 @@ import sys
 from collections import defaultdict
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"((?:main|platform)/[^"]+)"')
+# What the view kit may not include: it knows no window system.
+WINDOW_SYSTEM = re.compile(r'^\s*#\s*include\s+(?:<(?:xcb|X11)/[^>]+>|"platform/x11/[^"]+")')
 # What platform/ may use of main/: the leaves every layer shares.
 PLATFORM_MAY_USE = ("main/core/base",)
 
@@ -31,9 +34,10 @@ def skin_folder(path):
     return parts[2] if len(parts) > 3 and parts[:2] == ["main", "skins"] else None
 
 
-def include_graph(root, crossings=None):
+def include_graph(root, crossings=None, windowing=None):
     """Area edges; `crossings` (a list), when given, collects "file -> header" for every include of
-    one skin's folder from another's."""
+    one skin's folder from another's, and `windowing` every include of the window system in the view
+    kit."""
     edges = defaultdict(lambda: defaultdict(list))  # folder -> folder -> ["file -> header"]
     for top in ("main", "platform"):
         for folder, _, names in os.walk(os.path.join(root, top)):
@@ -44,6 +48,8 @@ def include_graph(root, crossings=None):
                 here = area(os.path.relpath(folder, root))
                 with open(path, encoding="utf-8", errors="replace") as f:
                     for line in f:
+                        if windowing is not None and here == "platform/view" and WINDOW_SYSTEM.match(line):
+                            windowing.append(f"{os.path.relpath(path, root)}: {line.strip()}")
                         m = INCLUDE.match(line)
                         if not m:
                             continue
@@ -103,12 +109,15 @@ def cycles(edges):
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
-    crossings = []
-    edges = include_graph(root, crossings)
+    crossings, windowing = [], []
+    edges = include_graph(root, crossings, windowing)
     failed = False
     for why in crossings:
         failed = True
         print(f"one skin's folder includes another's: {why}")
+    for why in windowing:
+        failed = True
+        print(f"the view kit includes the window system: {why}")
     for component in cycles(edges):
         failed = True
         members = set(component)

@@ -18,6 +18,7 @@
 #include "platform/TerminationSignals.h"
 #include "platform/UserDefaults.h"
 #include "platform/x11/DisplayCheck.h"
+#include "platform/x11/X11WindowPuts.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -119,6 +120,7 @@ int run(int argc, char** argv) {
     QApplication app(qtArgc, qtArgv);
     TerminationSignals::connectToApplication();
     Fonts::registerBundled();
+    x11::X11WindowPuts::install();
 
     if (match) {
         for (const Job& job : jobs()) {

@@ -4,6 +4,7 @@
 // test expects it (test::ExpectViewKitWarnings).
 #include "tests/support/TestSupport.h"
 #include "main/core/base/Fonts.h"
+#include "platform/x11/X11WindowPuts.h"
 
 #include <QApplication>
 #include <QTest>
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // Faces draw with the shipped fonts, as the application does, whatever the machine has.
     kb::Fonts::registerBundled();
+    // Window tests see the hosts send their pixels as the application's do.
+    kb::x11::X11WindowPuts::install();
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         // A window manager that has just started can leave the first window it sees unexposed;
         // wait until one window of ours shows before the tests map theirs.
