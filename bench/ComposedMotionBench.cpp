@@ -13,6 +13,7 @@
 #include "bench/support/SampleFaces.h"
 #include "main/skins/SkinChrome.h"
 #include "main/skins/SkinFaces.h"
+#include "main/skins/abyss/AbyssPieces.h"
 #include "main/skins/quest/QuestPieces.h"
 
 #include <benchmark/benchmark.h>
@@ -39,10 +40,10 @@ BENCHMARK(BM_PolarRimFrame)
     ->Args({2, int(WidgetKind::weather)})
     ->Unit(benchmark::kMicrosecond);
 
-void BM_AbyssSonarBeamFrame(benchmark::State& state) { composedFrames(state, Skin::abyss, WidgetKind::network, 10); }
+void BM_AbyssSonarBeamFrame(benchmark::State& state) { composedFrames(state, Skin::abyss, WidgetKind::network, AbyssSkin::SonarBeam::fps); }
 BENCHMARK(BM_AbyssSonarBeamFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
-void BM_AbyssBubblesFrame(benchmark::State& state) { composedFrames(state, Skin::abyss, WidgetKind::memory, 15); }
+void BM_AbyssBubblesFrame(benchmark::State& state) { composedFrames(state, Skin::abyss, WidgetKind::memory, AbyssSkin::BallastBubbles::fps); }
 BENCHMARK(BM_AbyssBubblesFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_CockpitSweepFrame(benchmark::State& state) { composedFrames(state, Skin::cockpit, WidgetKind::weather, 15); }

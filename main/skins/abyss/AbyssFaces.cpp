@@ -316,12 +316,12 @@ View Sonar::contactsView() const {
 View Sonar::body() const {
     const SystemMonitor& m = *monitor;
     const QColor accent = sonar();
-    // Only the beam turns: a window composes it every 0.1 s between the rest of the screen and
-    // the contacts, kept. Its steps fall on the process's 10-frame grid, so the beam moves in
-    // whole 9-degree steps on the wall clock (40 frames a turn) and one wake-up serves every
-    // window. It turns whatever the animations setting says.
+    // Only the beam turns: a window composes each of its frames between the rest of the screen
+    // and the contacts, kept. Its steps fall on the process's frame grid, so the beam moves in
+    // whole steps on the wall clock and one wake-up serves every window. It turns whatever the
+    // animations setting says.
     const Sonar face = *this;
-    const View screenView = zstack({grid(), timeline(Schedule::frames(10), [face](const QDateTime& d) { return face.beamAt(d); }),
+    const View screenView = zstack({grid(), timeline(Schedule::frames(SonarBeam::fps), [face](const QDateTime& d) { return face.beamAt(d); }),
                                     contactsView()});
     auto reading = [accent](const QString& label, const Units::Pair& pair, const QString& key) {
         return vstack(HAlign::leading, 0, {

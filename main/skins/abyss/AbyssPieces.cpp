@@ -73,19 +73,19 @@ View BrassGauge::body() const {
 
 double SonarBeam::angle(double t) {
     if (!std::isfinite(t)) return 0;
-    return std::fmod(t, 4.0) / 4 * 360;
+    return std::fmod(t, period) / period * 360;
 }
 
 int SonarBeam::frame(double t) {
     double a = angle(t);
     if (a < 0) a += 360;
-    // Frames fall on the tenths of a second, whose angles come out a hair either side of 9k.
-    return int(std::floor(a / 9 + 1e-6)) % frames;
+    // Frames fall on the frame grid, whose angles come out a hair either side of a whole step.
+    return int(std::floor(a / stepDegrees + 1e-6)) % frames;
 }
 
 namespace {
 
-// The wedge of frame k (9k degrees at its leading edge) on a screen of `size` points.
+// The wedge of frame k (k steps at its leading edge) on a screen of `size` points.
 void drawBeam(QPainter& p, QSizeF size, const QColor& accent, int k) {
     const QPointF c(size.width() / 2, size.height() / 2);
     const double r = std::min(size.width(), size.height()) / 2;
@@ -93,7 +93,7 @@ void drawBeam(QPainter& p, QSizeF size, const QColor& accent, int k) {
         const double a = degrees * std::numbers::pi / 180;
         return QPointF(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
     };
-    const double theta = 9.0 * k;
+    const double theta = SonarBeam::stepDegrees * k;
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath wedge(c);
     // Qt's angles run counter-clockwise: negated to turn clockwise on screen.
@@ -118,7 +118,7 @@ public:
     auto value() const { return std::tuple(accent_.rgba()); }
     std::vector<QRectF> holes(QSizeF size, double t) const override {
         // Everything but the wedge's bounding box: a step redraws the wedges it leaves and enters.
-        const double theta = 9.0 * SonarBeam::frame(t);
+        const double theta = SonarBeam::stepDegrees * SonarBeam::frame(t);
         const QPointF c(size.width() / 2, size.height() / 2);
         const double r = std::min(size.width(), size.height()) / 2;
         QRectF wedge(c, QSizeF(0, 0));

@@ -45,15 +45,19 @@ struct BrassGauge {
 };
 
 // The sonar screen's beam: a 40-degree wedge of the screen filled from clear at its trailing edge
-// to `accent` at opacity 0.45 at its leading one, turning once every 4 seconds in 9-degree steps,
-// so a turn has 40 frames, each drawn once for a screen size and kept. Fills the screen's box.
+// to `accent` at opacity 0.45 at its leading one, turning once every 4 seconds at 10 frames a
+// second, so in 9-degree steps, 40 frames a turn, each drawn once for a screen size and kept.
+// Fills the screen's box.
 struct SonarBeam {
     QColor accent;
 
-    static constexpr int frames = 40;
+    static constexpr double period = 4;  // seconds a turn
+    static constexpr int fps = 10;       // on the process's frame grid, so one wake-up serves every window
+    static constexpr int frames = int(period) * fps;
+    static constexpr double stepDegrees = 360.0 / frames;
     // The leading edge in degrees clockwise from 3 o'clock at t (the sign of t kept).
     static double angle(double t);
-    // The frame of the turn t shows, 0 … 39: the leading edge at 9 degrees a frame.
+    // The frame of the turn t shows, 0 … frames − 1: the leading edge at stepDegrees a frame.
     static int frame(double t);
     // The beam of the frame that `date` falls in.
     view::View at(const QDateTime& date) const;
