@@ -138,10 +138,9 @@ void DevicesService::refresh() {
 void DevicesService::loadPreviewData() {
     preview_ = true;
     setDevices({
-        {QStringLiteral("AirPods Pro"), DeviceRow::Kind::earbuds, 0.82, false,
-         QStringLiteral("L 82 \u00B7 R 85 \u00B7 Case 60")},
-        {QStringLiteral("Magic Keyboard"), DeviceRow::Kind::keyboard, 0.64, false, std::nullopt},
-        {QStringLiteral("Magic Mouse"), DeviceRow::Kind::mouse, 0.18, false, std::nullopt},
+        {QStringLiteral("Earbuds"), DeviceRow::Kind::earbuds, 0.82, false, std::nullopt},
+        {QStringLiteral("Keyboard"), DeviceRow::Kind::keyboard, 0.64, false, std::nullopt},
+        {QStringLiteral("Mouse"), DeviceRow::Kind::mouse, 0.18, false, std::nullopt},
     });
 }
 

@@ -32,7 +32,7 @@ constexpr double kDockBand = 76;  // below the visible area
 
 View menuBar(const QDateTime& now) {
     Views items;
-    items.push_back(text(QStringLiteral("Finder")).font(Fonts::system(kMenuBarFontSize, FontWeight::bold, FontDesign::standard)));
+    items.push_back(text(QStringLiteral("Files")).font(Fonts::system(kMenuBarFontSize, FontWeight::bold, FontDesign::standard)));
     for (const char* title : {"File", "Edit", "View", "Go", "Window"}) items.push_back(text(QString::fromLatin1(title)));
     items.push_back(spacer());
     items.push_back(symbol(QStringLiteral("square.grid.2x2")));

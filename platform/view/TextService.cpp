@@ -1,6 +1,7 @@
 #include "platform/view/TextService.h"
 
 #include "main/core/base/Numeric.h"
+#include "platform/view/DrawnTextLog.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -29,6 +30,8 @@ TextStyle TextStyle::from(const Environment& e) {
 }
 
 namespace {
+
+thread_local DrawnTextLog* drawnTextLog = nullptr;
 
 constexpr double k = fontResolution;
 constexpr double eps = 1e-6;
@@ -562,9 +565,21 @@ void drawRuns(QPainter& p, const ScaledFont& f, const QString& line, QPointF ori
 }
 }  // namespace
 
+DrawnTextLog::DrawnTextLog() {
+    Q_ASSERT(!drawnTextLog);
+    drawnTextLog = this;
+}
+
+DrawnTextLog::~DrawnTextLog() { drawnTextLog = nullptr; }
+
 void TextService::draw(QPainter& p, const TextLayout& layout, const TextStyle& style, const QRectF& box,
                        const TextDrawOptions& options) {
     if (layout.lines.empty()) return;
+    if (drawnTextLog) {
+        QStringList lines;
+        for (const auto& line : layout.lines) lines << line.text;
+        drawnTextLog->texts_ << lines.join(QLatin1Char('\n'));
+    }
     const auto font = scaledFont(style, layout.scaledPixelSize);
     const ScaledFont& f = *font;
     const QBrush brush = options.paint.brush(box);
@@ -612,6 +627,7 @@ double TextService::advance(const QString& text, const Font& font, double tracki
 
 void TextService::drawLine(QPainter& p, const QString& text, const Font& font, QPointF baselineOrigin,
                            const Paint& paint, double tracking, bool monospacedDigit) {
+    if (drawnTextLog) drawnTextLog->texts_ << text;
     const auto f = scaledFont(font, scaledPixels(font.size), tracking, monospacedDigit);
     const double w = f->width(text);
     const QRectF box(baselineOrigin.x(), baselineOrigin.y() - f->ascent(), w, f->lineHeight());

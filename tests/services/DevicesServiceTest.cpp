@@ -163,13 +163,15 @@ TEST(DevicesService, PreviewBlocksStartAndScanPublishes) {
     {
         DevicesService service(sources);
         service.loadPreviewData();
+        // Devices as BlueZ reports them, in general names: one level each, no left, right or case.
         ASSERT_EQ(service.devices().size(), 3u);
-        EXPECT_EQ(service.devices()[0].name, "AirPods Pro");
-        EXPECT_EQ(service.devices()[0].detail, QString::fromUtf8("L 82 \u00B7 R 85 \u00B7 Case 60"));
+        EXPECT_EQ(names(service.devices()), (QStringList{"Earbuds", "Keyboard", "Mouse"}));
+        for (const DeviceRow& d : service.devices()) EXPECT_FALSE(d.detail) << d.name.toStdString();
+        EXPECT_EQ(service.devices()[0].kind, K::earbuds);
         service.start();
         kb::test::spin(100);
         EXPECT_EQ(scans, 0);
-        EXPECT_EQ(service.devices()[2].name, "Magic Mouse");
+        EXPECT_EQ(service.devices()[2].name, "Mouse");
     }
     DevicesService service(sources);
     service.start();

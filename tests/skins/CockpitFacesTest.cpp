@@ -587,7 +587,7 @@ TEST(CockpitPlayer, ElapsedWindowsKeysAndBar) {
         {"paused", paused, 5, {"1:34", "LA PRIMAVERA", "ANTONIO VIVALDI", 94.0 / 214, false}},
         {"run to its end", longAgo, 0, {"3:34", "LA PRIMAVERA", "ANTONIO VIVALDI", 1, true}},
         {"past an hour", hours, 0, {"62:05", "LA PRIMAVERA", "ANTONIO VIVALDI", 3725.0 / 4000, false}},
-        {"no track", std::nullopt, 0, {"0:00", "NO SIGNAL", "SPOTIFY \u00b7 MUSIC", 0, false}},
+        {"no track", std::nullopt, 0, {"0:00", "NO SIGNAL", "ANY MEDIA PLAYER", 0, false}},
     };
     for (const auto& c : cases) {
         const M got = Player::model(c.track, tick.addSecs(c.later));

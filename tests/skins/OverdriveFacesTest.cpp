@@ -439,7 +439,7 @@ TEST(OverdriveEvents, RowsAllDayAndStatus) {
 TEST(OverdrivePlayer, BarsElapsedAndKeys) {
     const QDateTime tick(QDate(2026, 12, 11), QTime(21, 5, 7));
     const auto tracks = test::sampleTracks(tick);
-    EXPECT_EQ(Player::model(std::nullopt, tick), (Player::Model{"NO SIGNAL", "MUSIC / SPOTIFY OFFLINE", "T+0:00", false}));
+    EXPECT_EQ(Player::model(std::nullopt, tick), (Player::Model{"NO SIGNAL", "OPEN A MEDIA PLAYER", "T+0:00", false}));
     NowPlaying at = tracks.paused;
     at.position = 94.4;
     EXPECT_EQ(Player::model(at, tick).elapsed, "T+1:34");
@@ -487,7 +487,7 @@ TEST(OverdriveFaces, EmptyAndExtremeStatesStayOnThePanel) {
     UsEnglish english;
     const struct { const char* state; const FaceEnvironment* env; WidgetKind kind; const char* id; const char* text; } cases[] = {
         {"empty", &empty.env, WidgetKind::weather, "overdrive.weather.status", "FINDING YOUR LOCATION…"},
-        {"empty", &empty.env, WidgetKind::nowPlaying, "overdrive.player.artist", "MUSIC / SPOTIFY OFFLINE"},
+        {"empty", &empty.env, WidgetKind::nowPlaying, "overdrive.player.artist", "OPEN A MEDIA PLAYER"},
         {"empty", &empty.env, WidgetKind::events, "overdrive.events.row", "<none>"},
         {"empty", &empty.env, WidgetKind::processes, "overdrive.processes.row", "<none>"},
         {"empty", &empty.env, WidgetKind::downloads, "overdrive.downloads.footer", "0x0 BLK"},

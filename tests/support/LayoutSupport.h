@@ -2,6 +2,7 @@
 // Laying out views in tests: exact (unrounded) layouts, layouts at a fixed time, and reading
 // frames and texts back from the layout dump by identifier.
 #include "platform/view/Layout.h"
+#include "platform/view/DrawnTextLog.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -63,6 +65,14 @@ inline QRectF frameOf(const view::Layout& l, const QString& id) {
     const auto r = l.frame(id);
     EXPECT_TRUE(r.has_value()) << "no view " << id.toStdString() << "\n" << l.dumpText().toStdString();
     return r.value_or(QRectF());
+}
+
+// Every text `v` draws at `size`, canvases included, in drawing order (a wrapped text as its lines
+// joined by "\n", a cut one with its "…").
+inline QStringList drawnTexts(const view::View& v, QSizeF size, view::LayoutOptions options = {}) {
+    view::DrawnTextLog log;
+    (void)view::renderImage(v, size, 1, std::move(options));
+    return log.texts();
 }
 
 }  // namespace kb::test

@@ -85,8 +85,16 @@ TEST(DesktopCanvas, LaysOutWallpaperWidgetsMenuBarAndDock) {
     // The clock reads the time of the render.
     const QString dump = l.dumpText();
     EXPECT_TRUE(dump.contains(DesktopCanvas::menuBarClock(kNow))) << dump.toStdString();
-    for (const char* title : {"Finder", "File", "Edit", "View", "Go", "Window", "square.grid.2x2", "wifi"})
+    for (const char* title : {"Files", "File", "Edit", "View", "Go", "Window", "square.grid.2x2", "wifi"})
         EXPECT_TRUE(dump.contains(QString::fromLatin1(title))) << title;
+    // The bar's first menu is this desktop's file manager, named in general words.
+    QStringList texts;
+    for (const view::DumpEntry& e : l.dump())
+        if (e.kind == QLatin1String("Text")) texts << e.text;
+    EXPECT_FALSE(texts.contains("Finder"));
+    const qsizetype first = texts.indexOf("Files");
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(texts.mid(first, 6), (QStringList{"Files", "File", "Edit", "View", "Go", "Window"}));
 }
 
 TEST(DesktopCanvas, MenuBarClockFollowsTheLocale) {

@@ -221,7 +221,7 @@ View Events::body() const {
 // MARK: Now playing
 
 Player::Model Player::model(const std::optional<NowPlaying>& track, const QDateTime& instant) {
-    if (!track) return {Units::clock(0), QStringLiteral("NO SIGNAL"), QStringLiteral("SPOTIFY \u00b7 MUSIC"), 0, false};
+    if (!track) return {Units::clock(0), QStringLiteral("NO SIGNAL"), QStringLiteral("ANY MEDIA PLAYER"), 0, false};
     return {Units::clock(track->positionAt(instant)), track->title.toUpper(), track->artist.toUpper(),
             clampFinite(track->progressAt(instant), 0.0, 1.0, 0.0), track->isPlaying};
 }

@@ -364,7 +364,7 @@ View Events::body() const { return content(service->status(), service->events())
 // MARK: Player
 
 Player::Model Player::model(const std::optional<NowPlaying>& track, const QDateTime& instant) {
-    if (!track) return {QStringLiteral("NO SIGNAL"), QStringLiteral("MUSIC / SPOTIFY OFFLINE"), QStringLiteral("T+0:00"), false};
+    if (!track) return {QStringLiteral("NO SIGNAL"), QStringLiteral("OPEN A MEDIA PLAYER"), QStringLiteral("T+0:00"), false};
     return {track->title.toUpper(), track->artist.toUpper(), QStringLiteral("T+") + Units::clock(track->positionAt(instant)),
             track->isPlaying};
 }

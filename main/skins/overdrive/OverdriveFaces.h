@@ -140,7 +140,7 @@ struct Player {
     static constexpr int barCount = 46;
     struct Model {
         QString title;    // upper-cased; "NO SIGNAL" without a track
-        QString artist;   // upper-cased; "MUSIC / SPOTIFY OFFLINE" without a track
+        QString artist;   // upper-cased; "OPEN A MEDIA PLAYER" without a track
         QString elapsed;  // "T+1:34"
         bool playing = false;
         bool operator==(const Model&) const = default;
