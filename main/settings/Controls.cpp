@@ -38,7 +38,7 @@ QColor mix(const QColor& a, const QColor& b, double t) {
                             static_cast<float>(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
-// Brightness raised as SwiftUI's brightness modifier does: the amount added to every component.
+// Brightness raised by adding the amount to every colour component, not by mixing in white.
 QColor brighter(const QColor& c, double amount) {
     return QColor::fromRgbF(static_cast<float>(std::min(1.0, c.redF() + amount)),
                             static_cast<float>(std::min(1.0, c.greenF() + amount)),

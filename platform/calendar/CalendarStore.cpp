@@ -64,7 +64,7 @@ SourceInfo evolutionSource(const QString& sourcesDir, const QString& uid) {
 
 std::optional<QColor> parseColor(const QString& text) {
     QString t = text.trimmed();
-    // #RRGGBBAA (Apple's form) -> QColor's #AARRGGBB
+    // #RRGGBBAA (alpha last, as CSS writes it) -> QColor's #AARRGGBB
     if (t.size() == 9 && t.startsWith(QLatin1Char('#'))) t = QLatin1Char('#') + t.mid(7, 2) + t.mid(1, 6);
     if (t.isEmpty() || t.size() > 32) return std::nullopt;
     const QColor c = QColor::fromString(t);

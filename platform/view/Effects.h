@@ -2,7 +2,7 @@
 // Offscreen effects: shadows and glows, blur, and blurred crops for the frosted look.
 //
 // A shadow is the alpha of what a view draws, blurred with a separable Gaussian and tinted. The
-// blur radius of the API (SwiftUI's shadow radius) maps to the Gaussian's standard deviation by
+// blur radius of the API (a shadow's radius in points) maps to the Gaussian's standard deviation by
 // one constant: sigma = radius × shadowSigmaPerRadius, so a shadow fades from its edge over about
 // `radius` points (the alpha is half at the edge and about 2 % one radius outside). Kernels are
 // integer (16-bit fixed point) so results are identical on every machine and thread.

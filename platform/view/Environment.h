@@ -1,5 +1,5 @@
 #pragma once
-// Values that flow down the view tree and that any view may override for its subtree (SwiftUI's
+// Values that flow down the view tree and that any view may override for its subtree (the
 // environment): the text style, the default foreground, and the motion gate.
 #include "main/core/base/Fonts.h"
 #include "platform/view/Geometry.h"
@@ -34,7 +34,7 @@ struct Environment {
 };
 
 // A partial environment: the fields a modifier sets. Applied outermost first, so the modifier
-// nearest a view wins, as in SwiftUI.
+// nearest a view wins.
 struct EnvironmentPatch {
     std::optional<Font> font;
     std::optional<Paint> foreground;

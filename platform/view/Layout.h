@@ -5,7 +5,7 @@
 //
 // Rounding: after placement every rectangle's edges are rounded once, in root coordinates, to the
 // device pixel grid (1 / pixelScale points); text boxes round their far edges up so no glyph is
-// cut. pixelScale 0 keeps the exact values (layout tests compare against SwiftUI's arithmetic).
+// cut. pixelScale 0 keeps the exact values (layout tests compare against the layout's arithmetic).
 #include "platform/view/Node.h"
 #include "platform/view/View.h"
 

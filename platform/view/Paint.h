@@ -1,7 +1,7 @@
 #pragma once
 // What shapes and text are filled and stroked with: solid colours and linear, radial and angular
-// gradients (SwiftUI's conventions: unit points, radii in points, angles in degrees clockwise from
-// 3 o'clock), stroke styles (dash lengths in points), and shapes as path makers.
+// gradients (unit points, radii in points, angles in degrees clockwise from 3 o'clock), stroke
+// styles (dash lengths in points), and shapes as path makers.
 #include "main/core/base/Color.h"
 #include "platform/view/Geometry.h"
 
@@ -119,7 +119,7 @@ private:
     QByteArray identity_;
 };
 
-// The part of `path` between fractions `from` and `to` of its length (SwiftUI's trim).
+// The part of `path` between fractions `from` and `to` of its length (a trim).
 QPainterPath trimmedPath(const QPainterPath& path, double from, double to);
 
 }  // namespace kb::view

@@ -6,7 +6,7 @@
 // glyphs are then rasterised at the true device size whatever the paint device's DPI or pixel
 // ratio. Measurements use the same scaled font, so they do not depend on the device either.
 //
-// Layout rules (the kit's choices where SwiftUI leaves them open):
+// Layout rules (the kit's own choices where a face leaves them open):
 // - the ideal size is the text unwrapped (explicit line breaks kept); a finite width wraps at line
 //   break opportunities, breaking inside a word only when the word alone is too wide;
 // - the line height is the font's ascent + descent + leading; the width hugs the widest line;

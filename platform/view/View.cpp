@@ -997,7 +997,7 @@ public:
         if (lo) v = std::max(v, *lo);
         return v;
     }
-    // SwiftUI's rule: the child's size, pulled towards the proposal within [min, max].
+    // The child's size, pulled towards the proposal within [min, max].
     static double resolve(double child, std::optional<double> p, std::optional<double> lo, std::optional<double> ideal,
                           std::optional<double> hi) {
         const double proposed = p ? *p : ideal.value_or(child);

@@ -1,10 +1,10 @@
 #pragma once
-// The view kit: SwiftUI's layout and drawing vocabulary over QPainter.
+// The view kit: a declarative layout and drawing vocabulary over QPainter.
 //
 // A View is a cheap immutable handle. Faces build a fresh tree for every redraw from factory
-// functions named like SwiftUI's views (vstack, hstack, zstack, spacer, text, rectangle, circle,
+// functions named after what they make (vstack, hstack, zstack, spacer, text, rectangle, circle,
 // canvas …) and postfix modifiers (.frame, .padding, .background, .overlay, .offset, .opacity,
-// .shadow, .font …) in the order the face reads; the order of modifiers matters, as in SwiftUI.
+// .shadow, .font …) in the order the face reads; the order matters: each wraps what came before.
 //
 //     vstack(HAlign::leading, 4, {
 //         text(weekday).font(look.label).foreground(look.soft),
@@ -34,14 +34,14 @@ namespace kb::view {
 
 class Node;
 
-// Constants SwiftUI leaves to the platform, chosen once.
+// Constants a layout needs when a face gives none, chosen once.
 inline constexpr double defaultSpacing = 8;        // between stack children when none is given
 inline constexpr double defaultPadding = 16;       // .padding() without a length
 inline constexpr double defaultSpacerLength = 8;   // Spacer() minimum length
 
 enum class ContentMode { fit, fill };
 
-// A flexible frame (SwiftUI's frame(minWidth:idealWidth:maxWidth:minHeight:idealHeight:maxHeight:)).
+// A flexible frame: minimum, ideal and maximum width and height, each optional.
 struct FlexFrame {
     std::optional<double> minWidth = std::nullopt, idealWidth = std::nullopt, maxWidth = std::nullopt;
     std::optional<double> minHeight = std::nullopt, idealHeight = std::nullopt, maxHeight = std::nullopt;
@@ -90,8 +90,8 @@ public:
     // of sigma = radius × shadowSigmaPerRadius, tinted with `color`, offset by (x, y). Stackable.
     View shadow(const QColor& color, double radius, double x = 0, double y = 0) const;
     View blur(double radius) const;
-    // Everything the view draws, flattened into one picture before it goes on (SwiftUI's
-    // drawingGroup): under a rotation the content is drawn upright and the picture turned, which
+    // Everything the view draws, flattened into one picture before it goes on (a drawing
+    // group): under a rotation the content is drawn upright and the picture turned, which
     // costs the rasteriser far less than turned text and shapes, at the price of filtered edges.
     // On an upright pixel grid it draws as the view alone would.
     View drawingGroup() const;

@@ -171,7 +171,7 @@ TEST(ReadmeExamples, EveryCommandRunsAsWritten) {
          }},
         {"cmake --install build",
          [&scratch](const QString&, const Outcome&) {
-             EXPECT_TRUE(QFileInfo(scratch.expand("~/kestrelboard-stage/Kestrelboard.app/bin/kestrelboard")).isExecutable());
+             EXPECT_TRUE(QFileInfo(scratch.expand("~/kestrelboard-stage/kestrelboard/bin/kestrelboard")).isExecutable());
          }},
         {"scripts/devtool.sh MakeRelease --key",
          [&scratch](const QString&, const Outcome& o) {

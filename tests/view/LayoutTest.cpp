@@ -1,4 +1,4 @@
-// Layout against SwiftUI's known results: stacks handing out space from the least flexible child,
+// Layout against worked results: stacks handing out space from the least flexible child,
 // spacers, flexible frames, padding, overlays, fixedSize, pixel rounding and the measurement memo.
 #include "platform/view/Layout.h"
 #include "tests/support/LayoutSupport.h"

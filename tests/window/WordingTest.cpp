@@ -1,6 +1,6 @@
 // The main window's fixed texts: those the application shares with its other platforms stand
-// exactly as written there (straight apostrophes), and those that named the computer as a Mac or
-// sent the user to a macOS place say what this computer has.
+// exactly as written there (straight apostrophes), and those that name the user's computer or send
+// the user somewhere name what this desktop has.
 #include "main/core/AppSettings.h"
 #include "main/services/EventsService.h"
 #include "main/services/RemindersService.h"
@@ -55,11 +55,11 @@ TEST(Wording, FixedTextsOfTheMainWindow) {
         {"events while reading", EventsService::kRequestingText, "Reading your calendar files\u2026"},
         {"reminders while reading", RemindersService::kRequestingText, "Reading your task files\u2026"},
     };
-    const QRegularExpression macWords(QStringLiteral("\\bMac\\b|Macintosh|menu bar|access\u2026"));
+    const QRegularExpression foreignWords(QStringLiteral("\\bMac\\b|Macintosh|menu bar|access\u2026"));
     for (const Case& c : cases) {
         EXPECT_EQ(c.shown, QString::fromUtf8(c.expected)) << c.where;
         EXPECT_FALSE(c.shown.contains(QChar(0x2019))) << c.where << ": a curly apostrophe";
-        EXPECT_FALSE(macWords.match(c.shown).hasMatch()) << c.where;
+        EXPECT_FALSE(foreignWords.match(c.shown).hasMatch()) << c.where;
     }
 }
 

@@ -29,7 +29,7 @@ Dial dialIn(QSizeF s) {
     return {QPointF(w / 2, h / 2), std::min(w, h) / 2};
 }
 
-// Draws `text` centred on `centre` (its line box, as SwiftUI centres a text drawn at a point).
+// Draws `text` centred on `centre`: its line box, not its baseline, so every font sits alike.
 void centredText(QPainter& p, const QString& text, const Font& font, QPointF centre, const QColor& color) {
     TextService& ts = TextService::shared();
     const TextService::Metrics m = ts.metrics(font);
