@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <gtest/gtest.h>
+#include <tuple>
 #include <limits>
 
 TEST(Numeric, SaturatingCastTable) {
@@ -23,6 +24,13 @@ TEST(Numeric, FormattingIgnoresTheUserLocale) {
     EXPECT_EQ(kb::formatFixed(1234.5678, 2), "1234.57");
     EXPECT_EQ(kb::formatFixed(-0.001, 1), "0.0");
     EXPECT_EQ(kb::formatFixed(3, 0), "3");
+    // As C's printf: the exact decimal value rounded, an exact half to the even neighbour.
+    const std::tuple<double, int, const char*> halves[] = {
+        {0.5, 0, "0"}, {1.5, 0, "2"}, {2.5, 0, "2"}, {42.5, 0, "42"}, {0.125, 2, "0.12"}, {0.375, 2, "0.38"},
+        {2.675, 2, "2.67"},  // just below 2.675 in binary
+        {-2.5, 0, "-2"},
+    };
+    for (const auto& [value, decimals, text] : halves) EXPECT_EQ(kb::formatFixed(value, decimals), text) << value;
     EXPECT_EQ(kb::formatShortest(0.5), "0.5");
     EXPECT_EQ(kb::formatShortest(2.0), "2");
     bool ok = false;

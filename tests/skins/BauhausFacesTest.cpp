@@ -387,7 +387,7 @@ TEST(BauhausDownloadsAndProcesses, TotalsDiscAndScaledBars) {
         process(5, "Finder", 0),    process(6, "sixth", 0),    process(7, "seventh", 0),
     };
     const std::vector<R> quietRows = Processes::rows(quiet);
-    const std::vector<R> wantQuiet = {{"SAFARI", "1", 0.5, redDefault}, {"MAIL", "0", 0.25, blue}, {"IDLE", "0", 0, yellow}};
+    const std::vector<R> wantQuiet = {{"SAFARI", "0", 0.5, redDefault}, {"MAIL", "0", 0.25, blue}, {"IDLE", "0", 0, yellow}};
     ASSERT_EQ(quietRows.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(quietRows[i].name, wantQuiet[i].name);

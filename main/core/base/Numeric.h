@@ -34,7 +34,7 @@ constexpr double clampFinite(double value, double lo, double hi, double fallback
     return value < lo ? lo : (value > hi ? hi : value);
 }
 
-// "%.Nf" in the C locale, whatever the user's locale ("-0.0" prints as "0.0").
+// "%.Nf" as C's printf, C locale: an exact half to the even neighbour (Qt's asprintf goes up); "-0.0" is "0.0".
 QString formatFixed(double value, int decimals);
 // The shortest text that reads back as the same double, C locale ("2", "0.5", "1e+300").
 QString formatShortest(double value);

@@ -2,6 +2,7 @@
 // AbyssFaces.h with the instrument faces).
 #include "main/core/DateText.h"
 #include "main/core/base/Color.h"
+#include "main/core/base/Numeric.h"
 #include "main/faces/kit/Arcs.h"
 #include "main/faces/kit/SecondsTimeline.h"
 #include "main/services/EventsService.h"
@@ -25,7 +26,7 @@ std::vector<Manifest::Row> Manifest::model(const std::vector<ProcessRow>& all) {
     std::vector<Row> rows;
     for (size_t i = 0; i < all.size() && i < 5; ++i) {
         const double cpu = std::isfinite(all[i].cpu) ? all[i].cpu : 0.0;
-        rows.push_back({all[i].name, QString::asprintf("%.0f%%", cpu)});
+        rows.push_back({all[i].name, formatFixed(cpu, 0) + QLatin1Char('%')});
     }
     return rows;
 }

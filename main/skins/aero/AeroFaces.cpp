@@ -101,7 +101,7 @@ Meter CPU::meter(double busy, const std::array<double, 3>& loadAverage) {
     const double load = std::isfinite(loadAverage[0]) ? loadAverage[0] : 0.0;
     const double v = std::isfinite(busy) ? busy : 0.0;
     return {QStringLiteral("Processor"), QStringLiteral("cpu"), percentOf(v), QStringLiteral("%"), v, aqua,
-            QStringLiteral("Load average ") + QString::asprintf("%.2f", load)};
+            QStringLiteral("Load average ") + formatFixed(load, 2)};
 }
 
 View CPU::body() const { return meter(monitor->cpu(), monitor->loadAverage()).body(); }
@@ -226,7 +226,7 @@ std::vector<Processes::Row> Processes::model(const std::vector<ProcessRow>& proc
     for (size_t i = 0; i < processes.size() && i < rows; ++i) {
         const ProcessRow& p = processes[i];
         const double cpu = std::isfinite(p.cpu) ? std::max(p.cpu, 0.0) : 0.0;
-        out.push_back({p.id, p.name, QString::asprintf("%.0f%%", cpu), clampFinite(cpu / top, 0.0, 1.0, 0.0)});
+        out.push_back({p.id, p.name, formatFixed(cpu, 0) + QLatin1Char('%'), clampFinite(cpu / top, 0.0, 1.0, 0.0)});
     }
     return out;
 }

@@ -303,7 +303,7 @@ View Downloads::body() const {
 QString Processes::name(const QString& process) { return process.left(10).toUpper(); }
 
 QString Processes::share(double cpuPercent) {
-    return QString::asprintf("%4.1f", std::isfinite(cpuPercent) ? std::clamp(cpuPercent, -1e6, 1e6) : 0.0);
+    return formatFixed(std::isfinite(cpuPercent) ? std::clamp(cpuPercent, -1e6, 1e6) : 0.0, 1).rightJustified(4, QLatin1Char(' '));
 }
 
 View Processes::body() const {

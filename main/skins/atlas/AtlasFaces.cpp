@@ -349,7 +349,7 @@ View Distance::body() const {
 // MARK: Waypoints
 
 QString Waypoints::share(double cpuPercent) {
-    return QString::asprintf("%.0f%%", clampFinite(cpuPercent, -1e9, 1e9, 0.0));
+    return formatFixed(clampFinite(cpuPercent, -1e9, 1e9, 0.0), 0) + QLatin1Char('%');
 }
 
 View Waypoints::body() const {

@@ -291,7 +291,7 @@ std::vector<Processes::Row> Processes::rows(const std::vector<ProcessRow>& proce
     std::vector<Row> out;
     for (size_t i = 0; i < processes.size() && i < rowCount; ++i) {
         const double cpu = std::max(finiteOr0(processes[i].cpu), 0.0);
-        out.push_back({processes[i].name.toUpper(), QString::asprintf("%.0f", cpu), std::min(cpu / top, 1.0), colours[i % 3]});
+        out.push_back({processes[i].name.toUpper(), formatFixed(cpu, 0), std::min(cpu / top, 1.0), colours[i % 3]});
     }
     return out;
 }

@@ -149,7 +149,7 @@ View CalendarView::body() const {
 Instrument CPU::instrument(double busy, const std::array<double, 3>& loadAverage) {
     const double load = std::isfinite(loadAverage[0]) ? loadAverage[0] : 0.0;
     return {.title = QStringLiteral("CPU"), .value = std::isfinite(busy) ? busy : 0.0,
-            .readout = QStringLiteral("LOAD ") + QString::asprintf("%.2f", load)};
+            .readout = QStringLiteral("LOAD ") + formatFixed(load, 2)};
 }
 
 View CPU::body() const { return instrument(monitor->cpu(), monitor->loadAverage()).body(); }

@@ -37,7 +37,7 @@ std::vector<Processes::Tile> Processes::model(const std::vector<ProcessRow>& all
     std::vector<Tile> tiles;
     for (size_t i = 0; i < all.size() && i < 6; ++i) {
         const double cpu = std::isfinite(all[i].cpu) ? all[i].cpu : 0.0;
-        tiles.push_back({all[i].name.toUpper(), QString::asprintf("%.0f%%", cpu), cpu > 10, i < 3});
+        tiles.push_back({all[i].name.toUpper(), formatFixed(cpu, 0) + QLatin1Char('%'), cpu > 10, i < 3});
     }
     return tiles;
 }

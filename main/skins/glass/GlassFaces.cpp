@@ -450,7 +450,7 @@ View Processes::body() const {
     Views rows{hstack(VAlign::firstTextBaseline, std::nullopt, {
                    text(QStringLiteral("Top Apps")).font(sf(13, FontWeight::semibold)).foreground(orange),
                    spacer(),
-                   text(QString::asprintf("%.0f%%", sum)).font(rounded(20, FontWeight::semibold)).foreground(orange)
+                   text(formatFixed(sum, 0) + QLatin1Char('%')).font(rounded(20, FontWeight::semibold)).foreground(orange)
                        .id(QStringLiteral("glass.processes.total")),
                })
                    .padding(Edge::bottom, 4)};
@@ -461,7 +461,7 @@ View Processes::body() const {
                            circle().strokeBorder(soft, 1.2).frame(12, 12),
                            text(all[i].name).font(sf(11.5)).lineLimit(1),
                            spacer(),
-                           text(QString::asprintf("%.0f%%", cpu)).font(sf(11)).foreground(soft),
+                           text(formatFixed(cpu, 0) + QLatin1Char('%')).font(sf(11)).foreground(soft),
                        })
                            .frame(std::nullopt, 23)
                            .id(QStringLiteral("glass.processes.row")));

@@ -106,7 +106,7 @@ View CalendarView::body() const {
 
 Gauge CPU::gauge(double busy, double load) {
     return {QStringLiteral("CPU"), Units::percent(busy), QStringLiteral("%"), busy,
-            QStringLiteral("load ") + QString::asprintf("%.2f", std::isfinite(load) ? load : 0.0)};
+            QStringLiteral("load ") + formatFixed(std::isfinite(load) ? load : 0.0, 2)};
 }
 
 View CPU::body() const { return gauge(monitor->cpu(), monitor->loadAverage()[0]).body(); }

@@ -93,7 +93,7 @@ View Downloads::body() const {
 
 // MARK: Processes
 
-QString Processes::share(double cpu) { return QString::asprintf("%.0f%%", std::isfinite(cpu) ? cpu : 0.0); }
+QString Processes::share(double cpu) { return formatFixed(std::isfinite(cpu) ? cpu : 0.0, 0) + QLatin1Char('%'); }
 
 View Processes::body() const {
     const std::vector<ProcessRow>& all = monitor->processes();

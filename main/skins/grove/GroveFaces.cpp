@@ -435,7 +435,7 @@ View Network::body() const {
 
 // MARK: Processes
 
-QString Processes::share(double cpuPercent) { return QString::asprintf("%.0f", finiteOr0(cpuPercent)); }
+QString Processes::share(double cpuPercent) { return formatFixed(finiteOr0(cpuPercent), 0); }
 
 View Processes::body() const {
     const auto& all = monitor->processes();

@@ -254,7 +254,7 @@ View Network::body() const {
 
 // MARK: Processes
 
-QString Processes::share(double cpu) { return QString::asprintf("%.0f%%", std::isfinite(cpu) ? cpu : 0.0); }
+QString Processes::share(double cpu) { return formatFixed(std::isfinite(cpu) ? cpu : 0.0, 0) + QLatin1Char('%'); }
 
 View Processes::body() const {
     const auto& all = monitor->processes();

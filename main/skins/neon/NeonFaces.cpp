@@ -1,6 +1,7 @@
 #include "main/skins/neon/NeonFaces.h"
 
 #include "main/core/base/Color.h"
+#include "main/core/base/Numeric.h"
 #include "main/core/DateText.h"
 #include "main/core/Units.h"
 #include "main/faces/kit/Arcs.h"
@@ -118,7 +119,7 @@ View CalendarView::body() const {
 
 // MARK: CPU and memory
 
-QString CPU::caption(double loadAverage) { return QString::asprintf("load %.2f", finite(loadAverage)); }
+QString CPU::caption(double loadAverage) { return QStringLiteral("load ") + formatFixed(finite(loadAverage), 2); }
 
 View CPU::body() const {
     return Gauge{.label = QStringLiteral("cpu"),
@@ -315,7 +316,7 @@ View Processes::body() const {
                    hstack(VAlign::center, std::nullopt, {
                        text(row.name).font(nameFont).lineLimit(1).id(QStringLiteral("neon.processes.name")),
                        spacer(),
-                       text(QString::asprintf("%.0f%%", cpu)).font(shareFont).foreground(colour)
+                       text(formatFixed(cpu, 0) + QLatin1Char('%')).font(shareFont).foreground(colour)
                            .fixedSize()
                            .id(QStringLiteral("neon.processes.share"))
                            .frame(std::nullopt, line)

@@ -406,7 +406,7 @@ View Processes::body() const {
                            hstack(VAlign::center, std::nullopt, {
                                text(all[i].name).font(look.body(11.5)).lineLimit(1),
                                spacer(),
-                               text(QString::asprintf("%.0f%%", cpu)).font(look.body(11)).foreground(look.soft)
+                               text(formatFixed(cpu, 0) + QLatin1Char('%')).font(look.body(11)).foreground(look.soft)
                                    .monospacedDigit()
                                    .layoutPriority(1),
                            }),

@@ -135,7 +135,7 @@ View CalendarView::body() const {
 
 Readout CPU::readout(double cpu, const std::array<double, 3>& load) {
     return {QStringLiteral("CPU_load"), 1, Units::percent(cpu), QStringLiteral("%"), cpu,
-            QStringLiteral("LA ") + QString::asprintf("%.2f/%.2f", load[0], load[1])};
+            QStringLiteral("LA ") + formatFixed(load[0], 2) + QLatin1Char('/') + formatFixed(load[1], 2)};
 }
 
 View CPU::body() const { return readout(monitor->cpu(), monitor->loadAverage()).body(); }
@@ -276,7 +276,7 @@ View Processes::content(const std::vector<ProcessRow>& processes) {
         lines.push_back(hstack(VAlign::center, std::nullopt, {
                             text(processes[i].name.toUpper()).font(label(11.5)).lineLimit(1),
                             spacer(),
-                            text(QString::asprintf("%.1f", processes[i].cpu)).font(data(11.5)).foreground(i == 0 ? red : accent)
+                            text(formatFixed(processes[i].cpu, 1)).font(data(11.5)).foreground(i == 0 ? red : accent)
                                 .lineLimit(1).fixedSize().id(QStringLiteral("overdrive.processes.share")),
                         })
                             .id(QStringLiteral("overdrive.processes.row")));

@@ -206,7 +206,7 @@ View Downloads::body() const {
 // MARK: Processes
 
 QString Processes::share(double cpuPercent) {
-    return QString::asprintf("%.0f%%", std::isfinite(cpuPercent) ? cpuPercent : 0.0);
+    return formatFixed(std::isfinite(cpuPercent) ? cpuPercent : 0.0, 0) + QLatin1Char('%');
 }
 
 View Processes::body() const {
