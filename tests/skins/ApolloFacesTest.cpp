@@ -514,6 +514,22 @@ TEST(ApolloEvents, FlightPlanLinesStatusAndThePaper) {
     EXPECT_EQ(paperRect, QRectF(12, 12, 146, 146));
     for (const auto& e : entries(full, "apollo.events.line")) EXPECT_LE(e.rect.bottom(), paperRect.bottom() - 10 + 1e-9);
     EXPECT_LT(frameOf(full, "apollo.events.heading").height(), 20);  // one line
+    // The second lines go to the titles that need them, whatever their place: a short title first
+    // keeps its one line and a long one after it is read whole.
+    const std::vector<EventRow> mixed = {
+        {"a", "Launch", nine, nine, false, {}},
+        {"b", "Call the boss now", nine.addSecs(3600), nine, false, {}},
+        {"c", "Dock", nine.addSecs(7200), nine, false, {}},
+        {"d", "Debrief", nine.addSecs(9000), nine, false, {}},
+    };
+    ASSERT_GE(Events::wrapped(4, 170), 1u);
+    const auto mixedLines = entries(placed(Events::content(std::nullopt, mixed), small), "apollo.events.line");
+    ASSERT_EQ(mixedLines.size(), 4u);
+    EXPECT_LT(mixedLines[0].rect.height(), 1.5 * line);
+    EXPECT_GT(mixedLines[1].rect.height(), 1.5 * line);
+    const QStringList shown = kb::test::drawnTexts(Events::content(std::nullopt, mixed), small);
+    EXPECT_TRUE(shown.join(" | ").replace('\n', ' ').contains("CALL THE BOSS NOW")) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown.filter(QChar(0x2026)).isEmpty()) << shown.join(" | ").toStdString();
 }
 
 TEST(ApolloPlayer, NoCarrierElapsedAndTheKeys) {

@@ -398,7 +398,7 @@ size_t Events::wrapped(size_t count, double height) {
     return std::min(count, size_t(std::floor(room / line + 1e-9)));
 }
 
-View Events::content(const std::optional<QString>& status, const std::vector<EventRow>& events, double height) {
+View Events::content(const std::optional<QString>& status, const std::vector<EventRow>& events, QSizeF size) {
     const QLocale locale;
     // The heading is a shade wider than the paper's lines at the tile's size: it narrows rather
     // than wrap.
@@ -407,14 +407,23 @@ View Events::content(const std::optional<QString>& status, const std::vector<Eve
     if (status) {
         items.push_back(text(status->toUpper()).id(QStringLiteral("apollo.events.status")));
     } else {
-        // A line wraps to a second one while the paper has room for it, the soonest first.
-        const size_t shown = std::min(events.size(), rows), twice = wrapped(shown, height);
+        // The second lines the paper has room for go to the titles too long for one, the soonest
+        // first; a title that fits keeps its one line and leaves its share to a later one.
+        const size_t shown = std::min(events.size(), rows);
+        size_t twice = wrapped(shown, size.height());
+        TextService& ts = TextService::shared();
+        const double lineWidth = size.width() - 2 * 12 - 2 * 18, space = ts.advance(QStringLiteral(" "), teletype(10.5));
         // The time is its own text, so a long title is cut and the time never is.
         for (size_t i = 0; i < shown; ++i) {
+            // The space between time and title is the stack's: a title too long for the rest of
+            // the line then wraps after a word of its own, never before its first.
             const QString full = line(events[i], locale), title = events[i].title.toUpper();
             const QString when = full.left(full.size() - title.size() - 1);
-            items.push_back(hstack(VAlign::top, 0, {text(when).lineLimit(1).fixedSize(),
-                                                    text(QStringLiteral(" ") + title).lineLimit(i < twice ? 2 : 1)})
+            // A point to spare for the boxes' rounding to the pixel grid.
+            const bool needsTwo = ts.advance(full, teletype(10.5)) > lineWidth - 1;
+            const bool wraps = needsTwo && twice > 0;
+            if (wraps) --twice;
+            items.push_back(hstack(VAlign::top, space, {text(when).lineLimit(1).fixedSize(), text(title).lineLimit(wraps ? 2 : 1)})
                                 .id(QStringLiteral("apollo.events.line")));
         }
     }
@@ -444,7 +453,7 @@ View Events::body() const {
     const EventsService* events = service;
     const std::optional<QString> status = events->status();
     const std::vector<EventRow> rows = events->events();
-    return geometryReader([status, rows](QSizeF size) { return content(status, rows, size.height()); });
+    return geometryReader([status, rows](QSizeF size) { return content(status, rows, size); });
 }
 
 // MARK: Now playing

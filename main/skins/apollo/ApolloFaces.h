@@ -148,11 +148,11 @@ struct Events {
         std::vector<QRectF> bars;
     };
     static Paper paper(QSizeF size);
-    // How many of `count` lines may wrap to a second line on a face `height` high, the first ones
-    // first: what room the heading and one line each leave, in whole lines.
+    // How many of `count` lines may wrap to a second line on a face `height` high: what room the
+    // heading and one line each leave, in whole lines. They go to the lines too long for one.
     static size_t wrapped(size_t count, double height);
     static view::View content(const std::optional<QString>& status, const std::vector<EventRow>& events,
-                              double height = 170);
+                              QSizeF size = QSizeF(170, 170));
     view::View body() const;
 };
 
