@@ -77,7 +77,9 @@ View view(const SkinStyle& style, const std::vector<double>& hours, double metre
             text(t[2]).font(style.number(32)).foreground(style.ink),
             text(t[3]).font(style.title(12)).foreground(style.soft),
         }).monospacedDigit().padding(Edge::top, 4).id("time"),
-        text(QStringLiteral("active at this computer")).font(style.body(10.5)).foreground(style.soft).lineLimit(1),
+        // Longer than the words it stands for: it narrows in the skins whose body font is wide.
+        text(QStringLiteral("active at this computer")).font(style.body(10.5)).foreground(style.soft).lineLimit(1)
+            .minimumScaleFactor(0.75),
         spacer(6),
         hstack(VAlign::bottom, 2, std::move(bars)).frame(FlexFrame{.maxWidth = infinity, .minHeight = barAreaHeight,
                                                                   .maxHeight = barAreaHeight, .alignment = Alignment::bottom}),

@@ -10,7 +10,7 @@ using namespace view;
 std::vector<DeviceRow> rows(const std::vector<DeviceRow>& devices, const std::optional<BatteryInfo>& battery) {
     std::vector<DeviceRow> out;
     if (battery)
-        out.push_back(DeviceRow{.name = QStringLiteral("This Computer"), .kind = DeviceRow::Kind::mac,
+        out.push_back(DeviceRow{.name = QStringLiteral("Computer"), .kind = DeviceRow::Kind::mac,
                                 .battery = battery->percent, .charging = battery->isCharging, .detail = std::nullopt});
     for (const DeviceRow& d : devices) {
         if (int(out.size()) >= maxRows) break;
@@ -29,7 +29,8 @@ QColor levelColor(const DeviceRow& row, const SkinStyle& style) {
 }
 
 View line(const SkinStyle& style, const DeviceRow& row) {
-    Views text2{text(row.name).font(style.body(12)).foreground(style.ink).lineLimit(1).id("name")};
+    // A name a shade too wide narrows before it is cut ("Computer" in the skins with wide letters).
+    Views text2{text(row.name).font(style.body(12)).foreground(style.ink).lineLimit(1).minimumScaleFactor(0.85).id("name")};
     if (row.battery)
         text2.push_back(SharedControls::levelBar(*row.battery, levelColor(row, style), style.faint).frame(std::nullopt, 2.5).id("level"));
     View trailing;

@@ -14,7 +14,7 @@ namespace DevicesFace {
 
 inline constexpr int maxRows = 4;
 
-// The rows shown: "This Computer" first when the computer has a battery, then the devices; at most 4.
+// The rows shown: "Computer" first when the computer has a battery, then the devices; at most 4.
 std::vector<DeviceRow> rows(const std::vector<DeviceRow>& devices, const std::optional<BatteryInfo>& battery);
 // "73%": round(level × 100), halves away from zero, the level clamped to 0…1.
 QString percentText(double level);

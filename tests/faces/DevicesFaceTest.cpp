@@ -35,8 +35,8 @@ TEST(DevicesFace, Rows) {
     struct Case { std::vector<DeviceRow> devices; std::optional<BatteryInfo> battery; QStringList names; };
     const Case cases[] = {
         {{}, std::nullopt, {}},
-        {{}, battery, {"This Computer"}},
-        {six, battery, {"This Computer", "A", "B", "C"}},
+        {{}, battery, {"Computer"}},
+        {six, battery, {"Computer", "A", "B", "C"}},
         {six, std::nullopt, {"A", "B", "C", "D"}},
         {{device("A", 0.5)}, std::nullopt, {"A"}},
     };

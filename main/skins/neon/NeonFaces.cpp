@@ -355,7 +355,8 @@ std::vector<WeatherDay> Weather::forecast(const std::vector<WeatherDay>& days) {
 View Weather::body() const {
     const auto& snapshot = weather->snapshot();
     if (!snapshot) {
-        return Sign{weather->status(), 24, pink()}.body()
+        // The status is read whole: it wraps over the face's height rather than being cut.
+        return Sign{.text = weather->status(), .size = 24, .color = pink(), .lines = 4}.body()
             .id(QStringLiteral("neon.weather.status"))
             .padding(inset)
             .frame({.maxWidth = infinity, .maxHeight = infinity});

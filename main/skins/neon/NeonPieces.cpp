@@ -34,7 +34,7 @@ View lit(const Sign& s) {
     return view::text(s.text)
         .font(script(s.size))
         .foreground(s.color)
-        .lineLimit(1)
+        .lineLimit(std::max(s.lines, 1))
         .id(QStringLiteral("neon.sign"))
         .rotation(s.tilt)
         .padding(Edge::top, -Sign::lineTrimTop * s.size)
@@ -103,7 +103,7 @@ public:
     std::shared_ptr<const MotionPlate> plate(QSize size, double scale) const override {
         return std::make_shared<SignPlate>(sign_, size, scale);
     }
-    auto value() const { return std::tuple(sign_.text, sign_.size, sign_.color.rgba(), sign_.tilt); }
+    auto value() const { return std::tuple(sign_.text, sign_.size, sign_.color.rgba(), sign_.tilt, sign_.lines); }
     QMarginsF spill() const override { return spill_; }
 
 private:

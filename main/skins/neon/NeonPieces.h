@@ -23,6 +23,9 @@ struct Sign {
     // Degrees the lettering leans about its centre; the glows are drawn round it on the screen's
     // grid, so a leaning sign costs what an upright one does.
     double tilt = 0;
+    // Lines the lettering may wrap to where the sign has the room; a sign is one line unless a
+    // face gives it more (a status line longer than the face is wide).
+    int lines = 1;
 
     static constexpr double period = 11;
     // The script face we ship sets its lines 1.45 em apart, a quarter more than a sign painter's
