@@ -473,6 +473,14 @@ TEST(AtlasWeather, TruncatedTemperaturesOutlineSymbolAndForecastRows) {
         snap.days.resize(c.days);
         EXPECT_EQ(entries(placed(Weather::content(snap, {}), medium), "atlas.weather.day").size(), c.rows) << c.days;
     }
+    // Ordinary city names are read whole beside the forecast, and the heading stays in its column.
+    snap.days.resize(7);
+    for (const char* place : {"New York", "Los Angeles", "Buenos Aires"}) {
+        snap.place = QString::fromUtf8(place);
+        const Layout named = placed(dress(Weather::content(snap, {})), medium);
+        EXPECT_EQ(shownText(named, "atlas.heading.title"), "CONDITIONS · " + snap.place.toUpper()) << place;
+        EXPECT_LE(frameOf(named, "atlas.heading").right(), frameOf(named, "atlas.weather.forecast").left() + 1e-6) << place;
+    }
     const Layout none = placed(Weather::content(std::nullopt, QStringLiteral("Finding your location…")), medium);
     const QRectF status = frameOf(none, "atlas.weather.status");
     EXPECT_EQ(shownText(none, "atlas.weather.status"), "FINDING YOUR LOCATION…");

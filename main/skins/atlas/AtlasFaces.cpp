@@ -408,7 +408,9 @@ View Weather::content(const std::optional<WeatherSnapshot>& snapshot, const QStr
     }
     return hstack(VAlign::center, 16, {
                vstack(HAlign::leading, 0, {
-                   Heading{10, QStringLiteral("Conditions \u00b7 ") + s.place}.body(),
+                   // A city's name is read whole beside the forecast: the caption narrows before
+                   // it is cut.
+                   Heading{10, QStringLiteral("Conditions \u00b7 ") + s.place}.body().minimumScaleFactor(0.8),
                    hstack(VAlign::top, 8, {
                        text(degrees(s.temperature)).font(figure(54)).lineLimit(1).minimumScaleFactor(0.5)
                            .id(QStringLiteral("atlas.weather.temperature")),
@@ -419,6 +421,7 @@ View Weather::content(const std::optional<WeatherSnapshot>& snapshot, const QStr
                    text(WeatherCode::description(s.code).toUpper()).font(caps(12)).tracking(1).foreground(water).lineLimit(1)
                        .id(QStringLiteral("atlas.weather.conditions")),
                })
+                   .layoutPriority(1)  // the room between it and the forecast is the caption's
                    .id(QStringLiteral("atlas.weather.reading")),
                spacer(0),
                vstack(HAlign::leading, 3, std::move(days)).fixedSize().id(QStringLiteral("atlas.weather.forecast")),
