@@ -14,6 +14,7 @@
 #include "main/skins/groove/GrooveSkins.h"
 #include "platform/mpris/MprisClient.h"
 #include "platform/view/Layout.h"
+#include "platform/view/TextService.h"
 #include "tests/support/FaceStates.h"
 #include "tests/support/KeptPictures.h"
 #include "tests/support/LayoutSupport.h"
@@ -172,6 +173,19 @@ TEST(GrooveGauge, ProcessorAndStorageReadings) {
     EXPECT_EQ(textColour(l, "groove.gauge.caption"), soft);
     EXPECT_EQ(frameOf(l, "groove.rainbow").size(), QSizeF(110, 55));
     EXPECT_NEAR(frameOf(l, "groove.rainbow").center().x(), 85, 1e-6);
+    // The figures keep their 40 points on the card: the gauge has room for their letters, though
+    // not for the shipped slab's whole line box; the letters stay between title and rainbow.
+    for (const Gauge& g : {cpu, disk}) {
+        const Layout on = kb::view::layout(dress(g.body()).frame(small.width(), small.height()), small);
+        const kb::view::LayoutBox* front = kb::test::firstText(kb::test::findBox(on.root(), QStringLiteral("groove.groovy.front")));
+        ASSERT_TRUE(front && front->data) << g.figure.toStdString();
+        const auto& drawn = *std::static_pointer_cast<const TextLayout>(front->data);
+        EXPECT_EQ(drawn.pointSize(), 40) << g.figure.toStdString();
+        EXPECT_FALSE(drawn.truncated) << g.figure.toStdString();
+        const auto [top, bottom] = TextService::shared().inkRows(drawn, TextStyle::from(*front->env), false);
+        EXPECT_GE(front->rect.top() + top, frameOf(on, "groove.gauge.title").bottom() - 1) << g.figure.toStdString();
+        EXPECT_LE(front->rect.top() + bottom, frameOf(on, "groove.rainbow").top() + 1) << g.figure.toStdString();
+    }
 }
 
 // One curve as an orange, mustard and rust ribbon stepping 4 points down a stripe; only the

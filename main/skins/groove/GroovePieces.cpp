@@ -6,9 +6,11 @@
 #include "main/faces/kit/SecondsTimeline.h"
 #include "platform/view/ComposedMotion.h"
 #include "platform/view/Layout.h"
+#include "platform/view/TextService.h"
 #include "platform/view/Timeline.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace kb::GrooveSkin {
@@ -66,10 +68,18 @@ View Rainbow::body() const {
 }
 
 View Gauge::body() const {
+    // The figure takes the height of its letters, a tenth of its size above them and its shifted
+    // layers below: the shipped slab's line box is taller than the gauge leaves between title and
+    // rainbow, and within it the figure would shrink to three quarters of its size.
+    constexpr double size = 40;
+    const TextService::Metrics m = TextService::shared().metrics(slab(size));
+    const double above = std::max(0.0, m.ascent - m.capHeight - 0.1 * size);
+    const double below = std::max(0.0, m.lineHeight - m.ascent - Groovy::backShift(size));
     return vstack(HAlign::leading, 0, {
                kb::view::text(title).font(slabBold(14)).foreground(mustard()).lineLimit(1).id(QStringLiteral("groove.gauge.title")),
                hstack(VAlign::firstTextBaseline, 2, {
-                   Groovy{figure, 40}.body().id(QStringLiteral("groove.gauge.figure")),
+                   Groovy{figure, size}.body().padding(Edge::top, -above).padding(Edge::bottom, -below)
+                       .id(QStringLiteral("groove.gauge.figure")),
                    kb::view::text(unit).font(slabBold(14)).foreground(orange).lineLimit(1).fixedSize()
                        .id(QStringLiteral("groove.gauge.unit")),
                }),
