@@ -8,6 +8,9 @@
 #include "main/tools/SiteExporter.h"
 #include "tests/support/TestSupport.h"
 #include "tests/tools/RenderTestSupport.h"
+#include "tests/services/ServiceTestSupport.h"
+#include "platform/view/Layout.h"
+#include "platform/view/DrawnTextLog.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -16,10 +19,12 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 #include <sstream>
 
 using namespace kb;
@@ -157,6 +162,56 @@ TEST(PreviewSheet, ViewPlacesWidgetsAndCaptions) {
             EXPECT_EQ(one.size(), size(sizeClass(skin, kind)));
             EXPECT_GT(one.dump().size(), 3u) << rawValue(skin).toStdString() << " " << rawValue(kind).toStdString();
         }
+}
+
+// Every skin's sheet with the sample data: a word ends in "…" only where its face cuts a long
+// sample text on purpose (one line for a long title or name) or the sample itself says it, never
+// because a shipped font is wider or taller than the one the face was laid out for.
+TEST(PreviewSheet, SampleWordsAreCutOnlyWhereTheirFaceCutsThem) {
+    test::ScopedDefaults defaults;
+    test::ScopedTimeZone tz("UTC");
+    test::ScopedClock clock(QDateTime::fromString(fixedTime, Qt::ISODate));
+    loadSampleData();
+    const FaceEnvironment env = sampleEnvironment(true);
+    // Skin, then the cut word. The events faces keep a title to one line: "Breakdown: call the
+    // electrician", "Deadline for the report" and "Lunch with Marco" end where the line does.
+    std::set<std::pair<QString, QString>> meant = {
+        {"abyss", "el…"},      {"aero", "call…"},     {"aero", "the…"},      {"apollo", "BREAKDOWN:…"}, {"apollo", "F…"},
+        {"apollo", "WITH…"},   {"atlas", "e…"},       {"bauhaus", "the…"},   {"carbon", "re…"},         {"carbon", "the…"},
+        {"chalk", "el…"},      {"classic", "the…"},   {"classic", "t…"},     {"cork", "r…"},            {"cork", "t…"},
+        {"field", "r…"},       {"field", "th…"},      {"fieldDark", "r…"},   {"fieldDark", "th…"},      {"glass", "e…"},
+        {"groove", "the…"},    {"groove", "t…"},      {"grove", "re…"},      {"grove", "th…"},          {"kyoto", "r…"},
+        {"kyoto", "t…"},       {"lumen", "e…"},       {"lumen", "repo…"},    {"midnight", "rep…"},      {"midnight", "the…"},
+        {"mono", "ele…"},      {"neon", "ele…"},      {"obsidian", "rep…"},  {"obsidian", "the…"},      {"overdrive", "REP…"},
+        {"overdrive", "TH…"},  {"paper", "Breakdown:…"}, {"paper", "for…"}, {"paper", "with…"},        {"polar", "ele…"},
+        {"prism", "rep…"},     {"prism", "the…"},     {"pulse", "the…"},     {"pulse", "t…"},           {"quest", "e…"},
+        {"quest", "repo…"},    {"slate", "e…"},       {"slate", "repo…"},    {"velvet", "rep…"},        {"velvet", "the…"},
+    };
+    // Cuts still to be laid out afresh (the reminders' "Overdue · Yesterday" and titles in the wide
+    // faces, process names in capitals, a short event title): kept here so that no other is added.
+    const std::set<std::pair<QString, QString>> toMend = {
+        {"aero", "An…"},       {"apollo", "Yester…"}, {"apollo", "denti…"},  {"apollo", "invoi…"},      {"apollo", "plan…"},
+        {"bauhaus", "EDIT…"},  {"bauhaus", "RHYTHMB…"}, {"bauhaus", "THUNDER…"}, {"cockpit", "R…"},     {"cockpit", "TH…"},
+        {"hifi", "R…"},        {"hifi", "TH…"},
+        {"field", "Yesterd…"}, {"fieldDark", "Yesterd…"}, {"pulse", "Yesterd…"}, {"quest", "INN…"},
+    };
+    meant.insert(toMend.begin(), toMend.end());
+    std::set<std::pair<QString, QString>> cut;
+    const QRegularExpression word(QStringLiteral("\\S*\u2026"));
+    for (Skin skin : allSkins) {
+        view::DrawnTextLog log;
+        (void)view::renderImage(sheet(skin, env), sheetLayout(skin).size, 1, renderOptions(1));
+        for (const QString& shown : log.texts())
+            for (const QRegularExpressionMatch& m : word.globalMatch(shown))
+                cut.insert({rawValue(skin), m.captured()});
+    }
+    std::string unexpected, missing;
+    for (const auto& [skin, w] : cut)
+        if (!meant.count({skin, w})) unexpected += "{\"" + skin.toStdString() + "\", \"" + w.toStdString() + "\"},\n";
+    for (const auto& [skin, w] : meant)
+        if (!cut.count({skin, w})) missing += skin.toStdString() + " " + w.toStdString() + "\n";
+    EXPECT_TRUE(unexpected.empty()) << "cut:\n" << unexpected;
+    EXPECT_TRUE(missing.empty()) << "no longer cut:\n" << missing;
 }
 
 // One skin's sheet: the printed line, the file's pixel size, an opaque picture with widgets drawn
