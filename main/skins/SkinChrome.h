@@ -1,9 +1,8 @@
 #pragma once
 // The tile chrome: the face in its skin's tile. The skin's definition dresses it (its panel behind
 // the face, offered exactly the face's size, and whatever the skin draws over it or does to the
-// whole); a skin whose chrome is not built yet gets the stand-in panel. It adds no padding, frame
-// or clipping to the face itself: callers frame the face to its tile first, so the panel fills
-// the tile.
+// whole). It adds no padding, frame or clipping to the face itself: callers frame the face to its
+// tile first, so the panel fills the tile.
 #include "main/core/Skin.h"
 #include "main/core/WidgetKinds.h"
 #include "main/faces/DesktopBackdrop.h"

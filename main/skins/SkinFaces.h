@@ -1,8 +1,7 @@
 #pragma once
 // The one place that hands out a skin's face for a widget kind: widget windows, main-window tiles
 // and render tools call it. It asks the skin's definition for the skin's own faces and gives the
-// photo face and the shared kinds in the skin's style. Skins without faces yet answer false to
-// `hasFace`; `face` draws them in the stand-in look (`drawnSkin`) with their own accent override.
+// photo face and the shared kinds in the skin's style.
 #include "main/faces/FaceEnvironment.h"
 #include "main/core/Skin.h"
 #include "main/core/WidgetKinds.h"
@@ -27,19 +26,15 @@ struct State {
     std::shared_ptr<PhotoFace> photo = std::make_shared<PhotoFace>();
 };
 
-bool hasFace(Skin skin, WidgetKind kind);
-// The skin a kind is drawn in: the skin itself, or for a skin whose faces are not built yet the
-// minimal skin of the same brightness (lumen or slate).
-Skin drawnSkin(Skin skin, WidgetKind kind);
-// The face (without the tile chrome), drawn in the skin's current look (accent override applied);
-// for a skin not built yet, in the stand-in look with the skin's accent override.
+// The face (without the tile chrome), drawn in the skin's current look (accent override applied).
 view::View face(Skin skin, WidgetKind kind, const FaceEnvironment& env, State* state = nullptr);
 
-// The face came on screen: starts the services it reads (each starts only once).
-void appeared(Skin skin, WidgetKind kind, const FaceEnvironment& env);
-// Connects `redraw` to the published changes of the services the face reads, for as long as
-// `context` lives. Faces own no timers of their own beyond their view timelines.
-std::vector<QMetaObject::Connection> observe(Skin skin, WidgetKind kind, const FaceEnvironment& env, QObject* context,
+// A face of the kind came on screen: starts the services it reads (each starts only once). Every
+// skin's face of a kind reads the same services.
+void appeared(WidgetKind kind, const FaceEnvironment& env);
+// Connects `redraw` to the published changes of the services a face of the kind reads, for as
+// long as `context` lives. Faces own no timers of their own beyond their view timelines.
+std::vector<QMetaObject::Connection> observe(WidgetKind kind, const FaceEnvironment& env, QObject* context,
                                              FaceServices::Redraw redraw, State* state = nullptr);
 
 }  // namespace kb::SkinFaces

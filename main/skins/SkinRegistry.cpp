@@ -35,11 +35,20 @@ SkinDefinition ofFamily() {
     return make(skin);
 }
 
+// Every skin is built: a definition without one of the makers the rest of the system calls is a
+// mistake in its folder, said once by name when the skin is first asked for.
+SkinDefinition checked(SkinDefinition d) {
+    if (!d.face || !d.dress || !d.photoInset || !d.style || !d.originalAccent || !d.chrome)
+        qFatal("The definition of the skin \"%s\" lacks its face, dress, photo inset, style, accent or chrome",
+               qPrintable(rawValue(d.skin)));
+    return d;
+}
+
 // Each definition is made the first time it is asked for and kept: a desktop of one skin never
 // runs the other skins' code, so none of it is mapped into memory.
 template <SkinDefinition (*make)()>
 const SkinDefinition& kept() {
-    static const SkinDefinition d = make();
+    static const SkinDefinition d = checked(make());
     return d;
 }
 

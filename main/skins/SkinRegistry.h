@@ -1,7 +1,6 @@
 #pragma once
 // The thirty skin definitions, one explicit table in catalogue order: everything the rest of the
-// system asks per skin. A skin whose faces are not built yet has no face maker, and is drawn by
-// the stand-in look (see SkinFaces).
+// system asks per skin.
 #include "main/faces/FaceEnvironment.h"
 #include "main/core/Skin.h"
 #include "main/core/SkinStyle.h"
@@ -28,7 +27,8 @@ using WordmarkMaker = view::View (*)(double size);
 struct SkinDefinition {
     Skin skin;
     // The skin's own face of a kind (clock to now playing), or an empty view for the kinds left
-    // to the shared faces; null while the skin's faces are not built.
+    // to the shared faces. Required, as are `dress`, `photoInset`, `style`, `originalAccent` and
+    // `chrome`: the table refuses a definition without them.
     view::View (*face)(Skin skin, WidgetKind kind, const FaceEnvironment& env) = nullptr;
     // What every face of the skin goes into: its default foreground and any paddings.
     view::View (*dress)(Skin skin, WidgetKind kind, const view::View& face) = nullptr;
@@ -48,8 +48,7 @@ struct SkinDefinition {
     // face's size, and whatever the skin draws over it or does to the whole (a frame, a tilt).
     // `isPicture` is the host's showsSampleContent: panels that blur what lies behind them draw a
     // form suited to still pictures instead. `backdrop` is what lies under a live window, for a
-    // chrome that frosts it (`frostsDesktop`). Null while the skin's chrome is not built: the
-    // stand-in panel (main/faces/TileChrome.h).
+    // chrome that frosts it (`frostsDesktop`).
     view::View (*chrome)(const view::View& face, Skin skin, std::optional<WidgetKind> kind, bool isPicture,
                          const std::optional<DesktopBackdrop>& backdrop) = nullptr;
     // Whether the chrome shows the desktop picture under a live window: the widget host then reads
@@ -68,8 +67,6 @@ struct SkinDefinition {
     // The decoration's loose pieces drawn one by one, built from what `ornament` draws with (texts
     // of the date or time as of the shared clock); null: none.
     std::vector<ornament::Sprite> (*sprites)(Skin skin) = nullptr;
-
-    bool built() const { return face != nullptr; }
 };
 
 const SkinDefinition& definition(Skin skin);

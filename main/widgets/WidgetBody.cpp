@@ -27,32 +27,15 @@ View backdrop(const WidgetConfig& config) {
 }
 }  // namespace
 
-Skin drawnSkin(const WidgetConfig& config) { return SkinFaces::drawnSkin(config.skin, config.kind); }
-
 View widgetFace(const WidgetConfig& config, const FaceEnvironment& environment, SkinFaces::State* state,
                 const std::optional<DesktopBackdrop>& under) {
-    const Skin skin = drawnSkin(config);
     const QSizeF base = size(sizeClass(config.skin, config.kind));
     // The face is framed to the tile before the chrome goes behind it: the chrome is offered the
     // face's size, so a face smaller than its tile would otherwise get a panel of its own size.
     // A clock that follows another city wears its tag on the face at base size, inside the chrome.
-    if (SkinFaces::hasFace(skin, config.kind))
-        return TileChrome::skinTile(CityTag::over(SkinFaces::face(config.skin, config.kind, environment, state).frame(base.width(), base.height()),
-                                                  style(config.skin), config.kind, config.city),
-                                    skin, config.kind, environment.showsSampleContent, under)
-            .id(QStringLiteral("face"));
-    // No face at all for this kind (should not happen once the minimal look is complete): a plain
-    // labelled tile, so a widget is never invisible.
-    const SkinStyle st = style(config.skin);
-    const QColor panel = isLight(config.skin) ? QColor(244, 242, 238) : QColor(30, 31, 35);
-    return vstack(HAlign::center, 6, {
-               symbol(symbol(config.kind)).font(st.title(30)).foreground(st.accent),
-               text(title(config.kind)).font(st.title(17)).foreground(st.ink).lineLimit(1).minimumScaleFactor(0.6),
-               text(title(config.skin)).font(st.body(11)).foreground(st.soft).lineLimit(1),
-           })
-        .padding(st.inset > 0 ? st.inset : 14)
-        .frame(base.width(), base.height())
-        .background(Paint(panel), widgetShape())
+    const View face = SkinFaces::face(config.skin, config.kind, environment, state).frame(base.width(), base.height());
+    return TileChrome::skinTile(CityTag::over(face, style(config.skin), config.kind, config.city), config.skin, config.kind,
+                                environment.showsSampleContent, under)
         .id(QStringLiteral("face"));
 }
 

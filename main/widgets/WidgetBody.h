@@ -17,14 +17,11 @@ inline constexpr double widgetCornerRadius = 20;
 
 // The face of a widget framed to its base size, then dressed in its skin's tile chrome (so the
 // panel fills the tile whatever the face's own size): the one place where a kind and a skin
-// choose what is drawn. A skin whose faces are not built yet is drawn in the
-// minimal look of the same brightness. `under` is what lies beneath a live widget window, for the
-// panels that frost it; pictures pass none.
+// choose what is drawn. `under` is what lies beneath a live widget window, for the panels that
+// frost it; pictures pass none.
 view::View widgetFace(const WidgetConfig& config, const FaceEnvironment& environment,
                       SkinFaces::State* state = nullptr,
                       const std::optional<DesktopBackdrop>& under = std::nullopt);
-// The skin that draws a widget's face: its own, or the stand-in minimal look.
-Skin drawnSkin(const WidgetConfig& config);
 
 // The whole body, framed to `config.size()`.
 // `motionActive`: ambient animation allowed (the animations setting, and the window is visible).

@@ -297,14 +297,13 @@ void WidgetController::redraw() {
 }
 
 void WidgetController::connectFace() {
-    const std::pair<Skin, WidgetKind> face{drawnSkin(config_), config_.kind};
-    if (connectedFace_ == face) return;
+    if (connectedKind_ == config_.kind) return;
     for (const QMetaObject::Connection& c : faceConnections_) disconnect(c);
-    connectedFace_ = face;
+    connectedKind_ = config_.kind;
     const FaceEnvironment env;
-    SkinFaces::appeared(face.first, face.second, env);
+    SkinFaces::appeared(config_.kind, env);
     QPointer<WidgetController> weak(this);
-    faceConnections_ = SkinFaces::observe(face.first, face.second, env, this,
+    faceConnections_ = SkinFaces::observe(config_.kind, env, this,
                                           [weak](const ReadSource* source) {
                                               if (!weak) return;
                                               view::ViewHost* host = weak->panel_->hostingView();

@@ -134,7 +134,7 @@ private:
     QPropertyAnimation* fade_ = nullptr;
     SkinFaces::State faceState_;
     std::vector<QMetaObject::Connection> faceConnections_;
-    std::optional<std::pair<Skin, WidgetKind>> connectedFace_;
+    std::optional<WidgetKind> connectedKind_;
 };
 
 }  // namespace kb

@@ -53,7 +53,7 @@ QString playingApp() {
 }  // namespace
 
 std::optional<DesktopBackdrop> windowBackdrop(const WidgetController& c) {
-    if (!TileChrome::frostsDesktop(drawnSkin(c.config()))) return std::nullopt;
+    if (!TileChrome::frostsDesktop(c.config().skin)) return std::nullopt;
     const QScreen* screen = c.screen();
     const WidgetPanel* panel = c.panel();
     if (!screen || !panel) return std::nullopt;

@@ -146,7 +146,6 @@ TEST(AbyssGauge, PartialScalesGetTheRedBandAndFullTurnsTwelveHours) {
 TEST(AbyssDispatch, OwnFacesSharedKindsAndThePhoto) {
     Services s;
     const SkinDefinition& d = definition(Skin::abyss);
-    ASSERT_TRUE(d.built());
     EXPECT_EQ(d.photoInset(Skin::abyss), 12);
     struct Case { WidgetKind kind; const char* mark; const char* absent; } cases[] = {
         {WidgetKind::cpu, "abyss.pressure.status", "abyss.ballast.tank"},

@@ -46,7 +46,6 @@ TEST(AeroDispatch, OwnFacesSharedKindsAndTheSoftShadow) {
     FaceEnvironment env;
     env.monitor = &s.monitor;
     const SkinDefinition d = definition();
-    ASSERT_TRUE(d.built());
     EXPECT_EQ(d.photoInset(Skin::aero), 12);
     EXPECT_EQ(d.wordmark, &wordmark);
     EXPECT_EQ(d.ornament, &drawOrnament);

@@ -45,7 +45,6 @@ TEST(AtlasDispatch, OwnFacesSharedKindsAndInkByDefault) {
     FaceEnvironment env;
     env.monitor = &s.monitor;
     const SkinDefinition& d = kb::definition(Skin::atlas);
-    ASSERT_TRUE(d.built());
     EXPECT_EQ(d.photoInset(Skin::atlas), 12);
     EXPECT_EQ(d.wordmark, &wordmark);
     EXPECT_EQ(d.ornament, &drawOrnament);

@@ -41,7 +41,6 @@ TEST(BauhausDispatch, OwnFacesSharedKindsAndInkByDefault) {
     FaceEnvironment env;
     env.monitor = &s.monitor;
     const SkinDefinition& d = kb::definition(Skin::bauhaus);
-    ASSERT_TRUE(d.built());
     EXPECT_EQ(d.photoInset(Skin::bauhaus), 12);
     EXPECT_EQ(d.wordmark, &wordmark);
     for (WidgetKind kind : allWidgetKinds) {

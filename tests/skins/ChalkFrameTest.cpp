@@ -54,7 +54,6 @@ TEST(ChalkDispatch, OwnFacesSharedKindsInkAndTheGlow) {
     FaceEnvironment env;
     env.monitor = &s.monitor;
     const SkinDefinition& d = kb::definition(Skin::chalk);
-    ASSERT_TRUE(d.built());
     EXPECT_EQ(d.photoInset(Skin::chalk), 12);
     EXPECT_EQ(d.wordmark, &wordmark);
     EXPECT_EQ(d.originalAccent(Skin::chalk), yellowDefault);

@@ -162,7 +162,6 @@ TEST(ClassicPieces, CheckerboardBarClampPaneAndPlot) {
 TEST(ClassicDispatch, OwnFacesSharedKindsPhotoAndPaddings) {
     Services s;
     const SkinDefinition& d = definition(Skin::classic);
-    ASSERT_TRUE(d.built());
     EXPECT_EQ(d.photoInset(Skin::classic), 12);
     EXPECT_FALSE(d.acceptsAccent);
     EXPECT_EQ(d.ornamentClip, (ornament::Clip{4, 14}));

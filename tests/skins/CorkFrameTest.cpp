@@ -206,7 +206,6 @@ TEST(CorkDispatch, OwnFacesSharedKindsThePhotoAndInkByDefault) {
     const SkinDefinition d = definition();
     EXPECT_EQ(d.photoInset(Skin::cork), 12);
     EXPECT_EQ(d.swatches, SwatchSet::light);
-    EXPECT_TRUE(d.built());
 }
 
 TEST(CorkOrnament, RedStringSaggingBetweenNeighboursWithAShadow) {

@@ -219,7 +219,6 @@ TEST(GlassClock, FourColumnsOfEqualWidthWithTheConfiguredCity) {
 TEST(GlassDispatch, ServesEveryKindWithAFace) {
     FaceEnvironment env;
     for (WidgetKind kind : allWidgetKinds) {
-        EXPECT_TRUE(SkinFaces::hasFace(Skin::glass, kind)) << rawValue(kind).toStdString();
         EXPECT_FALSE(SkinFaces::face(Skin::glass, kind, env).isEmpty()) << rawValue(kind).toStdString();
     }
 }

@@ -47,7 +47,6 @@ TEST(GrooveDispatch, OwnFacesSharedKindsAndInkByDefault) {
     FaceEnvironment env;
     env.monitor = &s.monitor;
     const SkinDefinition& d = kb::definition(Skin::groove);
-    ASSERT_TRUE(d.built());
     EXPECT_EQ(d.photoInset(Skin::groove), 12);
     EXPECT_EQ(d.wordmark, &wordmark);
     EXPECT_EQ(d.ornament, &drawOrnament);

@@ -49,7 +49,6 @@ TEST(HiFiDispatch, OwnFacesSharedKindsAndInkByDefault) {
     FaceEnvironment env;
     env.monitor = &s.monitor;
     const SkinDefinition& d = kb::definition(Skin::hifi);
-    ASSERT_TRUE(d.built());
     EXPECT_EQ(d.photoInset(Skin::hifi), 12);
     EXPECT_EQ(d.wordmark, &wordmark);
     EXPECT_EQ(d.ornament, &drawOrnament);

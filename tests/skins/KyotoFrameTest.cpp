@@ -82,7 +82,6 @@ TEST(KyotoDispatch, OwnFacesSharedKindsThePhotoAndInkByDefault) {
     s.sample();
     env.monitor = &s.monitor;
     const SkinDefinition& d = definition(Skin::kyoto);
-    ASSERT_TRUE(d.built());
     EXPECT_EQ(d.photoInset(Skin::kyoto), 12);
     const struct { WidgetKind kind; const char* mark; } cases[] = {
         {WidgetKind::clock, "kyoto.clock.ring"},     {WidgetKind::calendar, "kyoto.calendar.grid"},

@@ -131,7 +131,6 @@ TEST(QuestDispatch, OwnFacesInkAndTheHardShadowUnderEveryFace) {
     EXPECT_EQ(d.ornamentClip, (ornament::Clip{4, 14}));
     EXPECT_EQ(d.originalAccent(Skin::quest), goldDefault);
     EXPECT_EQ(d.style(Skin::quest).title(9).size, 10.5);
-    EXPECT_TRUE(d.built());
 }
 
 // Crumbs every 15 points along the path, the chapter banner above the group, the hand left of the

@@ -38,38 +38,14 @@ namespace {
 
 using Services = test::SampleServices;
 
-// The families and concept skins whose own faces are built.
-bool built(Skin skin) {
-    const SkinFamily f = family(skin);
-    return f == SkinFamily::glass || f == SkinFamily::minimal || f == SkinFamily::night || skin == Skin::paper ||
-           skin == Skin::neon || skin == Skin::abyss || skin == Skin::classic || skin == Skin::kyoto ||
-           skin == Skin::cork || skin == Skin::bauhaus || skin == Skin::chalk || skin == Skin::grove ||
-           skin == Skin::quest || skin == Skin::hifi || skin == Skin::apollo || skin == Skin::atlas ||
-           skin == Skin::cockpit || skin == Skin::aero || skin == Skin::overdrive || skin == Skin::groove;
-}
-
 }  // namespace
 
-TEST(SkinFaces, WhichSkinsDrawWhichKinds) {
+TEST(SkinFaces, EverySkinDrawsEveryKind) {
     Services s;
-    for (Skin skin : allSkins) {
-        for (WidgetKind kind : allWidgetKinds) {
-            const bool own = built(skin);
-            const std::string name = rawValue(skin).toStdString() + "/" + rawValue(kind).toStdString();
-            if (own) {
-                EXPECT_TRUE(SkinFaces::hasFace(skin, kind)) << name;
-                EXPECT_FALSE(SkinFaces::face(skin, kind, s.env).isEmpty()) << name;
-            } else {
-                // Concept skins have no faces of their own yet; they are drawn in the stand-in look.
-                EXPECT_FALSE(SkinFaces::hasFace(skin, kind)) << name;
-                EXPECT_FALSE(SkinFaces::face(skin, kind, s.env).isEmpty()) << name;
-            }
-            // A kind offered always has a face.
-            if (SkinFaces::hasFace(skin, kind)) {
-                EXPECT_FALSE(SkinFaces::face(skin, kind, s.env).isEmpty()) << name;
-            }
-        }
-    }
+    for (Skin skin : allSkins)
+        for (WidgetKind kind : allWidgetKinds)
+            EXPECT_FALSE(SkinFaces::face(skin, kind, s.env).isEmpty())
+                << rawValue(skin).toStdString() << "/" << rawValue(kind).toStdString();
 }
 
 TEST(SkinFaces, TextWithoutColourIsTheLooksInk) {
@@ -125,16 +101,9 @@ TEST(SkinFaces, PhotoInsets) {
 }
 
 // The table is indexed by the skin: a definition out of place would give a skin another's faces.
-TEST(SkinRegistry, EveryDefinitionSitsAtItsSkinAndTheBuiltFamiliesHaveFaces) {
-    for (Skin skin : allSkins) {
-        const SkinDefinition& d = definition(skin);
-        EXPECT_EQ(d.skin, skin) << rawValue(skin).toStdString();
-        EXPECT_EQ(d.built(), built(skin)) << rawValue(skin).toStdString();
-        if (d.built()) {
-            EXPECT_TRUE(d.dress && d.photoInset) << rawValue(skin).toStdString();
-        }
-        EXPECT_EQ(SkinFaces::drawnSkin(skin, WidgetKind::clock), built(skin) ? skin : isLight(skin) ? Skin::lumen : Skin::slate);
-    }
+// (Reading a definition without its face or chrome stops the program, so every one is complete.)
+TEST(SkinRegistry, EveryDefinitionSitsAtItsSkin) {
+    for (Skin skin : allSkins) EXPECT_EQ(definition(skin).skin, skin) << rawValue(skin).toStdString();
 }
 
 TEST(NightDispatch, PulseAndMidnightPaddings) {
@@ -165,17 +134,16 @@ TEST(SkinFaces, FacesRedrawWhenTheirServicePublishes) {
     QObject context;
     int redraws = 0;
     const ReadSource* from = nullptr;
-    const auto connections = SkinFaces::observe(Skin::polar, WidgetKind::memory, s.env, &context,
+    const auto connections = SkinFaces::observe(WidgetKind::memory, s.env, &context,
                                                 [&](const ReadSource* source) { ++redraws, from = source; });
     EXPECT_EQ(connections.size(), 1u);
     s.monitor.loadPreviewData();
     EXPECT_EQ(redraws, 1);
     // The monitor numbers its readings: the widget can tell whether the face read any that changed.
     EXPECT_EQ(from, &s.monitor);
-    // A clock reads no service; a concept skin's own face reads the one its kind needs.
-    EXPECT_TRUE(SkinFaces::observe(Skin::polar, WidgetKind::clock, s.env, &context, [](const ReadSource*) {}).empty());
-    EXPECT_EQ(SkinFaces::observe(Skin::aero, WidgetKind::memory, s.env, &context, [](const ReadSource*) {}).size(), 1u);
-    const auto player = SkinFaces::observe(Skin::mono, WidgetKind::nowPlaying, s.env, &context,
+    // A clock reads no service.
+    EXPECT_TRUE(SkinFaces::observe(WidgetKind::clock, s.env, &context, [](const ReadSource*) {}).empty());
+    const auto player = SkinFaces::observe(WidgetKind::nowPlaying, s.env, &context,
                                            [&](const ReadSource* source) { ++redraws, from = source; });
     s.player.loadPreviewData();
     EXPECT_GE(redraws, 2);
@@ -246,7 +214,7 @@ TEST(SkinFaces, OnlyTheProcessListRedrawsWhenTheProcessesArrive) {
     for (const WidgetKind kind : {WidgetKind::processes, WidgetKind::cpu, WidgetKind::memory, WidgetKind::network}) {
         SCOPED_TRACE(rawValue(kind).toStdString());
         int redraws = 0;
-        const auto connections = SkinFaces::observe(Skin::glass, kind, s.env, &context, [&](const ReadSource*) { ++redraws; });
+        const auto connections = SkinFaces::observe(kind, s.env, &context, [&](const ReadSource*) { ++redraws; });
         emit s.monitor.processesChanged();
         EXPECT_EQ(redraws, kind == WidgetKind::processes ? 1 : 0);
         emit s.monitor.changed();

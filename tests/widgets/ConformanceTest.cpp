@@ -1,5 +1,5 @@
 // What every face of every skin owes its widget, in every state of its services: for all thirty
-// skins (those not built yet through their stand-in look), all twenty kinds and every size, with
+// skins, all twenty kinds and every size, with
 // sample data, with no data yet and at the extremes. It draws something, stays inside its tile
 // plus the window's shadow margin, lays out in finite frames, gives the same pixels for the same
 // input, and takes the user's accent where its skin offers one.
@@ -138,8 +138,7 @@ INSTANTIATE_TEST_SUITE_P(States, Conformance, ::testing::Values("sample", "empty
 
 TEST(ConformanceAccent, TheOverrideReachesTheSkinsThatOfferOne) {
     // A skin that offers an accent needs one face that follows the override; a skin without one,
-    // every face unchanged. A skin not built yet is drawn in its stand-in look, which wears the
-    // skin's override.
+    // every face unchanged.
     test::SampleServices sample;
     const QColor override(0x12, 0xC8, 0x5A);
     for (Skin skin : allSkins) {

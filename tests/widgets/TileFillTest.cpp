@@ -22,17 +22,16 @@ using namespace kb::view;
 
 namespace {
 
-// The layout identifier of a skin's panel and how far it stands inside the tile. Skins whose faces
-// are not built yet stand in the slate or lumen look. A tile without a panel (no id) holds its face
-// inside the tile itself.
+// The layout identifier of a skin's panel and how far it stands inside the tile. A tile without a
+// panel (no id) holds its face inside the tile itself.
 struct Recipe {
     QString id;
     double inset;
     std::optional<double> farInset = std::nullopt;  // bottom and trailing, when they differ
     std::optional<double> sideInset = std::nullopt;  // leading and trailing, when they differ from top and bottom
 };
-Recipe recipe(Skin drawn, WidgetKind kind) {
-    switch (drawn) {
+Recipe recipe(Skin skin, WidgetKind kind) {
+    switch (skin) {
     case Skin::neon: return kind == WidgetKind::clock ? Recipe{} : Recipe{"neon.card", 5};
     case Skin::glass: return {"glass.pane", 3};
     case Skin::abyss: return {"abyss.hull", 3};
@@ -61,7 +60,7 @@ Recipe recipe(Skin drawn, WidgetKind kind) {
     case Skin::obsidian: case Skin::pulse: case Skin::prism: case Skin::carbon: return {"night.panel", 4};
     case Skin::paper: return {QString(), 0};  // no panel: the face is printed on the tile itself
     case Skin::chalk: return {QString(), 0};  // no panel: the face is chalked on the tile itself
-    default: ADD_FAILURE() << "no panel for " << rawValue(drawn).toStdString(); return {};
+    default: ADD_FAILURE() << "no panel for " << rawValue(skin).toStdString(); return {};
     }
 }
 
@@ -149,7 +148,7 @@ TEST(TileFill, PanelFillsTheTileAndHoldsTheFace) {
                     const WidgetConfig config(kind, skin, scale, QPointF());
                     const std::string name = std::string(state) + " " + rawValue(skin).toStdString() + "/" +
                                              rawValue(kind).toStdString() + " ×" + std::to_string(config.effectiveScale());
-                    const Recipe r = recipe(drawnSkin(config), config.kind);
+                    const Recipe r = recipe(skin, kind);
                     const Layout l = layout(widgetBody(config, false, *env), config.size(), test::exact());
                     EXPECT_EQ(l.frame("body"), QRectF(QPointF(), config.size())) << name;
                     // Inside the body's scale the tile is drawn at its base size from the top-left corner.
@@ -174,8 +173,7 @@ TEST(TileFill, PreviewSheetsGoTheSameWay) {
             while (at < d.size() && d[at].identifier != rawValue(cell.kind)) ++at;
             while (at < d.size() && d[at].identifier != "face") ++at;
             ASSERT_LT(at, d.size()) << name;
-            const WidgetConfig config(cell.kind, skin, WidgetScale::medium, QPointF());
-            const Recipe r = recipe(drawnSkin(config), config.kind);
+            const Recipe r = recipe(skin, cell.kind);
             const Tile t = tileAt(d, at, r.id);
             expectFilled(t, cell.frame, r, cell.kind, name);
         }
