@@ -1,10 +1,6 @@
 #include "main/skins/overdrive/OverdriveSkins.h"
 
-#include "main/faces/FaceServices.h"
-#include "main/services/EventsService.h"
-#include "main/services/NowPlayingService.h"
-#include "main/services/SystemMonitor.h"
-#include "main/services/WeatherService.h"
+#include "main/skins/FamilyFaces.h"
 #include "main/skins/overdrive/OverdriveChrome.h"
 #include "main/skins/overdrive/OverdriveFaces.h"
 #include "main/skins/overdrive/OverdriveOrnament.h"
@@ -12,29 +8,23 @@
 
 namespace kb::OverdriveSkin {
 
-using FaceServices::resolve;
-
-view::View face(WidgetKind kind, const FaceEnvironment& env) {
-    switch (kind) {
-    case WidgetKind::clock: return Clock{env.widgetConfig}.body();
-    case WidgetKind::calendar: return CalendarView{}.body();
-    case WidgetKind::cpu: return CPU{resolve(env.monitor)}.body();
-    case WidgetKind::memory: return Memory{resolve(env.monitor)}.body();
-    case WidgetKind::disk: return Disk{resolve(env.monitor)}.body();
-    case WidgetKind::battery: return Battery{resolve(env.monitor)}.body();
-    case WidgetKind::network: return Network{resolve(env.monitor)}.body();
-    case WidgetKind::downloads: return Downloads{resolve(env.monitor)}.body();
-    case WidgetKind::processes: return Processes{resolve(env.monitor)}.body();
-    case WidgetKind::weather: return Weather{resolve(env.weather)}.body();
-    case WidgetKind::events: return Events{resolve(env.events)}.body();
-    case WidgetKind::nowPlaying: return Player{resolve(env.nowPlaying)}.body();
-    default: return {};
-    }
-}
-
-view::View dress(WidgetKind kind, const view::View& face) { return view::zstack({face}).foreground(hot(kind) ? black : ink); }
-
 namespace {
+
+// The skin's face types, for the shared dispatch of own kinds.
+struct Faces {
+    using Clock = OverdriveSkin::Clock;
+    using CalendarView = OverdriveSkin::CalendarView;
+    using CPU = OverdriveSkin::CPU;
+    using Memory = OverdriveSkin::Memory;
+    using Disk = OverdriveSkin::Disk;
+    using Battery = OverdriveSkin::Battery;
+    using Network = OverdriveSkin::Network;
+    using Downloads = OverdriveSkin::Downloads;
+    using Processes = OverdriveSkin::Processes;
+    using Weather = OverdriveSkin::Weather;
+    using Events = OverdriveSkin::Events;
+    using Player = OverdriveSkin::Player;
+};
 
 // A maker that calls `maker` with the requested size plus `extra` points.
 FontMaker plus(Font (*maker)(double), double extra = 0) {
@@ -42,6 +32,10 @@ FontMaker plus(Font (*maker)(double), double extra = 0) {
 }
 
 }  // namespace
+
+view::View face(WidgetKind kind, const FaceEnvironment& env) { return skinFace<Faces>(kind, env); }
+
+view::View dress(WidgetKind kind, const view::View& face) { return view::zstack({face}).foreground(hot(kind) ? black : ink); }
 
 SkinDefinition definition() {
     return {
