@@ -58,6 +58,8 @@ constexpr const char* kFamilyNames[] = {
     "HiFiSkin", "GrooveSkin", "ChalkSkin", "QuestSkin", "GlassSkin", "CockpitSkin", "ApolloSkin",
     "AbyssSkin", "AtlasSkin", "KyotoSkin", "CorkSkin", "MinimalSkin", "NightSkin",
 };
+// One name per family, night being the last.
+static_assert(std::size(kFamilyNames) == static_cast<std::size_t>(SkinFamily::night) + 1);
 
 const SkinInfo& info(Skin skin) { return kSkins[static_cast<int>(skin)]; }
 
