@@ -701,15 +701,7 @@ TEST(BauhausFaces, EmptyAndExtremeStatesStayOnTheCard) {
             const Layout l = placed(face(kind, *env), size, extreme.clock.now());
             // Inside the card: 4 points in from the tile's edges, and its 2-point border.
             const QRectF inner = QRectF(QPointF(), size).adjusted(6, 6, -6, -6);
-            for (const DumpEntry& e : l.dump()) {
-                if (e.kind != "Text" || e.rect.isEmpty()) continue;
-                EXPECT_TRUE(inner.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(e.rect)) << name << ": " << e.text.toStdString();
-                // Figures shrink rather than lose digits.
-                if (e.identifier.contains(QLatin1String("value")) || e.identifier.contains(QLatin1String("share")) ||
-                    e.identifier.contains(QLatin1String("temperature")) || e.identifier.contains(QLatin1String("time"))) {
-                    EXPECT_FALSE(e.text.contains(QChar(0x2026))) << name << ": " << e.text.toStdString();
-                }
-            }
+            test::expectTextsInside(l, inner, {"value", "share", "temperature", "time"}, name);
             rows.push_back(onCard(face(kind, *env), kind, size).frame(350, 170, Alignment::leading));
         }
         LayoutOptions o;

@@ -641,17 +641,8 @@ TEST(ChalkFaces, EmptyAndExtremeStatesStayOnTheTile) {
             const QSizeF size = kb::size(sizeClass(Skin::chalk, kind));
             const std::string name = std::string(state) + " " + rawValue(kind).toStdString();
             const Layout l = placed(face(kind, *env), size, extreme.clock.now());
-            const QRectF tile = QRectF(QPointF(), size).adjusted(-1e-6, -1e-6, 1e-6, 1e-6);
-            for (const DumpEntry& e : l.dump()) {
-                if (e.kind != "Text" || e.rect.isEmpty()) continue;
-                EXPECT_TRUE(tile.contains(e.rect)) << name << ": " << e.text.toStdString();
-                // Figures shrink rather than lose digits.
-                if (e.identifier.contains(QLatin1String("value")) || e.identifier.contains(QLatin1String("percent")) ||
-                    e.identifier.contains(QLatin1String("free")) || e.identifier.contains(QLatin1String("temperature")) ||
-                    e.identifier.contains(QLatin1String("time")) || e.identifier.contains(QLatin1String("figure"))) {
-                    EXPECT_FALSE(e.text.contains(QChar(0x2026))) << name << ": " << e.text.toStdString();
-                }
-            }
+            test::expectTextsInside(l, QRectF(QPointF(), size), {"value", "percent", "free", "temperature", "time", "figure"},
+                                    name);
             rows.push_back(dress(face(kind, *env)).frame(size.width(), size.height()).frame(350, 170, Alignment::leading));
         }
         LayoutOptions o;

@@ -700,16 +700,9 @@ TEST(CockpitFaces, EmptyAndExtremeStatesStayOnThePlate) {
             const Layout l = placed(dress(face(kind, *env)), size, extreme.clock.now());
             // On the plate: 3 points in from the tile's edges.
             const QRectF plate = QRectF(QPointF(), size).adjusted(3, 3, -3, -3);
-            for (const DumpEntry& e : l.dump()) {
-                if ((e.kind != "Text" && e.kind != "Symbol") || e.rect.isEmpty()) continue;
-                EXPECT_TRUE(plate.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(e.rect)) << name << ": " << e.text.toStdString();
-                for (const char* figure : {"readout", "charge", "wheel", "inverted", "temperature", "share", "local", "utc",
-                                           "elapsed", "high"}) {
-                    if (e.identifier.endsWith(QLatin1String(figure))) {
-                        EXPECT_FALSE(e.text.contains(QChar(0x2026))) << name << ": " << e.text.toStdString();
-                    }
-                }
-            }
+            test::expectTextsInside(
+                l, plate, {"readout", "charge", "wheel", "inverted", "temperature", "share", "local", "utc", "elapsed", "high"},
+                name);
             rows.push_back(onBezel(face(kind, *env), size).frame(350, 170, Alignment::leading));
         }
         LayoutOptions o;

@@ -484,15 +484,7 @@ TEST(CorkFaces, EmptyAndExtremeStatesStayOnTheirScraps) {
             const Layout l = placed(faceOf(kind, *env), size, extreme.clock.now());
             const EdgeInsets in = Paper::padding(scrap(kind).kind);
             const QRectF paper = QRectF(QPointF(), size).adjusted(in.leading, in.top, -in.trailing, -in.bottom);
-            for (const DumpEntry& e : l.dump()) {
-                if ((e.kind != "Text" && e.kind != "Symbol") || e.rect.isEmpty()) continue;
-                EXPECT_TRUE(paper.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(e.rect)) << name << ": " << e.text.toStdString();
-                for (const char* figure : {"figure", "value", "temperature", "total", "share", "time", "day"}) {
-                    if (e.identifier.endsWith(QLatin1String(figure))) {
-                        EXPECT_FALSE(e.text.contains(QChar(0x2026))) << name << ": " << e.text.toStdString();
-                    }
-                }
-            }
+            test::expectTextsInside(l, paper, {"figure", "value", "temperature", "total", "share", "time", "day"}, name);
             rows.push_back(turned(faceOf(kind, *env).frame(size.width(), size.height()).background(Paper{kind}.body()), kind)
                                .frame(350, 170, Alignment::leading));
         }

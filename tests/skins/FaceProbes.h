@@ -1,8 +1,8 @@
 #pragma once
-// What the skins' face tests share: readings built in one line, the tile a kind is drawn in, a
-// colour comparison with a tolerance, a probe for a colour anywhere on a picture (the fixed locale
-// is UsEnglish in TestSupport.h), and a player backend that records the commands the transport
-// keys send.
+// What the skins' face tests share: readings built in one line, the tile a kind is drawn in, the
+// check that a face's texts stay inside its card uncut, a colour comparison with a tolerance, a
+// probe for a colour anywhere on a picture (the fixed locale is UsEnglish in TestSupport.h), and a
+// player backend that records the commands the transport keys send.
 #include "main/core/WidgetKinds.h"
 #include "main/faces/kit/OrnamentGeometry.h"
 #include "main/services/BatteryReader.h"
@@ -26,6 +26,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace kb::test {
@@ -117,6 +119,23 @@ inline Font textFont(const view::Layout& l, const QString& id) {
     const view::LayoutBox* t = firstText(findBox(l.root(), id));
     EXPECT_TRUE(t) << id.toStdString();
     return t ? t->env->font : Font{};
+}
+
+// Every text and symbol drawn in `l` lies inside `inner` (to a millionth of a point), and no text
+// whose identifier contains one of `whole` is cut with an ellipsis: figures shrink rather than lose
+// digits. `name` says which face a failure is on.
+inline void expectTextsInside(const view::Layout& l, const QRectF& inner, std::initializer_list<const char*> whole,
+                              const std::string& name) {
+    const QRectF within = inner.adjusted(-1e-6, -1e-6, 1e-6, 1e-6);
+    for (const view::DumpEntry& e : l.dump()) {
+        if ((e.kind != "Text" && e.kind != "Symbol") || e.rect.isEmpty()) continue;
+        EXPECT_TRUE(within.contains(e.rect)) << name << ": " << e.text.toStdString();
+        for (const char* figure : whole) {
+            if (e.identifier.contains(QLatin1String(figure))) {
+                EXPECT_FALSE(e.text.contains(QChar(0x2026))) << name << ": " << e.text.toStdString();
+            }
+        }
+    }
 }
 
 // How far a pixel is from a colour, the largest of the three channels (0 … 255).

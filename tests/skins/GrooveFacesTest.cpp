@@ -555,13 +555,7 @@ TEST(GrooveFaces, EmptyAndExtremeStatesStayOnTheCard) {
             const Layout l = placed(dress(face(kind, *env)), size, extreme.clock.now());
             // Inside the card: 4 points in from the tile's edges.
             const QRectF inner = QRectF(QPointF(), size).adjusted(4, 4, -4, -4);
-            for (const DumpEntry& e : l.dump()) {
-                if (e.identifier.startsWith(QLatin1String("groove.groovy")) || e.identifier.endsWith(QLatin1String("elapsed"))) {
-                    EXPECT_FALSE(e.text.contains(QChar(0x2026))) << name << ": " << e.text.toStdString();
-                }
-                if ((e.kind != "Text" && e.kind != "Symbol") || e.rect.isEmpty()) continue;
-                EXPECT_TRUE(inner.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(e.rect)) << name << ": " << e.text.toStdString();
-            }
+            test::expectTextsInside(l, inner, {"groove.groovy", "elapsed"}, name);
             rows.push_back(onCard(face(kind, *env), size).frame(350, 170, Alignment::leading));
         }
         LayoutOptions o;

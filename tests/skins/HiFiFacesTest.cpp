@@ -552,15 +552,7 @@ TEST(HiFiFaces, EmptyAndExtremeStatesStayOnThePlate) {
             const Layout l = placed(dress(face(kind, *env)), size, extreme.clock.now());
             // Inside the plate's rim: 5 points in from the tile's edges.
             const QRectF inner = QRectF(QPointF(), size).adjusted(5, 5, -5, -5);
-            for (const DumpEntry& e : l.dump()) {
-                if ((e.kind != "Text" && e.kind != "Symbol") || e.rect.isEmpty()) continue;
-                EXPECT_TRUE(inner.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(e.rect)) << name << ": " << e.text.toStdString();
-                for (const char* figure : {"reading", "rate", "free", "temperature", "elapsed", "digit"}) {
-                    if (e.identifier.endsWith(QLatin1String(figure))) {
-                        EXPECT_FALSE(e.text.contains(QChar(0x2026))) << name << ": " << e.text.toStdString();
-                    }
-                }
-            }
+            test::expectTextsInside(l, inner, {"reading", "rate", "free", "temperature", "elapsed", "digit"}, name);
             rows.push_back(onPlate(face(kind, *env), size).frame(350, 170, Alignment::leading));
         }
         LayoutOptions o;

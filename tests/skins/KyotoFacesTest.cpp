@@ -559,15 +559,7 @@ TEST(KyotoFaces, EmptyAndExtremeStatesStayOnTheSheet) {
             const Layout l = placed(SkinFaces::face(Skin::kyoto, kind, *env), size, extreme.clock.now());
             // The sheet: 16 points in from the sides, 10 from the top and bottom.
             const QRectF sheet = QRectF(QPointF(), size).adjusted(16, 10, -16, -10);
-            for (const DumpEntry& e : l.dump()) {
-                if ((e.kind != "Text" && e.kind != "Symbol") || e.rect.isEmpty() || kind == WidgetKind::photo) continue;
-                EXPECT_TRUE(sheet.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(e.rect)) << name << ": " << e.text.toStdString();
-                // Figures shrink rather than lose digits.
-                if (e.identifier.contains(QLatin1String("value")) || e.identifier.contains(QLatin1String("percent")) ||
-                    e.identifier.contains(QLatin1String("share")) || e.identifier.contains(QLatin1String("charge"))) {
-                    EXPECT_FALSE(e.text.contains(QChar(0x2026))) << name << ": " << e.text.toStdString();
-                }
-            }
+            if (kind != WidgetKind::photo) test::expectTextsInside(l, sheet, {"value", "percent", "share", "charge"}, name);
             rows.push_back(TileChrome::skinTile(SkinFaces::face(Skin::kyoto, kind, *env).frame(size.width(), size.height()),
                                                 Skin::kyoto, kind, true)
                                .frame(350, 170, Alignment::leading));

@@ -462,14 +462,9 @@ TEST(QuestFaces, EmptyAndExtremeStatesStayInTheWindow) {
             const std::string name = std::string(state) + " " + rawValue(kind).toStdString();
             const Layout l = placed(faceOf(kind, *env), size, extreme.clock.now());
             const QRectF window = DialogWindow::frame(size).adjusted(3, 3, -3, -3);
-            for (const DumpEntry& e : l.dump()) {
-                if ((e.kind != "Text" && e.kind != "Symbol") || e.rect.isEmpty()) continue;
-                EXPECT_TRUE(window.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(e.rect)) << name << ": " << e.text.toStdString();
-                for (const char* figure : {"reading", "level", "temperature", "high", "elapsed", "time", "free", "next", "gained", "value"})
-                    if (e.identifier.endsWith(QLatin1String(figure))) {
-                        EXPECT_FALSE(e.text.contains(QChar(0x2026))) << name << ": " << e.text.toStdString();
-                    }
-            }
+            test::expectTextsInside(
+                l, window, {"reading", "level", "temperature", "high", "elapsed", "time", "free", "next", "gained", "value"},
+                name);
             rows.push_back(faceOf(kind, *env).frame(size.width(), size.height()).background(DialogWindow{}.body())
                                .frame(350, 170, Alignment::leading));
         }
