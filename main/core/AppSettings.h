@@ -26,6 +26,20 @@ public:
     static constexpr double minimumInterval = 0.5;
     static constexpr double maximumInterval = 3600.0;
 
+    // Every setting, and edit mode: what `changed` announces and, for the stored ones, the key
+    // they are stored under (`keyName`). The launch record is stored but never announced.
+    enum class Key {
+        layer, locked, interval, defaultSkin, weatherCity, useFahrenheit, excludedCalendars, downloadResetMinutes,
+        wallpaperShuffleMinutes, showScene, customWallpapers, clickToOpen, animations, overlap, followAppearance,
+        focusMinutes, breakMinutes, longBreakMinutes, focusSound, checkForUpdates, installUpdates, editing,
+        hasLaunchedBefore,  // keep last: the name table is checked against it
+    };
+    Q_ENUM(Key)
+    // The user-defaults key of a setting, spelt as the setting ("layer", "interval" …); files
+    // written by every earlier version use these names, so they never change. Editing is never
+    // stored.
+    static QString keyName(Key key);
+
     // Reads every setting from `store`; nullptr means the shared user defaults (looked up at every
     // read and write, so a test that swaps the shared store never leaves a dangling reference).
     explicit AppSettings(UserDefaults* store = nullptr, QObject* parent = nullptr);
@@ -84,7 +98,7 @@ public:
     bool editing() const { return editing_; }
     void setEditing(bool value);
 
-    // Not cached: reads and writes the key "hasLaunchedBefore" directly. Emits nothing.
+    // Not cached: reads and writes its key directly. Emits nothing.
     bool hasLaunchedBefore() const;
     void setHasLaunchedBefore(bool value);
     // "hasLaunchedBefore" is stored but is not a boolean, or the settings file itself could not be
@@ -92,13 +106,12 @@ public:
     bool launchRecordUnreadable() const;
 
 signals:
-    // After every assignment (also of an unchanged value), with the setting's name ("layer",
-    // "interval", "editing" …), which is also its user-defaults key.
-    void changed(const QString& key);
+    // After every assignment (also of an unchanged value), with the setting assigned.
+    void changed(AppSettings::Key key);
 
 private:
     UserDefaults& store() const;
-    void write(const char* key, const QJsonValue& value);
+    void write(Key key, const QJsonValue& value);
 
     UserDefaults* store_;
     WidgetLayer layer_ = WidgetLayer::desktop;

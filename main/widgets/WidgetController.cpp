@@ -59,13 +59,13 @@ WidgetController::WidgetController(const WidgetConfig& config, QObject* parent)
     fade_ = new QPropertyAnimation(panel_.get(), "windowOpacity", this);
     fade_->setDuration(fadeMilliseconds);
 
-    connect(&AppSettings::shared(), &AppSettings::changed, this, [this](const QString& key) {
-        if (key == QLatin1String("editing")) {
+    connect(&AppSettings::shared(), &AppSettings::changed, this, [this](AppSettings::Key key) {
+        using Key = AppSettings::Key;
+        if (key == Key::editing) {
             updateToolbar();
             updateInputRegion();
         }
-        if (key == QLatin1String("editing") || key == QLatin1String("animations") || key == QLatin1String("clickToOpen"))
-            redraw();
+        if (key == Key::editing || key == Key::animations || key == Key::clickToOpen) redraw();
     });
     connect(&ThemeAccent::shared(), &ThemeAccent::revisionChanged, this, &WidgetController::redraw);
     // A frosted pane shows the desktop picture, whose answer comes in the background.

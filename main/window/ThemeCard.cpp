@@ -117,8 +117,8 @@ ThemeCard::ThemeCard(Skin skin, QWidget* parent) : PreviewCard(parent), skin_(sk
     connect(&WallpaperStore::shared(), &WallpaperStore::imageStored, this, [this](Skin s) {
         if (s == skin_) update();
     });
-    connect(&AppSettings::shared(), &AppSettings::changed, this, [this](const QString& key) {
-        if (key == QLatin1String("defaultSkin")) follow();
+    connect(&AppSettings::shared(), &AppSettings::changed, this, [this](AppSettings::Key key) {
+        if (key == AppSettings::Key::defaultSkin) follow();
     });
     connect(&WidgetManager::shared(), &WidgetManager::controllersChanged, this, &ThemeCard::follow);
     follow();

@@ -4,8 +4,12 @@
 
 #include <QJsonArray>
 #include <QLocale>
+#include <QMetaEnum>
+#include <QSet>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 using namespace kb;
 
@@ -172,8 +176,8 @@ TEST(AppSettings, AssignmentsWriteTheirKeysAndAnnounceThem) {
     EXPECT_EQ(d.doubleValue("interval"), 3.5);
     EXPECT_EQ(d.value("customWallpapers").toArray().size(), 2);
     ASSERT_EQ(spy.size(), 8);
-    EXPECT_EQ(spy.at(0).at(0).toString(), "layer");
-    EXPECT_EQ(spy.at(7).at(0).toString(), "layer");
+    EXPECT_EQ(spy.at(0).at(0).value<AppSettings::Key>(), AppSettings::Key::layer);
+    EXPECT_EQ(spy.at(7).at(0).value<AppSettings::Key>(), AppSettings::Key::layer);
 
     // A fresh store reads back what was written.
     AppSettings again(&d);
@@ -181,6 +185,88 @@ TEST(AppSettings, AssignmentsWriteTheirKeysAndAnnounceThem) {
     EXPECT_EQ(again.defaultSkin(), Skin::cork);
     EXPECT_FALSE(again.showScene());
     EXPECT_EQ(again.customWallpapers(), (QStringList{"/a.png", "/b.jpg"}));
+}
+
+// Each setter stores under the name earlier versions wrote (files keep working), announces its own
+// setting, and a fresh store reads the value back from that name.
+TEST(AppSettings, EverySettingKeepsItsStoredName) {
+    using Key = AppSettings::Key;
+    const struct {
+        const char* name;
+        Key key;
+        void (*set)(AppSettings&);
+        bool (*readBack)(const AppSettings&);
+    } cases[] = {
+        {"layer", Key::layer, [](AppSettings& s) { s.setLayer(WidgetLayer::floating); },
+         [](const AppSettings& s) { return s.layer() == WidgetLayer::floating; }},
+        {"locked", Key::locked, [](AppSettings& s) { s.setLocked(true); }, [](const AppSettings& s) { return s.locked(); }},
+        {"interval", Key::interval, [](AppSettings& s) { s.setInterval(7); },
+         [](const AppSettings& s) { return s.interval() == 7; }},
+        {"defaultSkin", Key::defaultSkin, [](AppSettings& s) { s.setDefaultSkin(Skin::cork); },
+         [](const AppSettings& s) { return s.defaultSkin() == Skin::cork; }},
+        {"weatherCity", Key::weatherCity, [](AppSettings& s) { s.setWeatherCity("Oslo"); },
+         [](const AppSettings& s) { return s.weatherCity() == "Oslo"; }},
+        // The opposite of the locale's default.
+        {"useFahrenheit", Key::useFahrenheit, [](AppSettings& s) { s.setUseFahrenheit(!s.useFahrenheit()); },
+         [](const AppSettings& s) {
+             return s.useFahrenheit() != (QLocale::system().measurementSystem() == QLocale::ImperialUSSystem);
+         }},
+        {"excludedCalendars", Key::excludedCalendars, [](AppSettings& s) { s.setExcludedCalendars({"work"}); },
+         [](const AppSettings& s) { return s.excludedCalendars() == QStringList{"work"}; }},
+        {"downloadResetMinutes", Key::downloadResetMinutes, [](AppSettings& s) { s.setDownloadResetMinutes(60); },
+         [](const AppSettings& s) { return s.downloadResetMinutes() == 60; }},
+        {"wallpaperShuffleMinutes", Key::wallpaperShuffleMinutes, [](AppSettings& s) { s.setWallpaperShuffleMinutes(30); },
+         [](const AppSettings& s) { return s.wallpaperShuffleMinutes() == 30; }},
+        {"showScene", Key::showScene, [](AppSettings& s) { s.setShowScene(false); },
+         [](const AppSettings& s) { return !s.showScene(); }},
+        {"customWallpapers", Key::customWallpapers, [](AppSettings& s) { s.setCustomWallpapers({"/a.png"}); },
+         [](const AppSettings& s) { return s.customWallpapers() == QStringList{"/a.png"}; }},
+        {"clickToOpen", Key::clickToOpen, [](AppSettings& s) { s.setClickToOpen(false); },
+         [](const AppSettings& s) { return !s.clickToOpen(); }},
+        {"animations", Key::animations, [](AppSettings& s) { s.setAnimations(false); },
+         [](const AppSettings& s) { return !s.animations(); }},
+        {"overlap", Key::overlap, [](AppSettings& s) { s.setOverlap(OverlapBehavior::show); },
+         [](const AppSettings& s) { return s.overlap() == OverlapBehavior::show; }},
+        {"followAppearance", Key::followAppearance, [](AppSettings& s) { s.setFollowAppearance(true); },
+         [](const AppSettings& s) { return s.followAppearance(); }},
+        {"focusMinutes", Key::focusMinutes, [](AppSettings& s) { s.setFocusMinutes(50); },
+         [](const AppSettings& s) { return s.focusMinutes() == 50; }},
+        {"breakMinutes", Key::breakMinutes, [](AppSettings& s) { s.setBreakMinutes(10); },
+         [](const AppSettings& s) { return s.breakMinutes() == 10; }},
+        {"longBreakMinutes", Key::longBreakMinutes, [](AppSettings& s) { s.setLongBreakMinutes(30); },
+         [](const AppSettings& s) { return s.longBreakMinutes() == 30; }},
+        {"focusSound", Key::focusSound, [](AppSettings& s) { s.setFocusSound(false); },
+         [](const AppSettings& s) { return !s.focusSound(); }},
+        {"checkForUpdates", Key::checkForUpdates, [](AppSettings& s) { s.setCheckForUpdates(false); },
+         [](const AppSettings& s) { return !s.checkForUpdates(); }},
+        {"installUpdates", Key::installUpdates, [](AppSettings& s) { s.setInstallUpdates(false); },
+         [](const AppSettings& s) { return !s.installUpdates(); }},
+        {"hasLaunchedBefore", Key::hasLaunchedBefore, [](AppSettings& s) { s.setHasLaunchedBefore(true); },
+         [](const AppSettings& s) { return s.hasLaunchedBefore(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScopedDefaults defaults;
+        auto& d = defaults.store();
+        AppSettings s(&d);
+        QSignalSpy spy(&s, &AppSettings::changed);
+        c.set(s);
+        EXPECT_EQ(AppSettings::keyName(c.key), QString::fromLatin1(c.name));
+        EXPECT_TRUE(d.contains(QString::fromLatin1(c.name)));
+        // The launch record is the one stored value that is not announced.
+        const qsizetype announced = c.key == Key::hasLaunchedBefore ? 0 : 1;
+        EXPECT_EQ(spy.size(), announced);
+        if (announced && !spy.isEmpty()) {
+            EXPECT_EQ(spy.at(0).at(0).value<Key>(), c.key);
+        }
+        EXPECT_TRUE(c.readBack(AppSettings(&d)));
+    }
+    // Every stored setting is in the table above, and no two share a name.
+    EXPECT_EQ(std::size(cases) + 1, static_cast<std::size_t>(QMetaEnum::fromType<Key>().keyCount()));  // + editing
+    QSet<QString> names;
+    for (int i = 0; i < QMetaEnum::fromType<Key>().keyCount(); ++i)
+        names.insert(AppSettings::keyName(static_cast<Key>(QMetaEnum::fromType<Key>().value(i))));
+    EXPECT_EQ(names.size(), QMetaEnum::fromType<Key>().keyCount());
 }
 
 TEST(AppSettings, EditingIsNeverStored) {
@@ -191,7 +277,8 @@ TEST(AppSettings, EditingIsNeverStored) {
         QSignalSpy spy(&s, &AppSettings::changed);
         s.setEditing(true);
         EXPECT_TRUE(s.editing());
-        EXPECT_EQ(spy.size(), 1);
+        ASSERT_EQ(spy.size(), 1);
+        EXPECT_EQ(spy.at(0).at(0).value<AppSettings::Key>(), AppSettings::Key::editing);
         EXPECT_FALSE(d.contains("editing"));
     }
     EXPECT_FALSE(AppSettings(&d).editing());
