@@ -138,6 +138,222 @@ void add(QWidget* section, QWidget* child, int gapBefore) {
     v->addWidget(child);
 }
 
+QWidget* heading(const QString& title) {
+    auto* h = new ViewLabel([title] { return ControlLook::heading(title, 9.5); });
+    h->setObjectName(QStringLiteral("heading"));
+    h->setAccessibleName(title);
+    return h;
+}
+
+// What a section is built from: the panel, the widget's target, the configuration the panel was
+// built for, and for the controls the configuration of the moment and a change to it.
+struct Build {
+    WidgetSettingsView* view;
+    std::shared_ptr<WidgetSettingsTarget> t;
+    WidgetConfig config;
+    std::function<const WidgetConfig&()> cfg;
+    std::function<void(std::function<void(WidgetConfig&)>)> change;
+};
+
+void headerSection(QWidget* section, const Build& b) {
+    const WidgetKind kind = b.config.kind;
+    add(section, new ViewLabel([kind] {
+            return hstack(VAlign::center, 8, {
+                view::symbol(kb::symbol(kind))
+                    .font(uiFont(13, FontWeight::semibold))
+                    .foreground(AppPalette::accent())
+                    .frame(28, 28)
+                    .background(circle().fill(withOpacity(AppPalette::accent(), 0.15))),
+                vstack(HAlign::leading, 0, {
+                    text(QStringLiteral("Widget Settings")).font(uiFont(13, FontWeight::bold)),
+                    text(title(kind)).font(uiFont(11)).foreground(AppPalette::secondary()),
+                }),
+            }).foreground(AppPalette::text());
+        }), 0);
+}
+
+void skinSection(QWidget* section, const Build& b) {
+    add(section, heading(QStringLiteral("Skin")), 0);
+    auto* grid = new QWidget;
+    auto* g = new QGridLayout(grid);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(6);
+    int i = 0;
+    for (Skin skin : allSkins) {
+        auto* chip = new SkinChip(skin, [cfg = b.cfg, skin] { return cfg().skin == skin; }, 78, [t = b.t, skin] { t->setSkin(skin); },
+                                  3, grid);
+        g->addWidget(chip, i / 3, i % 3, Qt::AlignHCenter);
+        ++i;
+    }
+    for (int c = 0; c < 3; ++c) g->setColumnStretch(c, 1);
+    add(section, grid, 8);
+}
+
+void sizeSection(QWidget* section, const Build& b) {
+    add(section, heading(QStringLiteral("Size")), 0);
+    std::vector<std::pair<WidgetScale, QString>> options;
+    for (WidgetScale s : allWidgetScales) options.emplace_back(s, title(s));
+    add(section, pillPicker<WidgetScale>([cfg = b.cfg] { return cfg().scale; }, [t = b.t](const WidgetScale& s) { t->setScale(s); },
+                                         options, QStringLiteral("Size")), 8);
+}
+
+void worldClockSection(QWidget* section, const Build& b) {
+    add(section, heading(QStringLiteral("World clock")), 0);
+    QPointer<WidgetSettingsView> self(b.view);
+    add(section, new MenuButton([cfg = b.cfg] { return WidgetSettingsView::cityText(cfg()); },
+                                [self](QMenu& m) { if (self) self->fillCityMenu(m); }, nullptr), 8);
+}
+
+void accentSection(QWidget* section, const Build& b) {
+    add(section, heading(title(b.config.skin) + QStringLiteral(" accent")), 0);
+    add(section, new AccentPicker(b.config.skin), 8);
+}
+
+void countdownSection(QWidget* section, const Build& b) {
+    add(section, heading(QStringLiteral("Countdown")), 0);
+    auto* field = new QLineEdit;
+    field->setObjectName(QStringLiteral("countdownTitle"));
+    field->setAccessibleName(QStringLiteral("Countdown title"));
+    field->setPlaceholderText(QStringLiteral("What's coming up?"));
+    field->setMaxLength(kNameMaxLength);  // a pasted book would stall every redraw
+    field->setFont(uiFont(12).qfont(12));
+    field->setFixedHeight(28);
+    field->setFrame(false);
+    field->setStyleSheet(fieldStyle("QLineEdit"));
+    field->setText(b.config.countdownTitle.value_or(QString()));
+    QObject::connect(field, &QLineEdit::textEdited, b.view, [change = b.change](const QString& text) {
+        // An empty text stores no title; any other text is kept exactly as typed.
+        change([text](WidgetConfig& c) { c.countdownTitle = text.isEmpty() ? std::nullopt : std::optional<QString>(text); });
+    });
+    add(section, field, 8);
+    auto* date = new DateField;
+    date->setObjectName(QStringLiteral("countdownDate"));
+    date->setAccessibleName(QStringLiteral("Date"));
+    date->setCalendarPopup(true);
+    // Date, hour and minute in the user's short formats.
+    QString timeFormat = QLocale().timeFormat(QLocale::ShortFormat);
+    timeFormat.remove(QStringLiteral(":ss"));
+    date->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + timeFormat);
+    date->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    date->setFont(uiFont(12, FontWeight::medium).qfont(12));
+    date->setFixedHeight(28);
+    date->setStyleSheet(fieldStyle("QDateTimeEdit"));
+    date->setDateTime(b.config.countdownDate ? b.config.countdownDate->toLocalTime() : CountdownFace::defaultDate(b.view->now()));
+    QPointer<WidgetSettingsView> self(b.view);
+    QObject::connect(date, &QDateTimeEdit::dateTimeChanged, b.view, [change = b.change, self](const QDateTime& picked) {
+        const QDateTime start = self ? self->now() : Clock::shared().now();
+        change([picked, start](WidgetConfig& c) {
+            c.countdownDate = picked.toUTC();
+            c.countdownStart = start.toUTC();
+        });
+    });
+    add(section, labelledRow(QStringLiteral("Date"), date, nullptr, true), 14);
+}
+
+void quoteSection(QWidget* section, const Build& b) {
+    add(section, heading(QStringLiteral("Show")), 0);
+    add(section, pillPicker<bool>([cfg = b.cfg] { return cfg().quoteWords; },
+                                  [change = b.change](const bool& w) { change([w](WidgetConfig& c) { c.quoteWords = w; }); },
+                                  {{false, QStringLiteral("Quotes")}, {true, QStringLiteral("Words")}}, QStringLiteral("Show")),
+        8);
+}
+
+void photosSection(QWidget* section, const Build& b) {
+    add(section, heading(QStringLiteral("Photos")), 0);
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(static_cast<int>(defaultSpacing));
+    auto* name = new ViewLabel([cfg = b.cfg] {
+        return hstack(VAlign::center, std::nullopt,
+                      {symbol(QStringLiteral("folder")), text(WidgetSettingsView::folderText(cfg())).lineLimit(1)})
+            .font(uiFont(12, FontWeight::medium))
+            .foreground(AppPalette::text());
+    }, row);
+    name->setObjectName(QStringLiteral("folderName"));
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    h->addWidget(name, 1);
+    QPointer<WidgetSettingsView> self(b.view);
+    auto* choose = new Button({QStringLiteral("Choose\u2026"), {}}, ButtonStyle::ghost,
+                              [self] { if (self) self->choosePhotoFolder(); }, row);
+    h->addWidget(choose);
+    add(section, row, 8);
+    add(section, pillPicker<int>([cfg = b.cfg] { return cfg().photoInterval; },
+                                 [change = b.change](const int& m) { change([m](WidgetConfig& c) { c.photoInterval = m; }); },
+                                 {{0, QStringLiteral("Tap only")}, {1, QStringLiteral("1 min")}, {10, QStringLiteral("10 min")},
+                                  {60, QStringLiteral("1 hour")}},
+                                 QStringLiteral("Interval")),
+        14);
+    add(section, pillPicker<bool>([cfg = b.cfg] { return cfg().photoFill; },
+                                  [change = b.change](const bool& f) { change([f](WidgetConfig& c) { c.photoFill = f; }); },
+                                  {{true, QStringLiteral("Fill widget")}, {false, QStringLiteral("Fit to widget")}},
+                                  QStringLiteral("Fit")),
+        14);
+}
+
+void backgroundSection(QWidget* section, const Build& b) {
+    add(section, heading(QStringLiteral("Background")), 0);
+    std::vector<std::pair<Backdrop, QString>> options;
+    for (Backdrop d : allBackdrops) options.emplace_back(d, title(d));
+    add(section, pillPicker<Backdrop>([cfg = b.cfg] { return cfg().backdrop; },
+                                      [change = b.change](const Backdrop& d) { change([d](WidgetConfig& c) { c.backdrop = d; }); },
+                                      options, QStringLiteral("Background")),
+        8);
+}
+
+// A switch on its own line for a flag of the configuration (border, pin on top).
+void switchSection(QWidget* section, const Build& b, const QString& name, bool WidgetConfig::*field) {
+    add(section, labelledRow(name,
+                             new Switch([cfg = b.cfg, field] { return cfg().*field; },
+                                        [change = b.change, field](bool on) { change([on, field](WidgetConfig& c) { c.*field = on; }); },
+                                        name),
+                             nullptr),
+        0);
+}
+
+void opacitySection(QWidget* section, const Build& b) {
+    auto* percent = new ViewLabel([cfg = b.cfg] {
+        return text(WidgetSettingsView::opacityText(cfg().opacity)).font(uiFont(11)).foreground(AppPalette::secondary());
+    });
+    percent->setObjectName(QStringLiteral("opacityText"));
+    add(section, labelledRow(QStringLiteral("Opacity"), percent, nullptr), 0);
+    add(section, new Slider(0.3, 1.0, [cfg = b.cfg] { return cfg().opacity; },
+                            [change = b.change](double v) { change([v](WidgetConfig& c) { c.opacity = v; }); }, QStringLiteral("Opacity")),
+        6);
+}
+
+void removeSection(QWidget* section, const Build& b) {
+    auto* remove = new Button({QStringLiteral("Remove Widget"), QStringLiteral("trash")}, ButtonStyle::ghostDestructive,
+                              [t = b.t] { t->remove(); });
+    remove->setStretched(true);
+    add(section, remove, 0);
+}
+
+bool always(const WidgetConfig&) { return true; }
+
+// The panel's sections top to bottom: each is shown when its configuration holds, and built by
+// its maker into a column named after the section.
+const struct {
+    const char* name;
+    bool (*shown)(const WidgetConfig& config);
+    void (*build)(QWidget* section, const Build& b);
+} kSections[] = {
+    {"header", always, headerSection},
+    {"skin", always, skinSection},
+    {"size", always, sizeSection},
+    {"worldClock", [](const WidgetConfig& c) { return c.kind == WidgetKind::clock; }, worldClockSection},
+    {"accent", [](const WidgetConfig& c) { return supportsAccent(c.skin); }, accentSection},
+    {"countdown", [](const WidgetConfig& c) { return c.kind == WidgetKind::countdown; }, countdownSection},
+    {"quote", [](const WidgetConfig& c) { return c.kind == WidgetKind::quote; }, quoteSection},
+    {"photos", [](const WidgetConfig& c) { return c.kind == WidgetKind::photo; }, photosSection},
+    {"background", always, backgroundSection},
+    {"border", always, [](QWidget* s, const Build& b) { switchSection(s, b, QStringLiteral("Border"), &WidgetConfig::border); }},
+    {"pin", always, [](QWidget* s, const Build& b) { switchSection(s, b, QStringLiteral("Pin on top"), &WidgetConfig::pinned); }},
+    {"opacity", always, opacitySection},
+    {"remove", always, removeSection},
+};
+
 }  // namespace
 
 WidgetSettingsView::WidgetSettingsView(std::shared_ptr<WidgetSettingsTarget> target, QWidget* parent)
@@ -180,14 +396,9 @@ WidgetSettingsView::WidgetSettingsView(std::shared_ptr<WidgetSettingsTarget> tar
 }
 
 QStringList WidgetSettingsView::sectionsFor(const WidgetConfig& c) {
-    QStringList s{QStringLiteral("header"), QStringLiteral("skin"), QStringLiteral("size")};
-    if (c.kind == WidgetKind::clock) s << QStringLiteral("worldClock");
-    if (supportsAccent(c.skin)) s << QStringLiteral("accent");
-    if (c.kind == WidgetKind::countdown) s << QStringLiteral("countdown");
-    if (c.kind == WidgetKind::quote) s << QStringLiteral("quote");
-    if (c.kind == WidgetKind::photo) s << QStringLiteral("photos");
-    s << QStringLiteral("background") << QStringLiteral("border") << QStringLiteral("pin") << QStringLiteral("opacity")
-      << QStringLiteral("remove");
+    QStringList s;
+    for (const auto& section : kSections)
+        if (section.shown(c)) s << QLatin1String(section.name);
     return s;
 }
 
@@ -201,13 +412,6 @@ QString WidgetSettingsView::cityText(const WidgetConfig& c) { return c.city ? *c
 
 QString WidgetSettingsView::folderText(const WidgetConfig& c) {
     return c.photoFolder ? QFileInfo(*c.photoFolder).fileName() : QStringLiteral("No folder chosen");
-}
-
-QWidget* WidgetSettingsView::heading(const QString& title) {
-    auto* h = new ViewLabel([title] { return ControlLook::heading(title, 9.5); });
-    h->setObjectName(QStringLiteral("heading"));
-    h->setAccessibleName(title);
-    return h;
 }
 
 void WidgetSettingsView::rebuild() {
@@ -231,163 +435,18 @@ void WidgetSettingsView::rebuild() {
     column->setSpacing(0);
 
     const WidgetConfig config = target_->config();
-    shown_ = sectionsFor(config);
     std::shared_ptr<WidgetSettingsTarget> t = target_;
-    auto cfg = [t]() -> const WidgetConfig& { return t->config(); };
-    auto change = [t](std::function<void(WidgetConfig&)> f) { t->update(f); };
-
-    for (const QString& key : shown_) {
-        QWidget* section = stack(content_, key.toLatin1().constData());
-        if (key == QLatin1String("header")) {
-            const WidgetKind kind = config.kind;
-            add(section, new ViewLabel([kind] {
-                    return hstack(VAlign::center, 8, {
-                        view::symbol(kb::symbol(kind))
-                            .font(uiFont(13, FontWeight::semibold))
-                            .foreground(AppPalette::accent())
-                            .frame(28, 28)
-                            .background(circle().fill(withOpacity(AppPalette::accent(), 0.15))),
-                        vstack(HAlign::leading, 0, {
-                            text(QStringLiteral("Widget Settings")).font(uiFont(13, FontWeight::bold)),
-                            text(title(kind)).font(uiFont(11)).foreground(AppPalette::secondary()),
-                        }),
-                    }).foreground(AppPalette::text());
-                }), 0);
-        } else if (key == QLatin1String("skin")) {
-            add(section, heading(QStringLiteral("Skin")), 0);
-            auto* grid = new QWidget;
-            auto* g = new QGridLayout(grid);
-            g->setContentsMargins(0, 0, 0, 0);
-            g->setHorizontalSpacing(6);
-            g->setVerticalSpacing(6);
-            int i = 0;
-            for (Skin skin : allSkins) {
-                auto* chip = new SkinChip(skin, [cfg, skin] { return cfg().skin == skin; }, 78, [t, skin] { t->setSkin(skin); }, 3, grid);
-                g->addWidget(chip, i / 3, i % 3, Qt::AlignHCenter);
-                ++i;
-            }
-            for (int c = 0; c < 3; ++c) g->setColumnStretch(c, 1);
-            add(section, grid, 8);
-        } else if (key == QLatin1String("size")) {
-            add(section, heading(QStringLiteral("Size")), 0);
-            std::vector<std::pair<WidgetScale, QString>> options;
-            for (WidgetScale s : allWidgetScales) options.emplace_back(s, title(s));
-            add(section, pillPicker<WidgetScale>([cfg] { return cfg().scale; }, [t](const WidgetScale& s) { t->setScale(s); },
-                                                 options, QStringLiteral("Size")), 8);
-        } else if (key == QLatin1String("worldClock")) {
-            add(section, heading(QStringLiteral("World clock")), 0);
-            QPointer<WidgetSettingsView> self(this);
-            add(section, new MenuButton([cfg] { return cityText(cfg()); },
-                                        [self](QMenu& m) { if (self) self->fillCityMenu(m); }, nullptr), 8);
-        } else if (key == QLatin1String("accent")) {
-            add(section, heading(title(config.skin) + QStringLiteral(" accent")), 0);
-            add(section, new AccentPicker(config.skin), 8);
-        } else if (key == QLatin1String("countdown")) {
-            add(section, heading(QStringLiteral("Countdown")), 0);
-            auto* field = new QLineEdit;
-            field->setObjectName(QStringLiteral("countdownTitle"));
-            field->setAccessibleName(QStringLiteral("Countdown title"));
-            field->setPlaceholderText(QStringLiteral("What's coming up?"));
-            field->setMaxLength(kNameMaxLength);  // a pasted book would stall every redraw
-            field->setFont(uiFont(12).qfont(12));
-            field->setFixedHeight(28);
-            field->setFrame(false);
-            field->setStyleSheet(fieldStyle("QLineEdit"));
-            field->setText(config.countdownTitle.value_or(QString()));
-            connect(field, &QLineEdit::textEdited, this, [change](const QString& text) {
-                // An empty text stores no title; any other text is kept exactly as typed.
-                change([text](WidgetConfig& c) { c.countdownTitle = text.isEmpty() ? std::nullopt : std::optional<QString>(text); });
-            });
-            add(section, field, 8);
-            auto* date = new DateField;
-            date->setObjectName(QStringLiteral("countdownDate"));
-            date->setAccessibleName(QStringLiteral("Date"));
-            date->setCalendarPopup(true);
-            // Date, hour and minute in the user's short formats.
-            QString timeFormat = QLocale().timeFormat(QLocale::ShortFormat);
-            timeFormat.remove(QStringLiteral(":ss"));
-            date->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + timeFormat);
-            date->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-            date->setFont(uiFont(12, FontWeight::medium).qfont(12));
-            date->setFixedHeight(28);
-            date->setStyleSheet(fieldStyle("QDateTimeEdit"));
-            date->setDateTime(config.countdownDate ? config.countdownDate->toLocalTime() : CountdownFace::defaultDate(now()));
-            QPointer<WidgetSettingsView> self(this);
-            connect(date, &QDateTimeEdit::dateTimeChanged, this, [change, self](const QDateTime& picked) {
-                const QDateTime start = self ? self->now() : Clock::shared().now();
-                change([picked, start](WidgetConfig& c) {
-                    c.countdownDate = picked.toUTC();
-                    c.countdownStart = start.toUTC();
-                });
-            });
-            add(section, labelledRow(QStringLiteral("Date"), date, nullptr, true), 14);
-        } else if (key == QLatin1String("quote")) {
-            add(section, heading(QStringLiteral("Show")), 0);
-            add(section, pillPicker<bool>([cfg] { return cfg().quoteWords; },
-                                          [change](const bool& w) { change([w](WidgetConfig& c) { c.quoteWords = w; }); },
-                                          {{false, QStringLiteral("Quotes")}, {true, QStringLiteral("Words")}}, QStringLiteral("Show")),
-                8);
-        } else if (key == QLatin1String("photos")) {
-            add(section, heading(QStringLiteral("Photos")), 0);
-            auto* row = new QWidget;
-            auto* h = new QHBoxLayout(row);
-            h->setContentsMargins(0, 0, 0, 0);
-            h->setSpacing(static_cast<int>(defaultSpacing));
-            auto* name = new ViewLabel([cfg] {
-                return hstack(VAlign::center, std::nullopt, {symbol(QStringLiteral("folder")), text(folderText(cfg())).lineLimit(1)})
-                    .font(uiFont(12, FontWeight::medium))
-                    .foreground(AppPalette::text());
-            }, row);
-            name->setObjectName(QStringLiteral("folderName"));
-            name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            h->addWidget(name, 1);
-            QPointer<WidgetSettingsView> self(this);
-            auto* choose = new Button({QStringLiteral("Choose\u2026"), {}}, ButtonStyle::ghost,
-                                      [self] { if (self) self->choosePhotoFolder(); }, row);
-            h->addWidget(choose);
-            add(section, row, 8);
-            add(section, pillPicker<int>([cfg] { return cfg().photoInterval; },
-                                         [change](const int& m) { change([m](WidgetConfig& c) { c.photoInterval = m; }); },
-                                         {{0, QStringLiteral("Tap only")}, {1, QStringLiteral("1 min")}, {10, QStringLiteral("10 min")},
-                                          {60, QStringLiteral("1 hour")}},
-                                         QStringLiteral("Interval")),
-                14);
-            add(section, pillPicker<bool>([cfg] { return cfg().photoFill; },
-                                          [change](const bool& f) { change([f](WidgetConfig& c) { c.photoFill = f; }); },
-                                          {{true, QStringLiteral("Fill widget")}, {false, QStringLiteral("Fit to widget")}},
-                                          QStringLiteral("Fit")),
-                14);
-        } else if (key == QLatin1String("background")) {
-            add(section, heading(QStringLiteral("Background")), 0);
-            std::vector<std::pair<Backdrop, QString>> options;
-            for (Backdrop b : allBackdrops) options.emplace_back(b, title(b));
-            add(section, pillPicker<Backdrop>([cfg] { return cfg().backdrop; },
-                                              [change](const Backdrop& b) { change([b](WidgetConfig& c) { c.backdrop = b; }); },
-                                              options, QStringLiteral("Background")),
-                8);
-        } else if (key == QLatin1String("border") || key == QLatin1String("pin")) {
-            const bool border = key == QLatin1String("border");
-            const QString name = border ? QStringLiteral("Border") : QStringLiteral("Pin on top");
-            bool WidgetConfig::*field = border ? &WidgetConfig::border : &WidgetConfig::pinned;
-            add(section, labelledRow(name,
-                                     new Switch([cfg, field] { return cfg().*field; },
-                                                [change, field](bool on) { change([on, field](WidgetConfig& c) { c.*field = on; }); },
-                                                name),
-                                     nullptr),
-                0);
-        } else if (key == QLatin1String("opacity")) {
-            auto* percent = new ViewLabel([cfg] { return text(opacityText(cfg().opacity)).font(uiFont(11)).foreground(AppPalette::secondary()); });
-            percent->setObjectName(QStringLiteral("opacityText"));
-            add(section, labelledRow(QStringLiteral("Opacity"), percent, nullptr), 0);
-            add(section, new Slider(0.3, 1.0, [cfg] { return cfg().opacity; },
-                                    [change](double v) { change([v](WidgetConfig& c) { c.opacity = v; }); }, QStringLiteral("Opacity")),
-                6);
-        } else if (key == QLatin1String("remove")) {
-            auto* remove = new Button({QStringLiteral("Remove Widget"), QStringLiteral("trash")}, ButtonStyle::ghostDestructive,
-                                      [t] { t->remove(); });
-            remove->setStretched(true);
-            add(section, remove, 0);
-        }
+    const Build build{.view = this,
+                      .t = t,
+                      .config = config,
+                      .cfg = [t]() -> const WidgetConfig& { return t->config(); },
+                      .change = [t](std::function<void(WidgetConfig&)> f) { t->update(f); }};
+    shown_.clear();
+    for (const auto& row : kSections) {
+        if (!row.shown(config)) continue;
+        shown_ << QLatin1String(row.name);
+        QWidget* section = stack(content_, row.name);
+        row.build(section, build);
         if (column->count() > 0) column->addSpacing(14);
         column->addWidget(section);
     }

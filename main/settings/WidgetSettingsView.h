@@ -72,7 +72,6 @@ private:
     void refresh();
     void keepOnScreen();
     void fitHeight();
-    QWidget* heading(const QString& text);
 
     std::shared_ptr<WidgetSettingsTarget> target_;
     QWidget* holder_ = nullptr;
