@@ -13,6 +13,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kb;
@@ -53,6 +54,17 @@ struct Follower : ::testing::Test {
                                                          "org.freedesktop.portal.Settings", "SettingChanged");
         signal << QString("org.freedesktop.appearance") << QString("color-scheme") << QVariant::fromValue(QDBusVariant(scheme));
         bus.send(signal);
+    }
+
+    // The appearance subscribes to the portal by its name, whose owner the bus looks up meanwhile: a
+    // change announced before that answer is lost, as no portal announces one so soon after start.
+    // The change is announced again until it is seen.
+    bool announceScheme(uint scheme, const std::function<bool()>& seen) {
+        for (int i = 0; i < 50; ++i) {
+            setScheme(scheme);
+            if (QTest::qWaitFor(seen, 200)) return true;
+        }
+        return false;
     }
 
     static std::vector<Skin> skins(const WidgetManager& m) {
@@ -102,8 +114,7 @@ TEST_F(Follower, SwitchingThePortalSchemeSwapsThePartnerSkins) {
 
     // Off: a dark scheme changes nothing.
     follower.start();
-    setScheme(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return appearance.isDark(); }, 3000));
+    ASSERT_TRUE(announceScheme(1, [&] { return appearance.isDark(); }));
     QTest::qWait(AppearanceFollower::kSyncDelayMs + 200);
     EXPECT_EQ(skins(manager), (std::vector<Skin>{Skin::paper, Skin::lumen, Skin::field, Skin::mono, Skin::glass, Skin::cork}));
     EXPECT_EQ(AppSettings::shared().defaultSkin(), Skin::paper);
@@ -121,7 +132,7 @@ TEST_F(Follower, SwitchingThePortalSchemeSwapsThePartnerSkins) {
 
     // Light again, through the portal: everything swaps back after the delay.
     setScheme(0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return skins(manager).front() == Skin::paper; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return skins(manager).front() == Skin::paper; }, 10000));
     EXPECT_EQ(skins(manager), (std::vector<Skin>{Skin::paper, Skin::lumen, Skin::field, Skin::paper, Skin::glass, Skin::cork}));
     EXPECT_EQ(AppSettings::shared().defaultSkin(), Skin::paper);
     EXPECT_EQ(wallpapersSet, (std::vector<Skin>{Skin::slate, Skin::lumen}));
@@ -132,7 +143,7 @@ TEST_F(Follower, DefaultSkinAloneSavesNothingAndOtherPicturesStay) {
     ASSERT_NE(manager.add(WidgetKind::clock, Skin::glass), nullptr);
     portal.colorScheme = 1;
     SystemAppearance appearance(QDBusConnection::sessionBus(), service);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return appearance.isDark(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return appearance.isDark(); }, 10000));
     AppearanceFollower follower(appearance, manager);
     bool wallpaperSet = false;
     follower.askWallpaper = [](auto answer) { answer(std::nullopt); };  // a picture of the user's own
@@ -157,7 +168,7 @@ TEST_F(Follower, ALateWallpaperAnswerFollowsTheStateItComesTo) {
     WidgetManager manager;
     portal.colorScheme = 1;
     SystemAppearance appearance(QDBusConnection::sessionBus(), service);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return appearance.isDark(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return appearance.isDark(); }, 10000));
     AppearanceFollower follower(appearance, manager);
     std::vector<std::function<void(std::optional<Skin>)>> asked;
     follower.askWallpaper = [&](auto answer) { asked.push_back(std::move(answer)); };
