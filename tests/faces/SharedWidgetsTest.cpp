@@ -11,6 +11,7 @@
 #include "../services/ServiceTestSupport.h"
 #include "../support/TestSupport.h"
 
+#include "tests/support/FaceStates.h"
 #include "tests/support/LayoutSupport.h"
 
 #include <gtest/gtest.h>
@@ -35,12 +36,7 @@ TEST(SharedWidgets, EveryFaceInEverySkinRendersDeterministically) {
     kb::test::ScopedTimeZone tz("UTC");
     const QDateTime now(QDate(2025, 12, 11), QTime(14, 20, 0), Qt::LocalTime);
     kb::test::ScopedClock clock(now);
-    FocusTimer::shared().loadPreviewData();
-    RemindersService::shared().loadPreviewData();
-    ActivityTracker::shared().loadPreviewData();
-    DevicesService::shared().loadPreviewData();
-    SystemMonitor::shared().loadPreviewData();
-    WeatherService::shared().loadPreviewData();
+    kb::test::loadSharedSamples();
     FaceEnvironment env;
     env.showsSampleContent = true;
     LayoutOptions options = kb::test::at(now);

@@ -2,12 +2,6 @@
 // or at the extremes, names another platform's computer, its programs or its accessories, or
 // sends the user to a place this desktop does not have.
 #include "main/core/WidgetConfig.h"
-#include "main/services/ActivityTracker.h"
-#include "main/services/DevicesService.h"
-#include "main/services/FocusTimer.h"
-#include "main/services/RemindersService.h"
-#include "main/services/SystemMonitor.h"
-#include "main/services/WeatherService.h"
 #include "main/widgets/WidgetBody.h"
 #include "tests/support/FaceStates.h"
 #include "tests/support/LayoutSupport.h"
@@ -64,19 +58,9 @@ TEST(FaceWording, ForeignWordsAreFoundAsWholeWordsInAnyOrderOrCase) {
         EXPECT_EQ(foreignWords().match(QString::fromUtf8(text)).hasMatch(), foreign) << text;
 }
 
-// The services the shared faces read from the process-wide instances, with their sample data.
-void loadSharedSamples() {
-    FocusTimer::shared().loadPreviewData();
-    RemindersService::shared().loadPreviewData();
-    ActivityTracker::shared().loadPreviewData();
-    DevicesService::shared().loadPreviewData();
-    SystemMonitor::shared().loadPreviewData();
-    WeatherService::shared().loadPreviewData();
-}
-
 TEST(FaceWording, NoFaceNamesAnotherPlatformsComputerProgramsOrAccessories) {
     test::SampleServices samples;
-    loadSharedSamples();
+    test::loadSharedSamples();
     // Services that have read nothing yet: the faces' waiting and empty texts.
     test::EmptyServices empty;
     test::ExtremeServices extreme;

@@ -3,8 +3,12 @@
 // sample data of tests/skins/SampleServices.h: nothing to show yet, and the extremes.
 #include "main/faces/FaceEnvironment.h"
 #include "main/core/WidgetConfig.h"
+#include "main/services/ActivityTracker.h"
+#include "main/services/DevicesService.h"
 #include "main/services/EventsService.h"
+#include "main/services/FocusTimer.h"
 #include "main/services/NowPlayingService.h"
+#include "main/services/RemindersService.h"
 #include "main/services/SystemMonitor.h"
 #include "main/services/WeatherService.h"
 #include "platform/Clock.h"
@@ -12,6 +16,16 @@
 #include <QCoreApplication>
 
 namespace kb::test {
+
+// The process-wide services the shared faces read from, filled with their sample data.
+inline void loadSharedSamples() {
+    FocusTimer::shared().loadPreviewData();
+    RemindersService::shared().loadPreviewData();
+    ActivityTracker::shared().loadPreviewData();
+    DevicesService::shared().loadPreviewData();
+    SystemMonitor::shared().loadPreviewData();
+    WeatherService::shared().loadPreviewData();
+}
 
 // The services with nothing to show: no readings, no forecast, no events, no player.
 struct EmptyServices {
