@@ -11,6 +11,8 @@ thread_local std::uint64_t t_reads = 0;
 
 QDateTime Clock::now() const { return QDateTime::currentDateTime(); }
 
+std::int64_t Clock::epochMs() const { return QDateTime::currentMSecsSinceEpoch(); }
+
 std::int64_t Clock::monotonicMs() const {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);

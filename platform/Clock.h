@@ -10,6 +10,9 @@ public:
     virtual ~Clock() = default;
     virtual QDateTime now() const;           // wall-clock time, local time zone
     virtual std::int64_t monotonicMs() const;  // CLOCK_MONOTONIC in milliseconds; for rates and delays
+    // now() in milliseconds since 1970 UTC. Cheaper than now().toMSecsSinceEpoch(): turning a local
+    // time into an instant has the C library look the zone up again, a file check each time.
+    virtual std::int64_t epochMs() const;
 
     // The process-wide clock: the system clock unless one was installed.
     static const Clock& shared();
@@ -23,14 +26,19 @@ public:
 // A clock that stands still at a given time until moved; monotonic time moves with it.
 class FixedClock : public Clock {
 public:
-    explicit FixedClock(QDateTime at) : at_(std::move(at)), startMs_(at_.toMSecsSinceEpoch()) {}
+    explicit FixedClock(QDateTime at) : at_(std::move(at)), atMs_(at_.toMSecsSinceEpoch()), startMs_(atMs_) {}
     QDateTime now() const override { return at_; }
-    std::int64_t monotonicMs() const override { return at_.toMSecsSinceEpoch() - startMs_; }
-    void set(QDateTime at) { at_ = std::move(at); }
-    void advance(double seconds) { at_ = at_.addMSecs(static_cast<qint64>(seconds * 1000.0)); }
+    std::int64_t monotonicMs() const override { return atMs_ - startMs_; }
+    std::int64_t epochMs() const override { return atMs_; }
+    void set(QDateTime at) {
+        at_ = std::move(at);
+        atMs_ = at_.toMSecsSinceEpoch();
+    }
+    void advance(double seconds) { set(at_.addMSecs(static_cast<qint64>(seconds * 1000.0))); }
 
 private:
     QDateTime at_;
+    qint64 atMs_;
     qint64 startMs_;
 };
 

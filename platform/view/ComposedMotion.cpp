@@ -252,18 +252,27 @@ void KeptPixels::fadedOver(QImage& image, quint32 coverage, QPoint offset, const
 bool KeptPixels::copy(const QImage& from, QImage& to) const {
     if (runs_.empty()) return true;
     const int bottom = top_ + int(rows_.size()) - 2;
+    return copy(from, to, {QRect(QPoint(0, top_), QPoint(std::max(from.width(), to.width()), bottom))});
+}
+
+bool KeptPixels::copy(const QImage& from, QImage& to, const std::vector<QRect>& within) const {
+    if (runs_.empty()) return true;
+    const int bottom = top_ + int(rows_.size()) - 2;
     const int width = std::min(from.width(), to.width());
     if (from.format() != to.format() || from.depth() != 32 || top_ < 0 || bottom >= std::min(from.height(), to.height()) ||
         std::any_of(runs_.begin(), runs_.end(), [&](const Run& r) { return r.x < 0 || r.x + r.width > width; }))
         return false;
     uchar* const bits = to.bits();
     const auto line = size_t(to.bytesPerLine());
-    for (int y = top_; y <= bottom; ++y) {
-        const uchar* in = from.constScanLine(y);
-        uchar* out = bits + size_t(y) * line;
-        for (size_t i = rows_[size_t(y - top_)]; i < rows_[size_t(y - top_) + 1]; ++i)
-            std::memcpy(out + size_t(runs_[i].x) * 4, in + size_t(runs_[i].x) * 4, size_t(runs_[i].width) * 4);
-    }
+    for (const QRect& r : within)
+        for (int y = std::max(top_, r.top()); y <= std::min(bottom, r.bottom()); ++y) {
+            const uchar* in = from.constScanLine(y);
+            uchar* out = bits + size_t(y) * line;
+            for (size_t i = rows_[size_t(y - top_)]; i < rows_[size_t(y - top_) + 1]; ++i) {
+                const int x0 = std::max(runs_[i].x, r.left()), x1 = std::min(runs_[i].x + runs_[i].width, r.right() + 1);
+                if (x1 > x0) std::memcpy(out + size_t(x0) * 4, in + size_t(x0) * 4, size_t(x1 - x0) * 4);
+            }
+        }
     return true;
 }
 

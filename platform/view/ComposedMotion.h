@@ -165,6 +165,8 @@ public:
     // Copies what `from` holds where these pixels lie into `to` (32-bit pictures of one format);
     // false, with nothing copied, where that lies outside either.
     bool copy(const QImage& from, QImage& to) const;
+    // The same only inside `within` (device pixels).
+    bool copy(const QImage& from, QImage& to, const std::vector<QRect>& within) const;
     // Equal for equal pixels kept in equal places.
     size_t key() const;
 

@@ -22,13 +22,15 @@ constexpr qint64 composedJoinSlack = 32;
 
 MotionCompositor::~MotionCompositor() { SharedFrames::shared().forget(this); }
 
-QRegion MotionCompositor::find() {
+QRegion MotionCompositor::find(const std::optional<QRegion>& redrawn) {
     QImage& image = picture_.image;
     Layout& layout = picture_.layout;
     const double scale = picture_.scale;
     std::vector<std::pair<const LayoutBox*, qint64>> going;
     for (const Composed& c : composed_) going.emplace_back(c.timeline, c.nextMs);
+    std::vector<Composed> before = std::move(composed_);
     composed_.clear();
+    const QRegion redrawnPx = redrawn ? picture_.pixelsToRedraw(*redrawn) : QRegion();
     const double dpr = picture_.ratio;
     const int whole = int(std::lround(dpr));
     if (image.isNull() || !layout.root().node || whole < 1 || std::abs(dpr - whole) > 1e-9) return {};
@@ -87,6 +89,28 @@ QRegion MotionCompositor::find() {
         if (c.layers.area.isEmpty()) continue;
         c.shown = PixelAreas::pointsHolding(c.layers.area, whole);
         const QRegion widened = PixelAreas::pixelsOfPoints(c.shown, whole) & image.rect();
+        // A rebuild that drew nothing near it (a reading beside a turning rim) leaves it as it was,
+        // drawn at its own frame: only the boxes it lies in are the new layout's.
+        const auto same = std::find_if(before.begin(), before.end(), [&](const Composed& o) {
+            return redrawn && o.layers.plate == c.layers.plate && o.layers.origin == place.origin && o.fps == c.fps &&
+                   !redrawnPx.intersects(widened);
+        });
+        if (same != before.end()) {
+            c.layers = std::move(same->layers);
+            c.sends = std::move(same->sends);
+            c.covered = same->covered;
+            c.layersKey = same->layersKey;
+            c.t = same->t;
+            c.nextMs = same->nextMs;
+            before.erase(same);
+            if (!stillTimeline(layout, f.timeline)) continue;
+            c.leaf = &f.timeline->children[0];
+            for (const LayoutBox* b : f.path)
+                if (b != f.timeline && timelineStepOf(*b)) c.within.push_back(b);
+            setComposedTime(*c.leaf, c.t);
+            composed_.push_back(std::move(c));
+            continue;
+        }
         c.sends = PixelAreas::joined(widened, composedJoinSlack);
         // What a full drawing draws beneath it, and over it into a clear layer; the picture
         // then put back.
@@ -105,6 +129,7 @@ QRegion MotionCompositor::find() {
             const ComposedMotionsHidden hidden;
             layout.paintFrom(p, widened, step);
         };
+        ++layersDrawn_;
         drawPart(true);
         c.layers.beneath = KeptPixels(image, c.layers.area);
         drawPart(false);
@@ -112,15 +137,7 @@ QRegion MotionCompositor::find() {
         c.covered = !c.layers.above.isEmpty();
         c.layersKey = qHashMulti(c.layers.beneath.key(), c.layers.above.key());
         PixelAreas::unpack(image, widened, kept);
-        // Its frames come from here on; the layout asks no step of it.
-        if (timelineStepOf(*f.timeline)->next) {
-            auto entry = layout.entry(f.timeline);
-            if (!entry) continue;
-            auto still = std::make_shared<TimelineStep>(*timelineStepOf(entry->box));
-            still->next.reset();
-            entry->box.data = std::move(still);
-            layout.putEntry(f.timeline, std::move(*entry));
-        }
+        if (!stillTimeline(layout, f.timeline)) continue;
         c.leaf = &f.timeline->children[0];
         for (const LayoutBox* b : f.path)
             if (b != f.timeline && timelineStepOf(*b)) c.within.push_back(b);
@@ -134,6 +151,18 @@ QRegion MotionCompositor::find() {
         composed_.push_back(std::move(c));
     }
     return changed;
+}
+
+bool MotionCompositor::stillTimeline(Layout& layout, const LayoutBox* timeline) {
+    // Its frames come from here on; the layout asks no step of it.
+    if (!timelineStepOf(*timeline)->next) return true;
+    auto entry = layout.entry(timeline);
+    if (!entry) return false;
+    auto still = std::make_shared<TimelineStep>(*timelineStepOf(entry->box));
+    still->next.reset();
+    entry->box.data = std::move(still);
+    layout.putEntry(timeline, std::move(*entry));
+    return true;
 }
 
 qint64 MotionCompositor::nextChange(const Composed& c, qint64 frame, qint64 next) {
@@ -152,16 +181,15 @@ void MotionCompositor::nextFrame(std::optional<qint64>& next, double& fps) const
     }
 }
 
-bool MotionCompositor::composeDue(const QDateTime& now, FrameSends& sends) {
-    const qint64 ms = now.toMSecsSinceEpoch();
+bool MotionCompositor::composeDue(qint64 ms, FrameSends& sends) {
     bool any = false;
     for (Composed& c : composed_) {
         if (c.nextMs > ms) continue;
         // The frame a window drawn now shows (however late the wake-up), and the one after it, from
         // the motion's own schedule (a steady rate, or bursts).
-        const Schedule::Entry entry = scheduleEntryOf(*c.timeline, now);
-        const double t = Schedule::secondsSinceReference(entry.date);
-        c.nextMs = entry.next ? entry.next->toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
+        const Schedule::Instants entry = scheduleInstantsOf(*c.timeline, ms);
+        const double t = double(entry.date - Schedule::referenceMs) / 1000.0;
+        c.nextMs = entry.next ? *entry.next : std::numeric_limits<qint64>::max();
         if (entry.next)
             c.nextMs = nextChange(c, std::llround(t * 1000.0), c.nextMs - Schedule::referenceMs) + Schedule::referenceMs;
         setComposedTime(*c.leaf, t);
@@ -190,11 +218,16 @@ bool MotionCompositor::composeDue(const QDateTime& now, FrameSends& sends) {
 
 std::vector<QRect> MotionCompositor::composeAnywhere(Composed& c, double t, qint64 servedMs) {
     std::vector<SharedFrames::Composed>& shared = SharedFrames::shared().composedAt(servedMs);
-    // Taken where another window composed it over the same pixels and shows it still.
+    // Taken where another window composed it over the same pixels and shows it still: both showed
+    // the frame before over the same layers, so only what that frame changed is copied.
     for (const SharedFrames::Composed& f : shared) {
         if (f.plate != c.layers.plate.get() || f.layers != c.layersKey || f.from != c.t || f.to != t || !f.by || f.by == this)
             continue;
-        if (!f.by->shows(c.layers.plate.get(), c.layersKey, t) || !c.layers.beneath.copy(f.by->picture_.image, picture_.image))
+        const int whole = int(std::lround(picture_.ratio));
+        std::vector<QRect> px;
+        px.reserve(f.changed.size());
+        for (const QRect& r : f.changed) px.emplace_back(r.topLeft() * whole, r.size() * whole);
+        if (!f.by->shows(c.layers.plate.get(), c.layersKey, t) || !c.layers.beneath.copy(f.by->picture_.image, picture_.image, px))
             continue;
         return f.changed;
     }

@@ -37,16 +37,19 @@ public:
     // Finds the composed motions of the picture's layout and draws each at its frame (the picture
     // then shows what a live frame shows); returns the window points that may now differ. Found
     // again in the same layout (what lies beneath or over one changed), a motion goes on from the
-    // frame it is at.
-    QRegion find();
-    // Composes and sends the motions due by `now`; whether any was.
-    bool composeDue(const QDateTime& now, FrameSends& sends);
+    // frame it is at. With `redrawn` (device pixels: all a rebuild drew again since the last find),
+    // a motion that lies apart from it keeps the layers it has, and the frame it shows.
+    QRegion find(const std::optional<QRegion>& redrawn = std::nullopt);
+    // Composes and sends the motions due by `nowMs` (milliseconds since 1970 UTC); whether any was.
+    bool composeDue(qint64 nowMs, FrameSends& sends);
     // The earliest next frame of the motions (milliseconds since the epoch), where it is before
     // `next`, and the finest frame rate they ask for, where finer than `fps`.
     void nextFrame(std::optional<qint64>& next, double& fps) const;
 
     // How many motions are composed now.
     int count() const { return int(composed_.size()); }
+    // How often the layers beneath and over a motion were drawn (tests count them).
+    int layersDrawn() const { return layersDrawn_; }
     // Whether a motion lies in the timeline `box` (a face that steps every second).
     bool holds(const LayoutBox* box) const;
     // Whether a motion's pixels meet `px` (device pixels).
@@ -72,6 +75,9 @@ private:
     // When `c`, showing `frame`, is due next (milliseconds since the reference date): `next`, the
     // next frame of its grid, or later where its plate says the frames until then are the same.
     static qint64 nextChange(const Composed& c, qint64 frame, qint64 next);
+    // Has the layout ask no step of `timeline`, whose frames are composed here; false where the
+    // layout no longer holds it.
+    static bool stillTimeline(Layout& layout, const LayoutBox* timeline);
     // Composes the frame at `t` of `c`, a motion that may touch all of its area, at the wake-up
     // `servedMs`, or takes it from another window that composed it over the same pixels; returns
     // the window points that changed.
@@ -81,6 +87,7 @@ private:
 
     HostPicture& picture_;
     std::vector<Composed> composed_;
+    int layersDrawn_ = 0;
 };
 
 }  // namespace kb::view

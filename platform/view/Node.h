@@ -220,5 +220,7 @@ QDateTime dueEntryDate(const LayoutBox& box, const QDateTime& now);
 // The entry a timeline's schedule gives at `now` (what a drawing made then shows) and when the
 // next one is due; for any other box, `now` and never.
 Schedule::Entry scheduleEntryOf(const LayoutBox& box, const QDateTime& now);
+// The same as instants at `nowMs` (milliseconds since 1970 UTC), with no zone looked up.
+Schedule::Instants scheduleInstantsOf(const LayoutBox& box, qint64 nowMs);
 
 }  // namespace kb::view

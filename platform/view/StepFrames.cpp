@@ -5,6 +5,7 @@
 #include "platform/view/SerialFills.h"
 #include "platform/view/SharedFrames.h"
 #include "platform/view/Ticker.h"
+#include "platform/view/Timeline.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -89,7 +90,8 @@ QRegion StepFrames::redraw(const QRegion& changed, const Layout::Stepped* split,
         underlay->shares = false;
     }
     SharedFrames& shared = SharedFrames::shared();
-    const QDateTime now = Clock::shared().now();
+    // Compared only, so kept in UTC (a local time is looked up in the zone files at each use).
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(Clock::shared().epochMs(), Qt::UTC);
     shared.age(now);
     if (key) {
         if (auto taken = shared.takeStep(*key, px)) {
@@ -192,7 +194,9 @@ void StepFrames::drawAhead(const MotionCompositor& composed, bool builtFromTime)
     ahead_.clear();
     Layout& layout = picture_.layout;
     const double s = picture_.scale * picture_.ratio;
-    const QDateTime until = Ticker::shared().now().addMSecs(aheadSpan.count());
+    // The entries are handed dated in the zone of the present (the schedules' next instants are in UTC).
+    const QDateTime zone = Ticker::shared().now();
+    const QDateTime until = QDateTime::fromMSecsSinceEpoch(zone.toMSecsSinceEpoch() + aheadSpan.count(), Qt::UTC);
     const auto drawnOver = [&](const LayoutBox* box) {
         return std::find_if(underlays_.begin(), underlays_.end(), [&](const Underlay& u) { return u.box == box; });
     };
@@ -232,7 +236,7 @@ void StepFrames::drawAhead(const MotionCompositor& composed, bool builtFromTime)
         if (!drawable) break;
         std::vector<Layout::Stepped> stepped;
         const std::uint64_t reads = Clock::sharedReads();
-        const auto changed = layout.restep(next->at, s, &stepped, !builtFromTime);
+        const auto changed = layout.restep(Schedule::inZoneOf(next->at.toMSecsSinceEpoch(), zone), s, &stepped, !builtFromTime);
         // An entry that read the present time cannot be drawn before its time (the entries are
         // put back with those shown).
         if (!changed || Clock::sharedReads() != reads) break;

@@ -27,13 +27,17 @@ Ticker::Ticker() {
 }
 
 void Ticker::request(const QObject* client, const QDateTime& when, std::function<void()> wake, double fps, bool whilePaused) {
+    request(client, when.toMSecsSinceEpoch(), std::move(wake), fps, whilePaused);
+}
+
+void Ticker::request(const QObject* client, qint64 atMs, std::function<void()> wake, double fps, bool whilePaused) {
     if (!client) return;
     auto it = requests_.find(client);
     if (it == requests_.end()) {
         it = requests_.emplace(client, Request{}).first;
         it->second.gone = connect(client, &QObject::destroyed, this, [this, client] { cancel(client); });
     }
-    it->second.atMs = when.toMSecsSinceEpoch();
+    it->second.atMs = atMs;
     it->second.fps = std::isfinite(fps) && fps > 0 ? fps : 0;
     it->second.whilePaused = whilePaused;
     it->second.wake = std::move(wake);
@@ -59,13 +63,21 @@ void Ticker::cancel(const QObject* client) {
 
 std::optional<QDateTime> Ticker::nextWake() const {
     if (!armedMs_ || !timer_.isActive()) return std::nullopt;
-    return Clock::shared().now().addMSecs(*armedMs_ - Clock::shared().now().toMSecsSinceEpoch());
+    const Clock& clock = Clock::shared();
+    return clock.now().addMSecs(*armedMs_ - clock.epochMs());
 }
 
 QDateTime Ticker::now() const {
-    const QDateTime now = Clock::shared().now();
+    const Clock& clock = Clock::shared();
+    const QDateTime now = clock.now();
     if (!firingMs_) return now;
-    return now.addMSecs(std::max<qint64>(0, *firingMs_ - now.toMSecsSinceEpoch()));
+    const qint64 ahead = *firingMs_ - clock.epochMs();
+    return ahead > 0 ? now.addMSecs(ahead) : now;
+}
+
+qint64 Ticker::nowMs() const {
+    const qint64 now = Clock::shared().epochMs();
+    return firingMs_ ? std::max(now, *firingMs_) : now;
 }
 
 void Ticker::arm() {
@@ -92,13 +104,13 @@ void Ticker::arm() {
             if (r.atMs && (r.whilePaused || !paused) && *r.atMs <= *earliest + slackMs) at = std::max(at, *r.atMs);
     }
     armedMs_ = at;
-    const qint64 ms = at - Clock::shared().now().toMSecsSinceEpoch();
+    const qint64 ms = at - Clock::shared().epochMs();
     timer_.start(int(std::clamp<qint64>(ms, 1, 24 * 3600 * 1000)));
 }
 
 int Ticker::fire() {
     const bool paused = PauseGate::shared().paused();
-    qint64 now = Clock::shared().now().toMSecsSinceEpoch();
+    qint64 now = Clock::shared().epochMs();
     // A timer a hair early serves its tick all the same.
     if (armedMs_ && *armedMs_ > now && *armedMs_ <= now + batchMs) now = *armedMs_;
     std::vector<std::pair<const QObject*, std::function<void()>>> due;
@@ -151,11 +163,11 @@ void GridTimer::setRunsWhilePaused(bool on) {
 void GridTimer::arm() {
     // The first instant of the grid after the one being served (or after now), past those the
     // ticker serves with it.
-    const qint64 now = Schedule::msSinceReference(Ticker::shared().now()) + Ticker::batchMs;
+    const qint64 now = Ticker::shared().nowMs() - Schedule::referenceMs + Ticker::batchMs;
     const qint64 k = now >= 0 ? now / intervalMs_ : -((-now + intervalMs_ - 1) / intervalMs_);
     nextMs_ = (k + 1) * intervalMs_;
     QPointer<GridTimer> self(this);
-    Ticker::shared().request(this, Schedule::atReference(*nextMs_), [self] {
+    Ticker::shared().request(this, Schedule::referenceMs + *nextMs_, [self] {
         if (!self || !self->isActive()) return;
         self->arm();  // first: the work may stop or start it again
         if (auto work = self->work_) work();

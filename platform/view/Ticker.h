@@ -36,6 +36,8 @@ public:
     // while the pause gate is held too. A client that is destroyed is forgotten.
     void request(const QObject* client, const QDateTime& when, std::function<void()> wake, double fps = 0,
                  bool whilePaused = false);
+    // The same at `atMs` milliseconds since 1970 UTC.
+    void request(const QObject* client, qint64 atMs, std::function<void()> wake, double fps = 0, bool whilePaused = false);
     void cancel(const QObject* client);
     bool pending(const QObject* client) const;
     int pendingCount() const;
@@ -44,6 +46,8 @@ public:
     // The instant the clients woken now are served at: the tick being fired (never before the
     // shared clock's time); otherwise the shared clock's time.
     QDateTime now() const;
+    // The same in milliseconds since 1970 UTC, with no zone looked up (a frame's own work).
+    qint64 nowMs() const;
 
     // Wakes every client due at the shared clock's time now (the timer's work; tests with a fixed
     // clock call it after moving the clock). Returns how many were woken.

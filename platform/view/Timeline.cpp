@@ -31,6 +31,7 @@ Schedule Schedule::periodic(double seconds, std::optional<QDateTime> from) {
     s.kind_ = Kind::periodic;
     s.interval_ = std::isfinite(seconds) && seconds > 0.001 ? seconds : 0.001;
     s.from_ = std::move(from);
+    if (s.from_) s.fromMs_ = s.from_->toMSecsSinceEpoch();
     return s;
 }
 Schedule Schedule::frames(double fps) {
@@ -56,46 +57,57 @@ qint64 Schedule::frameAtOrAfter(double fps, qint64 ms) {
 qint64 Schedule::msSinceReference(const QDateTime& d) { return d.isValid() ? d.toMSecsSinceEpoch() - referenceMs : 0; }
 double Schedule::secondsSinceReference(const QDateTime& d) { return double(msSinceReference(d)) / 1000.0; }
 
-Schedule::Entry Schedule::entry(const QDateTime& now) const {
-    const qint64 ms = now.toMSecsSinceEpoch();
-    // Entries in the zone of `now`; a local time stays one (its zone is not looked up again).
-    auto at = [&](qint64 m) {
-        switch (now.timeSpec()) {
-        case Qt::TimeZone: return QDateTime::fromMSecsSinceEpoch(m, now.timeZone());
-        case Qt::OffsetFromUTC: return QDateTime::fromMSecsSinceEpoch(m, Qt::OffsetFromUTC, now.offsetFromUtc());
-        default: return QDateTime::fromMSecsSinceEpoch(m, now.timeSpec());
-        }
-    };
+QDateTime Schedule::inZoneOf(qint64 ms, const QDateTime& like) {
+    switch (like.timeSpec()) {
+    case Qt::TimeZone: return QDateTime::fromMSecsSinceEpoch(ms, like.timeZone());
+    case Qt::OffsetFromUTC: return QDateTime::fromMSecsSinceEpoch(ms, Qt::OffsetFromUTC, like.offsetFromUtc());
+    default: return QDateTime::fromMSecsSinceEpoch(ms, like.timeSpec());
+    }
+}
+
+std::optional<Schedule::Instants> Schedule::instantsAt(qint64 ms) const {
     auto floorTo = [](qint64 v, qint64 step) { return v - ((v % step) + step) % step; };
     switch (kind_) {
     case Kind::second: {
         const qint64 start = floorTo(ms, 1000);
-        return {at(start), at(start + 1000)};
+        return Instants{start, start + 1000};
     }
     case Kind::minute: {
         const qint64 start = floorTo(ms, 60000);
-        return {at(start), at(start + 60000)};
+        return Instants{start, start + 60000};
     }
     case Kind::periodic: {
         const qint64 step = std::max<qint64>(1, std::llround(interval_ * 1000.0));
-        if (!from_) return {now, at(ms + step)};
-        const qint64 origin = from_->toMSecsSinceEpoch();
-        if (ms < origin) return {*from_, *from_};
-        const qint64 start = origin + (ms - origin) / step * step;
-        return {at(start), at(start + step)};
+        if (!from_) return Instants{ms, ms + step};
+        if (ms < fromMs_) return Instants{fromMs_, fromMs_};
+        const qint64 start = fromMs_ + (ms - fromMs_) / step * step;
+        return Instants{start, start + step};
     }
     case Kind::frames: {
         const qint64 k = frameAt(grid_, ms - referenceMs);
-        return {at(referenceMs + frameInstant(grid_, k)), at(referenceMs + frameInstant(grid_, k + 1))};
+        return Instants{referenceMs + frameInstant(grid_, k), referenceMs + frameInstant(grid_, k + 1)};
     }
-    case Kind::custom: {
+    case Kind::custom: return std::nullopt;
+    case Kind::once: break;
+    }
+    return Instants{ms, std::nullopt};
+}
+
+Schedule::Entry Schedule::entry(const QDateTime& now) const {
+    if (kind_ == Kind::custom) {
         QDateTime next = next_ ? next_(now) : QDateTime();
         if (!next.isValid() || next <= now) return {now, std::nullopt};
         return {now, next};
     }
-    case Kind::once: break;
-    }
-    return {now, std::nullopt};
+    const qint64 ms = now.toMSecsSinceEpoch();
+    const Instants at = *instantsAt(ms);
+    Entry e;
+    // A date before a periodic schedule's start is its start, as it was given.
+    if (kind_ == Kind::periodic && from_ && ms < fromMs_) e.date = *from_;
+    // Entries in the zone of `now`; a local time stays one (its zone is not looked up again).
+    else e.date = at.date == ms ? now : inZoneOf(at.date, now);
+    if (at.next) e.next = QDateTime::fromMSecsSinceEpoch(*at.next, Qt::UTC);
+    return e;
 }
 
 namespace {

@@ -16,8 +16,13 @@ namespace kb::view {
 class Schedule {
 public:
     struct Entry {
-        QDateTime date;                 // what the content is handed
-        std::optional<QDateTime> next;  // when the content changes next (nullopt: never)
+        QDateTime date;                 // what the content is handed, in the zone of the time asked about
+        std::optional<QDateTime> next;  // when the content changes next (nullopt: never), in UTC: only waiting compares it
+    };
+    // An entry as instants, milliseconds since 1970 UTC.
+    struct Instants {
+        qint64 date = 0;
+        std::optional<qint64> next;
     };
 
     // Whole seconds of the clock.
@@ -44,6 +49,13 @@ public:
     bool isAmbient() const { return ambient_; }
 
     Entry entry(const QDateTime& now) const;
+    // The entry at `nowMs` (milliseconds since 1970 UTC) as instants, with no time zone looked up;
+    // nullopt for a custom schedule, whose function takes dates.
+    std::optional<Instants> instantsAt(qint64 nowMs) const;
+    // A custom schedule: its function takes dates, and its entries are told only as dates.
+    bool takesDates() const { return kind_ == Kind::custom; }
+    // The instant `ms` (milliseconds since 1970 UTC) in the zone of `like`.
+    static QDateTime inZoneOf(qint64 ms, const QDateTime& like);
     // The rate of the frame grid its entries fall on (frames: its own; 0: none). A schedule whose
     // entries come at a motion's rate but off the grid (bursts) names the grid it is shown on, so
     // the frame clock serves it on that grid's ticks.
@@ -72,6 +84,7 @@ private:
     double interval_ = 1;  // seconds
     double grid_ = 0;      // frames a second
     std::optional<QDateTime> from_;
+    qint64 fromMs_ = 0;  // from_ as an instant
     std::function<QDateTime(const QDateTime&)> next_;
     bool ambient_ = false;
 };

@@ -1548,17 +1548,36 @@ QDateTime dueEntryDate(const LayoutBox& box, const QDateTime& now) {
     // A late wake-up (a busy or sleeping machine) shows the last entry that fell due, not each one
     // missed; far behind, it starts afresh from now.
     QDateTime due = *step->next;
+    if (schedule.takesDates()) {
+        for (int i = 0; i < 64; ++i) {
+            const auto next = schedule.entry(due).next;
+            if (!next || *next > now) return due;
+            if (*next <= due) return now;
+            due = *next;
+        }
+        return now;
+    }
+    // Entries are handed in the zone of `now`; a schedule's next instant is kept in UTC.
+    qint64 dueMs = due.toMSecsSinceEpoch();
+    const qint64 nowMs = now.toMSecsSinceEpoch();
     for (int i = 0; i < 64; ++i) {
-        const auto next = schedule.entry(due).next;
-        if (!next || *next > now) return due;
-        if (*next <= due) return now;
-        due = *next;
+        const auto next = schedule.instantsAt(dueMs)->next;
+        if (!next || *next > nowMs) return Schedule::inZoneOf(dueMs, now);
+        if (*next <= dueMs) return now;
+        dueMs = *next;
     }
     return now;
 }
 Schedule::Entry scheduleEntryOf(const LayoutBox& box, const QDateTime& now) {
     if (box.node->role() != Node::Role::timeline) return {now, std::nullopt};
     return static_cast<const TimelineNode*>(box.node)->schedule().entry(now);
+}
+Schedule::Instants scheduleInstantsOf(const LayoutBox& box, qint64 nowMs) {
+    if (box.node->role() != Node::Role::timeline) return {nowMs, std::nullopt};
+    const Schedule& schedule = static_cast<const TimelineNode*>(box.node)->schedule();
+    if (auto at = schedule.instantsAt(nowMs)) return *at;
+    const Schedule::Entry e = schedule.entry(QDateTime::fromMSecsSinceEpoch(nowMs));
+    return {e.date.toMSecsSinceEpoch(), e.next ? std::optional<qint64>(e.next->toMSecsSinceEpoch()) : std::nullopt};
 }
 bool transformOf(const LayoutBox& box, QTransform& out) {
     if (box.node->role() != Node::Role::transform) return false;

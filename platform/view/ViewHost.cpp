@@ -137,7 +137,7 @@ void ViewHost::refresh(bool quiet) {
         const auto area = next.changedFrom(picture_.layout, o.pixelScale);
         picture_.layout = std::move(next);
         QRegion changed = area ? steps_.redraw(*area) : steps_.redraw(QRegion(picture.rect()));
-        changed += composed_.find();
+        changed += composed_.find(area);
         schedule();
         if (!quiet && !changed.isEmpty() && !sendDirect(changed)) update(changed);
         if (onPicture && !changed.isEmpty()) onPicture(picture);
@@ -223,15 +223,17 @@ void ViewHost::schedule() {
     composed_.nextFrame(next, fps);
     if (!next || !onScreen_) return Ticker::shared().cancel(this);
     QPointer<ViewHost> self(this);
-    Ticker::shared().request(this, QDateTime::fromMSecsSinceEpoch(*next, Qt::UTC), [self] { if (self) self->step(); }, fps);
+    Ticker::shared().request(this, *next, [self] { if (self) self->step(); }, fps);
 }
 
 void ViewHost::step() {
     if (stale_ || !build_ || !onScreen_ || !isVisible()) return refresh();
     picture_.ratio = devicePixelRatioF();
     Layout& layout = picture_.layout;
-    const QDateTime now = Ticker::shared().now();
-    composed_.composeDue(now, *this);
+    // Compared only: the entries a face is handed are dated in its own zone by the layout below.
+    const qint64 nowMs = Ticker::shared().nowMs();
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(nowMs, Qt::UTC);
+    composed_.composeDue(nowMs, *this);
     // Nothing else due: the composed frames were all.
     const auto next = layout.nextUpdate();
     if (!steps_.aheadDue(now) && (!next || *next > now.addMSecs(Ticker::batchMs))) return schedule();

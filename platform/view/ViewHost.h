@@ -86,6 +86,8 @@ public:
     int buildCount() const { return builds_; }
     // How many motions the host composes itself now.
     int composedCount() const { return composed_.count(); }
+    // How often the layers beneath and over a composed motion were drawn.
+    int composedLayersDrawn() const { return composed_.layersDrawn(); }
     int paintCount() const { return paints_; }
     // How many steps, in every host, took their pixels from a step drawn in another host.
     static std::uint64_t sharedStepCount();

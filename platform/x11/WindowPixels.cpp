@@ -281,6 +281,8 @@ void WindowPixels::put(std::uint32_t drawable, const QImage& image, const QRect&
 
 std::uint64_t WindowPixels::putCount() { return putRequests; }
 
+void WindowPixels::flush() { flushPuts(); }
+
 bool WindowPixels::putsShareMemory() {
     xcb_connection_t* c = connection();
     return c && SharedRing::of(c);

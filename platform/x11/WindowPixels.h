@@ -24,6 +24,9 @@ public:
     static void put(std::uint32_t drawable, const QImage& image, const QRect& source, QPoint target);
     // How many put requests went to the server so far (tests count them).
     static std::uint64_t putCount();
+    // Writes out what was put now instead of when the event loop next waits (a caller timing a
+    // whole frame).
+    static void flush();
 
     // Whether small puts now go through memory shared with the server (their pixels cost a copy,
     // not a trip through the connection). Taken up once the puts of two seconds reach 2 MB.

@@ -948,6 +948,45 @@ TEST(ViewHost, AMotionSteppingAloneDrawsItsNextFramesAtOneWakeUpAndShowsEachInIt
     kb::Clock::setShared(nullptr);
 }
 
+TEST(ViewHost, EveryEntryAFaceIsHandedIsInTheZoneOfTheClock) {
+    // The frame clock keeps its instants in UTC; a face is still handed its entries in the zone of
+    // the clock it reads (a clock face shows local hours), whether built, stepped or drawn ahead.
+    kb::FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(21, 30, 40)));  // local time
+    kb::Clock::setShared(&clock);
+    auto handed = std::make_shared<std::vector<Qt::TimeSpec>>();
+    QString reading = "42";
+    const auto content = [&reading, handed] {
+        const auto note = [handed](const QDateTime& d) { handed->push_back(d.timeSpec()); };
+        return vstack({text(reading),
+                       hstack({timeline(Schedule::everySecond(), [note](const QDateTime& d) {
+                                   note(d);
+                                   return text(d.toString("ss")).monospacedDigit().frame(30, 20);
+                               }),
+                               timeline(Schedule::periodic(0.125).ambient(), [note](const QDateTime& d) {
+                                   note(d);
+                                   return circle().fill(QColor(200, 120, 40, int(140 + 100 * std::sin(3 * Schedule::secondsSinceReference(d))))).frame(10, 10);
+                               })})});
+    };
+    ViewHost host;
+    host.resize(160, 80);
+    host.setContent(content);
+    ASSERT_NO_FATAL_FAILURE(showSettled(host));
+    for (int frame = 0; frame < 12; ++frame) {
+        clock.advance(frame == 9 ? 0.375 : 0.125);  // one late wake-up among them
+        Ticker::shared().fire();
+        settle();
+        if (frame == 5) {
+            reading = "43";
+            host.redraw();
+            settle();
+        }
+    }
+    EXPECT_GT(handed->size(), 12u);
+    EXPECT_EQ(std::count(handed->begin(), handed->end(), Qt::LocalTime), std::ptrdiff_t(handed->size()));
+    EXPECT_TRUE(host.lastLayout().dumpText().contains(QStringLiteral("'41'")));
+    kb::Clock::setShared(nullptr);
+}
+
 TEST(ViewHost, MotionsSteppingInTurnHaveTheirFramesDrawnAheadTogether) {
     // A rim-like bar at 8 frames a second and a dot at 5, apart: once each has stepped over a kept
     // picture of what lies beneath it, one wake-up draws the frames of both for the next second,
@@ -1112,6 +1151,51 @@ TEST(ViewHost, WindowsShowingAComposedMotionOverTheSamePixelsComposeEachFrameOnc
         for (size_t i = 0; i < hosts.size(); ++i) expectShowsTheViewAt(*hosts[i], content(panels[i]), clock.now());
     }
     hosts.clear();
+    kb::Clock::setShared(nullptr);
+}
+
+TEST(ViewHost, AReadingBesideAComposedMotionLeavesItsLayersAsTheyAre) {
+    // A reading inside a ring and a bar lying over it: a new reading rebuilds the view and redraws
+    // the reading alone, and the ring goes on from the frame it shows, its layers kept; a longer bar
+    // over it has its layers kept afresh. Each time the window shows a full drawing.
+    kb::FixedClock clock(QDateTime::fromString("2026-12-11T21:30:40.000Z", Qt::ISODateWithMs));
+    kb::Clock::setShared(&clock);
+    auto art = std::make_shared<const TestRingArt>();
+    QString reading = "42";
+    double bar = 40;
+    const auto content = [&] {
+        return zstack({color(QColor(20, 40, 60)),
+                       timeline(Schedule::frames(8).ambient(), [art](const QDateTime& d) { return composedMotion(art, d); }).padding(4),
+                       text(reading), vstack({rectangle().fill(QColor(200, 200, 40)).frame(bar, 8), spacer()})});
+    };
+    ViewHost host;
+    host.resize(160, 80);
+    host.setContent(content);
+    ASSERT_NO_FATAL_FAILURE(showSettled(host));
+    ASSERT_EQ(host.composedCount(), 1);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool layersKeptAfresh;
+    } cases[] = {{"a new reading", [&] { reading = "97"; }, false}, {"a longer bar over the ring", [&] { bar = 60; }, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clock.advance(0.125);
+        Ticker::shared().fire();
+        settle();
+        const int builds = host.buildCount(), layers = host.composedLayersDrawn();
+        c.change();
+        host.redraw();
+        settle();
+        EXPECT_EQ(host.buildCount(), builds + 1);
+        EXPECT_EQ(host.composedCount(), 1);
+        EXPECT_EQ(host.composedLayersDrawn() - layers, c.layersKeptAfresh ? 1 : 0);
+        expectShowsTheViewAt(host, content(), clock.now());
+        clock.advance(0.125);
+        Ticker::shared().fire();
+        settle();
+        expectShowsTheViewAt(host, content(), clock.now());
+    }
     kb::Clock::setShared(nullptr);
 }
 
