@@ -3,7 +3,8 @@
 // private X session with a compositor). The clock is held still and moved from one wake-up of the
 // frame clock to the next, so each figure is the processor time (every thread of the process) of
 // one wake-up, whole: from the frame clock's tick through every build, composition and paint to
-// the last put and flush. Two kinds of wake-up are told apart:
+// the last put and flush, with the caches emptied between wake-ups as other programs would. Two
+// kinds of wake-up are told apart:
 //   - the sampling tick (every 2 s): every reading taken, each face that shows them built and
 //     drawn again, and the busiest processes, which arrive from their worker a moment later;
 //   - a frame: a motion's frame or a face's step (a second hand), with no sampling.
@@ -30,6 +31,27 @@
 #include <vector>
 
 namespace {
+
+// The system clock held still: the same dates as the system clock's (local time, made from an
+// instant), moved from one wake-up to the next.
+class HeldClock final : public kb::Clock {
+public:
+    explicit HeldClock(qint64 ms) : ms_(ms), startMs_(ms) {}
+    QDateTime now() const override { return QDateTime::fromMSecsSinceEpoch(ms_); }
+    std::int64_t monotonicMs() const override { return ms_ - startMs_; }
+    std::int64_t epochMs() const override { return ms_; }
+    void set(qint64 ms) { ms_ = ms; }
+
+private:
+    qint64 ms_, startMs_;
+};
+
+// Between wake-ups a desktop's caches hold other programs' memory: what a wake-up reads it reads
+// from main memory, as on a machine that does anything else.
+void evictCaches() {
+    static std::vector<char> other(32u << 20, 1);
+    for (size_t i = 0; i < other.size(); i += 64) ++other[i];
+}
 
 double cpuMs() {
     timespec ts{};
@@ -70,7 +92,7 @@ int main(int argc, char** argv) {
     const double seconds = argc > 2 ? std::max(2.0, atof(argv[2])) : 30.0;
 
     // Held still between wake-ups; 09:41:00 local, a little before an even second of the grid.
-    kb::FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(9, 41, 0)));
+    HeldClock clock(QDateTime(QDate(2026, 3, 14), QTime(9, 41, 0)).toMSecsSinceEpoch());
     kb::Clock::setShared(&clock);
     auto& monitor = kb::SystemMonitor::shared();
     monitor.start(2.0);
@@ -91,17 +113,18 @@ int main(int argc, char** argv) {
     auto& ticker = kb::view::Ticker::shared();
     Figures frames, ticks;
     int wakes = 0;
-    const QDateTime start = clock.now();
+    const qint64 start = clock.epochMs();
     // The first two seconds settle (first frames, plates, the first sample); then each wake-up counts.
-    const QDateTime measureFrom = start.addSecs(2), end = start.addMSecs(qint64((2 + seconds) * 1000));
-    while (clock.now() < end) {
+    const qint64 measureFrom = start + 2000, end = start + qint64((2 + seconds) * 1000);
+    while (clock.epochMs() < end) {
         const auto next = ticker.nextWake();
         if (!next) {
             std::fprintf(stderr, "WakeCostBench: the frame clock waits for nothing\n");
             break;
         }
-        clock.set(std::max(*next, clock.now()));
+        clock.set(std::max<qint64>(next->toMSecsSinceEpoch(), clock.epochMs()));
         sampled = processes = false;
+        evictCaches();
         const std::uint64_t puts0 = kb::x11::WindowPixels::putCount();
         const double t0 = cpuMs();
         ticker.fire();
@@ -117,7 +140,7 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
         kb::x11::WindowPixels::flush();
         const double ms = cpuMs() - t0;
-        if (clock.now() < measureFrom) continue;
+        if (clock.epochMs() < measureFrom) continue;
         ++wakes;
         Figures& f = sampled ? ticks : frames;
         f.ms.push_back(ms);
