@@ -16,6 +16,7 @@
 #include "main/widgets/WidgetController.h"
 #include "main/widgets/WidgetManager.h"
 #include "platform/Clock.h"
+#include "platform/LocalZone.h"
 #include "platform/view/Ticker.h"
 #include "platform/x11/WindowPixels.h"
 #include "platform/x11/X11WindowPuts.h"
@@ -84,6 +85,7 @@ struct Figures {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     kb::x11::X11WindowPuts::install();
+    kb::LocalZone::watch();  // as the program starts: the zone named once, not looked up at each date
     const auto skin = argc > 1 ? kb::skinFromRaw(QString::fromUtf8(argv[1])) : std::optional<kb::Skin>(kb::Skin::glass);
     if (!skin) {
         std::fprintf(stderr, "WakeCostBench: no skin named %s\n", argv[1]);
