@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace kb {
@@ -331,15 +332,16 @@ void Canvas::paintShape(const QRectF& bounds, const std::function<void(QPainter&
     if (shadow.isNull()) return;
     // Every row below is computed alone, so threads do not change a byte.
     const int rowsPerThread = std::max(1, pixelsPerThread / w);
-    std::vector<float> alpha(static_cast<size_t>(w) * h);
+    // Left unset: every value is written below, on the threads that then read it.
+    const std::unique_ptr<float[]> alpha(new float[static_cast<size_t>(w) * h]);
     WallpaperThreads::forRows(h, [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
             const QRgb* row = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
-            float* out = alpha.data() + static_cast<size_t>(y) * w;
+            float* out = alpha.get() + static_cast<size_t>(y) * w;
             for (int x = 0; x < w; ++x) out[x] = static_cast<float>(qAlpha(row[x]));
         }
     }, rowsPerThread);
-    blurAlpha(alpha, w, h, sigma);
+    blurAlpha(alpha.get(), w, h, sigma);
     const QColor c = state_.shadowColor;
     const double ca = c.alphaF() / 255.0;
     const double cr = c.redF() * ca, cg = c.greenF() * ca, cb = c.blueF() * ca;
@@ -349,7 +351,7 @@ void Canvas::paintShape(const QRectF& bounds, const std::function<void(QPainter&
         auto byte = [](double v) { return static_cast<int>(std::clamp(v * 255.0 + 0.5, 0.0, 255.0)); };
         for (int y = begin; y < end; ++y) {
             QRgb* row = reinterpret_cast<QRgb*>(shadowBits + shadowBpl * y);
-            const float* in = alpha.data() + static_cast<size_t>(y) * w;
+            const float* in = alpha.get() + static_cast<size_t>(y) * w;
             for (int x = 0; x < w; ++x) {
                 const double a = in[x];
                 row[x] = qRgba(byte(cr * a), byte(cg * a), byte(cb * a), byte(ca * a));
@@ -377,46 +379,61 @@ QImage filledBitmap(QSize size, QRgb fill) {
     return image;
 }
 
-void blurAlpha(std::vector<float>& alpha, int width, int height, double sigma) {
+namespace {
+// Lines blurred side by side: a box pass runs over this many lines at once, one vector lane each.
+constexpr int blurLanes = 16;
+
+// Three box passes of `radius` along `count` samples of `blurLanes` lines at once. `line` holds
+// the lines interleaved (sample i of lane l at line[i * blurLanes + l]); `spare` is as large. The
+// result goes to out[i * step + l * laneStep] for the first `lanes` lanes. Each lane sees the
+// same operations in the same order as a line blurred alone, so neither the grouping nor the
+// vector width changes a bit.
+void boxPasses(float* __restrict line, float* __restrict spare, int count, int radius, float norm, float* out,
+               size_t step, size_t laneStep, int lanes) {
+    for (int k = 0; k < 3; ++k) {
+        const float* __restrict in = line;
+        float* __restrict to = spare;
+        float sum[blurLanes] = {};
+        for (int i = -radius; i <= radius; ++i)
+            for (int l = 0; l < blurLanes; ++l) sum[l] += (i >= 0 && i < count) ? in[size_t(i) * blurLanes + l] : 0.0f;
+        for (int i = 0; i < count; ++i) {
+            const int leaving = i - radius, entering = i + radius + 1;
+            for (int l = 0; l < blurLanes; ++l) to[size_t(i) * blurLanes + l] = sum[l] * norm;
+            if (leaving >= 0)
+                for (int l = 0; l < blurLanes; ++l) sum[l] -= in[size_t(leaving) * blurLanes + l];
+            if (entering < count)
+                for (int l = 0; l < blurLanes; ++l) sum[l] += in[size_t(entering) * blurLanes + l];
+        }
+        std::swap(line, spare);
+    }
+    for (int i = 0; i < count; ++i)
+        for (int l = 0; l < lanes; ++l) out[size_t(i) * step + size_t(l) * laneStep] = line[size_t(i) * blurLanes + l];
+}
+}  // namespace
+
+void blurAlpha(float* alpha, int width, int height, double sigma) {
     if (!(sigma > 0.3) || width <= 0 || height <= 0) return;
     // Three box passes of width b have variance 3 (b^2 - 1) / 12 = sigma^2.
     const int radius = std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
     const float norm = 1.0f / static_cast<float>(2 * radius + 1);
-    // One box pass along `count` elements `stride` apart, for `lanes` neighbouring lines at once
-    // (columns side by side are read a cache line at a time); each line sees the same operations
-    // in the same order whatever the number of lanes.
-    auto pass = [&](float* data, int count, size_t stride, int lanes, std::vector<float>& tmp, std::vector<float>& sum) {
-        tmp.resize(static_cast<size_t>(count) * lanes);
-        for (int i = 0; i < count; ++i)
-            for (int l = 0; l < lanes; ++l) tmp[static_cast<size_t>(i) * lanes + l] = data[i * stride + l];
-        sum.assign(lanes, 0.0f);
-        for (int i = -radius; i <= radius; ++i)
-            for (int l = 0; l < lanes; ++l) sum[l] += (i >= 0 && i < count) ? tmp[static_cast<size_t>(i) * lanes + l] : 0.0f;
-        for (int i = 0; i < count; ++i) {
-            const int out = i - radius, in = i + radius + 1;
-            for (int l = 0; l < lanes; ++l) {
-                data[i * stride + l] = sum[l] * norm;
-                if (out >= 0) sum[l] -= tmp[static_cast<size_t>(out) * lanes + l];
-                if (in < count) sum[l] += tmp[static_cast<size_t>(in) * lanes + l];
+    // Rows, then columns, each blurred alone, `blurLanes` of them at a time: a line's sum depends
+    // on the one before it, lines side by side do not. A ragged last group is padded with zeros.
+    auto lines = [&](int count, int total, size_t step, size_t laneStep) {
+        const int groups = (total + blurLanes - 1) / blurLanes;
+        WallpaperThreads::forRows(groups, [&](int begin, int end) {
+            std::vector<float> line(size_t(count) * blurLanes), spare(line.size());
+            for (int g = begin; g < end; ++g) {
+                const int first = g * blurLanes, lanes = std::min(blurLanes, total - first);
+                float* start = alpha + size_t(first) * laneStep;
+                for (int i = 0; i < count; ++i)
+                    for (int l = 0; l < blurLanes; ++l)
+                        line[size_t(i) * blurLanes + l] = l < lanes ? start[size_t(i) * step + size_t(l) * laneStep] : 0.0f;
+                boxPasses(line.data(), spare.data(), count, radius, norm, start, step, laneStep, lanes);
             }
-        }
+        }, std::max(1, pixelsPerThread / (count * blurLanes)));
     };
-    float* base = alpha.data();
-    // Rows, then columns, each blurred alone: threads pay off once a share is some pixels long.
-    WallpaperThreads::forRows(height, [&](int begin, int end) {
-        std::vector<float> tmp, sum;
-        for (int y = begin; y < end; ++y)
-            for (int k = 0; k < 3; ++k) pass(base + static_cast<size_t>(y) * width, width, 1, 1, tmp, sum);
-    }, std::max(1, pixelsPerThread / width));
-    constexpr int columnLanes = 16;
-    const int groups = (width + columnLanes - 1) / columnLanes;
-    WallpaperThreads::forRows(groups, [&](int begin, int end) {
-        std::vector<float> tmp, sum;
-        for (int g = begin; g < end; ++g) {
-            const int x = g * columnLanes, lanes = std::min(columnLanes, width - x);
-            for (int k = 0; k < 3; ++k) pass(base + x, height, static_cast<size_t>(width), lanes, tmp, sum);
-        }
-    }, std::max(1, pixelsPerThread / (height * columnLanes)));
+    lines(width, height, 1, size_t(width));
+    lines(height, width, size_t(width), 1);
 }
 
 }  // namespace kb

@@ -140,7 +140,8 @@ private:
 // filled on several threads.
 QImage filledBitmap(QSize size, QRgb fill);
 
-// Blurs an alpha plane in place with three box passes approximating a Gaussian of `sigma`.
-void blurAlpha(std::vector<float>& alpha, int width, int height, double sigma);
+// Blurs an alpha plane of width × height values (rows one after the other) in place with three
+// box passes approximating a Gaussian of `sigma`.
+void blurAlpha(float* alpha, int width, int height, double sigma);
 
 }  // namespace kb

@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstring>
 
 namespace kb {
 namespace {
@@ -320,10 +321,52 @@ TEST(WallpaperKitTest, BlurIsThreeBoxPassesOverRowsThenColumns) {
         for (const int threads : {1, 4}) {
             WallpaperThreads::setCount(threads);
             std::vector<float> blurred = plane;
-            blurAlpha(blurred, width, height, 3.0);
+            blurAlpha(blurred.data(), width, height, 3.0);
             WallpaperThreads::setCount(0);
             for (size_t i = 0; i < blurred.size(); ++i)
                 ASSERT_NEAR(blurred[i], expected[i], 0.01) << width << " wide, pixel " << i << ", " << threads << " threads";
+        }
+    }
+}
+
+TEST(WallpaperKitTest, BlurGivesTheBitsOfOneLineAtATime) {
+    // Wallpapers keep their bytes only while every value sees the same float operations in the
+    // same order: a running sum over one line, then the next, as plainly as it can be written.
+    // Planes whose lines fill the blurred groups exactly, leave a ragged one, are narrower than
+    // the box, or are a single line.
+    auto slide = [](float* data, int count, size_t stride, int radius, float norm) {
+        std::vector<float> in(static_cast<size_t>(count));
+        for (int k = 0; k < 3; ++k) {
+            for (int i = 0; i < count; ++i) in[i] = data[i * stride];
+            float sum = 0.0f;
+            for (int i = -radius; i <= radius; ++i) sum += (i >= 0 && i < count) ? in[i] : 0.0f;
+            for (int i = 0; i < count; ++i) {
+                data[i * stride] = sum * norm;
+                if (i - radius >= 0) sum -= in[i - radius];
+                if (i + radius + 1 < count) sum += in[i + radius + 1];
+            }
+        }
+    };
+    struct Case {
+        int width, height;
+        double sigma;
+    };
+    SeededRandom rng(5);
+    for (const Case c : {Case{16, 33, 3.0}, Case{37, 20, 2.2}, Case{100, 1, 6.0}, Case{1, 50, 3.0}, Case{5, 7, 20.0}}) {
+        std::vector<float> plane(static_cast<size_t>(c.width) * c.height);
+        for (float& v : plane) v = rng.U(0, 1) < 0.3 ? static_cast<float>(rng.U(0, 255)) : 0.0f;
+        const int radius = std::max(1, static_cast<int>(std::lround((std::sqrt(4 * c.sigma * c.sigma + 1) - 1) / 2)));
+        const float norm = 1.0f / static_cast<float>(2 * radius + 1);
+        std::vector<float> expected = plane;
+        for (int y = 0; y < c.height; ++y) slide(expected.data() + static_cast<size_t>(y) * c.width, c.width, 1, radius, norm);
+        for (int x = 0; x < c.width; ++x) slide(expected.data() + x, c.height, c.width, radius, norm);
+        for (const int threads : {1, 3}) {
+            WallpaperThreads::setCount(threads);
+            std::vector<float> blurred = plane;
+            blurAlpha(blurred.data(), c.width, c.height, c.sigma);
+            WallpaperThreads::setCount(0);
+            EXPECT_EQ(std::memcmp(blurred.data(), expected.data(), blurred.size() * sizeof(float)), 0)
+                << c.width << " x " << c.height << ", sigma " << c.sigma << ", " << threads << " threads";
         }
     }
 }
