@@ -10,6 +10,7 @@
 #include "main/services/RemindersService.h"
 #include "main/services/SystemMonitor.h"
 #include "main/services/WeatherService.h"
+#include "main/tools/WorkerJob.h"
 #include "main/wallpapers/ImageCache.h"
 #include "main/wallpapers/Wallpaper.h"
 #include "main/wallpapers/WallpaperCache.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QTimer>
 #include <iostream>
 #include <memory>
@@ -211,25 +213,34 @@ QByteArray pngData(const QImage& image, QString* error) {
     return encodePng(image, error);
 }
 
-bool writeImage(const QImage& image, const QString& path, std::ostream& out, std::ostream& err) {
+Written writeQuietly(const QImage& image, const QString& path) {
+    Written w;
+    const QByteArray png = image.isNull() ? QByteArray() : pngData(image, &w.why);
+    w.encoded = !png.isEmpty();
+    if (w.encoded) w.written = writeFileAtomically(path, png, &w.why);
+    return w;
+}
+
+bool report(const Written& w, const QString& path, std::ostream& out, std::ostream& err) {
     const QString name = QFileInfo(path).fileName();
-    QString why;
-    const QByteArray png = image.isNull() ? QByteArray() : pngData(image, &why);
-    if (png.isEmpty()) {
+    if (!w.encoded) {
         out << "failed to render " << utf8(name) << '\n';
         out.flush();
         err << "kestrelboard: could not render " << utf8(name) << ": "
-            << utf8(why.isEmpty() ? QStringLiteral("no picture") : why) << '\n';
+            << utf8(w.why.isEmpty() ? QStringLiteral("no picture") : w.why) << '\n';
         return false;
     }
-    QString whyNot;
-    if (!writeFileAtomically(path, png, &whyNot)) {
-        reportUnwritable(path, whyNot, err);
+    if (!w.written) {
+        reportUnwritable(path, w.why, err);
         return false;
     }
     out << "wrote " << utf8(name) << '\n';
     out.flush();
     return true;
+}
+
+bool writeImage(const QImage& image, const QString& path, std::ostream& out, std::ostream& err) {
+    return report(writeQuietly(image, path), path, out, err);
 }
 
 bool write(const View& view, QSizeF size, double scale, const QString& path, std::ostream& out, std::ostream& err) {
@@ -246,6 +257,10 @@ int run(const QString& folder, const kb::Environment& env, std::ostream& out, st
     if (haveFolder) loadSampleData();
     const FaceEnvironment faces = sampleEnvironment(true);
     int status = 0;
+    // The main thread builds every sheet's view; the pool's threads lay the sheets out, paint,
+    // encode and write them side by side, and they are reported in the skins' order.
+    QThreadPool pool;
+    std::vector<std::pair<QString, std::future<Written>>> sheets;
     for (Skin skin : allSkins) {
         if (only && *only != skin) continue;
         const QString path = QDir(folder).filePath(rawValue(skin) + QStringLiteral(".png"));
@@ -255,8 +270,12 @@ int run(const QString& folder, const kb::Environment& env, std::ostream& out, st
             status = 1;
             continue;
         }
-        if (!write(sheet(skin, faces), sheetLayout(skin).size, sheetScale, path, out, err)) status = 1;
+        sheets.emplace_back(path, startWorkerJob(pool, [view = sheet(skin, faces), size = sheetLayout(skin).size, path] {
+                                return writeQuietly(renderImage(view, size, sheetScale, renderOptions(sheetScale)), path);
+                            }));
     }
+    for (auto& [path, written] : sheets)
+        if (!report(written.get(), path, out, err)) status = 1;
     return status;
 }
 

@@ -102,6 +102,15 @@ bool write(const view::View& view, QSizeF size, double scale, const QString& pat
            std::ostream& err);
 // Writes an already rendered picture the same way (a null image is a failed render).
 bool writeImage(const QImage& image, const QString& path, std::ostream& out, std::ostream& err);
+// writeImage in two halves: the encoding and writing, which any thread may do, and the lines
+// about it, printed where the job's order is kept.
+struct Written {
+    bool encoded = false;  // false: no picture, or it could not be encoded
+    bool written = false;
+    QString why;  // why not
+};
+Written writeQuietly(const QImage& image, const QString& path);
+bool report(const Written& written, const QString& path, std::ostream& out, std::ostream& err);
 // PNG bytes of a picture: RGB when every pixel is opaque (much faster), else RGBA.
 QByteArray pngData(const QImage& image, QString* error = nullptr);
 

@@ -9,6 +9,7 @@
 #include "main/themes/DesktopCanvasLayout.h"
 #include "main/tools/PreviewRenderer.h"
 #include "main/tools/SiteOrnament.h"
+#include "main/tools/WorkerJob.h"
 #include "main/wallpapers/Wallpaper.h"
 #include "platform/AtomicFile.h"
 #include "platform/BundleInfo.h"
@@ -64,11 +65,7 @@ public:
             r.written = writeFileAtomically(path, png, &r.why, std::nullopt, Links::refuse);
             return r;
         };
-        // A std::future, not a QFuture: waiting on a QFuture whose job has not started runs that job
-        // on the waiting thread, so a second whole desktop would be drawn beside the one in hand.
-        auto promise = std::make_shared<std::promise<Result>>();
-        groups_.back().push_back({path, promise->get_future()});
-        (large ? large_ : small_).start([promise, job = std::move(job)] { promise->set_value(job()); });
+        groups_.back().push_back({path, startWorkerJob(large ? large_ : small_, std::move(job))});
     }
 
     // Waits for the oldest group: for each of its files in the order added, whether it was written.
