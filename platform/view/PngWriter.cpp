@@ -56,7 +56,9 @@ void pixelRow(const QImage& image, int y, bool alpha, uint8_t* out) {
 }
 
 struct Strip {
-    std::vector<uint8_t> compressed;
+    // Room for the worst case, of which only the first `size` bytes are written (and so touched).
+    std::unique_ptr<uint8_t[]> compressed;
+    size_t size = 0;
     uLong adler = 1;
     uLong length = 0;
     bool ok = false;
@@ -116,37 +118,38 @@ QByteArray encodeStrips(const QImage& image, bool alpha) {
     for (int s = 0; s < strips; ++s) stripIndices[s] = s;
     // Strips are independent; their bytes do not depend on which thread deflates them.
     QtConcurrent::blockingMap(stripIndices, [&](int s) {
-        std::vector<uint8_t> prev(rowBytes), cur(rowBytes), filtered;
+        std::vector<uint8_t> prev(rowBytes), cur(rowBytes);
         {
             const int y0 = s * opaquePngStripRows, y1 = std::min(H, y0 + opaquePngStripRows);
-            filtered.resize((rowBytes + 1) * (y1 - y0));
+            // Every byte is written by the filter below: not cleared first.
+            const size_t filteredSize = (rowBytes + 1) * (y1 - y0);
+            const std::unique_ptr<uint8_t[]> filtered(new uint8_t[filteredSize]);
             if (y0 > 0) pixelRow(image, y0 - 1, alpha, prev.data());
             else std::fill(prev.begin(), prev.end(), 0);
             for (int y = y0; y < y1; ++y) {
                 pixelRow(image, y, alpha, cur.data());
-                uint8_t* out = filtered.data() + (rowBytes + 1) * (y - y0);
+                uint8_t* out = filtered.get() + (rowBytes + 1) * (y - y0);
                 // The "Up" filter: as small as Paeth on these pictures, and much cheaper.
                 out[0] = 2;
                 for (size_t i = 0; i < rowBytes; ++i) out[1 + i] = static_cast<uint8_t>(cur[i] - prev[i]);
                 std::swap(prev, cur);
             }
             Strip& part = parts[s];
-            part.length = static_cast<uLong>(filtered.size());
-            part.adler = adler32(1, filtered.data(), static_cast<uInt>(filtered.size()));
+            part.length = static_cast<uLong>(filteredSize);
+            part.adler = libdeflate_adler32(1, filtered.get(), filteredSize);
             z_stream z{};
             if (deflateInit2(&z, opaquePngCompressionLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
-            part.compressed.resize(deflateBound(&z, static_cast<uLong>(filtered.size())) + 64);
-            z.next_in = filtered.data();
-            z.avail_in = static_cast<uInt>(filtered.size());
-            z.next_out = part.compressed.data();
-            z.avail_out = static_cast<uInt>(part.compressed.size());
+            const size_t room = deflateBound(&z, static_cast<uLong>(filteredSize)) + 64;
+            part.compressed.reset(new uint8_t[room]);
+            z.next_in = filtered.get();
+            z.avail_in = static_cast<uInt>(filteredSize);
+            z.next_out = part.compressed.get();
+            z.avail_out = static_cast<uInt>(room);
             // Every strip but the last ends on a byte boundary without closing the stream.
             const int flush = (s == strips - 1) ? Z_FINISH : Z_SYNC_FLUSH;
             const int rc = deflate(&z, flush);
             part.ok = (flush == Z_FINISH) ? rc == Z_STREAM_END : (rc == Z_OK && z.avail_in == 0);
-            part.compressed.resize(part.compressed.size() - z.avail_out);
-            // The bound is about the raw size: keep only what was written until the strips are joined.
-            part.compressed.shrink_to_fit();
+            part.size = room - z.avail_out;
             deflateEnd(&z);
         }
     });
@@ -158,7 +161,7 @@ QByteArray encodeStrips(const QImage& image, bool alpha) {
         const Strip& part = parts[s];
         if (!part.ok) return {};
         offsets[s] = stripBytes;
-        stripBytes += static_cast<qsizetype>(part.compressed.size());
+        stripBytes += static_cast<qsizetype>(part.size);
         adler = adler32_combine(adler, part.adler, static_cast<z_off_t>(part.length));
     }
     const qsizetype idatLength = 2 + stripBytes + 4;  // zlib header, strips, Adler-32
@@ -187,7 +190,7 @@ QByteArray encodeStrips(const QImage& image, bool alpha) {
     char* base = out.data() + stripsAt;
     QtConcurrent::blockingMap(stripIndices, [&](int s) {
         const Strip& part = parts[s];
-        if (!part.compressed.empty()) std::memcpy(base + offsets[s], part.compressed.data(), part.compressed.size());
+        if (part.size > 0) std::memcpy(base + offsets[s], part.compressed.get(), part.size);
     });
     put32(out, static_cast<uint32_t>(adler));
     const uint32_t crc = libdeflate_crc32(0, out.constData() + typeAt, static_cast<size_t>(out.size() - typeAt));
