@@ -41,7 +41,9 @@ inline double grad(int h, double x, double y) {
 }
 }  // namespace
 
-double Perlin::noise(double x, double y) const {
+// Built twice, the second for processors with SSE4.1, whose rounding instruction takes the floors
+// in place of a library call (a third of the time); both give the same bits.
+__attribute__((target_clones("sse4.1", "default"))) double Perlin::noise(double x, double y) const {
     const double X = std::floor(x);
     const double Y = std::floor(y);
     const int xi = static_cast<int>(static_cast<int64_t>(X) & 255);

@@ -134,6 +134,26 @@ TEST(PerlinTest, TablesFromSeedsAndPinnedValues) {
                  g11 = grad(P[B + 1], -0.75, -0.5);
     const double x1 = g00 + u * (g10 - g00), x2 = g01 + u * (g11 - g01);
     EXPECT_EQ(a.noise(x, y), x1 + v * (x2 - x1));
+
+    // The same bits as the plain formula with the library's floor wherever the point falls: the
+    // noise is built for several instruction sets, and the one this processor runs must agree.
+    auto plain = [&](double px, double py) {
+        const double X = std::floor(px), Y = std::floor(py);
+        const int xi = static_cast<int>(static_cast<int64_t>(X) & 255), yi = static_cast<int>(static_cast<int64_t>(Y) & 255);
+        const double xf = px - X, yf = py - Y;
+        const int pa = P[xi] + yi, pb = P[xi + 1] + yi;
+        const double pu = fade(xf), pv = fade(yf);
+        const double h00 = grad(P[pa], xf, yf), h10 = grad(P[pb], xf - 1, yf), h01 = grad(P[pa + 1], xf, yf - 1),
+                     h11 = grad(P[pb + 1], xf - 1, yf - 1);
+        const double top = h00 + pu * (h10 - h00), bottom = h01 + pu * (h11 - h01);
+        return top + pv * (bottom - top);
+    };
+    const double coordinates[] = {0.0, -0.0, 0.3, -0.3, 1.0, -1.0, 2.999999999, -7.5, 255.75, 1e-300, -1e-300, 12345.678, -98765.4321};
+    for (const double px : coordinates)
+        for (const double py : coordinates) {
+            const double got = a.noise(px, py), want = plain(px, py);
+            EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << px << ", " << py;
+        }
 }
 
 TEST(WallpaperKitTest, RidgeAndSmoothing) {
