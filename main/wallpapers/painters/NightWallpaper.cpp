@@ -25,11 +25,26 @@ NightColors colorsOf(Skin skin) {
 }
 
 // Light and dark specks on 2 x 2 cells from a generator of seed 7, blended straight into the
-// pixels: a path of a million squares would take Qt a minute to fill.
+// pixels: a path of a million squares would take Qt a minute to fill. The generator picks every
+// cell's speck in turn first; the cells, each on pixels of its own, are then blended on several
+// threads.
 void dither(QImage& image, double deviceHeight, QSizeF size) {
     SeededRandom rng(7);
     const double w = size.width(), h = size.height();
     const int W = image.width(), Hd = image.height();
+    enum Speck : uint8_t { none, light, dark };
+    std::vector<int> tops;
+    std::vector<Speck> specks;
+    int columns = 0;
+    for (double y = 0; y < h; y += 2) {
+        tops.push_back(static_cast<int>(std::floor(deviceHeight - y - 2)));
+        int column = 0;
+        for (double x = 0; x < w; x += 2, ++column) {
+            const double r = rng.U(0, 1);
+            specks.push_back(r > 0.66 ? light : (r < 0.33 ? dark : none));
+        }
+        columns = column;
+    }
     uchar* bits = image.bits();
     const qsizetype bpl = image.bytesPerLine();
     auto blend = [&](int px, int py, double alpha, int value) {
@@ -39,20 +54,21 @@ void dither(QImage& image, double deviceHeight, QSizeF size) {
         auto ch = [&](int v) { return static_cast<int>(v * keep + add + 0.5); };
         p = qRgba(ch(qRed(p)), ch(qGreen(p)), ch(qBlue(p)), static_cast<int>(qAlpha(p) * keep + 255 * alpha + 0.5));
     };
-    for (double y = 0; y < h; y += 2) {
-        const int top = static_cast<int>(std::floor(deviceHeight - y - 2));
-        for (double x = 0; x < w; x += 2) {
-            const double r = rng.U(0, 1);
-            double alpha;
-            int value;
-            if (r > 0.66) { alpha = 0.012; value = 255; }
-            else if (r < 0.33) { alpha = 0.02; value = 0; }
-            else continue;
-            const int left = static_cast<int>(x);
-            for (int dy = 0; dy < 2; ++dy)
-                for (int dx = 0; dx < 2; ++dx) blend(left + dx, top + dy, alpha, value);
+    WallpaperThreads::forRows(static_cast<int>(tops.size()), [&](int begin, int end) {
+        for (int row = begin; row < end; ++row) {
+            const int top = tops[static_cast<size_t>(row)];
+            const Speck* rowSpecks = specks.data() + static_cast<size_t>(row) * columns;
+            for (int column = 0; column < columns; ++column) {
+                if (rowSpecks[column] == none) continue;
+                const double alpha = rowSpecks[column] == light ? 0.012 : 0.02;
+                const int value = rowSpecks[column] == light ? 255 : 0;
+                // As x ran 0, 2, 4 ... in whole numbers.
+                const int left = 2 * column;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx) blend(left + dx, top + dy, alpha, value);
+            }
         }
-    }
+    });
 }
 
 }  // namespace
