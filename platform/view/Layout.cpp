@@ -1,6 +1,7 @@
 #include "platform/view/Layout.h"
 
 #include "platform/Clock.h"
+#include "platform/LargeImage.h"
 
 #include <QPaintDevice>
 #include <algorithm>
@@ -479,7 +480,10 @@ QImage renderImage(const View& view, QSizeF size, double scale, LayoutOptions op
     scale = std::isfinite(scale) && scale > 0 ? scale : 1.0;
     const int w = std::clamp(int(std::ceil(size.width() * scale - 1e-9)), 1, 16384);
     const int h = std::clamp(int(std::ceil(size.height() * scale - 1e-9)), 1, 16384);
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    // In memory that takes few page faults: a sheet or a screen is tens of megabytes, touched
+    // first by the fill below.
+    QImage img = largeImage(QSize(w, h), QImage::Format_ARGB32_Premultiplied);
+    if (img.isNull()) return img;
     img.fill(Qt::transparent);
     if (ratioApplies(scale)) img.setDevicePixelRatio(scale);
     {
