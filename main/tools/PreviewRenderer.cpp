@@ -18,6 +18,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/view/PngWriter.h"
+#include "platform/view/SerialFills.h"
 #include "platform/view/ViewHost.h"
 
 #include <QDir>
@@ -271,6 +272,9 @@ int run(const QString& folder, const kb::Environment& env, std::ostream& out, st
             continue;
         }
         sheets.emplace_back(path, startWorkerJob(pool, [view = sheet(skin, faces), size = sheetLayout(skin).size, path] {
+                                // The sheets keep every core busy: Qt's pieces of a fill are run
+                                // here in turn rather than handed to its pool.
+                                const view::SerialFills inTurn(view::SerialFills::Pieces::split);
                                 return writeQuietly(renderImage(view, size, sheetScale, renderOptions(sheetScale)), path);
                             }));
     }

@@ -1,8 +1,10 @@
-// Fills made under a SerialFills guard run on the painting thread, and a picture drawn again in
-// parts has the pixels of one drawn whole.
+// Fills made under a SerialFills guard run on the painting thread: in one piece, so a picture
+// drawn again in parts has the pixels of one drawn whole, or in Qt's own pieces one after another,
+// so it has the pixels of a fill that Qt split over its pool.
 #include "platform/view/SerialFills.h"
 
 #include <QImage>
+#include <atomic>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QThread>
@@ -56,4 +58,38 @@ TEST(SerialFills, TheGuardedThreadFillsAloneAndAPictureDrawnInPartsMatchesTheWho
     }
     EXPECT_FALSE(SerialFills::active());
     EXPECT_FALSE(pool->contains(QThread::currentThread()));
+}
+
+TEST(SerialFills, PiecesRunInTurnGiveThePixelsOfTheSplitFill) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const QImage split = paintLargeGradient();
+    QImage whole;
+    {
+        SerialFills inOnePiece;
+        whole = paintLargeGradient();
+    }
+    // Only a fill whose pieces show tells the two ways apart (Qt splits by the pool's size).
+    if (whole == split) GTEST_SKIP() << "the split fill shows no piece edges with this pool";
+    {
+        const SerialFills inTurn(SerialFills::Pieces::split);
+        EXPECT_TRUE(SerialFills::splitActive());
+        EXPECT_FALSE(SerialFills::active());
+        EXPECT_FALSE(pool->contains(QThread::currentThread()));
+        QThread* ranOn = nullptr;
+        pool->start([&] { ranOn = QThread::currentThread(); });
+        EXPECT_EQ(ranOn, QThread::currentThread());  // before start returned
+        EXPECT_EQ(paintLargeGradient(), split);
+        bool otherSplit = true;
+        QThread* other = QThread::create([&] { otherSplit = SerialFills::splitActive(); });
+        other->start();
+        other->wait();
+        delete other;
+        EXPECT_FALSE(otherSplit);
+    }
+    EXPECT_FALSE(SerialFills::splitActive());
+    // Without a guard a task goes to the pool as before.
+    std::atomic<QThread*> pooled{nullptr};
+    pool->start([&] { pooled = QThread::currentThread(); });
+    pool->waitForDone();
+    EXPECT_NE(pooled.load(), QThread::currentThread());
 }
