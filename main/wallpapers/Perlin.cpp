@@ -39,44 +39,50 @@ inline double grad(int h, double x, double y) {
     default: return -y;
     }
 }
-}  // namespace
 
-// Built twice, the second for processors with SSE4.1, whose rounding instruction takes the floors
-// in place of a library call (a third of the time); both give the same bits.
-__attribute__((target_clones("sse4.1", "default"))) double Perlin::noise(double x, double y) const {
+// The noise at a point, written once for noise(), fbm() and ridged(), which are each built twice,
+// the second for processors with SSE4.1: its rounding instruction takes the floors in place of a
+// library call (a third of the time), and the sums take the noise inline. Both give the same bits.
+inline __attribute__((always_inline)) double noiseAt(const std::array<int, 512>& p, double x, double y) {
     const double X = std::floor(x);
     const double Y = std::floor(y);
     const int xi = static_cast<int>(static_cast<int64_t>(X) & 255);
     const int yi = static_cast<int>(static_cast<int64_t>(Y) & 255);
     const double xf = x - X;
     const double yf = y - Y;
-    const int A = p_[xi] + yi;
-    const int B = p_[xi + 1] + yi;
+    const int A = p[xi] + yi;
+    const int B = p[xi + 1] + yi;
     const double u = fade(xf);
     const double v = fade(yf);
-    const double g00 = grad(p_[A], xf, yf);
-    const double g10 = grad(p_[B], xf - 1, yf);
-    const double g01 = grad(p_[A + 1], xf, yf - 1);
-    const double g11 = grad(p_[B + 1], xf - 1, yf - 1);
+    const double g00 = grad(p[A], xf, yf);
+    const double g10 = grad(p[B], xf - 1, yf);
+    const double g01 = grad(p[A + 1], xf, yf - 1);
+    const double g11 = grad(p[B + 1], xf - 1, yf - 1);
     const double x1 = g00 + u * (g10 - g00);
     const double x2 = g01 + u * (g11 - g01);
     return x1 + v * (x2 - x1);
 }
+}  // namespace
 
-double Perlin::fbm(double x, double y, int octaves, double lacunarity, double gain) const {
+__attribute__((target_clones("sse4.1", "default"))) double Perlin::noise(double x, double y) const {
+    return noiseAt(p_, x, y);
+}
+
+__attribute__((target_clones("sse4.1", "default"))) double Perlin::fbm(double x, double y, int octaves, double lacunarity,
+                                                                      double gain) const {
     double sum = 0, amplitude = 0.5, frequency = 1;
     for (int o = 0; o < octaves; ++o) {
-        sum += amplitude * noise(frequency * x, frequency * y);
+        sum += amplitude * noiseAt(p_, frequency * x, frequency * y);
         frequency *= lacunarity;
         amplitude *= gain;
     }
     return std::clamp(sum * 0.9 + 0.5, 0.0, 1.0);
 }
 
-double Perlin::ridged(double x, double y, int octaves) const {
+__attribute__((target_clones("sse4.1", "default"))) double Perlin::ridged(double x, double y, int octaves) const {
     double sum = 0, frequency = 1, amplitude = 0.5, weight = 1;
     for (int o = 0; o < octaves; ++o) {
-        double n = 1 - std::fabs(noise(frequency * x, frequency * y));
+        double n = 1 - std::fabs(noiseAt(p_, frequency * x, frequency * y));
         n = n * (weight * n);
         weight = std::clamp(2 * n, 0.0, 1.0);
         sum += amplitude * n;

@@ -153,6 +153,21 @@ TEST(PerlinTest, TablesFromSeedsAndPinnedValues) {
         for (const double py : coordinates) {
             const double got = a.noise(px, py), want = plain(px, py);
             EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << px << ", " << py;
+            // The sums take the same noise.
+            double sum = 0, amplitude = 0.5, frequency = 1, ridges = 0, weight = 1;
+            for (int o = 0; o < 5; ++o) {
+                sum += amplitude * plain(frequency * px, frequency * py);
+                double n = 1 - std::fabs(plain(frequency * px, frequency * py));
+                n = n * (weight * n);
+                weight = std::clamp(2 * n, 0.0, 1.0);
+                ridges += amplitude * n;
+                frequency *= 2;
+                amplitude *= 0.5;
+            }
+            const double fbm = a.fbm(px, py), fbmWant = std::clamp(sum * 0.9 + 0.5, 0.0, 1.0);
+            const double ridged = a.ridged(px, py), ridgedWant = std::min(ridges, 1.0);
+            EXPECT_EQ(std::memcmp(&fbm, &fbmWant, sizeof fbm), 0) << px << ", " << py;
+            EXPECT_EQ(std::memcmp(&ridged, &ridgedWant, sizeof ridged), 0) << px << ", " << py;
         }
 }
 
