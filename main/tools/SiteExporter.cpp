@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/view/Layout.h"
 #include "platform/view/PngWriter.h"
+#include "platform/view/SerialFills.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,6 +55,8 @@ public:
     void add(const QString& path, std::function<QImage()> make, bool opaque = false, bool large = false) {
         auto job = [path, make = std::move(make), opaque] {
             Result r;
+            // The pictures keep the threads busy: Qt's pieces of a fill are run here in turn.
+            const view::SerialFills inTurn(view::SerialFills::Pieces::split);
             const QImage picture = make();
             if (picture.isNull()) return r;
             r.rendered = true;
