@@ -41,30 +41,38 @@ void atlas(Canvas& c, QSizeF size, SeededRandom& rng) {
                 for (int i = 0; i < nx; ++i) grid[static_cast<size_t>(j) * nx + i] = T(cell * i / h, cell * j / h);
         });
         auto node = [&](int i, int j) { return grid[static_cast<size_t>(j) * nx + i]; };
-        for (int k = 18; k <= 45; ++k) {
-            const double L = 0.02 * k;
-            QPainterPath path;
-            for (int j = 0; j + 1 < ny; ++j) {
-                for (int i = 0; i + 1 < nx; ++i) {
-                    const double bl = node(i, j), br = node(i + 1, j), tr = node(i + 1, j + 1), tl = node(i, j + 1);
-                    const double x0 = cell * i, x1 = x0 + cell, y0 = cell * j, y1 = y0 + cell;
-                    QPointF points[4];
-                    int count = 0;
-                    auto crosses = [&](double a, double b) { return (a < L) != (b < L); };
-                    if (crosses(bl, br)) points[count++] = QPointF(x0 + cell * ((L - bl) / (br - bl)), y0);
-                    if (crosses(br, tr)) points[count++] = QPointF(x1, y0 + cell * ((L - br) / (tr - br)));
-                    if (crosses(tr, tl)) points[count++] = QPointF(x1 - cell * ((L - tr) / (tl - tr)), y1);
-                    if (crosses(tl, bl)) points[count++] = QPointF(x0, y1 - cell * ((L - tl) / (bl - tl)));
-                    if (count >= 2) {
-                        path.moveTo(points[0]);
-                        path.lineTo(points[1]);
-                    }
-                    if (count == 4) {
-                        path.moveTo(points[2]);
-                        path.lineTo(points[3]);
+        // Each level's lines are traced on a thread of their own, and stroked in order after.
+        constexpr int firstLevel = 18, lastLevel = 45;
+        std::vector<QPainterPath> levels(lastLevel - firstLevel + 1);
+        WallpaperThreads::forRows(static_cast<int>(levels.size()), [&](int begin, int end) {
+            for (int k = firstLevel + begin; k < firstLevel + end; ++k) {
+                const double L = 0.02 * k;
+                QPainterPath& path = levels[static_cast<size_t>(k - firstLevel)];
+                for (int j = 0; j + 1 < ny; ++j) {
+                    for (int i = 0; i + 1 < nx; ++i) {
+                        const double bl = node(i, j), br = node(i + 1, j), tr = node(i + 1, j + 1), tl = node(i, j + 1);
+                        const double x0 = cell * i, x1 = x0 + cell, y0 = cell * j, y1 = y0 + cell;
+                        QPointF points[4];
+                        int count = 0;
+                        auto crosses = [&](double a, double b) { return (a < L) != (b < L); };
+                        if (crosses(bl, br)) points[count++] = QPointF(x0 + cell * ((L - bl) / (br - bl)), y0);
+                        if (crosses(br, tr)) points[count++] = QPointF(x1, y0 + cell * ((L - br) / (tr - br)));
+                        if (crosses(tr, tl)) points[count++] = QPointF(x1 - cell * ((L - tr) / (tl - tr)), y1);
+                        if (crosses(tl, bl)) points[count++] = QPointF(x0, y1 - cell * ((L - tl) / (bl - tl)));
+                        if (count >= 2) {
+                            path.moveTo(points[0]);
+                            path.lineTo(points[1]);
+                        }
+                        if (count == 4) {
+                            path.moveTo(points[2]);
+                            path.lineTo(points[3]);
+                        }
                     }
                 }
             }
+        }, 1);
+        for (int k = firstLevel; k <= lastLevel; ++k) {
+            const QPainterPath& path = levels[static_cast<size_t>(k - firstLevel)];
             if (k == 18) {
                 c.setStroke(rgb(0.22, 0.48, 0.72, 0.8));
                 c.setLineWidth(std::max(w / 900, 1.0));
