@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <iostream>
@@ -261,6 +262,9 @@ int run(const QString& folder, const kb::Environment& env, std::ostream& out, st
     // The main thread builds every sheet's view; the pool's threads lay the sheets out, paint,
     // encode and write them side by side, and they are reported in the skins' order.
     QThreadPool pool;
+    // Three at a time: each sheet holds its picture and its encoder's buffers until written, and
+    // more sheets at once would raise the memory peak by that much each for little time saved.
+    pool.setMaxThreadCount(std::min(3, std::max(1, QThread::idealThreadCount())));
     std::vector<std::pair<QString, std::future<Written>>> sheets;
     for (Skin skin : allSkins) {
         if (only && *only != skin) continue;

@@ -114,7 +114,7 @@ void ViewHost::refresh(bool quiet) {
     // Everything built, laid out and drawn now reads afresh.
     reads_.clear();
     const ReadLog::Scope reading(reads_);
-    const double dpr = devicePixelRatioF();
+    const double dpr = ratio_ = devicePixelRatioF();
     picture_.ratio = dpr;
     const double scale = picture_.scale;
     QImage& picture = picture_.image;
@@ -164,9 +164,14 @@ View ViewHost::build() {
     return v;
 }
 
+double ViewHost::pixelRatio() {
+    if (ratio_ <= 0) ratio_ = devicePixelRatioF();
+    return ratio_;
+}
+
 bool ViewHost::takesPictureDirectly() {
     const auto id = std::uint32_t(window()->internalWinId());
-    if (!id || devicePixelRatioF() != 1.0) return false;
+    if (!id || pixelRatio() != 1.0) return false;
     if (directWindow_ != id) {  // asked once of each window (a window made again is asked again)
         directWindow_ = id;
         directTakes_ = WindowPuts::shared().takesArgb32(id);
@@ -228,7 +233,7 @@ void ViewHost::schedule() {
 
 void ViewHost::step() {
     if (stale_ || !build_ || !onScreen_ || !isVisible()) return refresh();
-    picture_.ratio = devicePixelRatioF();
+    picture_.ratio = pixelRatio();
     Layout& layout = picture_.layout;
     // Compared only: the entries a face is handed are dated in its own zone by the layout below.
     const qint64 nowMs = Ticker::shared().nowMs();
@@ -285,7 +290,7 @@ bool ViewHost::sendDirect(const QRegion& area) { return sendDirect(PixelAreas::j
 
 bool ViewHost::sendDirect(const std::vector<QRect>& rects) {
     // Only where window points are the picture's pixels and the window takes them as they are.
-    if (devicePixelRatioF() != 1.0 || picture_.image.devicePixelRatio() != 1.0) {
+    if (pixelRatio() != 1.0 || picture_.image.devicePixelRatio() != 1.0) {
         setShownDirectly(false);
         return false;
     }
@@ -387,6 +392,11 @@ bool ViewHost::event(QEvent* e) {
                                    QStringLiteral("</qt>"),
                                this);
         return true;
+    }
+    if (e->type() == QEvent::ScreenChangeInternal) {
+        // Another screen may show it at another ratio: drawn afresh at the one it has now.
+        ratio_ = 0;
+        redraw();
     }
     if (e->type() == QEvent::Hide) {
         // Hidden, it asks for no frame; shown again, it is built afresh.

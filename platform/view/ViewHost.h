@@ -125,6 +125,9 @@ private:
     // The view from the content function, noting whether building it read the time.
     View build();
     void updateHover(std::optional<QPointF> point);
+    // The window's device pixels per point as the last build read them (asking the window costs a
+    // walk through its screen at every frame); read again at each build and on a change of screen.
+    double pixelRatio();
 
     std::function<View()> build_;
     Environment environment_;
@@ -136,6 +139,7 @@ private:
         double scale = 0, ratio = 0, pixels = 1;
     } pixelScale_;
     bool stale_ = true;  // the picture no longer shows the view
+    double ratio_ = 0;   // pixelRatio()'s reading; 0 until read
     ReadLog reads_;      // what the picture was drawn from
     bool builtFromTime_ = true;  // the last build read the clock outside its timelines
     bool queued_ = false;
