@@ -71,7 +71,10 @@ struct Figures {
     std::vector<double> ms;
     std::uint64_t puts = 0;
     void print(const char* what) const {
-        if (ms.empty()) return std::printf("%-6s none\n", what), void();
+        if (ms.empty()) {
+            std::printf("%-6s none\n", what);
+            return;
+        }
         std::vector<double> s = ms;
         std::sort(s.begin(), s.end());
         const double mean = std::accumulate(s.begin(), s.end(), 0.0) / double(s.size());

@@ -249,12 +249,6 @@ void KeptPixels::fadedOver(QImage& image, quint32 coverage, QPoint offset, const
     });
 }
 
-bool KeptPixels::copy(const QImage& from, QImage& to) const {
-    if (runs_.empty()) return true;
-    const int bottom = top_ + int(rows_.size()) - 2;
-    return copy(from, to, {QRect(QPoint(0, top_), QPoint(std::max(from.width(), to.width()), bottom))});
-}
-
 bool KeptPixels::copy(const QImage& from, QImage& to, const std::vector<QRect>& within) const {
     if (runs_.empty()) return true;
     const int bottom = top_ + int(rows_.size()) - 2;

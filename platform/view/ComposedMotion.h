@@ -162,10 +162,8 @@ public:
     void over(QImage& image, QPoint offset = {}, const QRegion* within = nullptr) const;
     // Lays them over `image` at a light of `coverage` (0 … 255), likewise: a fading sign.
     void fadedOver(QImage& image, quint32 coverage, QPoint offset = {}, const QRegion* within = nullptr) const;
-    // Copies what `from` holds where these pixels lie into `to` (32-bit pictures of one format);
-    // false, with nothing copied, where that lies outside either.
-    bool copy(const QImage& from, QImage& to) const;
-    // The same only inside `within` (device pixels).
+    // Copies what `from` holds where these pixels lie inside `within` (device pixels) into `to`
+    // (32-bit pictures of one format); false, with nothing copied, where they lie outside either.
     bool copy(const QImage& from, QImage& to, const std::vector<QRect>& within) const;
     // Equal for equal pixels kept in equal places.
     size_t key() const;

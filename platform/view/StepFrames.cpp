@@ -196,7 +196,7 @@ void StepFrames::drawAhead(const MotionCompositor& composed, bool builtFromTime)
     const double s = picture_.scale * picture_.ratio;
     // The entries are handed dated in the zone of the present (the schedules' next instants are in UTC).
     const QDateTime zone = Ticker::shared().now();
-    const QDateTime until = QDateTime::fromMSecsSinceEpoch(zone.toMSecsSinceEpoch() + aheadSpan.count(), Qt::UTC);
+    const QDateTime until = QDateTime::fromMSecsSinceEpoch(Ticker::shared().nowMs() + aheadSpan.count(), Qt::UTC);
     const auto drawnOver = [&](const LayoutBox* box) {
         return std::find_if(underlays_.begin(), underlays_.end(), [&](const Underlay& u) { return u.box == box; });
     };
