@@ -4,11 +4,13 @@
 #include "main/widgets/ScreenModel.h"
 #include "main/widgets/WidgetManager.h"
 #include "platform/x11/DesktopChanges.h"
+#include "platform/x11/WindowLevels.h"
 #include "platform/x11/X11.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 namespace kb {
 
@@ -28,9 +30,18 @@ SceneController& SceneController::shared() {
     return *instance;
 }
 
+namespace {
+constexpr int immediateRestacks = 3;
+constexpr int firstRecheckMs = 100;
+constexpr int longestRecheckMs = 4000;
+}  // namespace
+
 SceneController::SceneController() : widgets(managerWidgets) {
     DesktopChanges& desktop = DesktopChanges::shared();
-    QObject::connect(&desktop, &DesktopChanges::windowsChanged, &desktop, [this] { keepBelow(); });
+    recheck_ = new QTimer(&desktop);
+    recheck_->setSingleShot(true);
+    QObject::connect(recheck_, &QTimer::timeout, &desktop, [this] { keepBelow(true); });
+    QObject::connect(&desktop, &DesktopChanges::windowsChanged, &desktop, [this] { keepBelow(false); });
     QObject::connect(&desktop, &DesktopChanges::compositorChanged, &desktop, [this] { refreshSoon(); });
 }
 
@@ -41,11 +52,29 @@ QList<QWidget*> SceneController::shownWindows() const {
     return shown;
 }
 
-void SceneController::keepBelow() {
+// Whatever the window manager reports and however late: in order, nothing more is done; out of
+// order, the widgets are restacked above the decoration; a window not listed yet is looked at
+// again once it is (the list's change is reported) or on the timer.
+void SceneController::keepBelow(bool onTimer) {
+    using S = WindowLevels::Stacking;
     const QList<QWidget*> shown = shownWindows();
-    if (shown.isEmpty() || unansweredRestacks_ >= 3) return;
-    if (WidgetManager::shared().restackIfNeeded(shown)) ++unansweredRestacks_;
-    else unansweredRestacks_ = 0;
+    if (shown.isEmpty()) {
+        misses_ = 0;
+        recheck_->stop();
+        return;
+    }
+    // Past the first few looks, the timer alone looks again, at most once per wait.
+    if (!onTimer && misses_ >= immediateRestacks && recheck_->isActive()) return;
+    const QList<QWidget*> order = WidgetManager::shared().stackingOrder(shown);
+    const S found = WindowLevels::stacking(order);
+    if (found == S::inOrder) {
+        misses_ = 0;
+        recheck_->stop();
+        return;
+    }
+    misses_ = std::min(misses_ + 1, 1000);
+    if (found == S::outOfOrder) WindowLevels::restack(order);
+    recheck_->start(std::min(longestRecheckMs, firstRecheckMs << std::min(misses_, 8)));
 }
 
 void SceneController::refreshSoon() {
@@ -87,8 +116,9 @@ void SceneController::refresh() {
     }
     // Our widgets above the decoration, in their own order; a window mapped just now is stacked
     // again once the window manager has placed it (keepBelow).
-    unansweredRestacks_ = 0;
+    misses_ = 0;
     WidgetManager::shared().restack(shownWindows());
+    recheck_->start(firstRecheckMs);
 }
 
 }  // namespace kb

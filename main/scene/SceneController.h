@@ -2,16 +2,18 @@
 // Keeps one decoration window per screen, each showing the ornament of its screen's dominant skin
 // around that skin's widgets. `refresh` (or `refreshSoon`) is the only entry point, and nothing here calls it: the
 // widget manager does after loading, saving and screen changes, the composition root after accent
-// changes and after the "showScene" setting is switched. No timer: between refreshes the decoration
-// costs nothing but a look at the stacking order when the window manager restacks windows (a
-// freshly mapped window goes on top of its layer, above our widgets: it is put back below them)
-// and a refresh when a compositing manager starts or ends. Main thread only.
+// changes and after the "showScene" setting is switched. Between refreshes the decoration costs
+// nothing but a look at the stacking order when the window manager restacks windows (a freshly
+// mapped window goes on top of its layer, above our widgets: it is put back below them) and a
+// refresh when a compositing manager starts or ends; a timer runs only while the order is still
+// wrong. Main thread only.
 #include "main/core/Skin.h"
 #include "main/faces/kit/OrnamentGeometry.h"
 #include "main/scene/SceneModel.h"
 #include "main/scene/SceneWindow.h"
 
 #include <QList>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -46,14 +48,17 @@ public:
 private:
     SceneController();
     // Puts the decoration back below the widgets when the window manager stacked it above them.
-    void keepBelow();
+    void keepBelow(bool onTimer);
     QList<QWidget*> shownWindows() const;
     std::vector<std::unique_ptr<SceneWindow>> windows_;
     std::vector<Model> models_;
     bool refreshPending_ = false;
-    // Restacks asked for in a row that the window manager has not carried out: after a few it is
-    // left alone until the next refresh, so a manager that refuses never sets off a loop.
-    int unansweredRestacks_ = 0;
+    // Looks in a row that found the order wrong. The first few restack at once, on every change
+    // of the stacking list; after them only a timer looks again, its wait doubling up to a few
+    // seconds, so a window manager that is slow or refuses never sets off a loop, and a late
+    // answer is still followed up however long it takes.
+    int misses_ = 0;
+    QTimer* recheck_ = nullptr;
 };
 
 }  // namespace kb

@@ -32,7 +32,9 @@ WidgetController::WidgetController(const WidgetConfig& config, QObject* parent)
     : QObject(parent), config_(config.normalized()) {
     panel_ = std::make_unique<WidgetPanel>(WidgetGeometry::panelFrame(config_.origin, config_.size()));
     panel_->setWindowTitle(title(config_.kind));
-    WindowLevels::prepare(panel_.get(), WindowLevel::desktopWidget);
+    // Made at its level from the start: a window made at one level and moved to another before it
+    // is first shown is made again by Qt at that show.
+    WindowLevels::prepare(panel_.get(), layerLevel());
     panel_->watchWindow();
 
     QPointer<WidgetController> weak(this);
@@ -99,11 +101,13 @@ QScreen* WidgetController::screen() const {
     return m.qtScreen(m.screens.screenOf(widgetFrame()));
 }
 
-void WidgetController::applyLayer() {
+WindowLevel WidgetController::layerLevel() const {
     const AppSettings& s = AppSettings::shared();
     const bool floating = config_.pinned || s.editing() || s.layer() == WidgetLayer::floating;
-    WindowLevels::setLevel(panel_.get(), floating ? WindowLevel::floating : WindowLevel::desktopWidget);
+    return floating ? WindowLevel::floating : WindowLevel::desktopWidget;
 }
+
+void WidgetController::applyLayer() { WindowLevels::setLevel(panel_.get(), layerLevel()); }
 
 void WidgetController::update(const std::function<void(WidgetConfig&)>& change) {
     WidgetConfig next = config_;
@@ -203,7 +207,11 @@ bool WidgetController::displayAbsent() const { return config_.display && !Displa
 
 void WidgetController::ensureVisible() {
     if (detached_) return;
-    const auto origin = WidgetGeometry::broughtBack(widgetFrame(), ScreenModel::current().screens);
+    std::vector<QRectF> others;
+    if (auto* manager = managerOf(this))
+        for (const auto& c : manager->controllers())
+            if (c.get() != this && !c->detached()) others.push_back(c->widgetFrame());
+    const auto origin = WidgetGeometry::broughtBack(widgetFrame(), ScreenModel::current().screens, others);
     if (!origin) return;
     moveOriginTo(*origin);
     if (onChange) onChange();
@@ -273,19 +281,24 @@ void WidgetController::showSettings() {
     view->setAttribute(Qt::WA_DeleteOnClose);
     view->adjustSize();
     popover_ = view;
+    settingsBody_ = QRectF();
     placeSettings();
     view->show();
     view->activateWindow();
 }
 
-// Beside the body's right edge, or its left edge when it would leave the screen; again whenever
-// the body moves or changes size while the view is open.
+// Beside the body, within the screen's available area; placed again only when the body moves or
+// changes size, so a control under the pointer stays there while the user works in the view.
 void WidgetController::placeSettings() {
     if (!popover_) return;
     const QRectF body = ScreenCoordinates::toQt(widgetFrame());
-    QPoint at(qRound(body.right()) + 8, qRound(body.top()));
-    if (QScreen* s = panel_->screen(); s && at.x() + popover_->width() > s->availableGeometry().right())
-        at.setX(qRound(body.left()) - 8 - popover_->width());
+    if (body == settingsBody_) return;
+    settingsBody_ = body;
+    QScreen* s = QGuiApplication::screenAt(body.center().toPoint());
+    if (!s) s = panel_->screen();
+    if (!s) s = QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QPoint at = WidgetGeometry::settingsPosition(body, popover_->frameGeometry().size(), s->availableGeometry());
     if (at != popover_->pos()) popover_->move(at);
 }
 

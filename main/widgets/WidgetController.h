@@ -9,6 +9,7 @@
 #include "main/core/WidgetConfig.h"
 #include "main/skins/SkinFaces.h"
 #include "main/widgets/WidgetGeometry.h"
+#include "platform/x11/WindowLevels.h"
 
 #include <QObject>
 #include <QPointer>
@@ -62,6 +63,9 @@ public:
     QScreen* screen() const;
 
     void applyLayer();
+    // The level the widget's window belongs on: floating when pinned, in edit mode or with the
+    // widgets set above windows; else one above the desktop.
+    WindowLevel layerLevel() const;
     // Changes the configuration as one change, re-applies the level, reports the change and asks
     // the overlap rules again.
     void update(const std::function<void(WidgetConfig&)>& change);
@@ -129,6 +133,7 @@ private:
     double toolbarOpacity_ = 0;
     std::unique_ptr<WidgetPanel> panel_;
     QPointer<QWidget> popover_;
+    QRectF settingsBody_;  // the body (Qt coordinates) the settings view was last placed beside
     QTimer hideTask_;
     QVariantAnimation toolbarAnimation_;
     QPropertyAnimation* fade_ = nullptr;

@@ -70,13 +70,93 @@ QPointF snappedOrigin(const QRectF& f, const std::optional<QRectF>& vf, const st
     return {nearest(f.x(), xs), nearest(f.y(), ys)};
 }
 
-std::optional<QPointF> broughtBack(const QRectF& f, const WidgetPlacement::Screens& screens) {
-    for (const auto& s : screens.list)
-        if (overlaps(s.visibleFrame, f)) return std::nullopt;
+namespace {
+
+// `f` moved by the least amount that puts it inside `area` (its top-left corner when larger).
+QPointF keptInside(const QRectF& f, const QRectF& area) {
+    const double x = std::max(area.x(), std::min(f.x(), maxX(area) - f.width()));
+    const double y = std::min(maxY(area) - f.height(), std::max(f.y(), area.y()));
+    return {x, y};
+}
+
+constexpr double cascadeStep = 24;
+
+// Whether some visible frame holds a piece of the body's top row.
+bool topRowShown(const QRectF& f, const WidgetPlacement::Screens& screens) {
+    const double row = std::min(f.height(), 1.0);
+    const QRectF top(f.x(), maxY(f) - row, f.width(), row);
+    return std::any_of(screens.list.begin(), screens.list.end(),
+                       [&](const auto& s) { return overlaps(s.visibleFrame, top); });
+}
+
+// The origin nearest `centre` inside `area` where a body of `size` meets none of `others`, among
+// the places beside each of them (the snapping gap apart, or aligned with them); nullopt when
+// there is none.
+std::optional<QPointF> freePlaceNear(const QPointF& centre, const QSizeF& size, const QRectF& area,
+                                     const std::vector<QRectF>& others) {
+    std::vector<double> xs{centre.x()};
+    std::vector<double> ys{centre.y()};
+    for (const QRectF& o : others) {
+        xs.insert(xs.end(), {o.x(), maxX(o) + snapGap, o.x() - snapGap - size.width(), maxX(o) - size.width()});
+        ys.insert(ys.end(), {o.y(), maxY(o) + snapGap, o.y() - snapGap - size.height(), maxY(o) - size.height()});
+    }
+    std::optional<QPointF> best;
+    double bestDistance = 0;
+    for (double x : xs)
+        for (double y : ys) {
+            const QRectF r(QPointF(x, y), size);
+            if (r.x() < area.x() || maxX(r) > maxX(area) || r.y() < area.y() || maxY(r) > maxY(area)) continue;
+            const double d = std::hypot(x - centre.x(), y - centre.y());
+            if (best && d >= bestDistance) continue;
+            if (std::any_of(others.begin(), others.end(), [&](const QRectF& o) { return overlaps(o, r); })) continue;
+            best = QPointF(x, y);
+            bestDistance = d;
+        }
+    return best;
+}
+
+}  // namespace
+
+std::optional<QPointF> broughtBack(const QRectF& f, const WidgetPlacement::Screens& screens,
+                                   const std::vector<QRectF>& others) {
+    for (const auto& s : screens.list) {
+        if (!overlaps(s.visibleFrame, f)) continue;
+        if (topRowShown(f, screens)) return std::nullopt;
+        const QPointF inside = keptInside(f, s.visibleFrame);
+        return inside == f.topLeft() ? std::nullopt : std::optional<QPointF>(inside);
+    }
     const WidgetPlacement::Screen* target = screens.mainOrFirst();
     if (!target) return std::nullopt;
-    const QPointF c = target->visibleFrame.center();
-    return QPointF(c.x() - f.width() / 2, c.y() - f.height() / 2);
+    const QRectF& area = target->visibleFrame;
+    const QPointF c = area.center();
+    const QPointF centred(c.x() - f.width() / 2, c.y() - f.height() / 2);
+    const QRectF there(centred, f.size());
+    if (std::none_of(others.begin(), others.end(), [&](const QRectF& o) { return overlaps(o, there); }))
+        return centred;
+    if (const auto free = freePlaceNear(centred, f.size(), area, others)) return free;
+    // A full screen: a cascade down and right from the centre, wrapping round inside the visible
+    // frame, to the first place where no other body's corner is.
+    const double spanX = std::max(1.0, area.width() - f.width());
+    const double spanY = std::max(1.0, area.height() - f.height());
+    for (std::size_t step = 0; step <= others.size(); ++step) {
+        const double d = cascadeStep * double(step);
+        const auto wrap = [](double v, double span) { return v - span * std::floor(v / span); };
+        const QPointF p(area.x() + wrap(centred.x() - area.x() + d, spanX),
+                        area.y() + wrap(centred.y() - area.y() - d, spanY));
+        if (std::none_of(others.begin(), others.end(), [&](const QRectF& o) { return o.topLeft() == p; })) return p;
+    }
+    return centred;
+}
+
+QPoint settingsPosition(const QRectF& body, const QSize& view, const QRect& available) {
+    const int w = view.width();
+    const int h = view.height();
+    int x = qRound(body.right()) + 8;
+    if (x + w > available.x() + available.width()) x = qRound(body.left()) - 8 - w;
+    int y = qRound(body.top());
+    x = std::max(available.x(), std::min(x, available.x() + available.width() - w));
+    y = std::max(available.y(), std::min(y, available.y() + available.height() - h));
+    return {x, y};
 }
 
 std::optional<DisplayMemory> remember(const QRectF& f, const WidgetPlacement::Screens& screens) {

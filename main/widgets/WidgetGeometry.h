@@ -8,7 +8,10 @@
 // panel's content is at least `toolbarWidth` wide.
 #include "main/widgets/WidgetPlacement.h"
 
+#include <QPoint>
 #include <QPointF>
+#include <QRect>
+#include <QSize>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -50,10 +53,21 @@ QRectF resizedPanel(const QRectF& panelFrame, const QSizeF& oldSize, const QSize
 QPointF snappedOrigin(const QRectF& dropped, const std::optional<QRectF>& visibleFrame,
                       const std::vector<QRectF>& others);
 
-// A new origin for a widget whose body overlaps no screen's visible frame: centred in the main
-// screen's (else the first screen's) visible frame. nullopt when it may stay (it overlaps a
-// visible frame) or when there is no screen.
-std::optional<QPointF> broughtBack(const QRectF& widgetFrame, const WidgetPlacement::Screens& screens);
+// A new origin for a widget that cannot be reached where it lies, nullopt when it may stay (or
+// when there is no screen):
+// - a body that overlaps no screen's visible frame goes to the centre of the main screen's (else
+//   the first screen's) visible frame, or, when `others` (the bodies of the other widgets) leave
+//   no room there, to the free place nearest that centre, so that several never pile up;
+// - a body whose top row lies above every visible frame it spans comes fully into the visible
+//   frame it overlaps, so that its top can be grabbed again.
+// A body that only overlaps a visible frame's side or bottom edge, however little, stays.
+std::optional<QPointF> broughtBack(const QRectF& widgetFrame, const WidgetPlacement::Screens& screens,
+                                   const std::vector<QRectF>& others = {});
+
+// Where the settings view of a widget opens, in Qt coordinates (y down): beside the body's right
+// edge at its top, or beside its left edge when it would leave `available` on the right; always
+// kept within `available` (its top-left corner inside when the view is larger).
+QPoint settingsPosition(const QRectF& bodyQt, const QSize& view, const QRect& available);
 
 // The remembered display of a widget and its offset from that screen's origin.
 struct DisplayMemory {

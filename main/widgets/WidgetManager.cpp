@@ -168,13 +168,6 @@ QList<QWidget*> WidgetManager::stackingOrder(const QList<QWidget*>& beneath) con
 
 void WidgetManager::restack(const QList<QWidget*>& beneath) { WindowLevels::restack(stackingOrder(beneath)); }
 
-bool WidgetManager::restackIfNeeded(const QList<QWidget*>& beneath) {
-    const QList<QWidget*> order = stackingOrder(beneath);
-    if (WindowLevels::stackedInOrder(order)) return false;
-    WindowLevels::restack(order);
-    return true;
-}
-
 void WidgetManager::updateOverlap() {
     if (hooks.updateOverlap) hooks.updateOverlap();
 }

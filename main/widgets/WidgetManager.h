@@ -87,9 +87,6 @@ public:
     // Orders our widget windows: desktop-level ones below floating ones, all above `beneath`
     // (the decoration windows), which keep their order.
     void restack(const QList<QWidget*>& beneath = {});
-    // The same when the window manager's stacking list shows them out of that order; true when
-    // a restack was asked for.
-    bool restackIfNeeded(const QList<QWidget*>& beneath);
     // `beneath`, then the widget windows, bottom to top.
     QList<QWidget*> stackingOrder(const QList<QWidget*>& beneath) const;
     void updateOverlap();

@@ -169,8 +169,15 @@ double ViewHost::pixelRatio() {
     return ratio_;
 }
 
+std::uint32_t ViewHost::nativeWindow() const {
+    // The widget's own id is the one its window had when it was made: Qt makes the native window
+    // again when a changed stacking hint meets the next show, and the widget keeps the old id.
+    const QWindow* handle = window()->windowHandle();
+    return handle && handle->handle() ? std::uint32_t(handle->winId()) : 0;
+}
+
 bool ViewHost::takesPictureDirectly() {
-    const auto id = std::uint32_t(window()->internalWinId());
+    const auto id = nativeWindow();
     if (!id || pixelRatio() != 1.0) return false;
     if (directWindow_ != id) {  // asked once of each window (a window made again is asked again)
         directWindow_ = id;
@@ -295,7 +302,7 @@ bool ViewHost::sendDirect(const std::vector<QRect>& rects) {
         return false;
     }
     QWidget* top = window();
-    const auto id = std::uint32_t(top->internalWinId());
+    const auto id = nativeWindow();
     if (!id) return false;
     if (!takesPictureDirectly()) {
         setShownDirectly(false);

@@ -66,6 +66,8 @@ public:
     // Whether the top-level window takes the picture's pixels as they are (one device pixel to a
     // point, a 32-bit ARGB window of the X server).
     bool takesPictureDirectly();
+    // The X window that shows the top-level window now (0 before it has one).
+    std::uint32_t nativeWindow() const;
     // The top-level window paints on screen, with no backing store of Qt's: every change and every
     // area it shows again (`showAgain`) is sent straight from the picture, which is then the only
     // copy of the window's pixels here. Dropped by itself when the window stops taking the pixels

@@ -203,19 +203,30 @@ void restack(const QList<QWidget*>& bottomToTop) {
     }
 }
 
-bool stackedInOrder(const QList<QWidget*>& bottomToTop) {
-    const auto& a = x11::atoms();
-    if (!x11::connection() || a.netClientListStacking == XCB_NONE) return true;
-    const QVector<std::uint32_t> stacking = x11::property32(x11::rootWindow(), a.netClientListStacking);
+Stacking stackingOf(const QVector<std::uint32_t>& listed, const QVector<std::uint32_t>& wanted) {
     qsizetype last = -1;
-    for (QWidget* w : bottomToTop) {
-        if (!w || !w->isVisible() || !w->windowHandle()) continue;
-        const qsizetype at = stacking.indexOf(static_cast<std::uint32_t>(w->windowHandle()->winId()));
-        if (at < 0) continue;
-        if (at < last) return false;
+    bool unlisted = false;
+    bool ordered = true;
+    for (std::uint32_t id : wanted) {
+        const qsizetype at = listed.indexOf(id);
+        if (at < 0) {
+            unlisted = true;
+            continue;
+        }
+        if (at < last) ordered = false;
         last = at;
     }
-    return true;
+    // Listed ones out of order are restacked at once: waiting for the others changes nothing there.
+    return !ordered ? Stacking::outOfOrder : unlisted ? Stacking::unlisted : Stacking::inOrder;
+}
+
+Stacking stacking(const QList<QWidget*>& bottomToTop) {
+    const auto& a = x11::atoms();
+    if (!x11::connection() || a.netClientListStacking == XCB_NONE) return Stacking::inOrder;
+    QVector<std::uint32_t> wanted;
+    for (QWidget* w : bottomToTop)
+        if (w && w->isVisible() && w->windowHandle()) wanted.push_back(static_cast<std::uint32_t>(w->windowHandle()->winId()));
+    return stackingOf(x11::property32(x11::rootWindow(), a.netClientListStacking), wanted);
 }
 
 }  // namespace kb::WindowLevels

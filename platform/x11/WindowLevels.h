@@ -10,6 +10,8 @@
 // again after every map. On other platforms only the Qt flags apply.
 #include <QList>
 #include <QRegion>
+#include <QVector>
+#include <cstdint>
 #include <Qt>
 
 class QWidget;
@@ -40,9 +42,17 @@ void clearInputRegion(QWidget* window);
 // Orders our own windows bottom to top relative to each other (the window manager keeps each
 // within its EWMH layer).
 void restack(const QList<QWidget*>& bottomToTop);
-// Whether the window manager's stacking list has our shown windows in this order, bottom to top
-// (windows it does not list yet are left out). True without X or without the list.
-bool stackedInOrder(const QList<QWidget*>& bottomToTop);
+// How windows lie in the window manager's stacking list.
+enum class Stacking {
+    inOrder,     // listed, in the order asked for
+    unlisted,    // some are not listed yet (a window just mapped): their place is still to come
+    outOfOrder,  // listed, but not in that order
+};
+// Pure: where `wanted` (window ids, bottom to top) lie in `listed` (the stacking list, bottom to top).
+Stacking stackingOf(const QVector<std::uint32_t>& listed, const QVector<std::uint32_t>& wanted);
+// The same for our shown windows against the window manager's list; inOrder without X or
+// without the list.
+Stacking stacking(const QList<QWidget*>& bottomToTop);
 
 }  // namespace WindowLevels
 }  // namespace kb

@@ -105,13 +105,88 @@ Screens twoScreens(QPointF secondAt = {1920, 0}) {
 TEST(WidgetGeometry, BringsBackOnlyWidgetsOffEveryVisibleFrame) {
     const Screens screens = twoScreens();
     const QSizeF s(170, 170);
-    // Overlapping a visible frame by a single point: stays.
+    // Overlapping a visible frame's side or bottom by a single point: stays.
     EXPECT_FALSE(g::broughtBack(QRectF(QPointF(-169, 500), s), screens));
-    EXPECT_FALSE(g::broughtBack(QRectF(QPointF(3000, 700), s), screens));
+    EXPECT_FALSE(g::broughtBack(QRectF(QPointF(3000, -169), s), screens));
+    // Its top row above the screen: down onto it, just far enough.
+    EXPECT_EQ(g::broughtBack(QRectF(QPointF(3000, 700), s), screens), QPointF(3000, 630));
+    EXPECT_EQ(g::broughtBack(QRectF(QPointF(3150, 799), s), screens), QPointF(3030, 630));
     // Off every visible frame (in the strip above A's visible frame, or far away): centred on the main screen.
     EXPECT_EQ(g::broughtBack(QRectF(QPointF(100, 1050), QSizeF(170, 30)), screens), QPointF(875, 510));
     EXPECT_EQ(g::broughtBack(QRectF(QPointF(-32000, 1e5), s), screens), QPointF(875, 440));
     EXPECT_FALSE(g::broughtBack(QRectF(QPointF(-32000, 1e5), s), Screens{}));
+}
+
+// After the screen shrank: widgets off every screen come back apart from each other and fully
+// on screen; a widget whose top row is above the screen comes fully onto it.
+TEST(WidgetGeometry, WidgetsBroughtBackTogetherKeepApart) {
+    Screens small;
+    small.list.push_back({"A", QRectF(0, 0, 1280, 720), QRectF(0, 0, 1280, 690)});
+    const QRectF area = small.list[0].visibleFrame;
+    const QSizeF s(170, 170);
+    const QSizeF wide(350, 170);
+    // Laid out for 1920 x 1080: the right column and the top row lie off the smaller screen.
+    std::vector<QRectF> frames = {QRectF(QPointF(100, 100), s), QRectF(QPointF(1400, 100), s),
+                                  QRectF(QPointF(1400, 300), s), QRectF(QPointF(1600, 300), wide),
+                                  QRectF(QPointF(1400, 500), s), QRectF(QPointF(1600, 800), s),
+                                  QRectF(QPointF(300, 800), wide), QRectF(QPointF(300, 640), s)};
+    for (size_t i = 0; i < frames.size(); ++i) {
+        std::vector<QRectF> others;
+        for (size_t j = 0; j < frames.size(); ++j)
+            if (j != i) others.push_back(frames[j]);
+        if (const auto origin = g::broughtBack(frames[i], small, others)) frames[i].moveTopLeft(*origin);
+    }
+    for (size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(area.contains(frames[i])) << frames[i].x() << "," << frames[i].y();
+        for (size_t j = 0; j < i; ++j) EXPECT_FALSE(frames[i].intersects(frames[j])) << j;
+    }
+    // The first widget brought back takes the centre, as one alone does.
+    EXPECT_EQ(frames[1].topLeft(), QPointF(555, 260));
+    // One whose top row sticks out above the screen moves down just enough, and nothing else.
+    EXPECT_EQ(frames[7].topLeft(), QPointF(300, 520));
+    EXPECT_EQ(frames[0].topLeft(), QPointF(100, 100));
+
+    // A screen with no room left: a cascade, never one body exactly over another.
+    std::vector<QRectF> full;
+    for (double x = 0; x + 170 <= 1280; x += 170)
+        for (double y = 0; y + 170 <= 690; y += 170) full.push_back(QRectF(QPointF(x, y), s));
+    std::vector<QRectF> placed = full;
+    for (int n = 0; n < 4; ++n) {
+        const auto origin = g::broughtBack(QRectF(QPointF(5000, 5000), s), small, placed);
+        ASSERT_TRUE(origin);
+        EXPECT_TRUE(area.contains(QRectF(*origin, s)));
+        for (const QRectF& o : placed) EXPECT_NE(o.topLeft(), *origin);
+        placed.push_back(QRectF(*origin, s));
+    }
+}
+
+// The settings view opens beside the body and stays inside the screen's available area, beside
+// any edge.
+TEST(WidgetGeometry, SettingsViewStaysOnTheScreen) {
+    const QRect available(0, 30, 1920, 1050);  // a top panel of 30 pixels
+    const QSize view(380, 862);
+    struct Case {
+        const char* name;
+        QRectF body;  // Qt coordinates
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"room to the right", QRectF(200, 100, 170, 170), {378, 100}},
+        {"right edge: to the left", QRectF(1700, 100, 170, 170), {1312, 100}},
+        {"bottom edge: raised", QRectF(200, 900, 170, 170), {378, 218}},
+        {"above the top: lowered", QRectF(200, -100, 170, 170), {378, 30}},
+        {"bottom-right corner", QRectF(1750, 950, 170, 170), {1362, 218}},
+        {"left edge, wide body", QRectF(-40, 400, 1900, 170), {0, 218}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint at = g::settingsPosition(c.body, view, available);
+        EXPECT_EQ(at, c.expected);
+        EXPECT_TRUE(available.contains(QRect(at, view)));
+    }
+    // Larger than the area: its top-left corner stays inside.
+    EXPECT_EQ(g::settingsPosition(QRectF(200, 500, 170, 170), QSize(400, 2000), available), QPoint(378, 30));
 }
 
 TEST(WidgetGeometry, DisplayMemoryAcrossScreenChanges) {

@@ -134,21 +134,51 @@ TEST_F(SettingsPanelX11, OpensFromTheContextMenuAndChangesTheWidget) {
     EXPECT_TRUE(QTest::qWaitFor([] { return openPanel() == nullptr; }, 3000));
 }
 
+// Beside a widget at each edge of the screen the panel opens inside the available area, keeps its
+// place while the title is typed, and stays inside when the widget grows.
 TEST_F(SettingsPanelX11, StaysOnTheScreenBesideAWidgetAtItsEdge) {
-    // Near the bottom-right corner of the 1920 × 1080 screen (y up).
-    WidgetController* c = manager.add(WidgetKind::countdown, Skin::glass, QPointF(1830, 90));
-    ASSERT_TRUE(shown(c));
-    c->showSettings();
-    ASSERT_TRUE(QTest::qWaitFor([] { return openPanel() != nullptr; }, 3000));
-    WidgetSettingsView* panel = openPanel();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
-    const QRect available = panel->screen()->availableGeometry();
-    EXPECT_TRUE(available.contains(panel->frameGeometry()))
-        << panel->frameGeometry().x() << "," << panel->frameGeometry().y() << " " << panel->frameGeometry().width() << "x"
-        << panel->frameGeometry().height();
-    // It stands on the widget's left, since the right has no room.
-    EXPECT_LT(panel->frameGeometry().right(), c->panel()->geometry().right());
-    panel->close();
+    struct Case {
+        const char* name;
+        QPointF origin;  // y up
+    };
+    const Case cases[] = {
+        {"bottom right", {1830, 90}}, {"bottom left", {10, 10}},   {"top left", {10, 880}},
+        {"top right", {1800, 880}},   {"bottom middle", {900, 40}}, {"right middle", {1760, 500}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        manager.removeAll();
+        WidgetController* c = manager.add(WidgetKind::countdown, Skin::glass, k.origin);
+        ASSERT_TRUE(shown(c));
+        c->showSettings();
+        ASSERT_TRUE(QTest::qWaitFor([] { return openPanel() != nullptr; }, 3000));
+        WidgetSettingsView* panel = openPanel();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+        const QRect available = panel->screen()->availableGeometry();
+        const auto inside = [&] {
+            const QRect f = panel->frameGeometry();
+            return ::testing::AssertionResult(available.contains(f))
+                   << f.x() << "," << f.y() << " " << f.width() << "x" << f.height();
+        };
+        EXPECT_TRUE(inside());
+        const QPoint opened = panel->pos();
+        for (const QString& title : {QStringLiteral("L"), QStringLiteral("Launch"), QStringLiteral("Launch day")}) {
+            c->update([&](WidgetConfig& w) { w.countdownTitle = title; });
+            QTest::qWait(20);
+            EXPECT_EQ(panel->pos(), opened) << title.toStdString();
+        }
+        c->setScale(WidgetScale::double_);
+        QTest::qWait(50);
+        EXPECT_TRUE(inside());
+        c->setScale(WidgetScale::small);
+        QTest::qWait(50);
+        EXPECT_TRUE(inside());
+        if (k.origin.x() > 1700) {
+            EXPECT_LT(panel->frameGeometry().right(), c->panel()->geometry().right());
+        }
+        panel->close();
+        QTest::qWait(20);
+    }
 }
 
 TEST_F(SettingsPanelX11, AFolderChosenInAModalDialogReachesThePhotoWidget) {

@@ -278,3 +278,65 @@ TEST_F(WidgetWindows, EditToolbarShowsOnHoverAndRemovesTheWidget) {
     EXPECT_EQ(defaults.store().stringValue("widgets.v2"), QString("[]"));
     manager.setEditing(false);
 }
+
+namespace {
+
+// How much of the body's area the X server's copy of the window shows as the widget's view drew
+// it (a window never drawn holds whatever the server left in it).
+double drawnShare(WidgetController* c) {
+    auto* panel = static_cast<WidgetPanel*>(c->panel());
+    const QImage& picture = panel->hostingView()->picture();
+    const QImage pixels = kb::test::serverPixels(idOf(panel), panel->size() * panel->devicePixelRatioF());
+    if (pixels.isNull() || picture.isNull() || picture.size() != pixels.size()) return 0;
+    const QRect body = WidgetGeometry::bodyRectInPanel(c->config().size()).toAlignedRect();
+    int same = 0;
+    for (int y = body.top(); y <= body.bottom(); ++y)
+        for (int x = body.left(); x <= body.right(); ++x) same += pixels.pixel(x, y) == picture.pixel(x, y);
+    return double(same) / std::max(1, body.width() * body.height());
+}
+
+}  // namespace
+
+// Every widget window shows what it draws, whatever level it is made at: at start (from the stored
+// list) and added while the program runs, on the desktop, above windows and pinned; and again
+// after its level changes back.
+TEST_F(WidgetWindows, EveryWidgetWindowIsDrawnAtEveryLevel) {
+    struct Case {
+        const char* name;
+        WidgetLayer layer;
+        bool pinned;
+    };
+    const Case cases[] = {
+        {"desktop", WidgetLayer::desktop, false},
+        {"on top", WidgetLayer::floating, false},
+        {"pinned", WidgetLayer::desktop, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        AppSettings::shared().setLayer(k.layer);
+        {
+            WidgetManager manager;
+            manager.load();
+            manager.removeAll();
+            WidgetController* c = manager.add(WidgetKind::clock, Skin::glass, QPointF(600, 400));
+            ASSERT_TRUE(shown(c));
+            if (k.pinned) c->togglePinned();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return drawnShare(c) > 0.9; }, 3000)) << "added: " << drawnShare(c);
+        }
+        // The next start builds the window from the stored list.
+        WidgetManager restarted;
+        restarted.load();
+        ASSERT_EQ(restarted.controllers().size(), 1u);
+        WidgetController* c = restarted.controllers().front().get();
+        ASSERT_TRUE(shown(c));
+        EXPECT_EQ(c->config().pinned, k.pinned);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return drawnShare(c) > 0.9; }, 3000)) << "at start: " << drawnShare(c);
+        // Back on the desktop (unpinned, the layer switched back) it is still drawn.
+        if (k.pinned) c->togglePinned();
+        AppSettings::shared().setLayer(WidgetLayer::desktop);
+        restarted.applyLayer();
+        QTest::qWait(300);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return drawnShare(c) > 0.9; }, 3000)) << "back: " << drawnShare(c);
+        restarted.removeAll();
+    }
+}

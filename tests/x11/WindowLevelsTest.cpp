@@ -65,6 +65,33 @@ TEST(WindowLevels, RestackOrdersOurWindowsWithinALayer) {
     }));
 }
 
+// The stacking decision from what the window manager reports: the decoration (1) below the
+// widgets (2, 3), whatever else the list holds and however late ours appear in it.
+TEST(WindowLevels, StackingFromTheWindowManagersList) {
+    using S = wl::Stacking;
+    const QVector<std::uint32_t> wanted{1, 2, 3};
+    struct Case {
+        const char* name;
+        QVector<std::uint32_t> listed;
+        S expected;
+    };
+    const Case cases[] = {
+        {"in order", {1, 2, 3}, S::inOrder},
+        {"in order among others", {9, 1, 8, 2, 3, 7}, S::inOrder},
+        {"decoration mapped above", {2, 3, 1}, S::outOfOrder},
+        {"decoration between", {2, 1, 3}, S::outOfOrder},
+        {"decoration not listed yet", {2, 3}, S::unlisted},
+        {"a widget not listed yet", {1, 3}, S::unlisted},
+        {"nothing listed", {}, S::unlisted},
+        {"listed ones out of order, one missing", {3, 2}, S::outOfOrder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(wl::stackingOf(c.listed, wanted), c.expected);
+    }
+    EXPECT_EQ(wl::stackingOf({4, 5}, {}), S::inOrder);
+}
+
 // A window under `overlay`'s place, and a click helper.
 struct ClickScene {
     ClickCounter below;

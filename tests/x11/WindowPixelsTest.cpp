@@ -11,6 +11,7 @@
 #include "platform/view/Ticker.h"
 #include "platform/view/ViewHost.h"
 #include "tests/support/TestSupport.h"
+#include "tests/x11/X11TestSupport.h"
 
 #include <QBackingStore>
 #include <QEventLoop>
@@ -32,23 +33,8 @@
 using namespace kb::view;
 
 namespace {
+using kb::test::serverPixels;
 using kb::test::settle;
-// What the X server holds for `window` (premultiplied ARGB32, as it lies in memory here).
-QImage serverPixels(xcb_window_t window, QSize size) {
-    auto* native = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = native ? native->connection() : nullptr;
-    if (!c) return {};
-    xcb_get_image_reply_t* reply = xcb_get_image_reply(
-        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, uint16_t(size.width()), uint16_t(size.height()), ~0u), nullptr);
-    if (!reply) return {};
-    QImage out(size, QImage::Format_ARGB32_Premultiplied);
-    const uint8_t* data = xcb_get_image_data(reply);
-    if (xcb_get_image_data_length(reply) >= size.width() * size.height() * 4)
-        for (int y = 0; y < size.height(); ++y) std::memcpy(out.scanLine(y), data + size_t(y) * size.width() * 4, size_t(size.width()) * 4);
-    std::free(reply);
-    return out;
-}
-
 // What a full drawing of the host's layout makes.
 QImage fullDrawing(const ViewHost& host) {
     QImage out(host.size(), QImage::Format_ARGB32_Premultiplied);

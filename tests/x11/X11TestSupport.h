@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -13,6 +14,8 @@
 #include <QStringList>
 #include <QWidget>
 #include <QWindow>
+#include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace kb::test {
@@ -70,6 +73,26 @@ inline int stackIndex(QWidget* w) {
     return x11::property32(x11::rootWindow(), x11::atoms().netClientListStacking).indexOf(idOf(w));
 }
 inline int stackIndex(QWidget& w) { return stackIndex(&w); }
+
+// What the X server holds for `window` (premultiplied ARGB32, as it lies in memory here): the
+// window's own pixels, not the composited screen. Null when it cannot be read.
+inline QImage serverPixels(xcb_window_t window, QSize size) {
+    xcb_connection_t* c = x11::connection();
+    if (!c) return {};
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, uint16_t(size.width()), uint16_t(size.height()), ~0u),
+        nullptr);
+    if (!reply) return {};
+    QImage out(size, QImage::Format_ARGB32_Premultiplied);
+    const uint8_t* data = xcb_get_image_data(reply);
+    if (xcb_get_image_data_length(reply) >= size.width() * size.height() * 4)
+        for (int y = 0; y < size.height(); ++y)
+            std::memcpy(out.scanLine(y), data + size_t(y) * size.width() * 4, size_t(size.width()) * 4);
+    else
+        out = QImage();
+    std::free(reply);
+    return out;
+}
 
 // Runs xdotool (pointer moves and clicks through the X server, as a user's).
 inline void xdotool(const QStringList& args) { QProcess::execute(QStringLiteral("xdotool"), args); }
