@@ -31,17 +31,19 @@ SceneController& SceneController::shared() {
 }
 
 namespace {
-constexpr int immediateRestacks = 3;
-constexpr int firstRecheckMs = 100;
-constexpr int longestRecheckMs = 4000;
+// A burst of window changes (a theme's windows mapped one after another) is looked at once.
+constexpr int settleMs = 30;
+// Looks in a row that may find the order wrong before the waits start doubling.
+constexpr int quickLooks = 8;
+constexpr int longestWaitMs = 4000;
 }  // namespace
 
 SceneController::SceneController() : widgets(managerWidgets) {
     DesktopChanges& desktop = DesktopChanges::shared();
     recheck_ = new QTimer(&desktop);
     recheck_->setSingleShot(true);
-    QObject::connect(recheck_, &QTimer::timeout, &desktop, [this] { keepBelow(true); });
-    QObject::connect(&desktop, &DesktopChanges::windowsChanged, &desktop, [this] { keepBelow(false); });
+    QObject::connect(recheck_, &QTimer::timeout, &desktop, [this] { keepBelow(); });
+    QObject::connect(&desktop, &DesktopChanges::windowsChanged, &desktop, [this] { lookSoon(); });
     QObject::connect(&desktop, &DesktopChanges::compositorChanged, &desktop, [this] { refreshSoon(); });
 }
 
@@ -52,29 +54,37 @@ QList<QWidget*> SceneController::shownWindows() const {
     return shown;
 }
 
+void SceneController::lookSoon() {
+    if (shownWindows().isEmpty()) return;
+    // Past the quick looks a change no longer hastens the next one: a window manager that puts the
+    // decoration back up at each restack is answered at the doubling waits, not in a loop.
+    if (recheck_->isActive() && (misses_ >= quickLooks || recheck_->remainingTime() <= settleMs)) return;
+    recheck_->start(settleMs);
+}
+
 // Whatever the window manager reports and however late: in order, nothing more is done; out of
-// order, the widgets are restacked above the decoration; a window not listed yet is looked at
-// again once it is (the list's change is reported) or on the timer.
-void SceneController::keepBelow(bool onTimer) {
+// order, the widgets are restacked above the decoration and the order looked at again; a window
+// not listed yet is looked at again once it is (the list's change is reported) or on the timer.
+void SceneController::keepBelow() {
     using S = WindowLevels::Stacking;
     const QList<QWidget*> shown = shownWindows();
     if (shown.isEmpty()) {
         misses_ = 0;
-        recheck_->stop();
         return;
     }
-    // Past the first few looks, the timer alone looks again, at most once per wait.
-    if (!onTimer && misses_ >= immediateRestacks && recheck_->isActive()) return;
     const QList<QWidget*> order = WidgetManager::shared().stackingOrder(shown);
     const S found = WindowLevels::stacking(order);
-    if (found == S::inOrder) {
-        misses_ = 0;
-        recheck_->stop();
-        return;
-    }
-    misses_ = std::min(misses_ + 1, 1000);
-    if (found == S::outOfOrder) WindowLevels::restack(order);
-    recheck_->start(std::min(longestRecheckMs, firstRecheckMs << std::min(misses_, 8)));
+    const LookStep step = lookStep(found, misses_);
+    misses_ = step.misses;
+    if (step.restack) WindowLevels::restack(order);
+    if (step.lookAgainMs) recheck_->start(*step.lookAgainMs);
+}
+
+SceneController::LookStep SceneController::lookStep(WindowLevels::Stacking found, int misses) {
+    if (found == WindowLevels::Stacking::inOrder) return {false, std::nullopt, 0};
+    const int next = std::min(misses + 1, 1000);
+    const int doublings = std::clamp(next - quickLooks, 0, 8);
+    return {found == WindowLevels::Stacking::outOfOrder, std::min(longestWaitMs, (settleMs * 2) << doublings), next};
 }
 
 void SceneController::refreshSoon() {
@@ -118,7 +128,7 @@ void SceneController::refresh() {
     // again once the window manager has placed it (keepBelow).
     misses_ = 0;
     WidgetManager::shared().restack(shownWindows());
-    recheck_->start(firstRecheckMs);
+    lookSoon();
 }
 
 }  // namespace kb

@@ -11,11 +11,13 @@
 #include "main/faces/kit/OrnamentGeometry.h"
 #include "main/scene/SceneModel.h"
 #include "main/scene/SceneWindow.h"
+#include "platform/x11/WindowLevels.h"
 
 #include <QList>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kb {
@@ -39,6 +41,16 @@ public:
     // with no decoration or a stale one.
     void refreshSoon();
 
+    // What one look at the stacking order does, given what it found and the looks in a row before
+    // it that found the order wrong: whether to restack, when to look again (never once in order),
+    // and the new count.
+    struct LookStep {
+        bool restack = false;
+        std::optional<int> lookAgainMs;
+        int misses = 0;
+    };
+    static LookStep lookStep(WindowLevels::Stacking found, int misses);
+
     const std::vector<std::unique_ptr<SceneWindow>>& windows() const { return windows_; }
     const std::vector<Model>& models() const { return models_; }
 
@@ -48,14 +60,16 @@ public:
 private:
     SceneController();
     // Puts the decoration back below the widgets when the window manager stacked it above them.
-    void keepBelow(bool onTimer);
+    void keepBelow();
+    // keepBelow() once the current burst of window changes has settled.
+    void lookSoon();
     QList<QWidget*> shownWindows() const;
     std::vector<std::unique_ptr<SceneWindow>> windows_;
     std::vector<Model> models_;
     bool refreshPending_ = false;
-    // Looks in a row that found the order wrong. The first few restack at once, on every change
-    // of the stacking list; after them only a timer looks again, its wait doubling up to a few
-    // seconds, so a window manager that is slow or refuses never sets off a loop, and a late
+    // Looks in a row that found the order wrong. While few, each change of the stacking list
+    // brings the next look near; after them only the timer looks again, its wait doubling up to a
+    // few seconds, so a window manager that is slow or refuses never sets off a loop, and a late
     // answer is still followed up however long it takes.
     int misses_ = 0;
     QTimer* recheck_ = nullptr;

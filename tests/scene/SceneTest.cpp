@@ -2,6 +2,7 @@
 // items, skins without ornament, broken frames), the clips that keep ornaments off the widgets,
 // the numeric facts of the built ornaments, and which of them follow the accent.
 #include "main/core/ThemeAccent.h"
+#include "main/scene/SceneController.h"
 #include "main/scene/SceneModel.h"
 #include "main/scene/SceneOrnament.h"
 #include "main/scene/SceneWindow.h"
@@ -264,4 +265,43 @@ TEST(SceneWindow, ShapedPictureKeepsOnlyTheOrnamentsOwnPixels) {
     QImage faint(50, 50, QImage::Format_ARGB32_Premultiplied);
     faint.fill(qPremultiply(qRgba(255, 255, 255, 20)));
     EXPECT_TRUE(SceneWindow::shaped(faint).region.isEmpty());
+}
+
+// Keeping the decoration below the widgets, look by look: in order, nothing more; not listed yet,
+// look again without restacking; out of order, restack and look again, soon at first and then at
+// waits that double up to a few seconds, never giving up however many restacks went unanswered.
+TEST(SceneController, KeepsLookingUntilTheDecorationIsBelow) {
+    using S = kb::WindowLevels::Stacking;
+    using Step = kb::SceneController::LookStep;
+    struct Case {
+        const char* name;
+        S found;
+        int misses;
+        bool restack;
+        std::optional<int> wait;
+    };
+    const Case cases[] = {
+        {"in order", S::inOrder, 0, false, std::nullopt},
+        {"in order after misses", S::inOrder, 12, false, std::nullopt},
+        {"decoration not listed yet", S::unlisted, 0, false, 60},
+        {"decoration listed late, above", S::outOfOrder, 1, true, 60},
+        {"three restacks unanswered", S::outOfOrder, 3, true, 60},
+        {"still unanswered", S::outOfOrder, 8, true, 120},
+        {"long unanswered", S::outOfOrder, 40, true, 4000},
+        {"never listed", S::unlisted, 999, false, 4000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Step step = kb::SceneController::lookStep(c.found, c.misses);
+        EXPECT_EQ(step.restack, c.restack);
+        EXPECT_EQ(step.lookAgainMs, c.wait);
+        EXPECT_EQ(step.misses, c.found == S::inOrder ? 0 : c.misses + 1);
+    }
+    // The waits never shrink as misses go on.
+    int last = 0;
+    for (int misses = 0; misses < 30; ++misses) {
+        const int wait = *kb::SceneController::lookStep(S::outOfOrder, misses).lookAgainMs;
+        EXPECT_GE(wait, last);
+        last = wait;
+    }
 }

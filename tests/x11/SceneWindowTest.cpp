@@ -2,6 +2,7 @@
 // widgets, clicks passing through it, the switch, and the shaped window used without a compositor.
 #include "main/core/AppSettings.h"
 #include "main/scene/SceneController.h"
+#include "main/themes/Themes.h"
 #include "main/widgets/WidgetManager.h"
 #include "main/widgets/WidgetPanel.h"
 #include "platform/ScreenCoordinates.h"
@@ -91,6 +92,15 @@ protected:
     void mousePressEvent(QMouseEvent*) override { ++clicks; }
 };
 
+// Whether every widget of the shared manager lies above the decoration in the stacking list.
+bool widgetsAbove(QWidget* decoration) {
+    const int d = stackIndex(decoration);
+    if (d < 0) return false;
+    for (const auto& c : WidgetManager::shared().controllers())
+        if (stackIndex(c->panel()) <= d) return false;
+    return true;
+}
+
 struct SceneX11 : ::testing::Test {
     test::ScopedDefaults defaults;
     SceneX11() { AppSettings::shared().reload(); }
@@ -175,13 +185,6 @@ TEST_F(SceneX11, TheDecorationEndsBelowEveryWidgetAfterEachFreshMap) {
             added.push_back(manager.add(WidgetKind::cpu, skin, centre));
         for (WidgetController* w : added) EXPECT_TRUE(w && QTest::qWaitForWindowExposed(w->panel()));
     };
-    const auto widgetsAbove = [&](QWidget* decoration) {
-        const int d = stackIndex(decoration);
-        if (d < 0) return false;
-        for (const auto& c : manager.controllers())
-            if (stackIndex(c->panel()) <= d) return false;
-        return true;
-    };
     const auto expectBelow = [&](const char* when) {
         SCOPED_TRACE(when);
         ASSERT_EQ(scene.windows().size(), 1u);
@@ -207,6 +210,30 @@ TEST_F(SceneX11, TheDecorationEndsBelowEveryWidgetAfterEachFreshMap) {
     EXPECT_FALSE(scene.windows()[0]->isVisible()) << "glass draws no ornament";
     addDesk(Skin::field);
     expectBelow("a theme applied after glass");
+    manager.hooks.refreshScene = nullptr;
+}
+
+// Switching between a theme without a decoration and one with it, again and again: after each
+// switch the decoration ends below every widget, however the window manager interleaves the maps.
+TEST_F(SceneX11, TheDecorationEndsBelowTheWidgetsAfterEachThemeSwitch) {
+    SceneController& scene = SceneController::shared();
+    WidgetManager& manager = WidgetManager::shared();
+    manager.hooks.refreshScene = [] { SceneController::shared().refreshSoon(); };
+    AppSettings::shared().setShowScene(true);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(Themes::applyPreset(Skin::glass, false, nullptr, manager));
+        QTest::qWait(round * 40);  // the next switch lands at a different moment each time
+        ASSERT_TRUE(Themes::applyPreset(Skin::cockpit, false, nullptr, manager));
+        ASSERT_FALSE(manager.controllers().empty());
+        ASSERT_EQ(scene.windows().size(), 1u);
+        SceneWindow* window = scene.windows()[0].get();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible() && stackIndex(window) >= 0; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return widgetsAbove(window); }, 5000));
+        QTest::qWait(300);  // and it stays there
+        EXPECT_TRUE(widgetsAbove(window));
+    }
+    manager.removeAll();
     manager.hooks.refreshScene = nullptr;
 }
 
