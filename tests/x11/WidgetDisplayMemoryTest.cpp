@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -140,4 +141,41 @@ TEST(WidgetDisplayMemory, UnplugAndRestartKeepTheUsersPlace) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(c->panel()));
     QTest::qWait(300);
     EXPECT_EQ(c->widgetFrame().topLeft(), place);
+}
+
+// The screen shrinks under a desktop laid out for a larger one: every widget that can no longer be
+// reached comes fully onto the screen, and no two end up in one place.
+TEST(WidgetDisplayMemory, AfterTheScreenShrinksWidgetsComeBackApart) {
+    test::ScopedDefaults defaults;
+    AppSettings::shared().reload();
+    WidgetManager manager;
+    manager.load();  // also follows screen changes
+    // y up from the bottom of the 1920 x 1080 screen: a right column and a top row.
+    const QPointF places[] = {{100, 100}, {1400, 100}, {1400, 320}, {1650, 320}, {1400, 540},
+                              {1650, 760}, {300, 860}, {600, 860}};
+    for (const QPointF& p : places) ASSERT_NE(manager.add(WidgetKind::cpu, Skin::glass, p), nullptr);
+    for (const auto& c : manager.controllers()) ASSERT_TRUE(QTest::qWaitForWindowExposed(c->panel()));
+
+    // The same display at a smaller mode, as after `xrandr --output … --mode`.
+    xrandr({"--newmode", "1280x720", "74.25", "1280", "1390", "1430", "1650", "720", "725", "730", "750"});
+    ASSERT_TRUE(xrandr({"--addmode", "screen", "1280x720"}));
+    ASSERT_TRUE(xrandr({"--output", "screen", "--mode", "1280x720"}));
+    const auto restore = qScopeGuard([] {
+        xrandr({"--output", "screen", "--mode", "1920x1080"});
+        (void)QTest::qWaitFor([] { return QGuiApplication::primaryScreen()->geometry().height() == 1080; }, 5000);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::primaryScreen()->geometry().height() == 720; }, 5000));
+    QTest::qWait(500);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto& controllers = manager.controllers();
+    for (size_t i = 0; i < controllers.size(); ++i) {
+        SCOPED_TRACE(i);
+        WidgetController* c = controllers[i].get();
+        EXPECT_FALSE(c->detached());
+        const QRect body = c->panel()->geometry().adjusted(int(WidgetGeometry::margin), int(WidgetGeometry::toolbarHeight),
+                                                           -int(c->panel()->width() - WidgetGeometry::margin - c->config().size().width()),
+                                                           -int(WidgetGeometry::margin));
+        EXPECT_TRUE(available.contains(body)) << body.x() << "," << body.y() << " " << body.width() << "x" << body.height();
+        for (size_t j = 0; j < i; ++j) EXPECT_NE(c->panel()->pos(), controllers[j]->panel()->pos()) << j;
+    }
 }
