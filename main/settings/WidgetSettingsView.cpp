@@ -12,6 +12,7 @@
 #include "main/settings/SkinChip.h"
 #include "main/settings/WorldCities.h"
 #include "main/widgets/WidgetController.h"
+#include "main/widgets/WidgetGeometry.h"
 #include "main/widgets/WidgetManager.h"
 #include "platform/Clock.h"
 #include "platform/view/Layout.h"
@@ -520,17 +521,11 @@ void WidgetSettingsView::choosePhotoFolder() {
     t->update([path](WidgetConfig& c) { c.photoFolder = path; });
 }
 
-QPoint WidgetSettingsView::keptWithin(const QRect& frame, const QRect& available) {
-    const int x = std::max(available.left(), std::min(frame.left(), available.right() + 1 - frame.width()));
-    const int y = std::max(available.top(), std::min(frame.top(), available.bottom() + 1 - frame.height()));
-    return QPoint(x, y);
-}
-
 void WidgetSettingsView::keepOnScreen() {
     if (!isWindow() || !isVisible()) return;
     QScreen* s = screen();
     if (!s) return;
-    const QPoint at = keptWithin(frameGeometry(), s->availableGeometry());
+    const QPoint at = WidgetGeometry::keptWithin(frameGeometry(), s->availableGeometry());
     if (at != frameGeometry().topLeft()) move(at);
 }
 

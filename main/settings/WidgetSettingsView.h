@@ -53,10 +53,6 @@ public:
     static QString cityText(const WidgetConfig& config);  // the city, else "Local time"
     static QString folderText(const WidgetConfig& config);  // the folder's own name, else "No folder chosen"
 
-    // Where a panel of `frame` (Qt coordinates) stands so that it lies within `available`: moved
-    // back inside, and to the top-left corner of `available` when it is larger.
-    static QPoint keptWithin(const QRect& frame, const QRect& available);
-
     // The panel of a real widget (the widget manager's settings view).
     static QWidget* forController(WidgetController& controller);
     // Registers the panel as the shared widget manager's settings view.

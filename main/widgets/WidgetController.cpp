@@ -284,6 +284,9 @@ void WidgetController::showSettings() {
     settingsBody_ = QRectF();
     placeSettings();
     view->show();
+    // Placed again with the size and frame it took as it showed.
+    settingsBody_ = QRectF();
+    placeSettings();
     view->activateWindow();
 }
 

@@ -148,15 +148,16 @@ std::optional<QPointF> broughtBack(const QRectF& f, const WidgetPlacement::Scree
     return centred;
 }
 
+QPoint keptWithin(const QRect& frame, const QRect& available) {
+    const int x = std::max(available.left(), std::min(frame.left(), available.right() + 1 - frame.width()));
+    const int y = std::max(available.top(), std::min(frame.top(), available.bottom() + 1 - frame.height()));
+    return QPoint(x, y);
+}
+
 QPoint settingsPosition(const QRectF& body, const QSize& view, const QRect& available) {
-    const int w = view.width();
-    const int h = view.height();
     int x = qRound(body.right()) + 8;
-    if (x + w > available.x() + available.width()) x = qRound(body.left()) - 8 - w;
-    int y = qRound(body.top());
-    x = std::max(available.x(), std::min(x, available.x() + available.width() - w));
-    y = std::max(available.y(), std::min(y, available.y() + available.height() - h));
-    return {x, y};
+    if (x + view.width() > available.x() + available.width()) x = qRound(body.left()) - 8 - view.width();
+    return keptWithin(QRect(QPoint(x, qRound(body.top())), view), available);
 }
 
 std::optional<DisplayMemory> remember(const QRectF& f, const WidgetPlacement::Screens& screens) {

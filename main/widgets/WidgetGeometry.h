@@ -64,9 +64,12 @@ QPointF snappedOrigin(const QRectF& dropped, const std::optional<QRectF>& visibl
 std::optional<QPointF> broughtBack(const QRectF& widgetFrame, const WidgetPlacement::Screens& screens,
                                    const std::vector<QRectF>& others = {});
 
+// Where a window of `frame` (Qt coordinates) stands so that it lies within `available`: moved
+// back inside, and to the top-left corner of `available` when it is larger.
+QPoint keptWithin(const QRect& frame, const QRect& available);
 // Where the settings view of a widget opens, in Qt coordinates (y down): beside the body's right
 // edge at its top, or beside its left edge when it would leave `available` on the right; always
-// kept within `available` (its top-left corner inside when the view is larger).
+// kept within `available`.
 QPoint settingsPosition(const QRectF& bodyQt, const QSize& view, const QRect& available);
 
 // The remembered display of a widget and its offset from that screen's origin.

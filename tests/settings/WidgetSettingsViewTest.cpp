@@ -8,6 +8,7 @@
 #include "main/settings/AccentPicker.h"
 #include "main/settings/Controls.h"
 #include "main/settings/SkinChip.h"
+#include "main/widgets/WidgetGeometry.h"
 #include "main/widgets/WidgetManager.h"
 #include "platform/view/Layout.h"
 #include "tests/support/TestSupport.h"
@@ -301,7 +302,7 @@ TEST(WidgetSettingsView, KeptWithinTheScreen) {
         {{-50, -20, 280, 400}, {0, 0}},      // off the top-left
         {{100, 100, 280, 900}, {100, 0}},    // taller than the screen: its top shows
     };
-    for (const Case& c : cases) EXPECT_EQ(WidgetSettingsView::keptWithin(c.frame, screen), c.expected);
+    for (const Case& c : cases) EXPECT_EQ(WidgetGeometry::keptWithin(c.frame, screen), c.expected);
 }
 
 TEST(WidgetSettingsView, OpensBesideItsWidgetWithinTheScreenAndClosesOnEscape) {
