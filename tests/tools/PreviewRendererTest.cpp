@@ -188,11 +188,10 @@ TEST(PreviewSheet, SampleWordsAreCutOnlyWhereTheirFaceCutsThem) {
         {"quest", "repo…"},    {"slate", "e…"},       {"slate", "repo…"},    {"velvet", "rep…"},        {"velvet", "the…"},
     };
     // Cuts still to be laid out afresh (the reminders' "Overdue · Yesterday" and titles in the wide
-    // faces, process names in capitals, a short event title): kept here so that no other is added.
+    // faces, a short event title): kept here so that no other is added.
     const std::set<std::pair<QString, QString>> toMend = {
         {"aero", "An…"},       {"apollo", "Yester…"}, {"apollo", "denti…"},  {"apollo", "invoi…"},      {"apollo", "plan…"},
-        {"bauhaus", "EDIT…"},  {"bauhaus", "RHYTHMB…"}, {"bauhaus", "THUNDER…"}, {"cockpit", "R…"},     {"cockpit", "TH…"},
-        {"hifi", "R…"},        {"hifi", "TH…"},
+        {"cockpit", "R…"},     {"cockpit", "TH…"},    {"hifi", "R…"},          {"hifi", "TH…"},
         {"field", "Yesterd…"}, {"fieldDark", "Yesterd…"}, {"pulse", "Yesterd…"}, {"quest", "INN…"},
     };
     meant.insert(toMend.begin(), toMend.end());
