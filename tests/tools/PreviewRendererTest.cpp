@@ -176,7 +176,7 @@ TEST(PreviewSheet, SampleWordsAreCutOnlyWhereTheirFaceCutsThem) {
     // Skin, then the cut word. The events faces keep a title to one line: "Breakdown: call the
     // electrician", "Deadline for the report" and "Lunch with Marco" end where the line does.
     std::set<std::pair<QString, QString>> meant = {
-        {"abyss", "el…"},      {"aero", "call…"},     {"aero", "the…"},      {"apollo", "BREAKDOWN:…"}, {"apollo", "F…"},
+        {"abyss", "el…"},      {"aero", "r…"},        {"aero", "th…"},       {"apollo", "BREAKDOWN:…"}, {"apollo", "F…"},
         {"apollo", "WITH…"},   {"atlas", "e…"},       {"bauhaus", "the…"},   {"carbon", "re…"},         {"carbon", "the…"},
         {"chalk", "el…"},      {"classic", "the…"},   {"classic", "t…"},     {"cork", "r…"},            {"cork", "t…"},
         {"field", "r…"},       {"field", "th…"},      {"fieldDark", "r…"},   {"fieldDark", "th…"},      {"glass", "e…"},
@@ -188,9 +188,9 @@ TEST(PreviewSheet, SampleWordsAreCutOnlyWhereTheirFaceCutsThem) {
         {"quest", "repo…"},    {"slate", "e…"},       {"slate", "repo…"},    {"velvet", "rep…"},        {"velvet", "the…"},
     };
     // Cuts still to be laid out afresh (the reminders' "Overdue · Yesterday" and titles in the wide
-    // faces, a short event title): kept here so that no other is added.
+    // faces): kept here so that no other is added.
     const std::set<std::pair<QString, QString>> toMend = {
-        {"aero", "An…"},       {"apollo", "Yester…"}, {"apollo", "denti…"},  {"apollo", "invoi…"},      {"apollo", "plan…"},
+        {"apollo", "Yester…"}, {"apollo", "denti…"},  {"apollo", "invoi…"},    {"apollo", "plan…"},
         {"cockpit", "R…"},     {"cockpit", "TH…"},    {"hifi", "R…"},          {"hifi", "TH…"},
         {"field", "Yesterd…"}, {"fieldDark", "Yesterd…"}, {"pulse", "Yesterd…"}, {"quest", "INN…"},
     };
