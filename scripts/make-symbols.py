@@ -1316,17 +1316,6 @@ def pin(name):
     return s
 
 
-@symbol("applelogo")
-def applelogo(name):
-    """A plain apple (the fruit): two round lobes, a stem and a leaf."""
-    s = Sym()
-    s.fill("M12 8C10.2 6.6 5.2 6.4 4.6 11.6C4.1 16.2 7.4 21.6 9.8 21.4C10.9 21.3 11.3 20.6 12 20.6"
-           "C12.7 20.6 13.1 21.3 14.2 21.4C16.6 21.6 19.9 16.2 19.4 11.6C18.8 6.4 13.8 6.6 12 8Z", soft=0.4)
-    s.stroke("M11.8 7.6C11.6 5.8 11.2 4.6 10.2 3.4", 1.5)
-    s.fill("M12.8 6.2C13 3.6 15.2 2.2 17.6 2.4C17.4 4.8 15.4 6.4 12.8 6.2Z", soft=0.4)
-    return s
-
-
 @symbol("checkmark.seal")
 def checkmark_seal(name):
     s = Sym()

@@ -63,7 +63,7 @@ std::optional<QByteArray> paintedWallpaperPng(Skin skin, QSizeF pixels, QString*
 }  // namespace
 
 const std::vector<Job>& jobs() {
-    // The fixed order in which the flags are tested. A job is wired by giving its line a runner.
+    // The fixed order in which the flags are tested.
     static const std::vector<Job> table = {
         {{"--render-previews", true}, [](const QString& folder) { return PreviewRenderer::run(folder); }},
         {{"--render-wallpapers", true}, [](const QString& folder) { return runWallpaperJob(folder, paintedWallpaperPng); }},
@@ -75,17 +75,16 @@ const std::vector<Job>& jobs() {
     return table;
 }
 
-std::vector<FlagSpec> activeFlags() {
-    std::vector<FlagSpec> flags;
-    for (const Job& job : jobs())
-        if (job.run) flags.push_back(job.spec);
-    return flags;
+std::vector<FlagSpec> flags() {
+    std::vector<FlagSpec> out;
+    for (const Job& job : jobs()) out.push_back(job.spec);
+    return out;
 }
 
 int run(int argc, char** argv) {
     // Decided on the raw arguments: Qt never sees them, so a folder named like a Qt option stays ours.
     const std::vector<std::string> args(argv, argv + argc);
-    const std::vector<FlagSpec> flags = activeFlags();
+    const std::vector<FlagSpec> flags = Startup::flags();
     const std::optional<FlagMatch> match = matchFlag(args, flags);
     if (!match) {
         // A misspelt job flag ends here with a line that says so, rather than starting the desktop
@@ -124,7 +123,7 @@ int run(int argc, char** argv) {
 
     if (match) {
         for (const Job& job : jobs()) {
-            if (job.spec.flag != match->flag || !job.run) continue;
+            if (job.spec.flag != match->flag) continue;
             const int status = job.run(match->folder);
             std::fflush(stdout);
             return status;

@@ -10,7 +10,7 @@
 namespace kb::Startup {
 
 // One command-line job. `run` gets the folder argument (empty for a flag without one) and
-// returns the exit status; an empty `run` means the job is not built, and its flag matches nothing.
+// returns the exit status.
 struct Job {
     FlagSpec spec;
     std::function<int(const QString& folder)> run;
@@ -18,8 +18,8 @@ struct Job {
 
 // Every job in the order its flag is tested.
 const std::vector<Job>& jobs();
-// The flags of the jobs that exist, in order.
-std::vector<FlagSpec> activeFlags();
+// Their flags, in the same order.
+std::vector<FlagSpec> flags();
 
 int run(int argc, char** argv);
 

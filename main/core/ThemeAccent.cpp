@@ -1,10 +1,8 @@
 #include "main/core/ThemeAccent.h"
 
 #include "main/core/base/Color.h"
-#include "main/core/base/Numeric.h"
 #include "platform/UserDefaults.h"
 
-#include <cmath>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -111,16 +109,14 @@ QJsonObject ThemeAccent::hexOverrides() {
 
 std::optional<QString> ThemeAccent::hex(const QColor& color) {
     if (!color.isValid()) return std::nullopt;
-    // Extended-range components are kept by this conversion, then clamped, so the text always
-    // has two digits per component.
-    const QColor c = color.toExtendedRgb();
-    auto component = [](float v) {
-        return saturatingRound<int>(clampFinite(static_cast<double>(v), 0.0, 1.0, 0.0) * 255.0);
-    };
+    // The colour's own 16-bit sRGB components, rounded to 8 bits: the half floats of the extended
+    // form would move a component that lies near a half across it (0.99 × 255 = 252.45 would read
+    // 252.51). Extended-range components are clamped here, so the text always has two digits each.
+    const QColor c = color.toRgb();
     return QStringLiteral("#%1%2%3")
-        .arg(component(c.redF()), 2, 16, QLatin1Char('0'))
-        .arg(component(c.greenF()), 2, 16, QLatin1Char('0'))
-        .arg(component(c.blueF()), 2, 16, QLatin1Char('0'))
+        .arg(c.red(), 2, 16, QLatin1Char('0'))
+        .arg(c.green(), 2, 16, QLatin1Char('0'))
+        .arg(c.blue(), 2, 16, QLatin1Char('0'))
         .toUpper();
 }
 

@@ -220,11 +220,13 @@ void SystemMonitor::loadPreviewData() {
     sessionDown_ = 23670000000ULL;
     sessionUp_ = 4120000000ULL;
     uptime_ = 44580;
+    // Linux programs of at most eight letters, which every face shows whole: one gives a name 64
+    // points in capitals, others keep nine or ten letters of it.
     processes_ = {
-        {1, QStringLiteral("Firefox"), 13.2, 8.4},   {2, QStringLiteral("Thunderbird"), 5.1, 3.2},
-        {3, QStringLiteral("Rhythmbox"), 4.6, 2.9}, {4, QStringLiteral("Calendar"), 3.0, 2.1},
-        {5, QStringLiteral("Text Editor"), 1.4, 1.6}, {6, QStringLiteral("Files"), 1.1, 1.2},
-        {7, QStringLiteral("Xorg"), 0.9, 0.8},      {8, QStringLiteral("Terminal"), 0.6, 0.5},
+        {1, QStringLiteral("Firefox"), 13.2, 8.4},  {2, QStringLiteral("Geary"), 5.1, 3.2},
+        {3, QStringLiteral("Lollypop"), 4.6, 2.9}, {4, QStringLiteral("Calendar"), 3.0, 2.1},
+        {5, QStringLiteral("Kate"), 1.4, 1.6},     {6, QStringLiteral("Files"), 1.1, 1.2},
+        {7, QStringLiteral("Xorg"), 0.9, 0.8},     {8, QStringLiteral("Terminal"), 0.6, 0.5},
     };
     for (int i = 0; i < itemCount; ++i) moved(Item(i));
     emit changed();

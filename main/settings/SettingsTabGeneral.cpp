@@ -111,7 +111,7 @@ void SettingsTab::buildAppearance() {
         appearance_->insertRow(index, accentRow_);
     });
     addRow(g, new SettingsRow(QStringLiteral("Match system appearance"),
-                              QStringLiteral("Field, Lumen and Paper switch to Field Dark, Slate and Mono in Dark Mode, and back"),
+                              QStringLiteral("Field, Lumen and Paper switch to Field Dark, Slate and Mono in the desktop's dark style, and back"),
                               toggle([&s] { return s.followAppearance(); },
                                      [&s, &a](bool on) {
                                          s.setFollowAppearance(on);

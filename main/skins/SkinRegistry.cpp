@@ -38,8 +38,8 @@ SkinDefinition ofFamily() {
 // Every skin is built: a definition without one of the makers the rest of the system calls is a
 // mistake in its folder, said once by name when the skin is first asked for.
 SkinDefinition checked(SkinDefinition d) {
-    if (!d.face || !d.dress || !d.photoInset || !d.style || !d.originalAccent || !d.chrome)
-        qFatal("The definition of the skin \"%s\" lacks its face, dress, photo inset, style, accent or chrome",
+    if (!d.face || !d.dress || !d.photoInset || !d.style || !d.originalAccent || !d.chrome || !d.wordmark)
+        qFatal("The definition of the skin \"%s\" lacks its face, dress, photo inset, style, accent, chrome or wordmark",
                qPrintable(rawValue(d.skin)));
     return d;
 }

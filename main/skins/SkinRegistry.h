@@ -27,8 +27,8 @@ using WordmarkMaker = view::View (*)(double size);
 struct SkinDefinition {
     Skin skin;
     // The skin's own face of a kind (clock to now playing), or an empty view for the kinds left
-    // to the shared faces. Required, as are `dress`, `photoInset`, `style`, `originalAccent` and
-    // `chrome`: the table refuses a definition without them.
+    // to the shared faces. Required, as are `dress`, `photoInset`, `style`, `originalAccent`,
+    // `chrome` and `wordmark`: the table refuses a definition without them.
     view::View (*face)(Skin skin, WidgetKind kind, const FaceEnvironment& env) = nullptr;
     // What every face of the skin goes into: its default foreground and any paddings.
     view::View (*dress)(Skin skin, WidgetKind kind, const view::View& face) = nullptr;
@@ -59,8 +59,7 @@ struct SkinDefinition {
     // The inverse clip the decoration sets before calling `ornament`; none for skins that draw
     // across their widgets or clip for themselves.
     std::optional<kb::ornament::Clip> ornamentClip = std::nullopt;
-    // The skin's name drawn as its own logotype at scale `size` (main/faces/kit/WordmarkKit.h);
-    // null while not built, and the cards then show the skin's title plainly.
+    // The skin's name drawn as its own logotype at scale `size` (main/faces/kit/WordmarkKit.h).
     WordmarkMaker wordmark = nullptr;
     // The decoration's named colours for the site export (main/tools/SiteOrnament.h); null: none.
     ornament::Palette (*sitePalette)(Skin skin) = nullptr;

@@ -16,8 +16,8 @@ using SymbolRenderingMode = Symbols::RenderingMode;
 struct Environment {
     Font font = Fonts::system(13, FontWeight::regular, FontDesign::standard);
     Paint foreground = QColor(Qt::black);
-    // The palette's colours for symbols' secondary and tertiary layers (SwiftUI's
-    // foregroundStyle(_:_:_:)); set and cleared together with the foreground.
+    // The palette's colours for symbols' secondary and tertiary layers (a foreground of two or
+    // three colours); set and cleared together with the foreground.
     std::optional<QColor> secondaryForeground;
     std::optional<QColor> tertiaryForeground;
     SymbolRenderingMode symbolRenderingMode = SymbolRenderingMode::monochrome;

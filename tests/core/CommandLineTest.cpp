@@ -95,15 +95,13 @@ TEST(CommandLine, ApplicationArgumentsThatLookLikeOptions) {
 TEST(CommandLine, JobsAreTestedInTheFixedOrder) {
     const auto& jobs = Startup::jobs();
     ASSERT_EQ(jobs.size(), std::size(kAllFlags));
+    const std::vector<FlagSpec> flags = Startup::flags();
+    ASSERT_EQ(flags.size(), jobs.size());
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         EXPECT_STREQ(jobs[i].spec.flag, kAllFlags[i].flag);
         EXPECT_EQ(jobs[i].spec.takesFolder, kAllFlags[i].takesFolder);
-    }
-    // A job that is not built is not matched: its flag starts the application instead.
-    for (const FlagSpec& f : Startup::activeFlags()) {
-        bool built = false;
-        for (const auto& j : jobs) built |= j.spec.flag == std::string(f.flag) && bool(j.run);
-        EXPECT_TRUE(built) << f.flag;
+        EXPECT_STREQ(flags[i].flag, kAllFlags[i].flag);
+        EXPECT_TRUE(jobs[i].run) << kAllFlags[i].flag;  // every job is built
     }
 }
 
@@ -244,7 +242,7 @@ TEST(Startup, AnEmptyFolderIsRefusedByEveryJob) {
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath("../kestrelboard");
     ASSERT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
     QTemporaryDir cwd;
-    for (const FlagSpec& flag : Startup::activeFlags()) {
+    for (const FlagSpec& flag : Startup::flags()) {
         if (!flag.takesFolder) continue;
         SCOPED_TRACE(flag.flag);
         QProcess process;

@@ -21,6 +21,13 @@ struct AccentFixture : ::testing::Test {
 
 std::string text(const std::optional<QString>& s) { return s ? s->toStdString() : "none"; }
 
+// A named swatch of a skin's accent picker (an invalid colour when it has none of that name).
+QColor swatch(Skin skin, const char* name) {
+    for (const AccentChoice& c : accentChoices(skin))
+        if (c.name == QLatin1String(name) && c.color) return *c.color;
+    return QColor();
+}
+
 }  // namespace
 
 TEST(ThemeAccentHex, ParsesTheTextForms) {
@@ -44,6 +51,11 @@ TEST(ThemeAccentHex, FormatsClampedComponents) {
         {srgb(1.5, -0.2, 0.25), "#FF0040"},  // extended range: clamped, never three digits
         {QColor(Qt::red), "#FF0000"},
         {QColor::fromHsvF(0.0f, 1.0f, 1.0f), "#FF0000"},
+        // Components near a half round as their own value does (0.99 × 255 = 252.45, 0.9 × 255 =
+        // 229.5), not as a half float of it: overdrive's accent and the "Cyan" swatches.
+        {originalAccent(Skin::overdrive), "#FCEB0D"},
+        {swatch(Skin::neon, "Cyan"), "#26E6FF"},
+        {swatch(Skin::cockpit, "Cyan"), "#4DE6FF"},
     };
     for (const auto& c : cases) EXPECT_EQ(text(ThemeAccent::hex(c.color)), c.hex);
     EXPECT_FALSE(ThemeAccent::hex(QColor()));

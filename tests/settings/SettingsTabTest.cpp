@@ -170,7 +170,7 @@ TEST(SettingsTab, EveryRowAsItReads) {
         "Refresh frequency | - | picker 170: 1 s, 2 s, 5 s | last",
         "# Appearance",
         "Accent for Glass | Recolours the theme's highlight on every widget | accent swatches",
-        "Match system appearance | Field, Lumen and Paper switch to Field Dark, Slate and Mono in Dark Mode, and back | switch | last",
+        "Match system appearance | Field, Lumen and Paper switch to Field Dark, Slate and Mono in the desktop's dark style, and back | switch | last",
         "# Focus timer",
         "Focus session | - | picker 230: 15 m, 25 m, 45 m, 50 m",
         "Breaks | Short break, and a long one after every fourth session | picker 110: 5 m, 10 m; picker 160: 15 m, 20 m, 30 m",

@@ -360,6 +360,25 @@ TEST(AeroEvents, StatusFirstFourAndDots) {
     EXPECT_TRUE(entries(nothing, "aero.events.row").empty());
 }
 
+// The sample titles at the tile's width: one a little too long narrows and is read whole, one far
+// too long is still cut after it narrowed as far as it may.
+TEST(AeroEvents, ATitleALittleTooLongNarrowsBeforeItIsCut) {
+    UsEnglish english;
+    EventRow meeting, breakdown;
+    meeting.title = QStringLiteral("Meeting with Anna");
+    breakdown.title = QStringLiteral("Breakdown: call the electrician");
+    for (EventRow* e : {&meeting, &breakdown}) {
+        e->start = kTick.addSecs(3600);
+        e->end = e->start.addSecs(3600);
+    }
+    const Layout l = placed(dress(WidgetKind::events, Events::content(std::nullopt, Events::model({meeting, breakdown}, kTick))),
+                            tileOf(WidgetKind::events));
+    const auto names = entries(l, "aero.events.name");
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0].text, meeting.title);
+    EXPECT_TRUE(names[1].text.endsWith(QChar(0x2026))) << names[1].text.toStdString();
+}
+
 // Title, artist, elapsed time and play or pause from the track; the sheen's room lies on the gel;
 // the three orbs send their commands.
 TEST(AeroPlayer, ModelGrowthSheenRoomAndKeys) {

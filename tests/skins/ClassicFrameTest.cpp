@@ -189,7 +189,7 @@ TEST(ClassicOrnament, MenuBarTitlesClockAndIconsAroundTheWidgets) {
     const ClassicSkin::Desk::Layout l = ClassicSkin::Desk::layout(items);  // bounds (100, 200)–(650, 390)
     EXPECT_EQ(l.menuBar, QRectF(88, 156, 574, 22));
     EXPECT_EQ(l.rule, QRectF(88, 178, 574, 1));
-    EXPECT_EQ(l.apple, QPointF(106, 167));
+    EXPECT_EQ(l.mark, QPointF(106, 167));
     EXPECT_EQ(l.menus, (std::array<QPointF, 4>{QPointF(128, 167), QPointF(182, 167), QPointF(236, 167), QPointF(290, 167)}));
     EXPECT_EQ(l.time, QPointF(650, 167));
     EXPECT_EQ(l.disk, QPointF(696, 216));
@@ -200,6 +200,18 @@ TEST(ClassicOrnament, MenuBarTitlesClockAndIconsAroundTheWidgets) {
     EXPECT_EQ(one.disk, QPointF(66, 116));
     EXPECT_EQ(one.trash, QPointF(66, 90));
     EXPECT_EQ(ClassicSkin::Desk::menus(), (QStringList{"File", "Edit", "View", "Special"}));
+
+    // The bar's head is our own mark: four black squares with a cross of paper between them.
+    QImage head(QSize(80, 44), QImage::Format_ARGB32_Premultiplied);
+    head.fill(Qt::white);
+    {
+        QPainter p(&head);
+        p.scale(2, 2);
+        ClassicSkin::Desk::menuTitles(p, 0, 11);
+    }
+    EXPECT_TRUE(isWhite(head, 36, 22)) << "between the squares";
+    for (const QPoint square : {QPoint(30, 16), QPoint(42, 16), QPoint(30, 28), QPoint(42, 28)})
+        EXPECT_TRUE(isBlack(head, square.x(), square.y())) << square.x() << "," << square.y();
 
     // Drawn through the decoration: white bar, black rule, black icons, nothing inside the widgets.
     QImage img(QSize(800, 460), QImage::Format_ARGB32_Premultiplied);
@@ -241,16 +253,17 @@ TEST(ClassicOrnament, FiveWidgetsOnThePresetDesktop) {
     test::keep(canvas.render(1, s.env), QStringLiteral("classic-desktop.png"));
 }
 
-TEST(ClassicWordmark, AppleAndNameInAShadowedWindowAtTheThreeSizes) {
+TEST(ClassicWordmark, MarkAndNameInAShadowedWindowAtTheThreeSizes) {
     test::ScopedDefaults defaults;
     ASSERT_NE(definition(Skin::classic).wordmark, nullptr);
     for (double s : {20.0, 13.44, 10.92}) {
         const Layout l = layout(definition(Skin::classic).wordmark(s), QSizeF(300, 80), test::exact());
         EXPECT_EQ(test::textOf(l, "classic.wordmark.name"), "Classic") << s;
-        const QRectF apple = test::frameOf(l, "classic.wordmark.apple");
-        EXPECT_NEAR(apple.width(), 0.6 * s, 1e-9) << s;
+        EXPECT_EQ(test::textOf(l, "classic.wordmark.mark"), "square.grid.2x2.fill") << s;  // the tray icon's
+        const QRectF mark = test::frameOf(l, "classic.wordmark.mark");
+        EXPECT_NEAR(mark.width(), 0.6 * s, 1e-9) << s;
         const QRectF box = test::frameOf(l, "classic.wordmark");
-        EXPECT_NEAR(apple.left() - box.left(), 0.3 * s, 1e-9) << s;
+        EXPECT_NEAR(mark.left() - box.left(), 0.3 * s, 1e-9) << s;
     }
     // The border is 1.5 points and the shadow 3 points at every size.
     const QImage img = renderImage(definition(Skin::classic).wordmark(30), QSizeF(220, 70), 1);

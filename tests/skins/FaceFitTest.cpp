@@ -1,6 +1,6 @@
-// Texts that must be read whole in every skin: the computer's own words on the shared faces, and
-// the weather face's messages before it has a forecast (what every new user sees before setting a
-// city). A face may wrap or shrink them as it allows, never cut them.
+// Texts that must be read whole in every skin: the computer's own words on the shared faces, the
+// sample process names, and the weather face's messages before it has a forecast (what every new
+// user sees before setting a city). A face may wrap or shrink them as it allows, never cut them.
 #include "main/core/WidgetConfig.h"
 #include "main/services/ActivityTracker.h"
 #include "main/services/DevicesService.h"
@@ -45,6 +45,31 @@ TEST(FaceFit, TheComputersOwnWordsAreWholeInEverySkin) {
                 EXPECT_FALSE(t.contains(ellipsis)) << rawValue(skin).toStdString() << "/" << rawValue(kind).toStdString()
                                                    << ": " << t.toStdString();
         }
+}
+
+// The sample process names are drawn whole wherever a face shows them: never ending in "…",
+// never kept to their first letters (a face that keeps nine or ten). Hi-fi labels its faders with
+// three letters, as it would any name.
+TEST(FaceFit, SampleProcessNamesAreWholeInEverySkin) {
+    SystemMonitor::shared().loadPreviewData();
+    QStringList names;
+    for (const ProcessRow& row : SystemMonitor::shared().processes()) names << row.name;
+    ASSERT_EQ(names.size(), 8);
+    for (Skin skin : allSkins) {
+        if (skin == Skin::hifi) continue;
+        const QStringList shown = shownBy(skin, WidgetKind::processes, {});
+        int whole = 0;
+        for (const QString& name : names) {
+            whole += shown.contains(name, Qt::CaseInsensitive);
+            for (QString t : shown) {
+                if (t.endsWith(ellipsis)) t.chop(1);
+                EXPECT_FALSE(!t.isEmpty() && t.size() < name.size() && name.startsWith(t, Qt::CaseInsensitive))
+                    << rawValue(skin).toStdString() << ": " << name.toStdString() << " drawn as " << t.toStdString();
+            }
+        }
+        // Every face lists at least the busiest three.
+        EXPECT_GE(whole, 3) << rawValue(skin).toStdString() << ": " << shown.join(" | ").toStdString();
+    }
 }
 
 // No answer at all: every request fails at once with `why`.

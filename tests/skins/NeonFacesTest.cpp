@@ -9,9 +9,12 @@
 #include "main/skins/neon/NeonPieces.h"
 #include "main/skins/neon/NeonSkins.h"
 #include "main/skins/SkinFaces.h"
+#include "main/tools/PreviewRenderer.h"
 #include "platform/Clock.h"
 #include "platform/view/Layout.h"
+#include "tests/support/CannedForecast.h"
 #include "tests/support/FaceStates.h"
+#include "tests/support/KeptPictures.h"
 #include "tests/support/LayoutSupport.h"
 
 #include "tests/skins/SampleServices.h"
@@ -203,6 +206,36 @@ TEST(NeonWeather, SunOnClearDaysAndFourDaysAhead) {
     EXPECT_EQ(shown.back().code, 4);
     EXPECT_TRUE(Weather::forecast({week.front()}).empty());
     EXPECT_TRUE(Weather::forecast({}).empty());
+}
+
+// Each of the eleven conditions is read whole: a long one wraps to a second line of the sign and
+// stays on the card, at one and two pixels a point. With KB_RENDER_DIR set the pictures are kept
+// (neon-weather-<code>@<scale>x.png).
+TEST(NeonWeather, EveryConditionIsReadWhole) {
+    const QSizeF size = tileSize(WidgetKind::weather);
+    for (int code : {0, 1, 2, 3, 45, 51, 61, 71, 80, 85, 95}) {
+        test::CannedForecast forecast(code, true);
+        ASSERT_TRUE(forecast.service.snapshot()) << code;
+        FaceEnvironment env;
+        env.weather = &forecast.service;
+        const View face = SkinFaces::face(Skin::neon, WidgetKind::weather, env);
+        const QString condition = WeatherCode::description(code).toLower();
+        const Layout l = test::placed(face, size, forecast.clock.now());
+        const QString sign = test::shownText(l, QStringLiteral("neon.sign"));
+        EXPECT_EQ(QString(sign).replace(QLatin1Char('\n'), QLatin1Char(' ')), condition) << code;
+        expectInside(l, size, condition.toStdString());
+        // The widget as the desktop draws it, in its chrome.
+        FaceEnvironment sample = PreviewRenderer::sampleEnvironment(false);
+        sample.weather = &forecast.service;
+        const View widget = PreviewRenderer::standardWidget(WidgetKind::weather, Skin::neon, sample, false);
+        for (double scale : {1.0, 2.0}) {
+            view::DrawnTextLog log;
+            const QImage drawn = view::renderImage(widget, size, scale, PreviewRenderer::renderOptions(scale));
+            test::keep(drawn, QStringLiteral("neon-weather-%1@%2x.png").arg(code).arg(scale));
+            EXPECT_TRUE(log.texts().filter(QChar(0x2026)).isEmpty()) << condition.toStdString() << " at " << scale << ": "
+                                                                    << log.texts().join(" | ").toStdString();
+        }
+    }
 }
 
 TEST(NeonLists, AsManyRowsAsFitWhole) {

@@ -9,16 +9,11 @@
 #include "main/skins/grove/GrovePalette.h"
 #include "main/skins/neon/NeonPalette.h"
 #include "main/tools/PreviewRenderer.h"
-#include "platform/Clock.h"
-#include "platform/net/HttpClient.h"
 #include "platform/view/Layout.h"
+#include "tests/support/CannedForecast.h"
 #include "tests/support/KeptPictures.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace kb {
 namespace {
@@ -32,49 +27,6 @@ struct State {
     bool isDay;
 };
 const State clearDay{"clear-day", 0, true}, rainyNight{"rainy-night", 61, false}, thunderstorm{"thunderstorm", 95, true};
-
-// Answers the weather service at once: Lisbon, then a week whose first day has the state's weather.
-class CannedHttp : public HttpClient {
-public:
-    explicit CannedHttp(State state) : state_(state) {}
-    void get(const QUrl& url, QObject*, Callback done) override {
-        if (url.path().endsWith(QLatin1String("/search"))) {
-            done({true, 200, R"({"results":[{"name":"Lisbon","latitude":38.72,"longitude":-9.14}]})", {}});
-            return;
-        }
-        const QDate first = Clock::shared().now().date();
-        QJsonArray days, codes, highs, lows;
-        const int week[7] = {state_.code, 2, 61, 95, 71, 45, 3};
-        for (int i = 0; i < 7; ++i) {
-            days.append(first.addDays(i).toString(Qt::ISODate));
-            codes.append(week[i]);
-            highs.append(21 - i);
-            lows.append(12 - i);
-        }
-        const QJsonObject forecast{
-            {"utc_offset_seconds", 0},
-            {"current", QJsonObject{{"temperature_2m", 18.4}, {"apparent_temperature", 17.0},
-                                    {"weather_code", state_.code}, {"is_day", state_.isDay ? 1 : 0}}},
-            {"daily", QJsonObject{{"time", days}, {"weather_code", codes}, {"temperature_2m_max", highs},
-                                  {"temperature_2m_min", lows}}},
-        };
-        done({true, 200, QJsonDocument(forecast).toJson(QJsonDocument::Compact), {}});
-    }
-
-private:
-    State state_;
-};
-
-struct Forecast {
-    FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(9, 41))};
-    WeatherService service;
-    explicit Forecast(State state) : service(std::make_shared<CannedHttp>(state), nullptr, nullptr) {
-        Clock::setShared(&clock);
-        service.setInputs({[] { return QStringLiteral("Lisbon"); }, [] { return false; }});
-        service.start();
-    }
-    ~Forecast() { Clock::setShared(nullptr); }
-};
 
 struct Probe {
     QImage image;
@@ -100,7 +52,7 @@ constexpr double scale = 2;
 // The skin's weather widget for the state, rendered as the desktop draws it; `symbolId` names the
 // symbol's frame (empty: the face shows none).
 Probe probe(Skin skin, State state, const char* symbolId) {
-    Forecast forecast(state);
+    test::CannedForecast forecast(state.code, state.isDay);
     EXPECT_TRUE(forecast.service.snapshot());
     FaceEnvironment env = PreviewRenderer::sampleEnvironment(false);
     env.weather = &forecast.service;

@@ -53,17 +53,20 @@ QImage picture(const View& v, QSize size = QSize(320, 90)) {
     return image;
 }
 
-TEST(Wordmark, ThirteenSkinsDrawTheirOwnAndTheRestShowTheirTitle) {
+// Every skin draws its own wordmark: lettering at a size that follows the scale.
+TEST(Wordmark, EverySkinDrawsItsOwn) {
     for (Skin s : allSkins) {
-        const bool own = std::find(kMinimalAndModern.begin(), kMinimalAndModern.end(), s) != kMinimalAndModern.end();
-        if (own) {
-            EXPECT_TRUE(hasOwnWordmark(s)) << rawValue(s).toStdString();
+        std::vector<double> widths;
+        for (double size : {10.92, 20.0, 30.0}) {
+            const QRectF box = layout(skinWordmark(s, size), QSizeF(600, 200)).root().rect;
+            EXPECT_GT(box.width(), size) << rawValue(s).toStdString() << " " << size;
+            EXPECT_GT(box.height(), size / 2) << rawValue(s).toStdString() << " " << size;
+            EXPECT_LT(box.width(), 600) << rawValue(s).toStdString() << " " << size;
+            widths.push_back(box.width());
         }
-        if (!hasOwnWordmark(s)) {
-            const auto runs = texts(s, 20);
-            ASSERT_EQ(runs.size(), 1u) << rawValue(s).toStdString();
-            EXPECT_EQ(runs[0].text, title(s));
-        }
+        // Fonts with a floor keep their size at the small scales; the largest is wider still.
+        EXPECT_TRUE(std::is_sorted(widths.begin(), widths.end()) && widths.back() > widths.front()) << rawValue(s).toStdString();
+        EXPECT_FALSE(texts(s, 20).empty()) << rawValue(s).toStdString();
     }
 }
 

@@ -331,7 +331,9 @@ View Events::content(const std::optional<QString>& status, const std::vector<Row
             lines.push_back(hstack(VAlign::top, 7, {
                                 Orb{r.color}.body().frame(11, 11).padding(Edge::top, 2).id(QStringLiteral("aero.events.dot")),
                                 vstack(HAlign::leading, 0, {
-                                    text(r.title).font(lucida(11, true)).lineLimit(1).id(QStringLiteral("aero.events.name")),
+                                    // A title a little too long narrows before it is cut.
+                                    text(r.title).font(lucida(11, true)).lineLimit(1).minimumScaleFactor(0.9)
+                                        .id(QStringLiteral("aero.events.name")),
                                     text(r.when).font(lucida(10.5)).foreground(soft).lineLimit(1).id(QStringLiteral("aero.events.when")),
                                 }),
                             })

@@ -42,7 +42,7 @@ void icon(QPainter& p, const QString& symbol, const QString& label, QPointF c) {
 }
 
 void menuTitles(QPainter& p, double x, double y) {
-    glyph(p, QStringLiteral("applelogo"), 14, QPointF(x + 18, y), black);
+    glyph(p, mark(), 14, QPointF(x + 18, y), black);
     const QStringList titles = menus();
     double at = x + 40;
     for (const QString& title : titles) {
@@ -61,7 +61,7 @@ Layout layout(const std::vector<ornament::Item>& items) {
     Layout out{
         .menuBar = bar,
         .rule = QRectF(bar.left(), bar.bottom(), bar.width(), 1),
-        .apple = QPointF(bar.left() + 18, bar.center().y()),
+        .mark = QPointF(bar.left() + 18, bar.center().y()),
         .menus = {},
         .time = QPointF(bar.right() - 12, bar.center().y()),
         .disk = QPointF(b.right() + 46, b.top() + 16),

@@ -1,6 +1,6 @@
 #pragma once
 // The classic skin's desktop ornament: the space around its widgets becomes a one-bit desktop, with
-// a white menu bar (apple, four menu titles, the time) above them and the disk and trash icons to
+// a white menu bar (our mark, four menu titles, the time) above them and the disk and trash icons to
 // their right. Drawn under the decoration's inverse clip.
 #include "main/core/Skin.h"
 #include "main/faces/kit/OrnamentGeometry.h"
@@ -16,8 +16,8 @@ namespace kb::ClassicSkin::Desk {
 
 // "File", "Edit", "View", "Special".
 QStringList menus();
-// The apple and the menu titles, in black, along the centre line `y` of a bar whose left edge is
-// at `x` (the apple 18 points in, the first title 40).
+// The mark and the menu titles, in black, along the centre line `y` of a bar whose left edge is
+// at `x` (the mark 18 points in, the first title 40).
 void menuTitles(QPainter& p, double x, double y);
 // A desktop icon centred on `c`: the symbol in black with a white edge offset down and right, over
 // its label on a white box.
@@ -31,7 +31,7 @@ ornament::Text time(const QDateTime& now);
 struct Layout {
     QRectF menuBar;                 // 22 high, 12 wider than the group on each side, 22 above it
     QRectF rule;                    // 1 high under the bar
-    QPointF apple;                  // the apple's centre
+    QPointF mark;                   // the mark's centre
     std::array<QPointF, 4> menus;   // the leading-edge centre of each title
     QPointF time;                   // the time's trailing-edge centre
     QPointF disk, trash;            // the icons' centres

@@ -1,4 +1,4 @@
-// The classic wordmark: the apple and the name in a small white window with a hard shadow. Its
+// The classic wordmark: our mark and the name in a small white window with a hard shadow. Its
 // border and shadow keep their point sizes at every scale.
 #include "main/faces/kit/WordmarkKit.h"
 #include "main/skins/classic/ClassicPalette.h"
@@ -11,8 +11,8 @@ using namespace view;
 View wordmark(double s) {
     const QColor black(Qt::black), white(Qt::white);
     return hstack(VAlign::center, 0.25 * s, {
-               symbol(QStringLiteral("applelogo")).font(Wordmark::exactSystem(0.6 * s)).foreground(black)
-                   .id(QStringLiteral("classic.wordmark.apple")),
+               symbol(mark()).font(Wordmark::exactSystem(0.6 * s)).foreground(black)
+                   .id(QStringLiteral("classic.wordmark.mark")),
                Wordmark::word(QStringLiteral("Classic"), Wordmark::clamped("Silom", 0.8 * s), black)
                    .id(QStringLiteral("classic.wordmark.name")),
            })

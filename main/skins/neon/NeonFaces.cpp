@@ -352,6 +352,15 @@ std::vector<WeatherDay> Weather::forecast(const std::vector<WeatherDay>& days) {
     return out;
 }
 
+namespace {
+// A long condition is read whole: its words wrap to a second line ("partly / cloudy"), and a word
+// wider than the column ("thunderstorms") narrows rather than being broken or cut.
+View conditionSign(const QString& condition) {
+    const int words = int(condition.split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
+    return Sign{.text = condition, .size = 24, .color = pink(), .lines = std::clamp(words, 1, 2), .minimumScale = 0.75}.body();
+}
+}  // namespace
+
 View Weather::body() const {
     const auto& snapshot = weather->snapshot();
     if (!snapshot) {
@@ -382,7 +391,7 @@ View Weather::body() const {
                zstack({sky}).frame({.width = 80}).id(QStringLiteral("neon.weather.sky")),
                vstack(HAlign::leading, 0, {
                    ChromeNumber{Units::degrees(s.temperature), 54}.body(),
-                   Sign{WeatherCode::description(s.code).toLower(), 24, pink()}.body(),
+                   conditionSign(WeatherCode::description(s.code).toLower()),
                    text(s.place.toUpper()).font(caps(10.5)).tracking(1.2).foreground(soft).lineLimit(1)
                        .id(QStringLiteral("neon.weather.place")),
                }),

@@ -35,6 +35,7 @@ View lit(const Sign& s) {
         .font(script(s.size))
         .foreground(s.color)
         .lineLimit(std::max(s.lines, 1))
+        .minimumScaleFactor(s.minimumScale)
         .id(QStringLiteral("neon.sign"))
         .rotation(s.tilt)
         .padding(Edge::top, -Sign::lineTrimTop * s.size)
@@ -103,7 +104,9 @@ public:
     std::shared_ptr<const MotionPlate> plate(QSize size, double scale) const override {
         return std::make_shared<SignPlate>(sign_, size, scale);
     }
-    auto value() const { return std::tuple(sign_.text, sign_.size, sign_.color.rgba(), sign_.tilt, sign_.lines); }
+    auto value() const {
+        return std::tuple(sign_.text, sign_.size, sign_.color.rgba(), sign_.tilt, sign_.lines, sign_.minimumScale);
+    }
     QMarginsF spill() const override { return spill_; }
 
 private:

@@ -26,6 +26,9 @@ struct Sign {
     // Lines the lettering may wrap to where the sign has the room; a sign is one line unless a
     // face gives it more (a status line longer than the face is wide).
     int lines = 1;
+    // How far the lettering may narrow before it is cut (1: not at all), for a word wider than
+    // the face gives the sign.
+    double minimumScale = 1;
 
     static constexpr double period = 11;
     // The script face we ship sets its lines 1.45 em apart, a quarter more than a sign painter's
