@@ -32,6 +32,7 @@ Outcome run(const QString& program, const QStringList& args, const QProcessEnvir
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(program, args);
+    p.closeWriteChannel();  // nothing may wait for an answer
     Outcome r;
     if (!p.waitForFinished(60000)) {
         p.kill();
@@ -55,10 +56,12 @@ struct Home {
         env.insert("HOME", dir.filePath("home"));
         env.insert("XDG_DATA_HOME", data);
         env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-        // A desktop xdg-open does not know: it opens files through the entries itself.
+        // A desktop xdg-open does not know: it opens files through the entries itself, and, failing
+        // that, starts no browser.
         for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
-                                 "BROWSER", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"})
+                                 "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"})
             env.remove(name);
+        env.insert("BROWSER", "false");
         return env;
     }
     QString standIn(const QString& folder) const {
