@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace kb::DesktopEntries {
 
@@ -79,14 +80,17 @@ std::optional<QStringList> splitExec(const QString& exec) {
     return args;
 }
 
-QString quoteExecArgument(const QString& argument) {
-    QString out = QStringLiteral("\"");
+QString execArgument(const QString& argument) {
+    // The desktop-entry format's reserved characters: an argument with one of them must be quoted.
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    const bool quoted = argument.isEmpty() || std::any_of(argument.cbegin(), argument.cend(), [](QChar c) { return reserved.contains(c); });
+    QString out = quoted ? QStringLiteral("\"") : QString();
     for (const QChar c : argument) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\') out += '\\';
+        if (quoted && (c == '"' || c == '`' || c == '$' || c == '\\')) out += '\\';
         else if (c == '%') out += '%';
         out += c;
     }
-    return out + '"';
+    return quoted ? out + '"' : out;
 }
 
 QString escapeValue(const QString& value) {

@@ -20,9 +20,11 @@ QString find(const QString& desktopId, const QStringList& folders = applicationF
 // ("%%" becomes "%", inside quotes too); nullopt when the value is malformed (an unterminated quote).
 std::optional<QStringList> splitExec(const QString& exec);
 
-// One argument written for an Exec value so that splitExec gives it back unchanged: in double
-// quotes, with " ` $ \ escaped and % doubled.
-QString quoteExecArgument(const QString& argument);
+// One argument written for an Exec value so that splitExec gives it back unchanged: % doubled,
+// and in double quotes with " ` $ \ escaped only when it holds a character the format reserves
+// (a blank, a quote, a shell character). Launchers that take the first word as it stands, as
+// xdg-open does on desktops it does not know, then still find a plain path.
+QString execArgument(const QString& argument);
 // A value as a desktop file stores it: backslashes doubled, line breaks and tabs escaped, a
 // leading space kept as \s (parse reads it back).
 QString escapeValue(const QString& value);

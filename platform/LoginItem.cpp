@@ -72,7 +72,7 @@ QByteArray LoginItem::entryText(const QString& program) {
                           "Terminal=false\n"
                           "X-GNOME-Autostart-enabled=true\n")
         .arg(QString::fromLatin1(BundleInfo::kDefaultIdentifier),
-             DesktopEntries::escapeValue(DesktopEntries::quoteExecArgument(program)))
+             DesktopEntries::escapeValue(DesktopEntries::execArgument(program)))
         .toUtf8();
 }
 

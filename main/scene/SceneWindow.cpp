@@ -4,8 +4,10 @@
 #include "platform/x11/WindowLevels.h"
 #include "platform/x11/WindowPixels.h"
 
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWindow>
 #include <cstdlib>
 
@@ -105,7 +107,11 @@ SceneWindow::Composed SceneWindow::compose(Skin skin, const std::vector<ornament
 }
 
 void SceneWindow::present(Skin skin, const std::vector<ornament::Item>& items, const QRect& screen, bool composited) {
-    const double ratio = windowHandle() ? windowHandle()->devicePixelRatio() : devicePixelRatioF();
+    // Drawn for the screen the window is going to: until it has been moved there, the window
+    // reports the scale of wherever it was (for a new window, the main screen), and a picture of
+    // another scale would show tiled or cut.
+    const QScreen* target = QGuiApplication::screenAt(screen.center());
+    const double ratio = target ? target->devicePixelRatio() : devicePixelRatioF();
     Composed composed = compose(skin, items, screen.size(), ratio, composited);
     // Nothing drawn (or, without a compositor, nothing opaque enough to shape): no window at all.
     if (composed.area.isEmpty()) return withdraw();

@@ -30,7 +30,8 @@ public:
     SceneWindow();
 
     // Shows the ornament of `skin` around `items` (local to `screen`, Qt coordinates) in a window
-    // covering what the ornament drew; hides the window when nothing is drawn.
+    // covering what the ornament drew, drawn at the scale of that screen; hides the window when
+    // nothing is drawn.
     void present(Skin skin, const std::vector<ornament::Item>& items, const QRect& screen, bool composited);
     void withdraw();
 

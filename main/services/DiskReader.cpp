@@ -72,7 +72,6 @@ bool isSystemTree(const QString& mp) {
 }
 
 QString lastComponent(const QString& path) {
-    if (path == QLatin1String("/")) return path;
     QString p = path;
     while (p.size() > 1 && p.endsWith(QLatin1Char('/'))) p.chop(1);
     const auto slash = p.lastIndexOf(QLatin1Char('/'));
@@ -180,7 +179,8 @@ std::vector<DiskInfo> DiskReader::read(const QString& root, const StatFunction& 
             const QString dev = QFileInfo(sysroot::path(root, m.source)).canonicalFilePath();
             if (!dev.isEmpty()) label = labels.value(dev);
         }
-        d.name = !label.isEmpty() ? label : withoutControls(lastComponent(m.mountPoint));
+        // The computer's own disk is named as the desktop names it, not "/".
+        d.name = !label.isEmpty() ? label : d.isRoot ? QStringLiteral("Hard Disk") : withoutControls(lastComponent(m.mountPoint));
         out.push_back(std::move(d));
     }
     std::stable_sort(out.begin(), out.end(), [](const DiskInfo& a, const DiskInfo& b) {

@@ -5,7 +5,8 @@
 // mounted from their own root (not bind mounts of a sub-folder) outside the system's own trees
 // (/proc, /sys, /dev, /run except /run/media, /boot, /efi, /snap), and network file systems. Read-only
 // images (squashfs) are left out, and a device mounted twice is listed once. Names are
-// file-system labels (/dev/disk/by-label), else the last component of the mount point.
+// file-system labels (/dev/disk/by-label), else "Hard Disk" for the root file system and the last
+// component of the mount point for the others.
 #include "platform/proc/VolumeStat.h"
 
 #include <QString>

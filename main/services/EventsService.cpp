@@ -49,6 +49,8 @@ QString eventRowId(const QString& identifier, const QDateTime& start) {
 
 QStringList EventsService::storedExcludedCalendars() { return AppSettings::shared().excludedCalendars(); }
 
+QString EventsService::calendarFolder() const { return store_ ? store_->ownFolder() : QString(); }
+
 EventsService& EventsService::shared() {
     static auto* service = new EventsService(&CalendarStore::shared());
     return *service;

@@ -69,6 +69,8 @@ public:
     const std::vector<EventRow>& events() const { return events_; }
     const std::vector<EventCalendar>& calendars() const { return calendars_; }
     const std::optional<QString>& status() const { return status_; }
+    // The folder of the user's own calendar files, which the service reads beside Evolution's.
+    QString calendarFolder() const;
 
     // Asks for access once; later calls do nothing.
     void start();

@@ -1,8 +1,10 @@
 #include "main/services/PhotoRotator.h"
 
+#include "platform/PictureFiles.h"
 #include "platform/view/Timeline.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QImageReader>
@@ -16,9 +18,14 @@ namespace kb {
 
 namespace {
 
-// Decodes a picture no larger than kMaxImageSide on its long side; a null image when unreadable.
+// Decodes a picture no larger than kMaxImageSide on its long side; a null image when it cannot be
+// read whole (a cut-off JPEG would show its missing part grey).
 QImage decodeBounded(const QString& file) {
-    QImageReader reader(file);
+    QFile device(file);
+    if (!device.open(QIODevice::ReadOnly)) return {};
+    QImageReader reader(&device);
+    if (!PictureFiles::whole(device, reader.format()) || !device.seek(0)) return {};
+    reader.setDevice(&device);  // anew: the check read past what the reader had looked at
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.isValid() && std::max(size.width(), size.height()) > PhotoRotator::kMaxImageSide)
@@ -87,11 +94,22 @@ void PhotoRotator::next() {
 void PhotoRotator::load(const QString& file) {
     const quint64 sequence = ++loadSequence_;
     auto* watcher = new QFutureWatcher<QImage>(this);
-    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, sequence] {
+    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, sequence, file] {
         watcher->deleteLater();
-        if (sequence == loadSequence_) setImage(watcher->result());
+        if (sequence != loadSequence_) return;
+        QImage image = watcher->result();
+        if (image.isNull()) return skip(file);
+        shown_ = file;
+        setImage(std::move(image));
     });
     watcher->setFuture(QtConcurrent::run(decodeBounded, file));
+}
+
+void PhotoRotator::skip(const QString& file) {
+    files_.removeAll(file);
+    // The picture on show stays until another one is decoded, and is not chosen again at once.
+    if (!files_.isEmpty()) last_ = shown_;
+    next();
 }
 
 void PhotoRotator::setImage(QImage image) {

@@ -32,7 +32,8 @@ public:
     static QStringList images(const std::optional<QString>& folder);
 
     // The picture shown now; null while there is none. A newly chosen picture replaces it once
-    // decoded; a file that cannot be decoded leaves it null until the next choice.
+    // decoded. A file that cannot be decoded whole (not a picture, cut off) leaves the listed files
+    // and another one is chosen at once; with none left the picture is null.
     const QImage& image() const { return image_; }
     const QStringList& files() const { return files_; }
     const std::optional<QString>& folder() const { return folder_; }
@@ -50,11 +51,13 @@ signals:
 private:
     void setImage(QImage image);
     void load(const QString& file);
+    void skip(const QString& file);
 
     QImage image_;
     QStringList files_;
     std::optional<QString> folder_;
     std::optional<QString> last_;
+    std::optional<QString> shown_;  // the file `image_` came from
     QTimer timer_;
     std::function<qsizetype(qsizetype)> random_;
     quint64 loadSequence_ = 0;  // a decode finishing after a newer choice is dropped

@@ -42,6 +42,7 @@ SettingsActions& SettingsActions::shared() {
 void SettingsActions::watchShared() {
     connect(&WidgetManager::shared(), &WidgetManager::controllersChanged, this, &SettingsActions::changed);
     connect(&EventsService::shared(), &EventsService::calendarsChanged, this, &SettingsActions::changed);
+    connect(&EventsService::shared(), &EventsService::statusChanged, this, &SettingsActions::changed);
     connect(&Updater::shared(), &Updater::changed, this, &SettingsActions::changed);
 }
 
@@ -76,6 +77,13 @@ void SettingsActions::installUpdate() { Updater::shared().install(); }
 void SettingsActions::quit() { QCoreApplication::quit(); }
 
 std::vector<EventCalendar> SettingsActions::calendars() const { return EventsService::shared().calendars(); }
+
+std::optional<QString> SettingsActions::calendarFolder() const {
+    const EventsService& events = EventsService::shared();
+    // Its status text stands until it has read the calendars.
+    if (events.status()) return std::nullopt;
+    return events.calendarFolder();
+}
 int SettingsActions::widgetCount() const { return static_cast<int>(WidgetManager::shared().controllers().size()); }
 
 UpdaterState SettingsActions::updater() const {

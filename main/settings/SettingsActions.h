@@ -62,6 +62,9 @@ public:
 
     // What the tab shows.
     virtual std::vector<EventCalendar> calendars() const;  // the iCalendar sources the events service reads
+    // The folder of calendar files the events service reads, once it has read them (an Events
+    // widget starts it); nullopt before.
+    virtual std::optional<QString> calendarFolder() const;
     virtual int widgetCount() const;
     virtual UpdaterState updater() const;
     virtual QString appVersion() const;  // CFBundleShortVersionString, "1.0" when absent

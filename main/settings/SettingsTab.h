@@ -94,6 +94,7 @@ private:
     SettingsRow* accentRow_ = nullptr;
     SettingsGroup* events_ = nullptr;
     std::vector<EventCalendar> shownCalendars_;
+    std::optional<QString> shownCalendarFolder_;
     QList<QWidget*> eventRows_;
     SettingsGroup* updates_ = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "main/settings/SettingsTabPieces.h"
 #include "platform/view/Layout.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -47,6 +48,14 @@ protected:
         QLineEdit::paintEvent(e);
     }
 };
+
+// Where the events service looks for calendar files, the home folder written as "~".
+QString noCalendarsText(QString folder) {
+    const QString home = QDir::homePath();
+    if (home.size() > 1 && folder.startsWith(home + QLatin1Char('/'))) folder = QLatin1Char('~') + folder.mid(home.size());
+    return QStringLiteral("No calendar files found. Kestrelboard reads the .ics files in %1 and Evolution's local calendars")
+        .arg(folder);
+}
 
 Button* symbolButton(const QString& symbol, const QString& help, std::function<void()> action) {
     auto* b = new Button({QString(), symbol}, ButtonStyle::ghost, std::move(action));
@@ -98,7 +107,7 @@ void SettingsTab::buildEvents() {
     events_ = addGroup(QStringLiteral("Events"));
     rebuildEventRows();
     refreshers_.push_back([this] {
-        if (actions_.calendars() != shownCalendars_) rebuildEventRows();
+        if (actions_.calendars() != shownCalendars_ || actions_.calendarFolder() != shownCalendarFolder_) rebuildEventRows();
     });
 }
 
@@ -110,10 +119,12 @@ void SettingsTab::rebuildEventRows() {
     }
     eventRows_.clear();
     shownCalendars_ = actions_.calendars();
+    shownCalendarFolder_ = actions_.calendarFolder();
     if (shownCalendars_.empty()) {
-        eventRows_ << addRow(events_, new SettingsRow(QStringLiteral("Calendars"),
-                                                     QStringLiteral("Add an Events widget, which reads your calendar files, to choose calendars"),
-                                                     nullptr, false));
+        // Once the service has looked and found nothing, the row says where calendars go.
+        const QString subtitle = shownCalendarFolder_ ? noCalendarsText(*shownCalendarFolder_)
+                                                      : QStringLiteral("Add an Events widget, which reads your calendar files, to choose calendars");
+        eventRows_ << addRow(events_, new SettingsRow(QStringLiteral("Calendars"), subtitle, nullptr, false));
         return;
     }
     for (size_t i = 0; i < shownCalendars_.size(); ++i) {

@@ -199,7 +199,7 @@ void WidgetController::dragEnded() {
 // saved. A widget whose display has just gone keeps the window manager's move, unsaved: it is about
 // to wait, hidden, for its display.
 void WidgetController::movedByOthers() {
-    if (detached_ || displayAbsent()) return;
+    if (detached_ || (displayAbsent() && !standingIn_)) return;
     panel_->restorePlace();
 }
 
@@ -228,14 +228,15 @@ void WidgetController::rememberDisplay() {
     config_.displayOffset = memory->offset;
 }
 
-void WidgetController::syncDisplay() {
+void WidgetController::syncDisplay(bool allGone) {
     using A = WidgetGeometry::DisplaySync::Action;
-    const auto step =
-        WidgetGeometry::syncDisplay(config_.display, config_.displayOffset, detached_, ScreenModel::current().screens);
+    const auto step = WidgetGeometry::syncDisplay(config_.display, config_.displayOffset, detached_,
+                                                  ScreenModel::current().screens, allGone, config_.size());
     switch (step.action) {
     case A::ensureVisible: ensureVisible(); return;
     case A::detach:
         detached_ = true;
+        standingIn_ = false;
         panel_->hide();
         return;
     case A::stayDetached: return;
@@ -243,6 +244,7 @@ void WidgetController::syncDisplay() {
         if (step.origin) moveOriginTo(*step.origin);
         showPanel();
         detached_ = false;
+        standingIn_ = displayAbsent();
         ensureVisible();
         return;
     }

@@ -80,7 +80,9 @@ public:
     // Records the display the widget's stored place lies on. A widget whose remembered display is
     // absent keeps what it remembers.
     void rememberDisplay();
-    void syncDisplay();
+    // Re-matches the widget with the displays; `allGone`: every remembered display of the desktop
+    // is absent, and a widget waiting for one stands in on the main screen (WidgetGeometry::syncDisplay).
+    void syncDisplay(bool allGone = false);
     // Fades (alpha 0.18) or hides (alpha 0) the window in 0.25 s; a faded window lets clicks through.
     void setFaded(bool faded, bool hide);
     void close();
@@ -128,6 +130,7 @@ private:
     bool unexposed_ = false;
     bool covered_ = false;
     bool detached_ = false;
+    bool standingIn_ = false;  // shown on the main screen while its display is absent
     bool faded_ = false;
     double alpha_ = 1.0;
     double toolbarOpacity_ = 0;

@@ -166,8 +166,20 @@ std::optional<DisplayMemory> remember(const QRectF& f, const WidgetPlacement::Sc
     return DisplayMemory{s->id, QPointF(f.x() - s->frame.x(), f.y() - s->frame.y())};
 }
 
+bool rememberedDisplaysAllGone(const std::vector<std::optional<QString>>& remembered,
+                               const WidgetPlacement::Screens& screens) {
+    bool any = false;
+    for (const auto& display : remembered) {
+        if (!display) continue;
+        any = true;
+        for (const auto& s : screens.list)
+            if (s.id == *display) return false;
+    }
+    return any && !screens.list.empty();
+}
+
 DisplaySync syncDisplay(const std::optional<QString>& display, const std::optional<QPointF>& offset, bool detached,
-                        const WidgetPlacement::Screens& screens) {
+                        const WidgetPlacement::Screens& screens, bool allGone, const QSizeF& size) {
     using A = DisplaySync::Action;
     if (!display) return {A::ensureVisible, std::nullopt};
     const WidgetPlacement::Screen* screen = nullptr;
@@ -176,6 +188,14 @@ DisplaySync syncDisplay(const std::optional<QString>& display, const std::option
             screen = &s;
             break;
         }
+    if (!screen && allGone) {
+        if (!detached) return {A::ensureVisible, std::nullopt};
+        DisplaySync step{A::reattach, std::nullopt};
+        const WidgetPlacement::Screen* main = screens.mainOrFirst();
+        if (!offset || !main) return step;
+        step.origin = keptInside(QRectF(main->frame.topLeft() + *offset, size), main->visibleFrame);
+        return step;
+    }
     if (!screen) return {detached ? A::stayDetached : A::detach, std::nullopt};
     if (!detached) return {A::ensureVisible, std::nullopt};
     DisplaySync step{A::reattach, std::nullopt};

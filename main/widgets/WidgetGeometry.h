@@ -80,6 +80,12 @@ struct DisplayMemory {
 // What a widget lying at `widgetFrame` remembers (nullopt when it lies on no screen).
 std::optional<DisplayMemory> remember(const QRectF& widgetFrame, const WidgetPlacement::Screens& screens);
 
+// Whether the widgets wait for displays that are all gone (every display renamed, a desktop carried
+// to another computer): some widget remembers a display, and none of the displays remembered is
+// attached. They are then shown on the main screen instead of waiting hidden.
+bool rememberedDisplaysAllGone(const std::vector<std::optional<QString>>& remembered,
+                               const WidgetPlacement::Screens& screens);
+
 // One step of re-matching a widget with the displays after the screens changed.
 struct DisplaySync {
     enum class Action {
@@ -91,8 +97,12 @@ struct DisplaySync {
     Action action = Action::ensureVisible;
     std::optional<QPointF> origin;  // reattach only
 };
+// With `allGone` (rememberedDisplaysAllGone) a widget whose display is absent is not hidden: it
+// stands in on the main screen, at its offset from that screen's origin kept inside the visible
+// frame (`size` is the widget's), and keeps what it remembers, so it returns when its display does.
 DisplaySync syncDisplay(const std::optional<QString>& display, const std::optional<QPointF>& offset,
-                        bool detached, const WidgetPlacement::Screens& screens);
+                        bool detached, const WidgetPlacement::Screens& screens, bool allGone = false,
+                        const QSizeF& size = {});
 
 // A window's top-left position (Qt coordinates, logical pixels) limited to what X11 can hold at
 // `devicePixelRatio`; NaN becomes 0.

@@ -4,6 +4,7 @@
 #include "main/services/ActivityTracker.h"
 #include "main/services/SystemMonitor.h"
 #include "main/widgets/ScreenModel.h"
+#include "main/widgets/WidgetGeometry.h"
 #include "main/widgets/WidgetPanel.h"
 #include "platform/UserDefaults.h"
 #include "platform/x11/WindowLevels.h"
@@ -37,7 +38,7 @@ void WidgetManager::load() {
     unread_ = complete ? QJsonValue(QJsonValue::Undefined) : stored;
     emit controllersChanged();
     demandChanged();
-    if (hooks.refreshScene) hooks.refreshScene();
+    ensureAllVisible();  // widgets of displays that are all gone stand in on the main screen
 }
 
 WidgetController* WidgetManager::open(const WidgetConfig& config) {
@@ -127,6 +128,8 @@ bool WidgetManager::applyPreset(Skin skin, const std::vector<WidgetConfig>& plac
     if (withWallpaper && hooks.applyWallpaper)
         hooks.applyWallpaper(skin, QGuiApplication::screens().size() >= 2 ? QList<QScreen*>{target} : QList<QScreen*>{});
     save();
+    // Widgets that stood in for displays all gone wait, hidden, now that this one has its own.
+    ensureAllVisible();
     demandChanged();
     if (hooks.syncAppearance) hooks.syncAppearance();
     return true;
@@ -148,6 +151,7 @@ bool WidgetManager::applySaved(const std::vector<WidgetConfig>& placed, std::opt
         hooks.applyWallpaper(*wallpaperSkin,
                              QGuiApplication::screens().size() >= 2 ? QList<QScreen*>{target} : QList<QScreen*>{});
     save();
+    ensureAllVisible();
     demandChanged();
     return true;
 }
@@ -181,7 +185,10 @@ void WidgetManager::setEditing(bool on) {
 }
 
 void WidgetManager::ensureAllVisible() {
-    for (const auto& c : controllers_) c->syncDisplay();
+    std::vector<std::optional<QString>> remembered;
+    for (const auto& c : controllers_) remembered.push_back(c->config().display);
+    const bool allGone = WidgetGeometry::rememberedDisplaysAllGone(remembered, ScreenModel::current().screens);
+    for (const auto& c : controllers_) c->syncDisplay(allGone);
     if (hooks.refreshScene) hooks.refreshScene();
 }
 

@@ -65,7 +65,7 @@ public:
 
     // The screen an operation works on: `given`, else the main screen, else none.
     QScreen* targetScreen(QScreen* given = nullptr) const;
-    // The widgets that belong to `screen`, in list order (every widget with fewer than two screens).
+    // The widgets that belong to `screen`, in list order (WidgetPlacement::belongsTo).
     std::vector<WidgetController*> controllers(QScreen* screen) const;
     // Closes and drops the widgets of `screen`; neither saves nor reports demand.
     void removeAll(QScreen* screen);

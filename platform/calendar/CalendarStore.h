@@ -71,6 +71,8 @@ public:
 
     // The folders the user added (replaces the previous list; rescans).
     void setUserFolders(const QStringList& folders);
+    // Our own folder of calendar files (it never changes; any thread).
+    QString ownFolder() const { return locations_.ownFolder; }
 
     // Asks for access. Local files need no grant: the answer is yes, delivered on the next turn
     // of the event loop. A subclass may answer otherwise.

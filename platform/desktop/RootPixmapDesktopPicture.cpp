@@ -159,10 +159,10 @@ QStringList RootPixmapDesktopPicture::set(const QList<PictureAssignment>& assign
                 all << PictureAssignment{s, record.screens.value(recordKey(s)).toString()};
 
     const QSize size(x.root->width_in_pixels, x.root->height_in_pixels);
-    QStringList errors;
-    const QImage picture = compose(size, all, &errors);
+    QStringList allErrors;
+    const QImage picture = compose(size, all, &allErrors);
     if (picture.isNull()) return failAll(QStringLiteral("out of memory for the root picture"));
-    errors = errors.mid(0, assignments.size());
+    const QStringList errors = allErrors.mid(0, assignments.size());
     if (std::all_of(errors.cbegin(), errors.cend(), [](const QString& e) { return !e.isEmpty(); })) return errors;
 
     const xcb_pixmap_t pixmap = xcb_generate_id(c);
@@ -170,30 +170,50 @@ QStringList RootPixmapDesktopPicture::set(const QList<PictureAssignment>& assign
             c, xcb_create_pixmap_checked(c, x.root->root_depth, pixmap, root, uint16_t(size.width()), uint16_t(size.height())))})
         return failAll(QStringLiteral("the X server refused a pixmap of the screen's size"));
     const xcb_gcontext_t gc = xcb_generate_id(c);
-    xcb_create_gc(c, gc, pixmap, 0, nullptr);
+    const uint32_t gcValues[] = {x.root->black_pixel, 0};
+    xcb_create_gc(c, gc, pixmap, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, gcValues);
+
+    // What the root shows now stays outside the screens being set: the current root picture,
+    // whoever set it, else black, as an X server shows a root without one.
+    const xcb_rectangle_t everything{0, 0, uint16_t(size.width()), uint16_t(size.height())};
+    xcb_poly_fill_rectangle(c, pixmap, gc, 1, &everything);
+    const xcb_pixmap_t oldRoot = pixmapProperty(c, root, atoms.rootPmap);
+    const xcb_pixmap_t oldEsetroot = pixmapProperty(c, root, atoms.esetroot);
+    if (const xcb_pixmap_t shown = oldRoot != XCB_NONE ? oldRoot : oldEsetroot; shown != XCB_NONE) {
+        const x11::Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, shown), nullptr));
+        if (g && g->depth == x.root->root_depth)
+            xcb_copy_area(c, shown, pixmap, gc, 0, 0, 0, 0, std::min<uint16_t>(g->width, everything.width),
+                          std::min<uint16_t>(g->height, everything.height));
+    }
+
+    // The screens drawn now, each in its own rectangle.
     const bool swap = (xcb_get_setup(c)->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST) !=
                       (QSysInfo::ByteOrder == QSysInfo::BigEndian);
-    const qsizetype stride = qsizetype(size.width()) * 4;
     const qsizetype maxBytes = qsizetype(xcb_get_maximum_request_length(c)) * 4 - 64;
-    const int rowsPerChunk = int(std::clamp<qsizetype>(maxBytes / stride, 1, 256));
     QByteArray chunk;
-    for (int y = 0; y < size.height(); y += rowsPerChunk) {
-        const int rows = std::min(rowsPerChunk, size.height() - y);
-        chunk.resize(stride * rows);
-        for (int r = 0; r < rows; ++r) std::memcpy(chunk.data() + r * stride, picture.constScanLine(y + r), size_t(stride));
-        if (swap) {
-            auto* words = reinterpret_cast<uint32_t*>(chunk.data());
-            for (qsizetype i = 0; i < chunk.size() / 4; ++i) words[i] = __builtin_bswap32(words[i]);
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QRect area = all[i].screen.pixelRect() & picture.rect();
+        if (!allErrors[i].isEmpty() || area.isEmpty()) continue;
+        const qsizetype stride = qsizetype(area.width()) * 4;
+        const int rowsPerChunk = int(std::clamp<qsizetype>(maxBytes / stride, 1, 256));
+        for (int y = area.top(); y <= area.bottom(); y += rowsPerChunk) {
+            const int rows = std::min(rowsPerChunk, area.bottom() + 1 - y);
+            chunk.resize(stride * rows);
+            for (int r = 0; r < rows; ++r)
+                std::memcpy(chunk.data() + r * stride, picture.constScanLine(y + r) + qsizetype(area.left()) * 4, size_t(stride));
+            if (swap) {
+                auto* words = reinterpret_cast<uint32_t*>(chunk.data());
+                for (qsizetype w = 0; w < chunk.size() / 4; ++w) words[w] = __builtin_bswap32(words[w]);
+            }
+            xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, uint16_t(area.width()), uint16_t(rows), int16_t(area.left()),
+                          int16_t(y), 0, x.root->root_depth, uint32_t(chunk.size()),
+                          reinterpret_cast<const uint8_t*>(chunk.constData()));
         }
-        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, uint16_t(size.width()), uint16_t(rows), 0, int16_t(y), 0,
-                      x.root->root_depth, uint32_t(chunk.size()), reinterpret_cast<const uint8_t*>(chunk.constData()));
     }
     xcb_free_gc(c, gc);
 
-    // The previous setter's pixmap goes when it followed the same convention (both properties
-    // name it); otherwise it belongs to a live program and is left alone.
-    const xcb_pixmap_t oldRoot = pixmapProperty(c, root, atoms.rootPmap);
-    const xcb_pixmap_t oldEsetroot = pixmapProperty(c, root, atoms.esetroot);
+    // The previous setter's pixmap goes (once copied) when it followed the same convention (both
+    // properties name it); otherwise it belongs to a live program and is left alone.
     if (oldEsetroot != XCB_NONE && oldEsetroot == oldRoot) xcb_kill_client(c, oldEsetroot);
 
     const uint32_t background = pixmap;

@@ -6,9 +6,14 @@
 // of our own closed with RetainPermanent, so it outlives the process; the one it replaces is freed
 // (KillClient on it) when it was left by a setter of the same convention.
 //
+// Setting some screens keeps what the root shows on the others: the new pixmap starts as a copy of
+// the current root pixmap, whoever set it (black where there is none, as an X server shows a root
+// without one).
+//
 // The root window also carries _KESTRELBOARD_DESKTOP_PICTURES (UTF8_STRING JSON: the pixmap and
 // the file of each screen), which answers `current` for as long as _XROOTPMAP_ID still names
-// that pixmap, and keeps the other screens' pictures when only some are set.
+// that pixmap, and draws the other screens' pictures again (where the screens lie now) when only
+// some are set.
 #include "platform/desktop/DesktopPicture.h"
 
 #include <QImage>
@@ -25,8 +30,8 @@ public:
     QStringList set(const QList<PictureAssignment>& assignments) override;
     std::optional<QString> current(const DesktopScreen& screen) override;
 
-    // The root picture: black, with each assignment's image scaled to cover its screen's pixel
-    // rectangle, centred and cropped. `errors` gets one text per assignment (empty when drawn).
+    // The screens' pictures on a black root: each assignment's image scaled to cover its screen's
+    // pixel rectangle, centred and cropped. `errors` gets one text per assignment (empty when drawn).
     static QImage compose(QSize root, const QList<PictureAssignment>& assignments, QStringList* errors);
     // The key a screen's file is recorded under.
     static QString recordKey(const DesktopScreen& screen);

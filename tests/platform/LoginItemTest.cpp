@@ -48,7 +48,7 @@ TEST(LoginItem, WritesTheEntryAndRemovesIt) {
                                               "Name=Kestrelboard\n"
                                               "Comment=Live widgets on your desktop, dressed in thirty skins\n"
                                               "Icon=com.halvorine.kestrelboard\n"
-                                              "Exec=\"/opt/kestrelboard/current/bin/kestrelboard\"\n"
+                                              "Exec=/opt/kestrelboard/current/bin/kestrelboard\n"
                                               "Terminal=false\n"
                                               "X-GNOME-Autostart-enabled=true\n"));
     EXPECT_EQ(item.status(), LoginItem::Status::enabled);
@@ -68,6 +68,14 @@ TEST(LoginItem, ExecLineGivesAwkwardPathsBack) {
         QString program;
         QByteArray execLine;
     } cases[] = {
+        // Quoted only where the format requires it: a launcher that takes the first word as it
+        // stands (xdg-open on a desktop it does not know) would run the quotes too.
+        {"/opt/kestrelboard-1.2/bin/kestrelboard", "Exec=/opt/kestrelboard-1.2/bin/kestrelboard"},
+        {"/home/ann/Ünïcode/kb", "Exec=/home/ann/Ünïcode/kb"},
+        {"/home/ann/100%/kb", "Exec=/home/ann/100%%/kb"},
+        {"/home/ann/~old/kb", "Exec=\"/home/ann/~old/kb\""},
+        {"/home/ann/a(1);b&c|d*e?f#g<h>i/kb", "Exec=\"/home/ann/a(1);b&c|d*e?f#g<h>i/kb\""},
+        {"/home/ann/tab\there/kb", "Exec=\"/home/ann/tab\\there/kb\""},
         {"/home/ann/My Apps/kestrelboard", "Exec=\"/home/ann/My Apps/kestrelboard\""},
         {"/home/ann/\"quoted\"/kb", "Exec=\"/home/ann/\\\\\"quoted\\\\\"/kb\""},
         {"/home/ann/back\\slash/kb", "Exec=\"/home/ann/back\\\\\\\\slash/kb\""},

@@ -36,7 +36,7 @@ TEST(DiskReader, ListsVolumesOfTheFixtureInOrder) {
         paths << d.path;
     }
     // Among the others: code-point order, a capital initial before the same name in lower case.
-    EXPECT_EQ(names, (QStringList{"/", "Backup", "Data", "USB STICK", "backup", "nas", "oddtab\\back", "share"}));
+    EXPECT_EQ(names, (QStringList{"Hard Disk", "Backup", "Data", "USB STICK", "backup", "nas", "oddtab\\back", "share"}));
     EXPECT_EQ(paths, (QStringList{"/", "/media/Backup", "/data", "/run/media/u/USB STICK", "/media/backup",
                                   "/mnt/nas", "/mnt/odd\ttab\\back", "/mnt/share"}));
     ASSERT_FALSE(disks.empty());
@@ -46,22 +46,49 @@ TEST(DiskReader, ListsVolumesOfTheFixtureInOrder) {
     for (std::size_t i = 1; i < disks.size(); ++i) EXPECT_FALSE(disks[i].isRoot);
 }
 
+namespace {
+// A root folder holding a mount table and the label links of /dev/disk/by-label (label -> device).
+struct MountTree {
+    QTemporaryDir dir;
+    MountTree(const QByteArray& mountinfo, const QList<std::pair<QString, QString>>& labels) {
+        QDir(dir.path()).mkpath("proc/self");
+        QDir(dir.path()).mkpath("dev/disk/by-label");
+        test::writeBytes(dir.path() + "/proc/self/mountinfo", mountinfo);
+        for (const auto& [label, device] : labels) {
+            test::writeBytes(dir.path() + "/dev/" + device, {});
+            QFile::link("../../" + device, dir.path() + "/dev/disk/by-label/" + label);
+        }
+    }
+    QStringList names() const {
+        const auto stat = [](const MountEntry&) { return std::optional<VolumeCapacity>(VolumeCapacity{10, 5}); };
+        QStringList out;
+        for (const DiskInfo& d : DiskReader::read(dir.path(), stat)) out << d.name;
+        return out;
+    }
+};
+}  // namespace
+
 TEST(DiskReader, RootComesFirstEvenWhenAnotherNameSortsBefore) {
     // A root labelled "zroot" and a volume whose name sorts before it.
-    const auto stat = [](const MountEntry&) { return std::optional<VolumeCapacity>(VolumeCapacity{10, 5}); };
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath("proc/self");
-    QDir(dir.path()).mkpath("dev/disk/by-label");
-    QFile f(dir.path() + "/proc/self/mountinfo");
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("1 0 8:1 / / rw - ext4 /dev/sda1 rw\n2 1 8:2 / /mnt/!first rw - ext4 /dev/sda2 rw\n");
-    f.close();
-    QFile(dir.path() + "/dev/sda1").open(QIODevice::WriteOnly);
-    QFile::link("../../sda1", dir.path() + "/dev/disk/by-label/zroot");
-    const auto disks = DiskReader::read(dir.path(), stat);
-    ASSERT_EQ(disks.size(), 2u);
-    EXPECT_EQ(disks[0].name, QStringLiteral("zroot"));
-    EXPECT_EQ(disks[1].name, QStringLiteral("!first"));
+    const MountTree tree("1 0 8:1 / / rw - ext4 /dev/sda1 rw\n2 1 8:2 / /mnt/!first rw - ext4 /dev/sda2 rw\n",
+                         {{"zroot", "sda1"}});
+    EXPECT_EQ(tree.names(), (QStringList{"zroot", "!first"}));
+}
+
+TEST(DiskReader, TheComputersOwnDiskIsNamedByItsLabelElseHardDisk) {
+    struct Case {
+        const char* what;
+        QByteArray mountinfo;
+        QList<std::pair<QString, QString>> labels;
+        QStringList names;
+    } cases[] = {
+        {"unlabelled root", "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n", {}, {"Hard Disk"}},
+        {"labelled root", "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n", {{"Studio", "sda1"}}, {"Studio"}},
+        {"root without a device (a container's overlay)", "1 0 0:30 / / rw - overlay overlay rw\n", {}, {"Hard Disk"}},
+        {"a volume keeps its folder's name", "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n2 1 8:2 / /srv/media rw - ext4 /dev/sda2 rw\n",
+         {}, {"Hard Disk", "media"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MountTree(c.mountinfo, c.labels).names(), c.names) << c.what;
 }
 
 TEST(DiskReader, VolumeMountsTable) {

@@ -1,5 +1,6 @@
 #include "main/services/PhotoRotator.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -152,4 +153,63 @@ TEST(PhotoRotator, DecodingIsBoundedAndFailuresShowNothing) {
     ASSERT_TRUE(waitForImage(bad));
     EXPECT_TRUE(bad.image().isNull());
     EXPECT_EQ(bad.last(), dir.filePath("broken.png"));
+}
+
+TEST(PhotoRotator, APictureThatDoesNotDecodeWholeIsSkipped) {
+    // A picture in a folder with one file that is no whole picture: whichever comes first, the
+    // rotator ends up showing the picture and has dropped the other file, and its picture is never
+    // empty on the way (the face would say the folder has none).
+    auto cutOff = [](const char* format) {
+        QImage picture(96, 96, QImage::Format_RGB32);
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 96; ++x) picture.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x * y) % 256));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, format);
+        return bytes.left(bytes.size() * 2 / 3);
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"cut.jpg", cutOff("jpeg")},
+        {"cut.png", cutOff("png")},
+        {"cut.bmp", cutOff("bmp")},
+        {"notes.png", "just some text, named like a picture"},
+        {"empty.jpg", {}},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        writeImage(dir.filePath("green.png"), Qt::green);
+        QFile odd(dir.filePath(c.name));
+        ASSERT_TRUE(odd.open(QIODevice::WriteOnly));
+        odd.write(c.bytes);
+        odd.close();
+        PhotoRotator r;
+        int emptyPictures = 0;
+        QObject::connect(&r, &PhotoRotator::imageChanged, [&] { emptyPictures += r.image().isNull(); });
+        r.configure(dir.path(), 0);
+        // Two turns at most: the rotator never picks the same file twice in a row.
+        for (int turn = 0; turn < 2 && r.files().size() == 2; ++turn) {
+            ASSERT_TRUE(waitForImage(r)) << c.name;
+            if (r.files().size() == 2) r.next();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return r.files().size() == 1 && !r.image().isNull(); }, 10000)) << c.name;
+        EXPECT_EQ(r.files(), QStringList{dir.filePath("green.png")}) << c.name;
+        EXPECT_EQ(qGreen(r.image().pixel(1, 1)), 255) << c.name;
+        EXPECT_EQ(emptyPictures, 0) << c.name;
+    }
+
+    // With nothing whole, nothing is shown.
+    QTemporaryDir dir;
+    QFile odd(dir.filePath("cut.jpg"));
+    ASSERT_TRUE(odd.open(QIODevice::WriteOnly));
+    odd.write(cutOff("jpeg"));
+    odd.close();
+    PhotoRotator r;
+    r.configure(dir.path(), 0);
+    ASSERT_TRUE(waitForImage(r));
+    EXPECT_TRUE(r.image().isNull());
+    EXPECT_TRUE(r.files().isEmpty());
 }

@@ -12,6 +12,7 @@
 #include "tests/support/KeptPictures.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -28,6 +29,7 @@ public:
     explicit FakeActions(AppSettings& s) : s_(s) {}
     QStringList calls;
     std::vector<EventCalendar> calendarList;
+    std::optional<QString> folder;  // set once the service has read the calendars
     int count = 3;
     UpdaterState state{true, QStringLiteral("1.0"), QStringLiteral("Checks the website for new versions"), std::nullopt, false, false};
     bool loginOn = false;
@@ -62,6 +64,7 @@ public:
     void installUpdate() override { calls << "install"; }
     void quit() override { calls << "quit"; }
     std::vector<EventCalendar> calendars() const override { return calendarList; }
+    std::optional<QString> calendarFolder() const override { return folder; }
     int widgetCount() const override { return count; }
     UpdaterState updater() const override { return state; }
     QString appVersion() const override { return QStringLiteral("2.4"); }
@@ -219,6 +222,44 @@ TEST(SettingsTab, GroupsShownWithAndWithoutAnUpdateFeed) {
     emit rig.actions.changed();
     EXPECT_EQ(titles(), (QStringList{"General", "Appearance", "Focus timer", "Weather", "Events", "Wallpaper", "Widgets",
                                      "Updates", "About"}));
+}
+
+TEST(SettingsTab, EventsGroupSaysWhereCalendarFilesGoWhenNoneWasFound) {
+    const QString home = QDir::homePath();
+    struct Case {
+        const char* what;
+        std::optional<QString> folder;
+        std::vector<EventCalendar> calendars;
+        QStringList rows;
+    } cases[] = {
+        {"not read yet (no Events widget)", std::nullopt, {},
+         {"Calendars | Add an Events widget, which reads your calendar files, to choose calendars | - | last"}},
+        {"read, none found", home + "/.local/share/kestrelboard/calendars", {},
+         {"Calendars | No calendar files found. Kestrelboard reads the .ics files in ~/.local/share/kestrelboard/calendars "
+          "and Evolution's local calendars | - | last"}},
+        {"read, none found, outside the home folder", QString("/srv/calendars"), {},
+         {"Calendars | No calendar files found. Kestrelboard reads the .ics files in /srv/calendars and Evolution's local "
+          "calendars | - | last"}},
+        {"read, one found", QString("/srv/calendars"), {{"a", "Home", QColor(Qt::red)}}, {}},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.actions.folder = c.folder;
+        rig.actions.calendarList = c.calendars;
+        rig.make();
+        EXPECT_EQ(dump(*rig.tab).filter("Calendars"), c.rows) << c.what;
+        EXPECT_EQ(bool(rig.row("Home")), !c.calendars.empty()) << c.what;
+    }
+
+    // The row follows the service: it has read the calendars and found none.
+    Rig rig;
+    rig.make();
+    rig.actions.folder = QString("/srv/calendars");
+    emit rig.actions.changed();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(dump(*rig.tab).filter("Calendars"),
+              QStringList{"Calendars | No calendar files found. Kestrelboard reads the .ics files in /srv/calendars and "
+                          "Evolution's local calendars | - | last"});
 }
 
 TEST(SettingsTab, EachControlStoresThenMakesItsCall) {

@@ -231,6 +231,50 @@ TEST(WidgetGeometry, DisplayMemoryAcrossScreenChanges) {
     EXPECT_FALSE(noOffset.origin);
 }
 
+TEST(WidgetGeometry, WidgetsOfDisplaysAllGoneStandInOnTheMainScreen) {
+    // Settings made on displays "B" and "C", started where the one display is "A" (every display
+    // renamed): the widgets show on A instead of waiting hidden, each keeping what it remembers.
+    using A = g::DisplaySync::Action;
+    Screens onlyA = twoScreens();
+    onlyA.list.pop_back();
+    struct Gone {
+        const char* what;
+        std::vector<std::optional<QString>> remembered;
+        Screens screens;
+        bool allGone;
+    } gone[] = {
+        {"every remembered display absent", {QString("B"), QString("C"), std::nullopt}, onlyA, true},
+        {"one of them attached", {QString("B"), QString("A")}, onlyA, false},
+        {"none remembered", {std::nullopt}, onlyA, false},
+        {"no screen at all", {QString("B")}, Screens{}, false},
+    };
+    for (const Gone& c : gone) EXPECT_EQ(g::rememberedDisplaysAllGone(c.remembered, c.screens), c.allGone) << c.what;
+
+    const QSizeF size(170, 170);
+    struct Case {
+        const char* what;
+        std::optional<QPointF> offset;
+        bool detached;
+        A action;
+        std::optional<QPointF> origin;
+    } cases[] = {
+        {"hidden: shown at its offset on the main screen", QPointF(300, 200), true, A::reattach, QPointF(300, 200)},
+        {"offset past the main screen's visible frame: kept inside it", QPointF(2500, 1000), true, A::reattach,
+         QPointF(1920 - 170, 1050 - 170)},
+        {"offset left of and below it", QPointF(-40, -90), true, A::reattach, QPointF(0, 0)},
+        {"no offset: left where it is", std::nullopt, true, A::reattach, std::nullopt},
+        {"already standing in: only kept on screen", QPointF(300, 200), false, A::ensureVisible, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto sync = g::syncDisplay(QStringLiteral("B"), c.offset, c.detached, onlyA, true, size);
+        EXPECT_EQ(sync.action, c.action);
+        EXPECT_EQ(sync.origin, c.origin);
+    }
+    // Not all gone: the widget of an absent display waits hidden, as before.
+    EXPECT_EQ(g::syncDisplay(QStringLiteral("B"), QPointF(300, 200), false, onlyA, false, size).action, A::detach);
+}
+
 TEST(WidgetGeometry, PositionsStayWithinX11Range) {
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {

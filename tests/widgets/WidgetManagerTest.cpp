@@ -141,19 +141,40 @@ TEST_F(ManagerTest, WidgetOffEveryScreenComesBackCentred) {
 }
 
 TEST_F(ManagerTest, WidgetOfAnAbsentDisplayWaitsHiddenAndKeepsItsMemory) {
-    defaults.store().set("widgets.v2", QString(R"([{"id":"7F1C7B36-0D7D-4C8E-9A55-2E1F6A2C9B11","kind":"cpu","skin":"glass","scale":"medium","origin":[100,100],"display":"GONE-1","displayOffset":[-500,40]}])"));
-    WidgetManager manager;
-    manager.load();
-    ASSERT_EQ(manager.controllers().size(), 1u);
-    WidgetController& c = *manager.controllers()[0];
-    EXPECT_TRUE(c.detached());
-    EXPECT_FALSE(c.panel()->isVisible());
-    manager.ensureAllVisible();
-    manager.save();
-    const QJsonObject saved = stored()[0].toObject();
-    EXPECT_EQ(saved["display"].toString(), "GONE-1");
-    EXPECT_EQ(saved["displayOffset"].toArray()[0].toDouble(), -500);
-    EXPECT_EQ(saved["origin"].toArray()[0].toDouble(), 100);
+    // A widget remembered on a display that is gone waits hidden while another widget's display is
+    // here; when no remembered display is here at all (every display renamed), it shows on the
+    // main screen at its offset there. Either way it keeps what it remembers.
+    const QString gone = QStringLiteral(R"({"id":"7F1C7B36-0D7D-4C8E-9A55-2E1F6A2C9B11","kind":"cpu","skin":"glass",)"
+                                        R"("scale":"medium","origin":[100,100],"display":"GONE-1","displayOffset":[500,40]})");
+    const QString here = QStringLiteral(R"({"id":"2B7E4A10-3C1D-4F5E-8A9B-0C1D2E3F4A5B","kind":"memory","skin":"glass",)"
+                                        R"("scale":"medium","origin":[20,20],"display":"%1","displayOffset":[20,20]})")
+                             .arg(DisplayID::of(QGuiApplication::primaryScreen()));
+    struct Case {
+        const char* what;
+        QString list;
+        bool waits;
+        QPointF origin;
+    } cases[] = {
+        {"another display is here", "[" + gone + "," + here + "]", true, {100, 100}},
+        {"every remembered display gone", "[" + gone + "]", false, {500, 40}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        defaults.store().set("widgets.v2", k.list);
+        WidgetManager manager;
+        manager.load();
+        ASSERT_GE(manager.controllers().size(), 1u);
+        WidgetController& c = *manager.controllers()[0];
+        EXPECT_EQ(c.detached(), k.waits);
+        EXPECT_EQ(c.panel()->isVisible(), !k.waits);
+        EXPECT_EQ(c.config().origin, k.origin);
+        manager.ensureAllVisible();
+        manager.save();
+        const QJsonObject saved = stored()[0].toObject();
+        EXPECT_EQ(saved["display"].toString(), "GONE-1");
+        EXPECT_EQ(saved["displayOffset"].toArray(), QJsonArray({500, 40}));
+        EXPECT_EQ(saved["origin"].toArray(), QJsonArray({k.origin.x(), k.origin.y()}));
+    }
 }
 
 // What a widget stores comes from its own place only: a move of its window by someone else is

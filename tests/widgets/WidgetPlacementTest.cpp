@@ -32,11 +32,17 @@ TEST(WidgetPlacement, BelongingFollowsRememberedDisplayWithTwoScreens) {
     wp::Screens two{{screen("A", {0, 0, 1440, 900}), screen("B", {1440, 0, 1920, 1080})}, 0};
     const wp::Placed onB{{1500, 100, 170, 170}, std::nullopt};
     const wp::Placed rememberedA{{1500, 100, 170, 170}, QString("A")};
-    EXPECT_TRUE(wp::belongsTo(onB, one.list[0], one));  // a single screen takes every widget
+    const wp::Placed rememberedGone{{100, 100, 170, 170}, QString("C")};
+    EXPECT_TRUE(wp::belongsTo(onB, one.list[0], one));  // a single screen takes every widget without a display
     EXPECT_FALSE(wp::belongsTo(onB, two.list[0], two));
     EXPECT_TRUE(wp::belongsTo(onB, two.list[1], two));
     EXPECT_TRUE(wp::belongsTo(rememberedA, two.list[0], two));  // shows on B, remembered on A
     EXPECT_FALSE(wp::belongsTo(rememberedA, two.list[1], two));
+    EXPECT_TRUE(wp::belongsTo(rememberedA, one.list[0], one));
+    // Remembered on a display that is absent: a theme applied to the one screen there is never
+    // its own, even while it shows there.
+    EXPECT_FALSE(wp::belongsTo(rememberedGone, one.list[0], one));
+    EXPECT_FALSE(wp::belongsTo(rememberedGone, two.list[0], two));
 }
 
 TEST(WidgetPlacement, FractionsRoundTripAndClamp) {

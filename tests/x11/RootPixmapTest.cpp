@@ -64,6 +64,15 @@ uint32_t pixel(xcb_pixmap_t pixmap, int x, int y) {
     return v & 0xffffff;
 }
 
+// A plain green picture file in `dir`.
+QString greenPicture(const QTemporaryDir& dir) {
+    QImage green(100, 100, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    const QString path = dir.filePath("g.png");
+    EXPECT_TRUE(green.save(path));
+    return path;
+}
+
 bool applyAndWait(Skin skin) {
     bool done = false;
     if (!Wallpaper::apply(skin, std::nullopt, nullptr, [&] { done = true; })) return false;
@@ -154,17 +163,85 @@ TEST(RootPixmapTest, EachMonitorShowsItsOwnFileAtItsPlace) {
 
     // Setting one screen keeps the other's picture.
     QTemporaryDir dir;
-    QImage green(100, 100, QImage::Format_RGB32);
-    green.fill(Qt::green);
-    ASSERT_TRUE(green.save(dir.filePath("g.png")));
+    const QString g = greenPicture(dir);
     const QList<DesktopScreen> screens = DesktopScreen::all();
     ASSERT_EQ(screens.size(), 2);
-    EXPECT_EQ(installed.backend.set({{screens[1], dir.filePath("g.png")}}), QStringList{""});
+    EXPECT_EQ(installed.backend.set({{screens[1], g}}), QStringList{""});
     const xcb_pixmap_t after = rootPixmap("_XROOTPMAP_ID");
     EXPECT_EQ(pixel(after, 1200 + 360, 540), 0x00ff00u);
     EXPECT_EQ(pixel(after, 600, 540), left.pixel(600, 540) & 0xffffff);
     EXPECT_EQ(Wallpaper::currentSkin(), Skin::neon);  // the primary still shows neon
-    EXPECT_EQ(installed.backend.current(screens[1]), dir.filePath("g.png"));
+    EXPECT_EQ(installed.backend.current(screens[1]), g);
+}
+
+// Another program's root picture as root setters leave it: a pixmap of one colour, made on a
+// connection of its own whose resources outlive it, named by _XROOTPMAP_ID and, for a setter of
+// the same convention (xsetroot, hsetroot, feh), by ESETROOT_PMAP_ID too.
+xcb_pixmap_t othersRootPicture(uint32_t colour, bool esetroot) {
+    int number = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &number);
+    if (!c || xcb_connection_has_error(c)) return XCB_NONE;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_pixmap_t pixmap = xcb_generate_id(c);
+    xcb_create_pixmap(c, screen->root_depth, pixmap, screen->root, screen->width_in_pixels, screen->height_in_pixels);
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    xcb_create_gc(c, gc, pixmap, XCB_GC_FOREGROUND, &colour);
+    const xcb_rectangle_t all{0, 0, screen->width_in_pixels, screen->height_in_pixels};
+    xcb_poly_fill_rectangle(c, pixmap, gc, 1, &all);
+    xcb_free_gc(c, gc);
+    xcb_change_window_attributes(c, screen->root, XCB_CW_BACK_PIXMAP, &pixmap);
+    xcb_clear_area(c, 0, screen->root, 0, 0, 0, 0);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, screen->root, atom("_XROOTPMAP_ID"), XCB_ATOM_PIXMAP, 32, 1, &pixmap);
+    if (esetroot)
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, screen->root, atom("ESETROOT_PMAP_ID"), XCB_ATOM_PIXMAP, 32, 1, &pixmap);
+    else
+        xcb_delete_property(c, screen->root, atom("ESETROOT_PMAP_ID"));
+    xcb_set_close_down_mode(c, XCB_CLOSE_DOWN_RETAIN_PERMANENT);
+    Reply<xcb_get_input_focus_reply_t> sync(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    xcb_disconnect(c);
+    return pixmap;
+}
+
+TEST(RootPixmapTest, SettingOneMonitorKeepsWhatTheRootShowsOnTheOther) {
+    ASSERT_NE(x11::connection(), nullptr);
+    test::TwoMonitors monitors;
+    if (!monitors.ok) GTEST_SKIP() << "this X server cannot be cut into monitors";
+    RootPixmapDesktopPicture backend;
+    QTemporaryDir dir;
+    const QString g = greenPicture(dir);
+    const QList<DesktopScreen> screens = DesktopScreen::all();
+    ASSERT_EQ(screens.size(), 2);
+
+    struct Case {
+        const char* what;
+        bool picture;   // a root picture before
+        bool esetroot;  // named by ESETROOT_PMAP_ID too: its setter's pixmap is freed after the copy
+        uint32_t left;  // then the left monitor's pixels
+    } cases[] = {
+        {"another setter's picture", true, true, 0x336699},
+        {"a live program's picture", true, false, 0x336699},
+        {"no root picture: the server's black", false, false, 0x000000},
+    };
+    xcb_connection_t* c = x11::connection();
+    for (const Case& k : cases) {
+        xcb_pixmap_t before = XCB_NONE;
+        if (k.picture) {
+            before = othersRootPicture(0x336699, k.esetroot);
+            ASSERT_NE(before, XCB_NONE) << k.what;
+        } else {
+            for (const char* name : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"}) xcb_delete_property(c, x11::rootWindow(), atom(name));
+            xcb_flush(c);
+        }
+        EXPECT_EQ(backend.set({{screens[1], g}}), QStringList{""}) << k.what;
+        const xcb_pixmap_t after = rootPixmap("_XROOTPMAP_ID");
+        EXPECT_EQ(pixel(after, 1200 + 360, 540), 0x00ff00u) << k.what;
+        for (const QPoint p : {QPoint(0, 0), QPoint(600, 540), QPoint(1199, 1079)})
+            EXPECT_EQ(pixel(after, p.x(), p.y()), k.left) << k.what << " at " << p.x() << "," << p.y();
+        if (!k.picture) continue;
+        EXPECT_EQ(QTest::qWaitFor([&] { return !pixmapSize(before); }, k.esetroot ? 5000 : 200), k.esetroot) << k.what;
+        if (!k.esetroot) xcb_kill_client(c, before);  // the live program's, gone with it
+        xcb_flush(c);
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include <xcb/shape.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProcess>
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 using namespace kb;
 
@@ -514,4 +516,93 @@ TEST_F(SceneX11, EachScreenGetsItsOwnWindowAndDominantSkin) {
     scene.refresh();
     EXPECT_EQ(scene.windows().size(), 1u);
     scene.widgets = managerWidgets;
+}
+
+// Each screen's scale comes from QT_SCREEN_SCALE_FACTORS when Qt starts, so the cases on monitors
+// of two scales run in a process of their own: this program again, started by the next test with
+// the two monitors set up and the variable set.
+TEST(SceneTwoScales, TheDecorationIsDrawnAtItsScreensScale) {
+    if (qEnvironmentVariable("KB_SCENE_TWO_SCALES") != QLatin1String("1")) GTEST_SKIP() << "started by SceneX11.OnMonitorsOfTwoScales";
+    auto screenNamed = [](const QString& name) -> QScreen* {
+        for (QScreen* s : QGuiApplication::screens())
+            if (s->name() == name) return s;
+        return nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screenNamed("RIGHT"); }, 5000));
+    ASSERT_EQ(screenNamed("RIGHT")->devicePixelRatio(), 2.0);
+    ASSERT_EQ(screenNamed("LEFT")->devicePixelRatio(), 1.0);
+    // What the right screen shows, in its device pixels.
+    auto shown = [&] {
+        QScreen* right = screenNamed("RIGHT");
+        QTest::qWait(300);
+        QImage last, now = right->grabWindow(0).toImage();
+        for (int i = 0; i < 20 && now != last; ++i) {
+            QTest::qWait(150);
+            last = std::exchange(now, right->grabWindow(0).toImage());
+        }
+        return now;
+    };
+    const QImage bare = shown();
+    // Paper's page around two widgets on the right screen (360 × 540 points).
+    const std::vector<ornament::Item> items = {{WidgetKind::cpu, QRectF(40, 120, 130, 130)},
+                                               {WidgetKind::memory, QRectF(190, 120, 130, 130)}};
+    // The first showing against the one after a refresh, when the window is on its screen.
+    auto expectAsRefreshed = [&](const QImage& first, const QImage& refreshed, const QString& name) {
+        EXPECT_NE(first, bare) << "the page shows";
+        if (first != refreshed) {
+            test::keep(first, name + QStringLiteral("-first.png"));
+            test::keep(refreshed, name + QStringLiteral("-refreshed.png"));
+        }
+        EXPECT_EQ(first, refreshed) << name.toStdString();
+    };
+
+    // The first showing draws as the window shows once it is there (a refresh), not a quarter
+    // size tiled two by two.
+    {
+        SceneWindow window;
+        window.present(Skin::paper, items, screenNamed("RIGHT")->geometry(), true);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QImage first = shown();
+        window.present(Skin::paper, items, screenNamed("RIGHT")->geometry(), true);
+        expectAsRefreshed(first, shown(), QStringLiteral("scene-two-scales"));
+    }
+    ASSERT_EQ(shown(), bare);
+
+    // The same when the monitor of the other scale is plugged in while the program runs: the
+    // controller makes its windows anew for it.
+    SceneController& scene = SceneController::shared();
+    const QRectF onRight = ScreenCoordinates::fromQt(QRectF(1200 + 40, 120, 130, 130));
+    scene.widgets = [onRight] {
+        return std::vector<SceneModel::Widget>{{Skin::paper, WidgetKind::cpu, onRight},
+                                               {Skin::paper, WidgetKind::memory, onRight.translated(150, 0)}};
+    };
+    ASSERT_TRUE(test::TwoMonitors::xrandr({"--delmonitor", "RIGHT"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screenNamed("RIGHT"); }, 5000));
+    scene.refresh();
+    ASSERT_TRUE(test::TwoMonitors::xrandr({"--setmonitor", "RIGHT", "720/190x1080/286+1200+0", "none"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screenNamed("RIGHT"); }, 5000));
+    ASSERT_EQ(screenNamed("RIGHT")->devicePixelRatio(), 2.0);
+    scene.refresh();
+    ASSERT_EQ(scene.windows().size(), 2u);
+    const QImage plugged = shown();
+    scene.refresh();
+    expectAsRefreshed(plugged, shown(), QStringLiteral("scene-two-scales-plugged"));
+}
+
+TEST_F(SceneX11, OnMonitorsOfTwoScales) {
+    test::TwoMonitors two;
+    ASSERT_TRUE(two.ok);
+    QProcess inner;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KB_SCENE_TWO_SCALES", "1");
+    env.insert("QT_SCREEN_SCALE_FACTORS", "LEFT=1;RIGHT=2");
+    env.remove("GTEST_TOTAL_SHARDS");
+    env.remove("GTEST_SHARD_INDEX");
+    inner.setProcessEnvironment(env);
+    inner.setProcessChannelMode(QProcess::MergedChannels);
+    inner.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SceneTwoScales.*"});
+    ASSERT_TRUE(inner.waitForFinished(120000));
+    const QByteArray output = inner.readAll();
+    EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[       OK ] SceneTwoScales")) << output.toStdString();
 }

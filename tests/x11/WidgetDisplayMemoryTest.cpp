@@ -3,6 +3,7 @@
 // plugging the monitor back in shows it again at the same offset. Whatever the window manager
 // does with the widget's window meanwhile is never remembered, across restarts too.
 #include "main/core/AppSettings.h"
+#include "main/core/WidgetConfig.h"
 #include "main/widgets/WidgetController.h"
 #include "main/widgets/WidgetManager.h"
 #include "main/widgets/WidgetPanel.h"
@@ -89,6 +90,8 @@ TEST(WidgetDisplayMemory, UnpluggedDisplayHidesItsWidgetUntilItReturns) {
 }
 
 TEST(WidgetDisplayMemory, UnplugAndRestartKeepTheUsersPlace) {
+    // A widget stays on the left monitor throughout, so the right one's widget waits hidden while
+    // its monitor is away (with no remembered display here at all it would stand in on the left).
     test::ScopedDefaults defaults;
     AppSettings::shared().reload();
     TwoMonitors monitors;
@@ -100,6 +103,7 @@ TEST(WidgetDisplayMemory, UnplugAndRestartKeepTheUsersPlace) {
     {
         WidgetManager manager;
         manager.load();
+        ASSERT_TRUE(manager.add(WidgetKind::cpu, Skin::glass, QPointF(400, 500)));
         // Near the far edge of the right monitor: once that monitor is gone the window lies off
         // every screen, and the window manager pulls it back towards the left one.
         WidgetController* c = manager.add(WidgetKind::memory, Skin::glass, QPointF(1780, 500));
@@ -121,12 +125,12 @@ TEST(WidgetDisplayMemory, UnplugAndRestartKeepTheUsersPlace) {
         // A restart while the monitor is away: the widget waits, hidden, and its place stays.
         WidgetManager manager;
         manager.load();
-        ASSERT_EQ(manager.controllers().size(), 1u);
-        EXPECT_TRUE(manager.controllers().front()->detached());
+        ASSERT_EQ(manager.controllers().size(), 2u);
+        EXPECT_TRUE(manager.controllers().back()->detached());
         manager.save();
         EXPECT_EQ(stored().toStdString(), saved.toStdString());
         ASSERT_TRUE(xrandr({"--setmonitor", "RIGHT", "960/254x1080/286+960+0", "none"}));
-        WidgetController* c = manager.controllers().front().get();
+        WidgetController* c = manager.controllers().back().get();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !c->detached() && c->panel()->isVisible(); }, 3000));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(c->panel()));
         QTest::qWait(300);
@@ -135,8 +139,8 @@ TEST(WidgetDisplayMemory, UnplugAndRestartKeepTheUsersPlace) {
     }
     WidgetManager manager;
     manager.load();
-    ASSERT_EQ(manager.controllers().size(), 1u);
-    WidgetController* c = manager.controllers().front().get();
+    ASSERT_EQ(manager.controllers().size(), 2u);
+    WidgetController* c = manager.controllers().back().get();
     EXPECT_EQ(c->config().origin, place);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(c->panel()));
     QTest::qWait(300);
@@ -177,5 +181,74 @@ TEST(WidgetDisplayMemory, AfterTheScreenShrinksWidgetsComeBackApart) {
                                                            -int(WidgetGeometry::margin));
         EXPECT_TRUE(available.contains(body)) << body.x() << "," << body.y() << " " << body.width() << "x" << body.height();
         for (size_t j = 0; j < i; ++j) EXPECT_NE(c->panel()->pos(), controllers[j]->panel()->pos()) << j;
+    }
+}
+
+TEST(WidgetDisplayMemory, DisplaysAllRenamedShowTheirWidgetsOnTheMainDisplay) {
+    // Settings made on monitors LEFT and RIGHT, started where the one display has another name
+    // (the X screen's own monitor): the widgets show on it at their offsets instead of waiting,
+    // hidden, for displays that may never come; a theme applied there leaves them stored; and when
+    // their displays return, so do they.
+    test::ScopedDefaults defaults;
+    AppSettings::shared().reload();
+    const auto storedList = [&] { return QJsonDocument::fromJson(defaults.store().stringValue("widgets.v2")->toUtf8()).array(); };
+    struct Remembered {
+        QString display;
+        QPointF offset, origin;
+    };
+    std::vector<Remembered> remembered;
+    {
+        TwoMonitors monitors;
+        ASSERT_TRUE(monitors.ok) << "RandR monitors unavailable";
+        WidgetManager manager;
+        manager.load();
+        for (const QPointF at : {QPointF(400, 500), QPointF(1500, 300)}) {
+            WidgetController* c = manager.add(WidgetKind::cpu, Skin::glass, at);
+            ASSERT_TRUE(c && QTest::qWaitForWindowExposed(c->panel()));
+        }
+        manager.save();
+        for (const auto& c : manager.controllers())
+            remembered.push_back({*c->config().display, *c->config().displayOffset, c->config().origin});
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return !hasScreen("LEFT") && !hasScreen("RIGHT"); }, 3000));
+    ASSERT_NE(remembered[0].display, remembered[1].display);
+
+    WidgetManager manager;
+    manager.load();
+    ASSERT_EQ(manager.controllers().size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        WidgetController* c = manager.controllers()[i].get();
+        EXPECT_FALSE(c->detached()) << i;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(c->panel())) << i;
+        EXPECT_EQ(c->config().origin, remembered[i].offset) << "at its offset on the main display, " << i;
+        QTest::qWait(200);
+        EXPECT_EQ(c->widgetFrame().topLeft(), remembered[i].offset) << "the window too, " << i;
+        EXPECT_EQ(c->config().display, remembered[i].display) << i;
+    }
+    manager.save();
+    for (qsizetype i = 0; i < 2; ++i) {
+        EXPECT_EQ(storedList()[i].toObject()["display"].toString(), remembered[size_t(i)].display) << i;
+        const QPointF offset = remembered[size_t(i)].offset;
+        EXPECT_EQ(storedList()[i].toObject()["displayOffset"].toArray(), QJsonArray({offset.x(), offset.y()})) << i;
+    }
+
+    // A theme applied to the display there: its widgets replace what stood in, which waits again.
+    WidgetConfig clock(WidgetKind::clock, Skin::glass, WidgetScale::medium, QPointF(800, 400));
+    ASSERT_TRUE(manager.applyPreset(Skin::glass, {clock}, false));
+    ASSERT_EQ(manager.controllers().size(), 3u);
+    EXPECT_EQ(storedList().size(), 3);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(manager.controllers()[i]->detached()) << i;
+        EXPECT_FALSE(manager.controllers()[i]->panel()->isVisible()) << i;
+        EXPECT_EQ(storedList()[qsizetype(i)].toObject()["display"].toString(), remembered[i].display) << i;
+    }
+
+    // Their displays come back: each widget returns to its place there.
+    TwoMonitors monitors;
+    ASSERT_TRUE(monitors.ok);
+    for (size_t i = 0; i < 2; ++i) {
+        WidgetController* c = manager.controllers()[i].get();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !c->detached() && c->panel()->isVisible(); }, 3000)) << i;
+        EXPECT_EQ(c->config().origin, remembered[i].origin) << i;
     }
 }
