@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -63,11 +64,7 @@ void installMainTabs() {
 
 AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
     SettingsAlerts::install();  // before anything can write a setting
-    connect(&imports_, &ImportQueue::alert, this, [this](const ThemeFiles::Alert& alert) {
-        alerts_.push_back(alert);
-        // Shown from the event loop, never from inside the import or the hand-over that found it.
-        if (!showingAlerts_) QMetaObject::invokeMethod(this, &AppDelegate::showAlerts, Qt::QueuedConnection);
-    });
+    connect(&imports_, &ImportQueue::alert, this, &AppDelegate::queueAlert);
     connect(&imports_, &ImportQueue::imported, this, [] {
         if (ShellLinks::shared().showMyThemes) ShellLinks::shared().showMyThemes();
     });
@@ -78,6 +75,13 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
     EditBackdrops::install();
     AppearanceFollower::install();
     WidgetSettingsView::install();
+    // A widget's failure to open something is told as a theme file's is; asked again while its
+    // alert is up or waiting, it is told once.
+    manager.hooks.alert = [this](const QString& text, const QString& informative) {
+        const ThemeFiles::Alert alert{text, informative};
+        if (alert == shownAlert_ || std::find(alerts_.begin(), alerts_.end(), alert) != alerts_.end()) return;
+        queueAlert(alert);
+    };
     SettingsActions::shuffleWallpaper = [] { Automation::shared().shuffleWallpaper(); };
     installMainTabs();
     // The decoration follows the widgets, the accents and its switch (the Settings tab calls the
@@ -170,15 +174,22 @@ void AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::openFiles(const QList<QByteArray>& paths, ImportQueue::Done done) { imports_.add(paths, std::move(done)); }
 
+void AppDelegate::queueAlert(const ThemeFiles::Alert& alert) {
+    alerts_.push_back(alert);
+    // Shown from the event loop, never from inside the import, the hand-over or the click that found it.
+    if (!showingAlerts_) QMetaObject::invokeMethod(this, &AppDelegate::showAlerts, Qt::QueuedConnection);
+}
+
 void AppDelegate::showAlerts() {
     if (showingAlerts_) return;
     showingAlerts_ = true;
     // Each alert is modal; failures found meanwhile wait their turn here.
     while (!alerts_.empty()) {
-        const ThemeFiles::Alert alert = alerts_.front();
+        shownAlert_ = alerts_.front();
         alerts_.pop_front();
-        showAlert(alert);
+        showAlert(*shownAlert_);
     }
+    shownAlert_.reset();
     showingAlerts_ = false;
 }
 

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,11 +45,14 @@ public:
     static void installTabMakers();
 
 private:
+    // Shows the alert after those before it, one at a time, from the event loop.
+    void queueAlert(const ThemeFiles::Alert& alert);
     void showAlerts();
 
     std::unique_ptr<StatusItemController> statusItem_;
     ImportQueue imports_;
     std::deque<ThemeFiles::Alert> alerts_;
+    std::optional<ThemeFiles::Alert> shownAlert_;
     bool showingAlerts_ = false;
 };
 

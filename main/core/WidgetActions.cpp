@@ -2,6 +2,7 @@
 
 #include "platform/DesktopEntries.h"
 
+#include <QCoreApplication>
 #include <QThreadPool>
 
 namespace kb::WidgetActions {
@@ -55,13 +56,26 @@ QStringList candidates(WidgetKind kind, const QString& playingApp) {
 
 bool hasAction(WidgetKind kind) { return !candidates(kind).isEmpty(); }
 
-void open(WidgetKind kind, const QString& playingApp, const Launcher& launcher) {
+Failure failure(WidgetKind kind, const QStringList& tried) {
+    return {QStringLiteral("Couldn't open the ") + title(kind) + QStringLiteral(" app"),
+            QStringLiteral("None of these is installed or could be started: ") + tried.join(QStringLiteral(", ")) +
+                QLatin1Char('.')};
+}
+
+void open(WidgetKind kind, const QString& playingApp, const Failed& failed, const Launcher& launcher) {
     const QStringList ids = candidates(kind, playingApp);
     if (ids.isEmpty()) return;
-    if (launcher) launcher(ids);
+    if (launcher) {
+        if (!launcher(ids) && failed) failed(failure(kind, ids));
+        return;
+    }
     // Reading the entries and starting a program wait on the disk and the program: not on the
-    // main thread.
-    else QThreadPool::globalInstance()->start([ids] { DesktopEntries::launchFirst(ids); });
+    // main thread. The answer comes back to it.
+    QThreadPool::globalInstance()->start([kind, ids, failed] {
+        if (DesktopEntries::launchFirst(ids) || !failed) return;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [f = failure(kind, ids), failed] { failed(f); },
+                                  Qt::QueuedConnection);
+    });
 }
 
 }  // namespace kb::WidgetActions

@@ -49,6 +49,20 @@ QString WeatherCode::symbol(int code, bool isDay) {
     return QStringLiteral("cloud.fill");  // 3 and every unknown code
 }
 
+WeatherSnapshot WeatherSnapshot::inUnit(bool toFahrenheit) const {
+    if (toFahrenheit == fahrenheit) return *this;
+    const auto convert = [toFahrenheit](double t) { return toFahrenheit ? t * 9 / 5 + 32 : (t - 32) * 5 / 9; };
+    WeatherSnapshot s = *this;
+    s.fahrenheit = toFahrenheit;
+    s.temperature = convert(temperature);
+    s.apparent = convert(apparent);
+    for (WeatherDay& d : s.days) {
+        d.high = convert(d.high);
+        d.low = convert(d.low);
+    }
+    return s;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Requests
 
@@ -265,9 +279,10 @@ std::optional<QDateTime> firstTime(const std::optional<std::vector<QString>>& li
 
 }  // namespace
 
-WeatherSnapshot snapshotFrom(const ForecastResponse& forecast, const QString& place) {
+WeatherSnapshot snapshotFrom(const ForecastResponse& forecast, const QString& place, bool fahrenheit) {
     WeatherSnapshot s;
     s.place = place;
+    s.fahrenheit = fahrenheit;
     s.temperature = forecast.current.temperature_2m;
     s.apparent = forecast.current.apparent_temperature;
     s.code = forecast.current.weather_code;
@@ -330,7 +345,9 @@ WeatherService::WeatherService(Backends backends, Hosts hosts, QObject* parent)
     : QObject(parent), backends_(std::move(backends)), hosts_(std::move(hosts)), status_(findingLocationText()) {
     timer_.setInterval(kRefreshSeconds * 1000);
     connect(&timer_, &QTimer::timeout, this, view::PauseGate::deferWhilePaused(this, [this] {
-        if (started_) refreshPlace();  // the timer never reuses the last place
+        if (!started_) return;
+        followUnit();
+        refreshPlace();  // the timer never reuses the last place
     }));
 }
 
@@ -367,8 +384,16 @@ void WeatherService::setStatus(const QString& text) {
 }
 
 void WeatherService::setSnapshot(std::optional<WeatherSnapshot> snapshot) {
+    // An answer to a request made before the unit changed is shown in the new one too.
+    if (snapshot && started_) snapshot = snapshot->inUnit(inputs_.useFahrenheit());
     snapshot_ = std::move(snapshot);
     emit changed();
+}
+
+// The forecast on screen is kept through a failed refresh; after a change of unit it is shown in
+// the new unit at once, not only once the forecast asked in it arrives.
+void WeatherService::followUnit() {
+    if (snapshot_ && snapshot_->fahrenheit != inputs_.useFahrenheit()) setSnapshot(snapshot_);
 }
 
 void WeatherService::failed(const QString& description) {
@@ -387,6 +412,7 @@ void WeatherService::start() {
 
 void WeatherService::refresh(bool reusingPlace) {
     if (!started_) return;
+    followUnit();
     if (reusingPlace && lastPlace_) {
         fetch(*lastPlace_);
         return;
@@ -476,13 +502,13 @@ void WeatherService::fetch(const Place& place) {
     lastPlace_ = place;
     const bool fahrenheit = inputs_.useFahrenheit();
     const QUrl url = OpenMeteo::forecastUrl(hosts_.forecast, place.lat, place.lon, fahrenheit);
-    http_->get(url, this, [this, name = place.name, generation](const HttpResult& r) {
+    http_->get(url, this, [this, name = place.name, generation, fahrenheit](const HttpResult& r) {
         if (generation != generation_) return;
         if (!r.answered) return failed(r.error);
         QString error;
         const auto forecast = OpenMeteo::decodeForecast(r.body, &error);
         if (!forecast) return failed(error);
-        setSnapshot(OpenMeteo::snapshotFrom(*forecast, name));
+        setSnapshot(OpenMeteo::snapshotFrom(*forecast, name, fahrenheit));
     });
 }
 
@@ -493,6 +519,7 @@ void WeatherService::loadPreviewData() {
     static constexpr int kHighs[7] = {69, 72, 63, 68, 64, 69, 67};
     WeatherSnapshot s;
     s.place = QStringLiteral("New York");
+    s.fahrenheit = true;
     s.temperature = 64;
     s.apparent = 62;
     s.code = 0;

@@ -37,7 +37,10 @@ struct WeatherSnapshot {
     std::vector<WeatherDay> days;  // up to seven, today first
     std::optional<QDateTime> sunrise;
     std::optional<QDateTime> sunset;
+    bool fahrenheit = false;  // the unit of every temperature above (else degrees Celsius)
 
+    // The same weather with its temperatures in the given unit.
+    WeatherSnapshot inUnit(bool fahrenheit) const;
     bool operator==(const WeatherSnapshot&) const = default;
 };
 
@@ -92,9 +95,9 @@ struct ForecastResponse {
 std::optional<GeocodingResponse> decodeGeocoding(const QByteArray& body, QString* error);
 std::optional<ForecastResponse> decodeForecast(const QByteArray& body, QString* error);
 
-// The snapshot for a decoded forecast: unreadable days are left out, sunrise and sunset are the
-// first entries read at the answer's UTC offset.
-WeatherSnapshot snapshotFrom(const ForecastResponse& forecast, const QString& place);
+// The snapshot for a decoded forecast asked in the given unit: unreadable days are left out,
+// sunrise and sunset are the first entries read at the answer's UTC offset.
+WeatherSnapshot snapshotFrom(const ForecastResponse& forecast, const QString& place, bool fahrenheit = false);
 
 }  // namespace OpenMeteo
 
@@ -138,6 +141,8 @@ public:
 
     void setInputs(Inputs inputs) { inputs_ = std::move(inputs); }
 
+    // The last forecast, always in the unit chosen now: a snapshot kept after the unit changed
+    // (while the forecast is asked again, or after that failed) is shown converted.
     const std::optional<WeatherSnapshot>& snapshot() const { return snapshot_; }
     // What a face shows while there is no snapshot.
     const QString& status() const { return status_; }
@@ -177,6 +182,8 @@ private:
     void onLocationFailed();
     void setStatus(const QString& text);
     void setSnapshot(std::optional<WeatherSnapshot> snapshot);
+    // Converts the kept snapshot when the unit setting no longer matches it.
+    void followUnit();
     void failed(const QString& description);
 
     Backends backends_;  // emptied once used

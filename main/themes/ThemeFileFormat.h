@@ -64,6 +64,7 @@ inline const QString importMessage = QStringLiteral("Choose Kestrelboard theme f
 struct Alert {
     QString text;
     QString informativeText;
+    bool operator==(const Alert&) const = default;
 };
 // The alert for a file that cannot be imported, naming the file's last path component (made safe
 // to show: no control or bidirectional characters). A file that was read but holds no theme gets

@@ -5,7 +5,9 @@
 #include "main/widgets/WidgetPanel.h"
 #include "platform/view/Squircle.h"
 #include "platform/view/Symbols.h"
+#include "platform/x11/DesktopChanges.h"
 #include "platform/x11/WindowLevels.h"
+#include "platform/x11/WindowList.h"
 #include "platform/x11/X11.h"
 
 #include <QFontMetricsF>
@@ -111,6 +113,35 @@ EditBackdropWindow::EditBackdropWindow(QScreen* screen) {
     // One row short of the whole screen: window managers treat a focused borderless window that
     // fills a monitor as fullscreen and lift it above every kept-above window, the widgets included.
     setGeometry(screen->geometry().adjusted(0, 1, 0, 0));
+    // Docks come, go and move while the user arranges the widgets (a panel that hides itself);
+    // a drag reports many changes, so the shape follows once they pause.
+    docksMoved_.setSingleShot(true);
+    docksMoved_.setInterval(150);
+    connect(&docksMoved_, &QTimer::timeout, this, &EditBackdropWindow::leaveDocksOut);
+    connect(&DesktopChanges::shared(), &DesktopChanges::windowsChanged, &docksMoved_, qOverload<>(&QTimer::start));
+    leaveDocksOut();
+}
+
+QRegion EditBackdropWindow::shapeWithout(const QRect& window, const std::vector<QRect>& docks) {
+    QRegion shape(QRect(QPoint(0, 0), window.size()));
+    for (const QRect& d : docks) shape -= d.intersected(window).translated(-window.topLeft());
+    return shape;
+}
+
+// Window managers may stack a kept-above window over the desktop's panels and docks (openbox keeps
+// both in one layer, KWin lifts kept-above windows higher), which would hide the tray and our quick
+// menu with it. Cut out of the shape, they show and take their clicks whatever the stacking, as the
+// menu bar and the Dock stay above the backdrop on a Mac.
+void EditBackdropWindow::leaveDocksOut() {
+    std::vector<QRect> docks;
+    for (const WindowInfo& w : WindowList::onScreen())
+        if (w.layer == WindowInfo::dockLayer && w.bounds) docks.push_back(w.bounds->toAlignedRect());
+    const QRegion shape = shapeWithout(geometry(), docks);
+    if (shape == QRegion(rect())) {
+        if (!mask().isEmpty()) clearMask();
+    } else if (shape != mask()) {
+        setMask(shape);
+    }
 }
 
 QRectF EditBackdropWindow::capsuleRect(QSizeF size) { return layoutFor(size).capsule; }

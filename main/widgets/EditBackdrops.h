@@ -2,9 +2,13 @@
 // Edit mode's backdrops: while the user arranges the widgets, every screen is covered by one
 // translucent window between ordinary windows and the floating widgets. It dims the desktop, draws
 // a fine grid and a hint with a Done button near the bottom edge, and ends edit mode on a click on
-// an empty place, on Done, or on Escape. The widget manager's `setEditBackdrops` hook creates and
-// drops them (`EditBackdrops::install`). Main thread only.
+// an empty place, on Done, or on Escape. The desktop's panels and docks (EWMH dock windows, the
+// tray among them) are left out of the window's shape, so they are neither dimmed nor covered and
+// keep taking their clicks. The widget manager's `setEditBackdrops` hook creates and drops them
+// (`EditBackdrops::install`). Main thread only.
 #include <QRectF>
+#include <QRegion>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -28,6 +32,9 @@ public:
 
     // Draws the backdrop of a window of `size` (also used for pictures of it).
     static void paintBackdrop(QPainter& p, QSizeF size);
+    // The shape of a backdrop at `window` (global coordinates) with the docks at `docks` (likewise)
+    // left out, in window coordinates.
+    static QRegion shapeWithout(const QRect& window, const std::vector<QRect>& docks);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -35,6 +42,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Cuts the docks on screen now out of the window's shape.
+    void leaveDocksOut();
+    QTimer docksMoved_;  // a moment after the windows on the desktop changed
 };
 
 namespace EditBackdrops {

@@ -15,6 +15,7 @@
 #include "platform/x11/WindowLevels.h"
 #include "platform/x11/X11.h"
 
+#include <QCursor>
 #include <QEasingCurve>
 #include <QGuiApplication>
 #include <QMenu>
@@ -64,8 +65,9 @@ WidgetController::WidgetController(const WidgetConfig& config, QObject* parent)
     connect(&AppSettings::shared(), &AppSettings::changed, this, [this](AppSettings::Key key) {
         using Key = AppSettings::Key;
         if (key == Key::editing) {
-            updateToolbar();
             updateInputRegion();
+            if (AppSettings::shared().editing()) syncHover();
+            updateToolbar();
         }
         if (key == Key::editing || key == Key::animations || key == Key::clickToOpen) redraw();
     });
@@ -330,9 +332,24 @@ void WidgetController::connectFace() {
 }
 
 void WidgetController::hoverChanged(bool entered) {
+    // A closing menu makes Qt send an enter to the window under it, even where the pointer stands
+    // outside what the window takes (its clear margins), and no leave ever follows.
+    if (entered && pointerOver() == false) return;
     hideTask_.stop();
     if (entered) setHovering(true);
     else hideTask_.start();
+}
+
+std::optional<bool> WidgetController::pointerOver() const {
+    if (!x11::connection() || !panel_->isVisible()) return std::nullopt;
+    return hoverRegion().contains(panel_->mapFromGlobal(QCursor::pos()));
+}
+
+void WidgetController::syncHover() {
+    const std::optional<bool> over = pointerOver();
+    if (!over) return;
+    hideTask_.stop();
+    setHovering(*over);
 }
 
 void WidgetController::setHovering(bool on) {
@@ -373,12 +390,14 @@ void WidgetController::updateToolbar() {
 
 // Clicks on the transparent margins reach the window below; the toolbar strip takes the pointer
 // while editing (it must see the hover that shows it).
-void WidgetController::updateInputRegion() {
+QRegion WidgetController::hoverRegion() const {
     const QSizeF size = config_.size();
     QRegion region(WidgetGeometry::bodyRectInPanel(size).toAlignedRect());
     if (AppSettings::shared().editing()) region += WidgetGeometry::toolbarRectInPanel(size).toAlignedRect();
-    WindowLevels::setInputRegion(panel_.get(), region);
+    return region;
 }
+
+void WidgetController::updateInputRegion() { WindowLevels::setInputRegion(panel_.get(), hoverRegion()); }
 
 void WidgetController::showPanel() {
     panel_->show();  // stacked among our windows by the manager's restack
@@ -394,9 +413,11 @@ QString WidgetController::toolTipAt(QPointF point) const {
 }
 
 void WidgetController::openContextMenu(QPoint globalPos) {
+    QPointer<WidgetController> self(this);
     QMenu menu;
     fillContextMenu(menu, *this);
     menu.exec(globalPos);
+    if (self) syncHover();
 }
 
 }  // namespace kb

@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRegion>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <functional>
@@ -107,6 +108,13 @@ signals:
 private:
     void hoverChanged(bool entered);
     void setHovering(bool on);
+    // Whether the pointer is over what the window takes (the body, and the toolbar while editing);
+    // nullopt where that cannot be asked (no X server, the window hidden).
+    std::optional<bool> pointerOver() const;
+    // Hover from the pointer's place, at the moments no enter or leave reports it: when edit mode
+    // starts and when the context menu closes.
+    void syncHover();
+    QRegion hoverRegion() const;
     void setUnexposed(bool on);
     void updateOccluded();
     void resizeKeepingTopLeft(const std::function<void(WidgetConfig&)>& change);

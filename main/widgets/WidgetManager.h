@@ -45,6 +45,8 @@ public:
         std::function<void(bool)> setEditBackdrops;  // one backdrop per screen while editing
         // The per-widget settings view (shown as a popup beside the widget); nullptr for none.
         std::function<QWidget*(WidgetController&)> makeSettingsView;
+        // Tells the user of a failure in an alert (text and informative text, plain).
+        std::function<void(const QString&, const QString&)> alert;
     };
     Hooks hooks;
 

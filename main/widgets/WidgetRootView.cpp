@@ -50,6 +50,13 @@ QString playingApp() {
     return track ? track->app : QString();
 }
 
+// Opens the kind's related application; when there is none to open, the user is told what was tried.
+void openRelated(WidgetKind kind) {
+    WidgetActions::open(kind, playingApp(), [](const WidgetActions::Failure& f) {
+        if (const auto& alert = WidgetManager::shared().hooks.alert) alert(f.text, f.informativeText);
+    });
+}
+
 }  // namespace
 
 std::optional<DesktopBackdrop> windowBackdrop(const WidgetController& c) {
@@ -130,7 +137,7 @@ QStringList toolbarControls(bool pinned) {
 
 void widgetTapped(WidgetController& c) {
     const AppSettings& settings = AppSettings::shared();
-    if (settings.clickToOpen() && !settings.editing()) WidgetActions::open(c.config().kind, playingApp());
+    if (settings.clickToOpen() && !settings.editing()) openRelated(c.config().kind);
 }
 
 View widgetRootView(WidgetController& c) {
@@ -168,7 +175,7 @@ void fillContextMenu(QMenu& menu, WidgetController& c) {
     if (WidgetActions::hasAction(config.kind)) {
         const WidgetKind kind = config.kind;
         menu.addAction(menuText(QStringLiteral("Open ") + title(kind) + QStringLiteral(" App")),
-                       [kind] { WidgetActions::open(kind, playingApp()); });
+                       [kind] { openRelated(kind); });
     }
     QMenu* skins = menu.addMenu(menuText(QStringLiteral("Skin")));
     for (Skin skin : allSkins) {

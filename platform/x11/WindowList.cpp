@@ -94,7 +94,7 @@ QVector<WindowInfo> onScreen() {
                            (desk.isEmpty() || desk[0] == 0xFFFFFFFFu || desk[0] == currentDesktop);
         if (shown) {
             const std::uint32_t t = types.value(0, e.typeNormal);
-            if (t == e.typeDock) info.layer = 20;
+            if (t == e.typeDock) info.layer = WindowInfo::dockLayer;
             else if (t == e.typeDesktop || states.contains(a.netWmStateBelow)) info.layer = -1;
             else if (states.contains(a.netWmStateAbove)) info.layer = 3;
             else if (t == e.typeNormal || t == e.typeDialog) info.layer = 0;

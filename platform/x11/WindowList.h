@@ -10,9 +10,10 @@
 namespace kb {
 
 struct WindowInfo {
+    static constexpr int dockLayer = 20;
     // 0 for ordinary application windows (normal or dialog type, not kept above or below others);
-    // -1 for kept-below and desktop windows, 3 for kept-above, 20 for docks and panels; absent
-    // when the window is not shown (minimised, on another workspace).
+    // -1 for kept-below and desktop windows, 3 for kept-above, `dockLayer` for docks and panels;
+    // absent when the window is not shown (minimised, on another workspace).
     std::optional<int> layer;
     std::optional<std::int64_t> pid;  // _NET_WM_PID
     std::optional<double> alpha;      // _NET_WM_WINDOW_OPACITY as 0…1

@@ -293,6 +293,7 @@ TEST(WeatherService, PreviewData) {
     ASSERT_TRUE(rig.service.snapshot());
     const WeatherSnapshot& s = *rig.service.snapshot();
     EXPECT_EQ(s.place, "New York");
+    EXPECT_TRUE(s.fahrenheit);
     EXPECT_EQ(s.temperature, 64);
     EXPECT_EQ(s.apparent, 62);
     EXPECT_EQ(s.code, 0);
@@ -411,6 +412,90 @@ TEST(WeatherService, LoopbackErrorsAndTimeouts) {
         EXPECT_FALSE(result->answered);
         EXPECT_FALSE(result->error.isEmpty());
     }
+}
+
+TEST(WeatherSnapshot, InTheOtherUnitEveryTemperatureIsConverted) {
+    struct Case { double fahrenheit, celsius; } cases[] = {{32, 0}, {212, 100}, {-40, -40}, {98.6, 37}, {48, 80.0 / 9}};
+    for (const Case& c : cases) {
+        WeatherSnapshot f;
+        f.fahrenheit = true;
+        f.temperature = c.fahrenheit;
+        f.apparent = c.fahrenheit - 9;
+        f.days = {{QDate(2025, 3, 7).startOfDay(), 2, c.fahrenheit + 9, c.fahrenheit - 18}};
+        const WeatherSnapshot s = f.inUnit(false);
+        EXPECT_FALSE(s.fahrenheit);
+        EXPECT_NEAR(s.temperature, c.celsius, 1e-9) << c.fahrenheit;
+        EXPECT_NEAR(s.apparent, c.celsius - 5, 1e-9) << c.fahrenheit;
+        ASSERT_EQ(s.days.size(), 1u);
+        EXPECT_NEAR(s.days[0].high, c.celsius + 5, 1e-9) << c.fahrenheit;
+        EXPECT_NEAR(s.days[0].low, c.celsius - 10, 1e-9) << c.fahrenheit;
+        EXPECT_NEAR(s.inUnit(true).temperature, c.fahrenheit, 1e-9);
+        EXPECT_EQ(f.inUnit(true), f);
+    }
+}
+
+// The forecast service stops answering, then the unit changes: the forecast on screen is kept, in
+// the unit chosen now from the moment of the change, through the failed request and the timer's.
+TEST(WeatherService, AKeptForecastFollowsTheUnitWhileTheServiceFails) {
+    test::LoopbackHttpServer server;
+    server.route("/v1/search", {200, weatherFixture("geocoding-hit.json")});
+    server.route("/v1/forecast", {200, weatherFixture("forecast-full.json")});
+    // Counts the answers taken in, so the test knows when a failure has been.
+    struct CountingHttp : HttpClient {
+        NetworkHttpClient network{5000};
+        int handled = 0;
+        void get(const QUrl& url, QObject* context, Callback done) override {
+            network.get(url, context, [this, done = std::move(done)](const HttpResult& r) {
+                done(r);
+                ++handled;
+            });
+        }
+    };
+    auto http = std::make_shared<CountingHttp>();
+    bool fahrenheit = true;
+    WeatherService service(http, std::make_shared<NullLocationProvider>(), nullptr, {server.base(), server.base()});
+    service.setInputs({[] { return QStringLiteral("London"); }, [&] { return fahrenheit; }});
+    service.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.snapshot().has_value(); }, 10000));
+    const WeatherSnapshot asked = *service.snapshot();
+    ASSERT_TRUE(asked.fahrenheit);
+    const QString status = service.status();
+
+    const test::LoopbackHttpServer::Route down{503, "Service Unavailable"};
+    server.route("/v1/forecast", down);
+    fahrenheit = false;
+    service.refresh(true);
+    const auto celsius = [](double f) { return (f - 32) * 5 / 9; };
+    ASSERT_TRUE(service.snapshot());
+    const WeatherSnapshot shown = *service.snapshot();
+    EXPECT_FALSE(shown.fahrenheit);
+    EXPECT_DOUBLE_EQ(shown.temperature, celsius(asked.temperature));
+    EXPECT_DOUBLE_EQ(shown.apparent, celsius(asked.apparent));
+    ASSERT_EQ(shown.days.size(), asked.days.size());
+    for (size_t i = 0; i < shown.days.size(); ++i) {
+        EXPECT_DOUBLE_EQ(shown.days[i].high, celsius(asked.days[i].high)) << i;
+        EXPECT_DOUBLE_EQ(shown.days[i].low, celsius(asked.days[i].low)) << i;
+        EXPECT_EQ(shown.days[i].date, asked.days[i].date);
+    }
+    EXPECT_EQ(shown.place, asked.place);
+    EXPECT_EQ(shown.sunrise, asked.sunrise);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http->handled == 3; }, 10000));
+    ASSERT_EQ(server.targets().size(), 3);
+    EXPECT_TRUE(server.targets()[2].endsWith("temperature_unit=celsius")) << server.targets()[2].toStdString();
+    EXPECT_EQ(service.snapshot(), shown);
+    EXPECT_EQ(service.status(), status);
+
+    // Back to Fahrenheit on the timer's path, the place search failing as well.
+    server.route("/v1/search", down);
+    fahrenheit = true;
+    service.refresh(false);
+    ASSERT_TRUE(service.snapshot());
+    EXPECT_TRUE(service.snapshot()->fahrenheit);
+    EXPECT_NEAR(service.snapshot()->temperature, asked.temperature, 1e-9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http->handled == 4; }, 10000));
+    EXPECT_EQ(service.snapshot(), shown.inUnit(true));
+    EXPECT_EQ(service.status(), status);
 }
 
 // GeoClue missing on the bus: access reads as restricted, and the weather shows the refusal text.

@@ -10,8 +10,12 @@
 #include "main/skins/neon/NeonSkins.h"
 #include "main/skins/SkinFaces.h"
 #include "main/tools/PreviewRenderer.h"
+#include "main/widgets/WidgetBody.h"
 #include "platform/Clock.h"
+#include "platform/view/ComposedMotion.h"
+#include "platform/view/Effects.h"
 #include "platform/view/Layout.h"
+#include "platform/view/Node.h"
 #include "tests/support/CannedForecast.h"
 #include "tests/support/FaceStates.h"
 #include "tests/support/KeptPictures.h"
@@ -21,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kb;
@@ -60,6 +65,29 @@ void expectInside(const Layout& l, QSizeF size, const std::string& name) {
             << name << ": " << e.text.toStdString() << " at " << e.rect.x() << "," << e.rect.y() << " "
             << e.rect.width() << "x" << e.rect.height();
     }
+}
+
+// What the sign plates letter when `body` is drawn at `dpr`, each text once: every composed box
+// of the layout, placed on the device as a window places it, gets a plate of its own, drawn with
+// no glow kept from before (a shared plate or a kept glow would draw nothing here), and the log
+// keeps what the plates draw.
+QStringList platedTexts(const View& body, QSizeF size, double dpr, const QDateTime& now) {
+    const Layout l = layout(body, size, test::at(now, dpr));
+    DrawnTextLog log;
+    std::function<void(const LayoutBox&, const QTransform&)> walk = [&](const LayoutBox& b, const QTransform& toDevice) {
+        if (const auto frame = composedFrameOf(b); frame && frame->art) {
+            const ComposedPlace place = composedPlace(b.rect, toDevice);
+            Effects::clearCache();
+            (void)frame->art->plate(place.size, place.scale);
+        }
+        QTransform own;
+        const QTransform inner = transformOf(b, own) ? own * toDevice : toDevice;
+        for (const LayoutBox& c : b.children) walk(c, inner);
+    };
+    walk(l.root(), QTransform::fromScale(dpr, dpr));
+    QStringList texts = log.texts();
+    texts.removeDuplicates();
+    return texts;
 }
 
 }  // namespace
@@ -274,6 +302,34 @@ TEST(NeonFaces, TheExtremesStayOnTheCard) {
         ASSERT_FALSE(face.isEmpty()) << rawValue(kind).toStdString();
         expectInside(test::placed(face, tileSize(kind), extreme.clock.now()), tileSize(kind), rawValue(kind).toStdString());
     }
+}
+
+// The face lays a sign out whole; its plate, given the sign's box rounded to the layout's grid and
+// then to device pixels, letters it whole too: at every widget size, on screens of 1, 1.5 and 2
+// pixels a point.
+TEST(NeonSigns, WholeAtEveryWidgetSize) {
+    LocaleScope locale;
+    test::SampleServices s;
+    const QChar ellipsis(0x2026);
+    int signs = 0;
+    for (WidgetKind kind : allWidgetKinds)
+        for (WidgetScale scale : allWidgetScales)
+            for (double dpr : {1.0, 1.5, 2.0}) {
+                const WidgetConfig config(kind, Skin::neon, scale, QPointF(0, 0));
+                const View body = widgetBody(config, false, s.env, false);
+                QStringList laid;
+                for (const DumpEntry& e : test::entries(layout(body, config.size(), test::at(s.clock.now(), dpr)), "neon.sign"))
+                    laid << e.text;
+                const QStringList plated = platedTexts(body, config.size(), dpr, s.clock.now());
+                const std::string where = rawValue(kind).toStdString() + " at " + std::to_string(factor(scale)) + " × " +
+                                          std::to_string(dpr) + ": " + plated.join(" | ").toStdString();
+                EXPECT_EQ(plated, laid) << where;
+                for (const QString& t : plated) EXPECT_FALSE(t.contains(ellipsis)) << where;
+                signs += int(plated.size());
+            }
+    // cpu, memory, storage, power, download and upload, total haul, top apps, the weather's
+    // condition, tonight, the player's title, the weekday and the month: at 5 sizes × 3 screens.
+    EXPECT_GE(signs, 13 * 15);
 }
 
 }  // namespace kb::NeonSkin

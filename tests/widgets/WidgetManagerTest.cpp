@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QMenu>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -287,6 +288,34 @@ TEST_F(ManagerTest, ContextMenuItemsAndEscapedTexts) {
     // Remove from the menu: the widget leaves the list at once; its window is deleted after the event.
     quoteMenu.actions().last()->trigger();
     EXPECT_EQ(manager.controllers().size(), 1u);
+}
+
+// With no power-settings application installed, "Open Battery App" and a click on the widget each
+// tell the user, through the shell's alert, what was looked for.
+TEST_F(ManagerTest, OpeningNothingIsToldThroughTheShellsAlert) {
+    const QTemporaryDir empty;
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", empty.path().toLocal8Bit());
+    QStringList alerts;
+    WidgetManager::shared().hooks.alert = [&](const QString& text, const QString& informative) {
+        alerts << text + " | " + informative;
+    };
+    AppSettings::shared().setClickToOpen(true);
+    WidgetManager manager;
+    WidgetController* battery = manager.add(WidgetKind::battery, Skin::glass);
+    QMenu menu;
+    fillContextMenu(menu, *battery);
+    QAction* open = menu.actions().at(1);
+    ASSERT_EQ(open->text(), "Open Battery App");
+    open->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alerts.size() == 1; }, 5000));
+    widgetTapped(*battery);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alerts.size() == 2; }, 5000));
+    WidgetManager::shared().hooks.alert = nullptr;
+    dataDirs.isNull() ? qunsetenv("XDG_DATA_DIRS") : qputenv("XDG_DATA_DIRS", dataDirs);
+    for (const QString& a : alerts)
+        EXPECT_EQ(a, "Couldn't open the Battery app | None of these is installed or could be started: "
+                     "gnome-power-panel.desktop, kcm_powerdevilprofilesconfig.desktop, xfce4-power-manager-settings.desktop.");
 }
 
 TEST_F(ManagerTest, ToolbarButtonsWrapSkinsAndSizes) {

@@ -1,6 +1,6 @@
 // Edit mode's backdrops on the private X server: one per screen under the floating widgets, and
 // every way out (Escape, a click on an empty place, Done) ends edit mode; a click on the hint
-// outside Done does not.
+// outside Done does not. The desktop's docks stay out of them: shown undimmed and clickable.
 #include "main/core/AppSettings.h"
 #include "main/widgets/EditBackdrops.h"
 #include "main/widgets/WidgetController.h"
@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
@@ -22,6 +23,7 @@ using namespace kb;
 
 namespace {
 
+using kb::test::ClickCounter;
 using kb::test::idOf;
 using kb::test::stackIndex;
 using kb::test::xdotool;
@@ -52,6 +54,31 @@ struct EditBackdropsX11 : ::testing::Test {
     static void click(QPoint global) {
         xdotool({"mousemove", QString::number(global.x()), QString::number(global.y()), "click", "1"});
     }
+    // The composited screen's colour at a point.
+    static QColor seen(QPoint global) {
+        return QGuiApplication::primaryScreen()->grabWindow(0, global.x(), global.y(), 1, 1).toImage().pixelColor(0, 0);
+    }
+};
+
+// A panel of the desktop: an EWMH dock window painted one flat colour, counting its clicks.
+class Dock : public ClickCounter {
+public:
+    explicit Dock(const QRect& at) {
+        setWindowFlags(Qt::FramelessWindowHint);
+        setGeometry(at);
+        // Written before the first map, as panels do (Qt's own dock attribute keeps its other types first).
+        xcb_connection_t* c = x11::connection();
+        const QByteArray name("_NET_WM_WINDOW_TYPE_DOCK");
+        x11::Reply<xcb_intern_atom_reply_t> dock(
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.constData()), nullptr));
+        const xcb_atom_t type = dock ? dock->atom : XCB_NONE;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(winId()), x11::atoms().netWmWindowType, XCB_ATOM_ATOM, 32,
+                            1, &type);
+    }
+    static inline const QColor colour{0, 200, 90};
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour); }
 };
 
 }  // namespace
@@ -92,4 +119,63 @@ TEST_F(EditBackdropsX11, BackdropsLieUnderTheWidgetsAndEveryWayOutEndsEditMode) 
     EXPECT_TRUE(AppSettings::shared().editing());
     click(main->mapToGlobal(done.center()).toPoint());
     EXPECT_TRUE(left());
+}
+
+// A dock along the bottom edge (the tray's panel) is cut out of the backdrop: it shows undimmed and
+// takes its clicks while edit mode stays on; beside it the backdrop dims and ends edit mode. A dock
+// that comes while editing is cut out as well.
+TEST_F(EditBackdropsX11, DocksStayOutOfTheBackdrop) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    Dock dock(QRect(screen.center().x() - 200, screen.bottom() - 31, 400, 32));
+    dock.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen(dock.geometry().center()) == Dock::colour; }, 3000));
+    const QPoint beside = dock.geometry().center() - QPoint(300, 0);
+    const QColor open = seen(beside);
+
+    ASSERT_TRUE(enter());
+    EditBackdropWindow* main = EditBackdrops::windows().front().get();
+    EXPECT_EQ(main->mask(), EditBackdropWindow::shapeWithout(main->geometry(), {dock.geometry()}));
+    // The stacking is the window manager's: whatever it is, the dock is seen and clicked.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen(beside) != open; }, 3000));  // dimmed
+    EXPECT_EQ(seen(dock.geometry().center()), Dock::colour);
+    click(dock.geometry().center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dock.clicks == 1; }, 2000));
+    QTest::qWait(300);
+    EXPECT_TRUE(AppSettings::shared().editing());
+
+    // A second dock, on the left edge, started while editing; the backdrop raised over it again.
+    Dock late(QRect(screen.left(), screen.center().y() - 150, 40, 300));
+    late.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&late));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return main->mask() == EditBackdropWindow::shapeWithout(main->geometry(), {dock.geometry(), late.geometry()});
+    }, 3000));
+    main->raise();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stackIndex(main) > stackIndex(&late); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen(late.geometry().center()) == Dock::colour; }, 3000));
+    click(late.geometry().center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return late.clicks == 1; }, 2000));
+    EXPECT_TRUE(AppSettings::shared().editing());
+
+    click(beside);
+    EXPECT_TRUE(left());
+    EXPECT_EQ(dock.clicks, 1);
+}
+
+TEST(EditBackdropShape, DocksOnTheScreenAreLeftOut) {
+    const QRect window(1920, 1, 1280, 799);  // a second screen's backdrop, one row short
+    struct Case {
+        std::vector<QRect> docks;
+        QRegion shape;
+    } cases[] = {
+        {{}, QRegion(0, 0, 1280, 799)},
+        // A panel along the top edge of the screen: its part below the window's first row.
+        {{QRect(1920, 0, 1280, 28)}, QRegion(0, 0, 1280, 799) - QRegion(0, 0, 1280, 27)},
+        // A dock at the bottom, and one on the other screen, which leaves this one whole.
+        {{QRect(2400, 760, 300, 40), QRect(0, 1040, 1920, 40)}, QRegion(0, 0, 1280, 799) - QRegion(480, 759, 300, 40)},
+        // A dock reaching across both screens: only its part on this one.
+        {{QRect(1800, 300, 200, 50)}, QRegion(0, 0, 1280, 799) - QRegion(0, 299, 80, 50)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(EditBackdropWindow::shapeWithout(window, c.docks), c.shape) << c.docks.size();
 }

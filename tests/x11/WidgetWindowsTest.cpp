@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
@@ -339,4 +340,55 @@ TEST_F(WidgetWindows, EveryWidgetWindowIsDrawnAtEveryLevel) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return drawnShare(c) > 0.9; }, 3000)) << "back: " << drawnShare(c);
         restarted.removeAll();
     }
+}
+
+// A menu that closes over a widget's window makes Qt send the widget an enter, even where the
+// window takes no pointer (its clear margin), and no leave ever follows: after "Size" and its
+// current size are chosen there and the pointer has gone, edit mode starts without the toolbar,
+// which shows once the pointer is over the body.
+TEST_F(WidgetWindows, HoverAfterAClosedSubmenuFollowsThePointer) {
+    WidgetManager manager;
+    WidgetController* c = manager.add(WidgetKind::cpu, Skin::glass, QPointF(300, 300));
+    c->setScale(WidgetScale::double_);
+    ASSERT_TRUE(shown(c));
+    const QRectF body = WidgetGeometry::bodyRectInPanel(c->config().size());
+    // The size is chosen over the right margin: the submenu is moved there first.
+    const QPoint choice = c->panel()->mapToGlobal(QPoint(int(body.right() + WidgetController::margin / 2), int(body.center().y())));
+    int step = 0;
+    QTimer driver;
+    driver.setInterval(100);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup || step == 2) return;
+        const QString wanted = step == 0 ? QStringLiteral("Size") : title(c->config().scale);
+        for (QAction* a : popup->actions()) {
+            if (a->text() != wanted || (step == 1 && !a->isChecked())) continue;
+            QPoint where = popup->mapToGlobal(popup->actionGeometry(a).center());
+            if (step == 1) {
+                popup->move(popup->pos() + choice - where);
+                where = choice;
+                QTest::qWait(100);
+            }
+            xdotool(QStringList{"mousemove"} + at(where) + QStringList{"click", "1"});
+            ++step;
+            return;
+        }
+    });
+    driver.start();
+    xdotool(QStringList{"mousemove"} + at(c->panel()->mapToGlobal(body.center().toPoint())) + QStringList{"click", "3"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return step == 2 && !QApplication::activePopupWidget(); }, 5000));
+    driver.stop();
+    EXPECT_EQ(c->config().scale, WidgetScale::double_);
+
+    xdotool(QStringList{"mousemove"} + at(choice + QPoint(400, 0)));
+    QTest::qWait(WidgetController::hoverEndMilliseconds * 2);
+    manager.setEditing(true);
+    QTest::qWait(WidgetController::toolbarFadeMilliseconds * 2);
+    EXPECT_FALSE(c->hovering());
+    EXPECT_FALSE(c->toolbarShown());
+    EXPECT_EQ(c->toolbarOpacity(), 0.0);
+
+    xdotool(QStringList{"mousemove"} + at(c->panel()->mapToGlobal(body.center().toPoint())));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c->toolbarShown() && c->toolbarOpacity() == 1.0; }, 3000));
+    manager.setEditing(false);
 }

@@ -44,25 +44,32 @@ View lit(const Sign& s) {
         .shadow(kb::withOpacity(s.color, 0.8), 9);
 }
 
-// How far a lit sign offered `room` draws beyond the box it takes (points).
-QMarginsF inkBeyond(const Sign& s, QSizeF room) {
+// How far a lit sign offered `room` draws beyond the box it takes, or beyond a box of `within`
+// at that box's top-left corner (points).
+QMarginsF inkBeyond(const Sign& s, QSizeF room, std::optional<QSizeF> within = std::nullopt) {
     LayoutOptions o;
     o.pixelScale = 0;
     const Layout l = layout(lit(s), room, o);
-    const QRectF box = l.root().rect, ink = visualBounds(l.root());
+    const QRectF ink = visualBounds(l.root());
+    const QRectF box(l.root().rect.topLeft(), within.value_or(l.root().rect.size()));
     return {std::max(0.0, box.left() - ink.left()), std::max(0.0, box.top() - ink.top()), std::max(0.0, ink.right() - box.right()),
             std::max(0.0, ink.bottom() - box.bottom())};
 }
+
+// The box a plate gets is the sign's own size rounded twice: by the face's layout to its pixel
+// grid, before a widget's scale effect (half a step at each edge: up to a point in all), then to
+// whole device pixels (half a pixel). Offered that much more, the letters take the room they took
+// in the face, never cut by the rounding.
+constexpr double roundingPoints = 1, roundingPixels = 1;
 
 // A sign's frames, composed by the window: the lit sign drawn once for its box and laid over the
 // pixels beneath at the flicker's light, so a stutter draws no glow.
 class SignPlate final : public MotionPlate {
 public:
     SignPlate(const Sign& s, QSize size, double scale) : seed_(Sign::seed(s.text)) {
-        // The box is the sign's own size rounded to whole pixels: offered a pixel more, the
-        // letters take the room they took in the face, never cut by the rounding.
-        const QSizeF points((size.width() + 1) / scale, (size.height() + 1) / scale);
-        const QMarginsF beyond = inkBeyond(s, points);
+        const QSizeF points((size.width() + roundingPixels) / scale + roundingPoints,
+                            (size.height() + roundingPixels) / scale + roundingPoints);
+        const QMarginsF beyond = inkBeyond(s, points, QSizeF(size) / scale);
         const QMargins m(int(std::ceil(beyond.left() * scale)) + 1, int(std::ceil(beyond.top() * scale)) + 1,
                          int(std::ceil(beyond.right() * scale)) + 1, int(std::ceil(beyond.bottom() * scale)) + 1);
         QImage picture(size.grownBy(m), QImage::Format_ARGB32_Premultiplied);
