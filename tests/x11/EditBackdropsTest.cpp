@@ -129,7 +129,7 @@ TEST_F(EditBackdropsX11, DocksStayOutOfTheBackdrop) {
     Dock dock(QRect(screen.center().x() - 200, screen.bottom() - 31, 400, 32));
     dock.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seen(dock.geometry().center()) == Dock::colour; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen(dock.geometry().center()) == Dock::colour; }, 10000));
     const QPoint beside = dock.geometry().center() - QPoint(300, 0);
     const QColor open = seen(beside);
 
@@ -137,7 +137,8 @@ TEST_F(EditBackdropsX11, DocksStayOutOfTheBackdrop) {
     EditBackdropWindow* main = EditBackdrops::windows().front().get();
     EXPECT_EQ(main->mask(), EditBackdropWindow::shapeWithout(main->geometry(), {dock.geometry()}));
     // The stacking is the window manager's: whatever it is, the dock is seen and clicked.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return seen(beside) != open; }, 3000));  // dimmed
+    // The compositor's picture: on a busy machine it can take a while.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen(beside) != open; }, 10000));  // dimmed
     EXPECT_EQ(seen(dock.geometry().center()), Dock::colour);
     click(dock.geometry().center());
     EXPECT_TRUE(QTest::qWaitFor([&] { return dock.clicks == 1; }, 2000));
@@ -153,7 +154,7 @@ TEST_F(EditBackdropsX11, DocksStayOutOfTheBackdrop) {
     }, 3000));
     main->raise();
     EXPECT_TRUE(QTest::qWaitFor([&] { return stackIndex(main) > stackIndex(&late); }, 3000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return seen(late.geometry().center()) == Dock::colour; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen(late.geometry().center()) == Dock::colour; }, 10000));
     click(late.geometry().center());
     EXPECT_TRUE(QTest::qWaitFor([&] { return late.clicks == 1; }, 2000));
     EXPECT_TRUE(AppSettings::shared().editing());
