@@ -131,6 +131,15 @@ TEST_F(EditBackdropsX11, DocksStayOutOfTheBackdrop) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock));
     ASSERT_TRUE(QTest::qWaitFor([&] { return seen(dock.geometry().center()) == Dock::colour; }, 10000));
     const QPoint beside = dock.geometry().center() - QPoint(300, 0);
+    // A light window of another application there, so the dimming shows whatever the root shows
+    // (a black root picture looks the same dimmed).
+    QWidget ground;
+    ground.setWindowFlags(Qt::FramelessWindowHint);
+    ground.setGeometry(QRect(beside - QPoint(60, 60), QSize(120, 120)));
+    ground.setStyleSheet(QStringLiteral("background: white"));
+    ground.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ground));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen(beside) == QColor(Qt::white); }, 10000));
     const QColor open = seen(beside);
 
     ASSERT_TRUE(enter());
