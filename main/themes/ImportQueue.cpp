@@ -19,7 +19,7 @@ ImportQueue::ImportQueue(ThemeStore* store, QObject* parent) : QObject(parent), 
     connect(&timer_, &QTimer::timeout, this, &ImportQueue::step);
     storeTimer_.setSingleShot(true);
     storeTimer_.setInterval(0);
-    connect(&storeTimer_, &QTimer::timeout, this, &ImportQueue::store);
+    connect(&storeTimer_, &QTimer::timeout, this, &ImportQueue::write);
 }
 
 ImportQueue::~ImportQueue() = default;
@@ -56,6 +56,8 @@ void ImportQueue::step() {
         auto [file, request] = std::move(queue_.front());
         queue_.pop_front();
         ThemeFiles::ReadResult result = ThemeFiles::readNativePath(file);
+        if (result.contents && !ThemeFiles::reserveRoom(*result.contents, store(), pendingBytes_))
+            result = {std::nullopt, ThemeFiles::fullAlert(file), ThemeFiles::fullReason};
         if (result.contents) read_.push_back(std::move(*result.contents));
         else request->refused.push_back({file, result.reason});
         if (--request->left == 0) finish(*request);
@@ -68,9 +70,12 @@ void ImportQueue::step() {
     for (const ThemeFiles::Alert& a : alerts) emit alert(a);
 }
 
-void ImportQueue::store() {
+ThemeStore& ImportQueue::store() const { return store_ ? *store_ : ThemeStore::shared(); }
+
+void ImportQueue::write() {
+    pendingBytes_ = 0;
     if (read_.empty()) return;
-    ThemeFiles::add(std::exchange(read_, {}), store_ ? *store_ : ThemeStore::shared());
+    ThemeFiles::add(std::exchange(read_, {}), store());
     emit imported();
 }
 
