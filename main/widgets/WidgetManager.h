@@ -8,8 +8,8 @@
 // The neighbours that are not part of the widget windows (scene decoration, overlap watcher,
 // appearance follower, wallpapers, edit backdrops, the settings view) are reached through
 // `hooks`; an unset hook does nothing. Main thread only.
+#include "main/core/StoredWidgetList.h"
 #include "main/core/WidgetConfig.h"
-#include "main/widgets/StoredWidgetList.h"
 #include "main/widgets/WidgetController.h"
 #include "main/widgets/WidgetPlacement.h"
 

@@ -1,11 +1,11 @@
-#include "main/widgets/StoredWidgetList.h"
+#include "main/core/StoredWidgetList.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
 namespace kb {
 
-std::optional<StoredWidgetList> StoredWidgetList::decode(const QByteArray& json) {
+std::optional<StoredWidgetList> StoredWidgetList::decode(const QByteArray& json, size_t opensAtMost) {
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
     if (err.error != QJsonParseError::NoError || !doc.isArray()) return std::nullopt;
@@ -14,7 +14,7 @@ std::optional<StoredWidgetList> StoredWidgetList::decode(const QByteArray& json)
     for (const QJsonValue& element : doc.array()) {
         std::optional<WidgetConfig> config = WidgetConfig::fromJson(element);
         if (!config) list.complete = false;
-        if (list.opened.size() < size_t(kMaxDesktopWidgets)) {
+        if (list.opened.size() < opensAtMost) {
             if (config) list.opened.push_back(std::move(*config));
             continue;
         }

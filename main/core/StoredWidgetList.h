@@ -3,6 +3,7 @@
 // kMaxDesktopWidgets elements that decode become windows, and the elements after them stay in the
 // list as they were stored, written back after the open widgets at every save. A list made by hand
 // with thousands of widgets thus starts as a full desktop in a second and loses nothing.
+// (WidgetConfig::decodeList is this decoding without the limit.)
 #include "main/core/WidgetConfig.h"
 
 #include <QByteArray>
@@ -18,7 +19,7 @@ struct StoredWidgetList {
     bool complete = true;              // every element decoded
 
     // Nullopt when the bytes are not JSON or not an array.
-    static std::optional<StoredWidgetList> decode(const QByteArray& json);
+    static std::optional<StoredWidgetList> decode(const QByteArray& json, size_t opensAtMost = kMaxDesktopWidgets);
     // The list to store: the records of `configs` that can be written, then the rest.
     QByteArray encode(const std::vector<WidgetConfig>& configs) const;
 };
