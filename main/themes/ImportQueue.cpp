@@ -58,7 +58,10 @@ void ImportQueue::step() {
         ThemeFiles::ReadResult result = ThemeFiles::readNativePath(file);
         if (result.contents && !ThemeFiles::reserveRoom(*result.contents, store(), pendingBytes_))
             result = {std::nullopt, ThemeFiles::fullAlert(file), ThemeFiles::fullReason};
-        if (result.contents) read_.push_back(std::move(*result.contents));
+        if (result.contents) {
+            read_.push_back(std::move(*result.contents));
+            readPaths_.push_back(file);
+        }
         else request->refused.push_back({file, result.reason});
         if (--request->left == 0) finish(*request);
         if (result.alert) alerts.push_back(std::move(*result.alert));
@@ -75,8 +78,13 @@ ThemeStore& ImportQueue::store() const { return store_ ? *store_ : ThemeStore::s
 void ImportQueue::write() {
     pendingBytes_ = 0;
     if (read_.empty()) return;
-    ThemeFiles::add(std::exchange(read_, {}), store());
-    emit imported();
+    const std::vector<QByteArray> paths = std::exchange(readPaths_, {});
+    if (!ThemeFiles::add(std::exchange(read_, {}), store()).empty()) {
+        emit imported();
+        return;
+    }
+    // The room was there as they were read; the settings file as a whole had none left.
+    for (const QByteArray& path : paths) emit alert(ThemeFiles::fullAlert(path));
 }
 
 void ImportQueue::finish(Request& request) {

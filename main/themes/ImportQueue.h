@@ -60,6 +60,7 @@ private:
     ThemeStore* store_;
     std::deque<std::pair<QByteArray, std::shared_ptr<Request>>> queue_;
     std::vector<ThemeFiles::Contents> read_;  // read, waiting for the store's write
+    std::vector<QByteArray> readPaths_;       // their files
     qint64 pendingBytes_ = 0;                 // the room they will take there
     QTimer timer_, storeTimer_;
 };

@@ -33,16 +33,15 @@ void ThemeStore::reload() {
     themes_.clear();
     unread_ = QJsonValue(QJsonValue::Undefined);
     const QJsonValue stored = defaults().value(key);
-    storedBytes_ = UserDefaults::storedSize(stored.isUndefined() ? QJsonValue(QStringLiteral("[]")) : stored);
-    if (stored.isUndefined()) {
-        emit themesChanged();
-        return;
+    if (!stored.isUndefined()) {
+        SavedThemeList list;
+        if (stored.isString()) list = decodeSavedThemes(stored.toString().toUtf8());
+        else list.complete = false;
+        themes_ = std::move(list.themes);
+        if (!list.complete) unread_ = stored;
     }
-    SavedThemeList list;
-    if (stored.isString()) list = decodeSavedThemes(stored.toString().toUtf8());
-    else list.complete = false;
-    themes_ = std::move(list.themes);
-    if (!list.complete) unread_ = stored;
+    // As the next write will store it, which need not be as it was stored (by hand, or in part).
+    storedBytes_ = UserDefaults::storedSize(QString::fromUtf8(encodeSavedThemes(themes_)));
     emit themesChanged();
 }
 
@@ -83,21 +82,23 @@ bool ThemeStore::replace(std::vector<SavedTheme> themes) {
     const qint64 growth = bytes - storedBytes_;
     // A list already past the limit (written by hand) may still shrink.
     if (growth > 0 && (bytes > maxStoredBytes || growth > defaults().room())) return false;
+    if (!persist(text)) return false;
     themes_ = std::move(themes);
     storedBytes_ = bytes;
     emit themesChanged();
-    persist(text);
     return true;
 }
 
-void ThemeStore::persist(const QString& text) {
+bool ThemeStore::persist(const QString& text) {
     UserDefaults& d = defaults();
     if (!unread_.isUndefined()) {
         // Without the copy on disk the unread data stays where it is; the change lives in memory.
-        if (!d.keepAside(unreadableKey, unread_)) return;
+        if (!d.keepAside(unreadableKey, unread_)) return true;
         unread_ = QJsonValue(QJsonValue::Undefined);
     }
     d.set(key, text);
+    // Not held when the settings file would have grown past what the next start reads.
+    return d.value(key) == QJsonValue(text);
 }
 
 }  // namespace kb

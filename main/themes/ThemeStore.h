@@ -72,7 +72,8 @@ private:
     UserDefaults& defaults() const;
     // Makes `themes` the list when it fits (it is no larger than now, or within both limits).
     bool replace(std::vector<SavedTheme> themes);
-    void persist(const QString& text);
+    // Writes the list's text; false when the settings refused it as too large.
+    bool persist(const QString& text);
 
     UserDefaults* store_;
     std::vector<SavedTheme> themes_;

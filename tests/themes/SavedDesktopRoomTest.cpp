@@ -10,6 +10,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -207,4 +208,45 @@ TEST(UserDefaults, AChangeThatWouldMakeTheFileUnreadableIsRefused) {
         next.reload();
         EXPECT_EQ(next.stringValue("later"), QString(c.name));
     }
+}
+
+// A list written by hand is written back in full form, which can take more room than it does now:
+// the room is counted as it will be written, so a desktop that would not fit then is refused as it
+// is read, with its alert, rather than lost at the write.
+TEST_F(SavedDesktopRoom, AListWrittenByHandIsCountedAsItWillBeWritten) {
+    QJsonArray widgets;
+    for (int i = 0; i < 5000; ++i)
+        widgets.append(QJsonObject{{"config", QJsonObject{{"id", uuidText(QUuid::createUuid())}, {"kind", "clock"}, {"skin", "glass"},
+                                                          {"scale", "small"}, {"origin", QJsonArray{i, i}}}},
+                                   {"fx", 0.5},
+                                   {"fy", 0.5}});
+    const QByteArray byHand = QJsonDocument(QJsonObject{{"id", uuidText(QUuid::createUuid())}, {"name", "By hand"},
+                                                        {"created", 757382400}, {"widgets", widgets}})
+                                  .toJson(QJsonDocument::Compact);
+    const qint64 asStored = UserDefaults::storedSize(QString::fromUtf8(byHand)) - 1;
+    const qint64 asWritten = ThemeStore::storedBytes(*SavedTheme::fromJson(QJsonDocument::fromJson(byHand).object()));
+    const qint64 large = ThemeStore::storedBytes(largestDesktop());
+    ASSERT_GT(asWritten - asStored, large);
+    // Room for the largest desktop as the list is stored now, none once it is written in full.
+    QByteArray list = "[" + byHand;
+    qint64 stored = UserDefaults::storedSize(QStringLiteral("[]")) + asStored;
+    const SavedTheme largest = largestDesktop();
+    for (; stored + 2 * large <= ThemeStore::maxStoredBytes; stored += large) list += ',' + largest.encoded();
+    ASSERT_TRUE(defaults.store().set(ThemeStore::key, QString::fromUtf8(list + ']')));
+    store = std::make_unique<ThemeStore>(&defaults.store());
+    const size_t before = store->themes().size();
+    const QByteArray file = *test::fileBytes(defaults.store().filePath());
+
+    ImportQueue queue(store.get());
+    std::vector<ThemeFiles::Alert> alerts;
+    QObject::connect(&queue, &ImportQueue::alert, [&](const ThemeFiles::Alert& a) { alerts.push_back(a); });
+    std::vector<RefusedFile> refused;
+    queue.add({QFile::encodeName(largeFile)}, [&](const std::vector<RefusedFile>& r) { refused = r; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queue.pending() == 0; }, 10000));
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused.front().reason, ThemeFiles::fullReason);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts.front().informativeText, ThemeStore::fullText);
+    EXPECT_EQ(store->themes().size(), before);
+    EXPECT_EQ(test::fileBytes(defaults.store().filePath()), file);
 }
