@@ -30,7 +30,8 @@ public:
     // What the list may take of the settings file, counted as stored there (the list's JSON text
     // inside the settings document, escaped once more): three quarters of what the file may hold,
     // leaving the widget list and the other settings a quarter. A saved desktop of ten widgets takes
-    // some 3 KB, one of 200 widgets with the longest texts some 280 KB.
+    // some 4 KB (room for 6,000 of them), one of 200 widgets whose longest texts are all quotes and
+    // backslashes, which escaping doubles at each level, 480 KB (room for 52).
     static constexpr qint64 maxStoredBytes = 24 * 1024 * 1024;
     // The bytes `theme` adds to the stored list.
     static qint64 storedBytes(const SavedTheme& theme);
