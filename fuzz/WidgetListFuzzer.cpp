@@ -1,5 +1,7 @@
 // The stored widget list ("widgets.v2") on arbitrary bytes. Every record read must write back and
-// read again as an equal record; sizes stay finite and never negative.
+// read again as an equal record; sizes stay finite and never negative. Split at a desktop's worth of
+// widgets, the list written back splits the same way.
+#include "main/core/StoredWidgetList.h"
 #include "main/core/WidgetConfig.h"
 
 #include <cmath>
@@ -19,6 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!((*again)[i] == (*list)[i])) std::abort();
         const QSizeF s = (*list)[i].size();
         if (!std::isfinite(s.width()) || !std::isfinite(s.height()) || s.width() < 0 || s.height() < 0) std::abort();
+    }
+    for (const size_t opens : {size_t(0), size_t(1), size_t(kMaxDesktopWidgets)}) {
+        const auto split = StoredWidgetList::decode(bytes, opens);
+        if (!split || split->opened.size() > opens) std::abort();
+        const auto rejoined = StoredWidgetList::decode(split->encode(split->opened), opens);
+        if (!rejoined || rejoined->opened.size() != split->opened.size() || rejoined->leftOut != split->leftOut ||
+            rejoined->rest != split->rest)
+            std::abort();
     }
     return 0;
 }

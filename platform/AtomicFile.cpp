@@ -7,13 +7,43 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace kb {
+
+bool failsEveryWrite(int code) { return code == ENOSPC || code == EDQUOT || code == EROFS; }
+
+namespace {
+// All of `data` to the descriptor; false with the reason and the system's error number otherwise.
+bool writeAll(int fd, const QByteArray& data, WriteError& error) {
+    const char* next = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, next, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? WriteError{systemError(errno), errno} : WriteError{QStringLiteral("nothing could be written"), 0};
+            return false;
+        }
+        next += n;
+        left -= n;
+    }
+    return true;
+}
+
+// File systems that delay allocation (or a network file system) report a full disk only here.
+bool syncFile(int fd, WriteError& error) {
+    if (::fsync(fd) == 0 || errno == EINVAL || errno == EROFS) return true;
+    error = {systemError(errno), errno};
+    return false;
+}
+}  // namespace
 
 AtomicFile::AtomicFile(const QString& path, Links links) : file_(path), links_(links) {}
 
@@ -21,8 +51,8 @@ AtomicFile::~AtomicFile() {
     if (file_.isOpen()) cancel();
 }
 
-bool AtomicFile::fail(const QString& why) {
-    if (!failed_) error_ = why.isEmpty() ? QStringLiteral("unknown error") : why;
+bool AtomicFile::fail(const QString& why, int code) {
+    if (!failed_) error_ = {why.isEmpty() ? QStringLiteral("unknown error") : why, code};
     failed_ = true;
     if (file_.isOpen()) {
         file_.cancelWriting();
@@ -39,7 +69,13 @@ bool AtomicFile::open(std::optional<QFileDevice::Permissions> permissions) {
         return fail(QStringLiteral("%1 is a symbolic link").arg(QFileInfo(file_.fileName()).fileName()));
     if (::stat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode))
         return fail(QStringLiteral("%1 is not a regular file").arg(QFileInfo(file_.fileName()).fileName()));
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(file_.errorString());
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        // Qt keeps no error number; a read-only file system shows in the folder's write access.
+        int code = errno;
+        const QByteArray folder = QFile::encodeName(QFileInfo(file_.fileName()).absolutePath());
+        if (!failsEveryWrite(code) && ::access(folder.constData(), W_OK) != 0 && errno == EROFS) code = EROFS;
+        return fail(file_.errorString(), code);
+    }
     if (permissions && !file_.setPermissions(*permissions)) return fail(file_.errorString());
     return true;
 }
@@ -48,27 +84,19 @@ bool AtomicFile::write(const QByteArray& data) {
     if (failed_) return false;
     if (!file_.isOpen()) return fail(QStringLiteral("the file is not open"));
     // Straight to the descriptor: a short write then says why (Qt reports "Unknown error").
-    const char* next = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(file_.handle(), next, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail(n < 0 ? systemError(errno) : QStringLiteral("nothing could be written"));
-        next += n;
-        left -= n;
-    }
-    return true;
+    WriteError error;
+    return writeAll(file_.handle(), data, error) || fail(error.text, error.code);
 }
 
 bool AtomicFile::commit() {
     if (failed_) return false;
     if (!file_.isOpen()) return fail(QStringLiteral("the file is not open"));
     if (!file_.flush() || file_.error() != QFileDevice::NoError) return fail(file_.errorString());
-    // File systems that delay allocation (or a network file system) report a full disk only here.
-    if (::fsync(file_.handle()) != 0 && errno != EINVAL && errno != EROFS) return fail(systemError(errno));
+    WriteError error;
+    if (!syncFile(file_.handle(), error)) return fail(error.text, error.code);
     if (!file_.commit()) {
         failed_ = true;
-        error_ = file_.errorString();
+        error_ = {file_.errorString(), errno};
         return false;
     }
     return true;
@@ -80,49 +108,134 @@ void AtomicFile::cancel() {
     file_.commit();
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error,
+bool writeFileAtomically(const QString& path, const QByteArray& data, WriteError& error,
                          std::optional<QFileDevice::Permissions> permissions, Links links) {
     AtomicFile file(path, links);
     if (file.open(permissions) && file.write(data) && file.commit()) return true;
-    if (error) *error = file.errorString();
+    error = file.error();
+    return false;
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error,
+                         std::optional<QFileDevice::Permissions> permissions, Links links) {
+    WriteError failure;
+    if (writeFileAtomically(path, data, failure, permissions, links)) return true;
+    if (error) *error = failure.text;
     return false;
 }
 
 namespace {
-// One folder, made when missing; true when a folder is there (through a link only if `follow`).
-bool makeFolder(const QString& path, Links links, QString* error) {
+// One folder of the root's path, made when missing, through links; true when a folder is there.
+bool makeFolder(const QString& path, WriteError& error) {
     const QByteArray native = QFile::encodeName(path);
     if (::mkdir(native.constData(), 0777) == 0) return true;
     const int made = errno;
     struct stat st {};
-    if (made == EEXIST && ::lstat(native.constData(), &st) == 0) {
-        if (S_ISLNK(st.st_mode) && links == Links::refuse) {
-            if (error) *error = QStringLiteral("%1 is a symbolic link").arg(path);
-            return false;
-        }
-        if (S_ISDIR(st.st_mode) || (S_ISLNK(st.st_mode) && ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode)))
-            return true;
-        if (error) *error = QStringLiteral("%1 is not a folder").arg(path);
+    if (made == EEXIST) {
+        if (::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+        error = {QStringLiteral("%1 is not a folder").arg(path), 0};
         return false;
     }
-    if (error) *error = QStringLiteral("cannot create the folder %1: %2").arg(path, systemError(made));
+    error = {QStringLiteral("cannot create the folder %1: %2").arg(path, systemError(made)), made};
     return false;
+}
+
+// The folder `name` of the open folder `parent`, made when missing, opened without following a link.
+int openFolderIn(int parent, const QString& name, const QString& path, WriteError& error) {
+    const QByteArray native = QFile::encodeName(name);
+    if (::mkdirat(parent, native.constData(), 0777) != 0 && errno != EEXIST) {
+        error = {QStringLiteral("cannot create the folder %1: %2").arg(path, systemError(errno)), errno};
+        return -1;
+    }
+    const int fd = ::openat(parent, native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) return fd;
+    const int failed = errno;
+    struct stat st {};
+    if (::fstatat(parent, native.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+        error = {QStringLiteral("%1 is a symbolic link").arg(path), 0};
+    else if (failed == ENOTDIR)
+        error = {QStringLiteral("%1 is not a folder").arg(path), 0};
+    else
+        error = {QStringLiteral("cannot open the folder %1: %2").arg(path, systemError(failed)), failed};
+    return -1;
+}
+
+// Six letters or digits, as QSaveFile names its temporaries (removeLeftoverTemporaries knows them).
+QByteArray temporarySuffix() {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray out(6, '0');
+    for (char& c : out) c = letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+    return out;
 }
 }  // namespace
 
-bool makeFoldersWithin(const QString& root, const QString& relative, QString* error) {
+OpenFolder::~OpenFolder() { ::close(fd_); }
+
+std::shared_ptr<const OpenFolder> openFoldersWithin(const QString& root, const QString& relative, WriteError& error) {
     const QString base = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
     QString path;
     for (const QString& part : base.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         path += QLatin1Char('/') + part;
-        if (!makeFolder(path, Links::follow, error)) return false;
+        if (!makeFolder(path, error)) return nullptr;
     }
     if (path.isEmpty()) path = QStringLiteral("/");
+    int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = {QStringLiteral("cannot open the folder %1: %2").arg(path, systemError(errno)), errno};
+        return nullptr;
+    }
     for (const QString& part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         path = QDir(path).filePath(part);
-        if (!makeFolder(path, Links::refuse, error)) return false;
+        const int child = openFolderIn(fd, part, path, error);
+        ::close(fd);
+        if (child < 0) return nullptr;
+        fd = child;
     }
-    return true;
+    return std::make_shared<const OpenFolder>(fd, path);
+}
+
+bool makeFoldersWithin(const QString& root, const QString& relative, QString* error) {
+    WriteError failure;
+    if (openFoldersWithin(root, relative, failure)) return true;
+    if (error) *error = failure.text;
+    return false;
+}
+
+bool writeFileAtomically(const OpenFolder& folder, const QString& name, const QByteArray& data, WriteError& error) {
+    const QByteArray target = QFile::encodeName(name);
+    struct stat st {};
+    if (::fstatat(folder.fd(), target.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            error = {QStringLiteral("%1 is a symbolic link").arg(name), 0};
+            return false;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            error = {QStringLiteral("%1 is not a regular file").arg(name), 0};
+            return false;
+        }
+    }
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = target + '.' + temporarySuffix();
+        fd = ::openat(folder.fd(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        error = {systemError(errno), errno};
+        return false;
+    }
+    bool ok = writeAll(fd, data, error) && syncFile(fd, error);
+    if (::close(fd) != 0 && ok) {
+        error = {systemError(errno), errno};
+        ok = false;
+    }
+    if (ok && ::renameat(folder.fd(), temporary.constData(), folder.fd(), target.constData()) != 0) {
+        error = {systemError(errno), errno};
+        ok = false;
+    }
+    if (!ok) ::unlinkat(folder.fd(), temporary.constData(), 0);
+    return ok;
 }
 
 int removeLeftoverTemporaries(const QString& path) {

@@ -8,6 +8,7 @@
 #include <QFileDevice>
 #include <QSaveFile>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace kb {
@@ -15,6 +16,15 @@ namespace kb {
 // Whether a symbolic link in the target's place is written through (the user's own dotfile links)
 // or refused (a folder that others can write into, where a planted link would point elsewhere).
 enum class Links { follow, refuse };
+
+// Why a write failed: the reason for the user, and the system's error number where it gave one.
+struct WriteError {
+    QString text;
+    int code = 0;
+};
+// A failure that every later write to the same file system meets too: no space left, a quota
+// reached, a read-only file system.
+bool failsEveryWrite(int code);
 
 class AtomicFile {
 public:
@@ -34,14 +44,15 @@ public:
     bool commit();
     // Drops what was written; the target is untouched.
     void cancel();
-    QString errorString() const { return error_; }
+    QString errorString() const { return error_.text; }
+    WriteError error() const { return error_; }
 
 private:
-    bool fail(const QString& why);
+    bool fail(const QString& why, int code = 0);
 
     QSaveFile file_;
     Links links_;
-    QString error_;
+    WriteError error_;
     bool failed_ = false;
 };
 
@@ -50,13 +61,41 @@ private:
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr,
                          std::optional<QFileDevice::Permissions> permissions = std::nullopt,
                          Links links = Links::follow);
+// The same, telling the system's error number too.
+bool writeFileAtomically(const QString& path, const QByteArray& data, WriteError& error,
+                         std::optional<QFileDevice::Permissions> permissions = std::nullopt,
+                         Links links = Links::follow);
+
+// A folder held open: files are made in it by name, through the folder itself, so they land in it
+// wherever it has been moved since it was opened and whatever stands at its old path now (another
+// user who may rename things around it cannot send the writes elsewhere with a link).
+class OpenFolder {
+public:
+    OpenFolder(int fd, QString path) : fd_(fd), path_(std::move(path)) {}
+    ~OpenFolder();
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+    int fd() const { return fd_; }
+    // The path it was opened by, and a file's in it, for messages.
+    QString path() const { return path_; }
+    QString filePath(const QString& name) const { return path_ + QLatin1Char('/') + name; }
+
+private:
+    int fd_;
+    QString path_;
+};
 
 // Makes the folder `relative` ("themes/paper/widgets") inside `root`, with every folder missing on
-// the way. `root` is made as "mkdir -p" makes it, through links, as the user named it; inside it
-// no link that is already there is followed: a link (or a file) where a folder should be is
-// refused. False with `error` naming the folder and the reason (the system's words, "is a symbolic
-// link", "is not a folder").
+// the way, and opens it. `root` is made as "mkdir -p" makes it, through links, as the user named
+// it; inside it no link that is already there is followed: a link (or a file) where a folder should
+// be is refused. Nullptr with `error` naming the folder and the reason (the system's words, "is a
+// symbolic link", "is not a folder").
+std::shared_ptr<const OpenFolder> openFoldersWithin(const QString& root, const QString& relative, WriteError& error);
 bool makeFoldersWithin(const QString& root, const QString& relative, QString* error);
+
+// Writes `data` as the file `name` of `folder`, whole or not at all as above. A symbolic link or
+// anything else but a regular file in its place is refused.
+bool writeFileAtomically(const OpenFolder& folder, const QString& name, const QByteArray& data, WriteError& error);
 
 // Removes the temporaries that writes of `path` left behind when the process died between creating
 // and renaming them ("<name>.XXXXXX" beside it: regular files of this user). Only for a file that

@@ -38,21 +38,35 @@ QByteArray ownFallback() {
     return cache + '/' + BundleInfo::kDefaultIdentifier + "/runtime";
 }
 
+namespace {
+Result fallback(uid_t uid) {
+    const QByteArray path = QFile::encodeName(QDir::tempPath()) + "/kestrelboard-" + QByteArray::number(uid);
+    const QString shared = checkPrivate(path, uid, true);
+    if (shared.isEmpty()) return {path, {}, {}};
+    // Anyone may take that name in the shared temp folder first; nobody else can in the user's home.
+    const QByteArray own = ownFallback();
+    QDir().mkpath(QFile::decodeName(own.left(own.lastIndexOf('/'))));
+    const QString error = checkPrivate(own, uid, true);
+    return {own, error.isEmpty() ? QString() : shared + QLatin1Char(' ') + error, {}};
+}
+}  // namespace
+
 Result resolve() {
     const uid_t uid = ::getuid();
     QByteArray path = qgetenv("XDG_RUNTIME_DIR");
     while (path.size() > 1 && path.endsWith('/')) path.chop(1);
     struct stat st {};
-    if (path.startsWith('/') && ::stat(path.constData(), &st) == 0) return {path, checkPrivate(path, uid, false)};
-
-    path = QFile::encodeName(QDir::tempPath()) + "/kestrelboard-" + QByteArray::number(uid);
-    const QString shared = checkPrivate(path, uid, true);
-    if (shared.isEmpty()) return {path, {}};
-    // Anyone may take that name in the shared temp folder first; nobody else can in the user's home.
-    const QByteArray own = ownFallback();
-    QDir().mkpath(QFile::decodeName(own.left(own.lastIndexOf('/'))));
-    const QString error = checkPrivate(own, uid, true);
-    return {own, error.isEmpty() ? QString() : shared + QLatin1Char(' ') + error};
+    QString passedOver;
+    if (path.startsWith('/') && ::stat(path.constData(), &st) == 0) {
+        const QString error = checkPrivate(path, uid, false);
+        if (error.isEmpty()) return {path, {}, {}};
+        passedOver = QStringLiteral("XDG_RUNTIME_DIR is not used: ") + error;
+    }
+    Result result = fallback(uid);
+    if (passedOver.isEmpty()) return result;
+    if (result.ok()) result.note = passedOver + QStringLiteral(" Using %1 instead.").arg(QFile::decodeName(result.path));
+    else result.error = passedOver + QLatin1Char(' ') + result.error;
+    return result;
 }
 
 }  // namespace kb::RuntimeFolder

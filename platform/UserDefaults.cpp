@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <sys/stat.h>
 
 namespace kb {
@@ -41,6 +42,7 @@ void UserDefaults::setShared(UserDefaults* store) { g_override = store; }
 
 void UserDefaults::reload() {
     values_.clear();
+    documentBytes_ = 0;
     fileUnreadable_ = false;
     asideCopy_.clear();
     unreadableReason_.clear();
@@ -51,14 +53,21 @@ void UserDefaults::reload() {
         unreadableReason_ = boundedReadFailure(read, maxFileBytes);
         return;
     }
+    documentBytes_ = read.data.size();
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(read.data, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject()) {
         fileUnreadable_ = true;
+        documentBytes_ = 0;
         return;
     }
     const QJsonObject object = doc.object();
     for (auto it = object.begin(); it != object.end(); ++it) values_.emplace(it.key(), it.value());
+}
+
+qint64 UserDefaults::storedSize(const QJsonValue& value) {
+    // Inside an array, as Qt writes it: "[" value "]".
+    return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).size() - 2;
 }
 
 bool UserDefaults::contains(const QString& key) const { return values_.contains(key); }
@@ -92,15 +101,26 @@ bool UserDefaults::set(const QString& key, const QJsonValue& value) {
     if (value.isUndefined()) return remove(key);
     const auto it = values_.find(key);
     if (it != values_.end() && it->second == value && !unsaved_) return true;
-    values_.insert_or_assign(key, value);
-    const bool ok = write();
+    std::optional<QJsonValue> before;
+    if (it != values_.end()) before = std::exchange(it->second, value);
+    else values_.emplace(key, value);
+    const QByteArray bytes = document();
+    if (bytes.size() > maxFileBytes) {
+        // Written, it would cost every setting at the next start.
+        if (before) values_.insert_or_assign(key, *before);
+        else values_.erase(key);
+        emit writeFailed(QStringLiteral("the settings file would grow past %1 MB, more than Kestrelboard reads back")
+                             .arg(maxFileBytes / (1024 * 1024)));
+        return false;
+    }
+    const bool ok = write(bytes);
     emit changed(key);
     return ok;
 }
 
 bool UserDefaults::remove(const QString& key) {
-    if (!values_.erase(key)) return unsaved_ ? write() : true;
-    const bool ok = write();
+    if (!values_.erase(key)) return unsaved_ ? write(document()) : true;
+    const bool ok = write(document());
     emit changed(key);
     return ok;
 }
@@ -113,14 +133,21 @@ bool UserDefaults::keepAside(const QString& asideKey, const QJsonValue& unread) 
     return set(asideKey, aside);
 }
 
-bool UserDefaults::write() {
+QByteArray UserDefaults::document() const {
+    QJsonObject object;
+    for (const auto& [key, value] : values_) object.insert(key, value);
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+bool UserDefaults::write(const QByteArray& document) {
+    documentBytes_ = document.size();
     QString why;
-    unsaved_ = !writeFile(&why);
+    unsaved_ = !writeFile(document, &why);
     if (unsaved_) emit writeFailed(why);
     return !unsaved_;
 }
 
-bool UserDefaults::writeFile(QString* why) {
+bool UserDefaults::writeFile(const QByteArray& document, QString* why) {
     const QFileInfo info(path_);
     if (!QDir().mkpath(info.absolutePath())) {
         *why = QStringLiteral("cannot create the folder %1").arg(info.absolutePath());
@@ -142,9 +169,7 @@ bool UserDefaults::writeFile(QString* why) {
         asideCopy_ = *copy;
         emit unreadableKeptAside(asideCopy_);
     }
-    QJsonObject object;
-    for (const auto& [key, value] : values_) object.insert(key, value);
-    if (!writeFileAtomically(path_, QJsonDocument(object).toJson(QJsonDocument::Compact), why,
+    if (!writeFileAtomically(path_, document, why,
                              QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     fileUnreadable_ = false;

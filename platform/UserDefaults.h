@@ -13,6 +13,7 @@
 // The file is read as theme files are: only a regular file (a FIFO would block the start, a link
 // to a device never ends), at most `maxFileBytes`. Something else in the file's place (a FIFO, a
 // device, a folder) stays where it is: the store starts empty and no change is written over it.
+// Nor is a change kept that would make the file larger than that: the next start could not read it.
 #include <QJsonValue>
 #include <QObject>
 #include <QString>
@@ -34,8 +35,12 @@ public:
     // $XDG_CONFIG_HOME/kestrelboard/defaults.json
     static QString standardPath();
 
-    // Larger files are not read: 200 saved desktops of 200 widgets each are well under this.
+    // Larger files are not read, and no change is kept that would make the file larger.
     static constexpr qint64 maxFileBytes = 32 * 1024 * 1024;
+    // The bytes `value` takes in the file (compact JSON, texts escaped once more).
+    static qint64 storedSize(const QJsonValue& value);
+    // How many bytes the file may still grow by, as the values stand now.
+    qint64 room() const { return maxFileBytes - documentBytes_; }
 
     QString filePath() const { return path_; }
 
@@ -46,7 +51,9 @@ public:
     std::optional<QString> stringValue(const QString& key) const;
 
     // Each change is written to disk before it returns; false when the file could not be written
-    // (the value is still held in memory for this run, and the next change tries again).
+    // (the value is still held in memory for this run, and the next change tries again), or when
+    // the change would make the file larger than maxFileBytes (then it is not held either, and
+    // writeFailed says so).
     bool set(const QString& key, const QJsonValue& value);
     bool remove(const QString& key);
 
@@ -72,8 +79,9 @@ signals:
     void unreadableKeptAside(const QString& copyPath);
 
 private:
-    bool write();
-    bool writeFile(QString* why);
+    QByteArray document() const;
+    bool write(const QByteArray& document);
+    bool writeFile(const QByteArray& document, QString* why);
 
     QString path_;
     // Not a QJsonObject: changing a value in place there keeps the old value's bytes until the
@@ -83,6 +91,7 @@ private:
     bool unsaved_ = false;         // the last write failed: the same value set again still writes
     QString asideCopy_;            // where the unreadable file was kept, once per reading
     QString unreadableReason_;
+    qint64 documentBytes_ = 0;  // the size of the file the values make
 };
 
 }  // namespace kb

@@ -69,13 +69,20 @@ int run(const QString& folder, const Environment& env, std::ostream& out, std::o
         return false;
     };
 
+    // A write that every later one would fail as well ends the job there.
+    bool stopped = false;
+    auto written = [&](const PreviewRenderer::Written& w) {
+        if (!w.written) status = 1;
+        stopped = w.stopsJob();
+        return !stopped;
+    };
     for (Skin skin : allSkins) {
         if (only && *only != skin) continue;
         const QString path = QDir(folder).filePath(QStringLiteral("preset-") + rawValue(skin) + QStringLiteral(".png"));
         if (!writable(path)) continue;
-        if (!PreviewRenderer::writeImage(DesktopCanvas::preset(skin).render(presetScale, faces), path, out, err)) status = 1;
+        if (!written(PreviewRenderer::writeImage(DesktopCanvas::preset(skin).render(presetScale, faces), path, out, err))) break;
     }
-    if (only) return status;
+    if (only || stopped) return status;
 
     if (haveFolder) {
         AppDelegate::installTabMakers();
@@ -89,7 +96,7 @@ int run(const QString& folder, const Environment& env, std::ostream& out, std::o
         model.setTab(screen.tab);
         model.setThemesSection(screen.section);
         model.setShowWelcome(screen.welcome);
-        if (!PreviewRenderer::writeImage(renderWindow(model, screen.size, screenScale), path, out, err)) status = 1;
+        if (!written(PreviewRenderer::writeImage(renderWindow(model, screen.size, screenScale), path, out, err))) break;
     }
     model.setThemesSection(ThemesSection::themes);
     model.setTab(MainTab::themes);

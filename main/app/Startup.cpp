@@ -113,6 +113,7 @@ int run(int argc, char** argv) {
     // XDG_RUNTIME_DIR is unset; it gets the folder this program checked (or made) itself.
     const RuntimeFolder::Result runtime = RuntimeFolder::resolve();
     if (runtime.ok() && qgetenv("XDG_RUNTIME_DIR") != runtime.path) qputenv("XDG_RUNTIME_DIR", runtime.path);
+    if (!runtime.note.isEmpty()) std::fprintf(stderr, "kestrelboard: %s\n", qPrintable(runtime.note));
     static char programName[] = "kestrelboard";
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};

@@ -1,6 +1,7 @@
 #include "main/app/WallpaperJob.h"
 
 #include "main/core/base/Numeric.h"
+#include "main/tools/PreviewRenderer.h"
 #include "platform/AtomicFile.h"
 
 #include <QDir>
@@ -32,9 +33,11 @@ int runWallpaperJob(const QString& folder, const WallpaperJobOptions& options, c
                 << (why.isEmpty() ? std::string("unknown error") : why.toStdString()) << '\n';
             status = 1;
         } else {
-            QString whyNot;
-            if (!writeFileAtomically(path, *png, &whyNot)) {
-                err << "kestrelboard: could not write " << path.toStdString() << ": " << whyNot.toStdString() << '\n';
+            WriteError error;
+            if (!writeFileAtomically(path, *png, error)) {
+                // Every later write would fail as this one did: the job ends here.
+                PreviewRenderer::reportUnwritable(path, error.text, err, failsEveryWrite(error.code));
+                if (failsEveryWrite(error.code)) return 1;
                 status = 1;
             }
         }

@@ -1,6 +1,7 @@
 #include "main/core/WidgetConfig.h"
 
 #include "main/core/JsonText.h"
+#include "main/core/StoredWidgetList.h"
 #include "main/core/base/Numeric.h"
 #include "main/core/base/OutsideText.h"
 
@@ -8,6 +9,7 @@
 #include <QJsonDocument>
 #include <QTimeZone>
 #include <cmath>
+#include <limits>
 
 namespace kb {
 
@@ -200,16 +202,10 @@ std::optional<WidgetConfig> WidgetConfig::fromJson(const QJsonValue& value) {
 }
 
 std::optional<std::vector<WidgetConfig>> WidgetConfig::decodeList(const QByteArray& json, bool* complete) {
-    if (complete) *complete = false;
-    QJsonParseError err{};
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
-    if (err.error != QJsonParseError::NoError || !doc.isArray()) return std::nullopt;
-    std::vector<WidgetConfig> out;
-    const QJsonArray elements = doc.array();
-    for (const QJsonValue& element : elements)
-        if (auto c = fromJson(element)) out.push_back(std::move(*c));
-    if (complete) *complete = out.size() == static_cast<size_t>(elements.size());
-    return out;
+    std::optional<StoredWidgetList> list = StoredWidgetList::decode(json, std::numeric_limits<size_t>::max());
+    if (complete) *complete = list && list->complete;
+    if (!list) return std::nullopt;
+    return std::move(list->opened);
 }
 
 WidgetConfig WidgetConfig::normalized() const {

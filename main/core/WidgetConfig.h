@@ -25,6 +25,10 @@
 
 namespace kb {
 
+// The most widgets one desktop holds: a theme file carries at most this many, and no more widget
+// windows than this open from the stored list.
+inline constexpr int kMaxDesktopWidgets = 200;
+
 struct WidgetConfig {
     QUuid id;
     WidgetKind kind;

@@ -19,7 +19,7 @@ ImportQueue::ImportQueue(ThemeStore* store, QObject* parent) : QObject(parent), 
     connect(&timer_, &QTimer::timeout, this, &ImportQueue::step);
     storeTimer_.setSingleShot(true);
     storeTimer_.setInterval(0);
-    connect(&storeTimer_, &QTimer::timeout, this, &ImportQueue::store);
+    connect(&storeTimer_, &QTimer::timeout, this, &ImportQueue::write);
 }
 
 ImportQueue::~ImportQueue() = default;
@@ -56,7 +56,12 @@ void ImportQueue::step() {
         auto [file, request] = std::move(queue_.front());
         queue_.pop_front();
         ThemeFiles::ReadResult result = ThemeFiles::readNativePath(file);
-        if (result.contents) read_.push_back(std::move(*result.contents));
+        if (result.contents && !ThemeFiles::reserveRoom(*result.contents, store(), pendingBytes_))
+            result = {std::nullopt, ThemeFiles::fullAlert(file), ThemeFiles::fullReason};
+        if (result.contents) {
+            read_.push_back(std::move(*result.contents));
+            readPaths_.push_back(file);
+        }
         else request->refused.push_back({file, result.reason});
         if (--request->left == 0) finish(*request);
         if (result.alert) alerts.push_back(std::move(*result.alert));
@@ -68,10 +73,18 @@ void ImportQueue::step() {
     for (const ThemeFiles::Alert& a : alerts) emit alert(a);
 }
 
-void ImportQueue::store() {
+ThemeStore& ImportQueue::store() const { return store_ ? *store_ : ThemeStore::shared(); }
+
+void ImportQueue::write() {
+    pendingBytes_ = 0;
     if (read_.empty()) return;
-    ThemeFiles::add(std::exchange(read_, {}), store_ ? *store_ : ThemeStore::shared());
-    emit imported();
+    const std::vector<QByteArray> paths = std::exchange(readPaths_, {});
+    if (!ThemeFiles::add(std::exchange(read_, {}), store()).empty()) {
+        emit imported();
+        return;
+    }
+    // The room was there as they were read; the settings file as a whole had none left.
+    for (const QByteArray& path : paths) emit alert(ThemeFiles::fullAlert(path));
 }
 
 void ImportQueue::finish(Request& request) {

@@ -4,7 +4,8 @@
 // drawing while many arrive; a request is answered once all its files are read, and what was read
 // goes into the store in a later turn with one write, however many files that is (the store can
 // hold many megabytes). At most `capacity` files wait at a time; the files of a request beyond
-// that are refused at once and counted in one alert. Main thread.
+// that are refused at once and counted in one alert. A file whose desktop would not fit in the
+// saved desktops besides those read before it is refused as it is read. Main thread.
 #include "main/themes/ThemeFiles.h"
 #include "platform/SingleInstance.h"
 
@@ -52,12 +53,15 @@ signals:
 private:
     struct Request;
     void step();
-    void store();
+    void write();
+    ThemeStore& store() const;
     static void finish(Request& request);
 
     ThemeStore* store_;
     std::deque<std::pair<QByteArray, std::shared_ptr<Request>>> queue_;
     std::vector<ThemeFiles::Contents> read_;  // read, waiting for the store's write
+    std::vector<QByteArray> readPaths_;       // their files
+    qint64 pendingBytes_ = 0;                 // the room they will take there
     QTimer timer_, storeTimer_;
 };
 

@@ -31,7 +31,7 @@ inline constexpr int formatVersion = 1;
 
 // Limits on files read. A saved desktop of 200 widgets is under 200 KB as written.
 inline constexpr qint64 maxFileBytes = 2 * 1024 * 1024;
-inline constexpr int maxWidgets = 200;
+inline constexpr int maxWidgets = kMaxDesktopWidgets;
 inline constexpr int maxNameLength = kNameMaxLength;  // desktop names, cities, countdown titles
 inline constexpr int maxTimeZoneLength = 64;
 inline constexpr double maxCoordinate = 1e6;     // points, either sign

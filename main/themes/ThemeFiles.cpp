@@ -29,23 +29,35 @@ ReadResult readNativePath(const QByteArray& path) {
     std::optional<Contents> contents = read.ok() ? decode(read.data) : std::nullopt;
     if (!contents)
         return {std::nullopt, failureAlert(QFile::decodeName(path), read.ok() ? QString() : readFailure(read)), readFailure(read)};
+    // Given now, so that the room it takes is known before it is added.
+    contents->theme.id = QUuid::createUuid();
+    contents->theme.created = Clock::shared().now().toUTC();
     return {std::move(contents), std::nullopt, {}};
+}
+
+Alert fullAlert(const QByteArray& path) {
+    Alert alert = failureAlert(QFile::decodeName(path));
+    alert.informativeText = ThemeStore::fullText;
+    return alert;
+}
+
+bool reserveRoom(const Contents& contents, const ThemeStore& store, qint64& pending) {
+    const qint64 bytes = ThemeStore::storedBytes(contents.theme);
+    if (!store.hasRoomFor(pending + bytes)) return false;
+    pending += bytes;
+    return true;
 }
 
 std::vector<QUuid> add(std::vector<Contents> files, ThemeStore& store) {
     std::vector<QUuid> ids;
     std::vector<SavedTheme> themes;
     QJsonObject accents;
-    const QDateTime now = Clock::shared().now().toUTC();
     for (Contents& file : files) {
-        SavedTheme& theme = themes.emplace_back(std::move(file.theme));
-        theme.id = QUuid::createUuid();
-        theme.created = now;
-        ids.push_back(theme.id);
+        ids.push_back(themes.emplace_back(std::move(file.theme)).id);
         for (auto it = file.accents.begin(); it != file.accents.end(); ++it)
             if (ThemeAccent::colorFromHex(it.value().toString())) accents.insert(it.key(), it.value());
     }
-    store.add(std::move(themes));
+    if (!store.add(std::move(themes))) return {};
     if (!accents.isEmpty()) ThemeAccent::shared().apply(accents);
     return ids;
 }
@@ -55,7 +67,9 @@ ImportResult importNativePath(const QByteArray& path, ThemeStore& store) {
     if (!read.contents) return {false, {}, std::move(read.alert), std::move(read.reason)};
     std::vector<Contents> one;
     one.push_back(std::move(*read.contents));
-    return {true, add(std::move(one), store).front(), std::nullopt, {}};
+    const std::vector<QUuid> ids = add(std::move(one), store);
+    if (ids.empty()) return {false, {}, fullAlert(path), fullReason};
+    return {true, ids.front(), std::nullopt, {}};
 }
 
 ImportResult importFile(const QString& path, ThemeStore& store) { return importNativePath(QFile::encodeName(path), store); }
@@ -65,16 +79,26 @@ ImportResult importFile(const QString& path) { return importFile(path, ThemeStor
 std::vector<ImportResult> importFiles(const QStringList& paths, ThemeStore& store) {
     std::vector<ImportResult> out;
     std::vector<Contents> read;
+    qint64 pending = 0;
     for (const QString& path : paths) {
-        ReadResult r = readNativePath(QFile::encodeName(path));
+        const QByteArray native = QFile::encodeName(path);
+        ReadResult r = readNativePath(native);
+        if (r.contents && !reserveRoom(*r.contents, store, pending)) {
+            out.push_back({false, {}, fullAlert(native), fullReason});
+            continue;
+        }
         out.push_back({r.contents.has_value(), {}, std::move(r.alert), std::move(r.reason)});
         if (r.contents) read.push_back(std::move(*r.contents));
     }
     // One write of the store for them all.
     const std::vector<QUuid> ids = add(std::move(read), store);
     auto id = ids.begin();
-    for (ImportResult& r : out)
-        if (r.imported) r.id = *id++;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        ImportResult& r = out[size_t(i)];
+        if (!r.imported) continue;
+        if (id == ids.end()) r = {false, {}, fullAlert(QFile::encodeName(paths[i])), fullReason};
+        else r.id = *id++;
+    }
     return out;
 }
 

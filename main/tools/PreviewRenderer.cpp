@@ -27,8 +27,10 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
+#include <atomic>
 #include <iostream>
 #include <memory>
+#include <tuple>
 
 namespace kb::PreviewRenderer {
 
@@ -70,8 +72,9 @@ bool folderExists(const QString& folder, QString* why) {
     return info.isDir();
 }
 
-void reportUnwritable(const QString& path, const QString& why, std::ostream& err) {
-    err << "kestrelboard: could not write " << utf8(path) << ": " << utf8(why) << '\n';
+void reportUnwritable(const QString& path, const QString& why, std::ostream& err, bool stopping) {
+    err << "kestrelboard: could not write " << utf8(path) << ": " << utf8(why) << (stopping ? "; nothing more is written" : "")
+        << '\n';
 }
 
 std::vector<WidgetKind> kindsOption(const kb::Environment& env, std::string* warnings) {
@@ -219,7 +222,9 @@ Written writeQuietly(const QImage& image, const QString& path) {
     Written w;
     const QByteArray png = image.isNull() ? QByteArray() : pngData(image, &w.why);
     w.encoded = !png.isEmpty();
-    if (w.encoded) w.written = writeFileAtomically(path, png, &w.why);
+    WriteError error;
+    if (w.encoded) w.written = writeFileAtomically(path, png, error);
+    if (w.encoded && !w.written) std::tie(w.why, w.code) = std::tie(error.text, error.code);
     return w;
 }
 
@@ -233,7 +238,7 @@ bool report(const Written& w, const QString& path, std::ostream& out, std::ostre
         return false;
     }
     if (!w.written) {
-        reportUnwritable(path, w.why, err);
+        reportUnwritable(path, w.why, err, w.stopsJob());
         return false;
     }
     out << "wrote " << utf8(name) << '\n';
@@ -241,12 +246,14 @@ bool report(const Written& w, const QString& path, std::ostream& out, std::ostre
     return true;
 }
 
-bool writeImage(const QImage& image, const QString& path, std::ostream& out, std::ostream& err) {
-    return report(writeQuietly(image, path), path, out, err);
+Written writeImage(const QImage& image, const QString& path, std::ostream& out, std::ostream& err) {
+    Written w = writeQuietly(image, path);
+    report(w, path, out, err);
+    return w;
 }
 
 bool write(const View& view, QSizeF size, double scale, const QString& path, std::ostream& out, std::ostream& err) {
-    return writeImage(renderImage(view, size, scale, renderOptions(scale)), path, out, err);
+    return writeImage(renderImage(view, size, scale, renderOptions(scale)), path, out, err).written;
 }
 
 int run(const QString& folder, const kb::Environment& env, std::ostream& out, std::ostream& err) {
@@ -266,6 +273,8 @@ int run(const QString& folder, const kb::Environment& env, std::ostream& out, st
     // more sheets at once would raise the memory peak by that much each for little time saved.
     pool.setMaxThreadCount(std::min(3, std::max(1, QThread::idealThreadCount())));
     std::vector<std::pair<QString, std::future<Written>>> sheets;
+    // Set at a write that every later one would fail as well: the sheets not yet drawn are skipped.
+    const auto stopped = std::make_shared<std::atomic<bool>>(false);
     for (Skin skin : allSkins) {
         if (only && *only != skin) continue;
         const QString path = QDir(folder).filePath(rawValue(skin) + QStringLiteral(".png"));
@@ -275,15 +284,21 @@ int run(const QString& folder, const kb::Environment& env, std::ostream& out, st
             status = 1;
             continue;
         }
-        sheets.emplace_back(path, startWorkerJob(pool, [view = sheet(skin, faces), size = sheetLayout(skin).size, path] {
+        sheets.emplace_back(path, startWorkerJob(pool, [view = sheet(skin, faces), size = sheetLayout(skin).size, path, stopped] {
+                                if (*stopped) return Written{};
                                 // The sheets keep every core busy: Qt's pieces of a fill are run
                                 // here in turn rather than handed to its pool.
                                 const view::SerialFills inTurn(view::SerialFills::Pieces::split);
                                 return writeQuietly(renderImage(view, size, sheetScale, renderOptions(sheetScale)), path);
                             }));
     }
-    for (auto& [path, written] : sheets)
-        if (!report(written.get(), path, out, err)) status = 1;
+    for (auto& [path, future] : sheets) {
+        const Written written = future.get();
+        if (*stopped) continue;
+        if (report(written, path, out, err)) continue;
+        status = 1;
+        if (written.stopsJob()) *stopped = true;
+    }
     return status;
 }
 
@@ -338,12 +353,14 @@ int renderLive(const QString& folder, const kb::Environment& env, std::ostream& 
         }
         QString whyNot;
         const QByteArray png = pngData(captured, &whyNot);
+        WriteError error;
         if (png.isEmpty()) {
             err << "kestrelboard: could not encode " << utf8(name) << ": " << utf8(whyNot) << '\n';
             status = 1;
-        } else if (!writeFileAtomically(path, png, &whyNot)) {
-            reportUnwritable(path, whyNot, err);
+        } else if (!writeFileAtomically(path, png, error)) {
+            reportUnwritable(path, error.text, err, failsEveryWrite(error.code));
             status = 1;
+            if (failsEveryWrite(error.code)) break;
         } else {
             out << "wrote " << utf8(name) << '\n';
             out.flush();

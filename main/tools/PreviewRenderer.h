@@ -8,7 +8,9 @@
 //
 // Standard output gets exactly one line per file ("wrote <name>", or "failed to render <name>"
 // when no picture could be made). Every failure also gets one line on standard error saying why,
-// and makes the mode end with status 1; the output folder is never created.
+// and makes the mode end with status 1; the output folder is never created. A write that fails for
+// want of room, a quota or a read-only file system ends the mode there: every later one would fail
+// the same way, so its line says that nothing more is written, and nothing more is.
 //
 // Environment: SKIN names one skin (exact raw value), KINDS the widget kinds of the window capture
 // (comma-separated raw values), KB_RENDER_TIME an ISO-8601 date and time at which the clock stands
@@ -18,6 +20,7 @@
 #include "main/core/Skin.h"
 #include "main/core/WidgetKinds.h"
 #include "main/skins/SkinFaces.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/view/Layout.h"
 #include "platform/view/View.h"
@@ -64,8 +67,9 @@ private:
 // The folder the render modes write into, which they never create: true when it is a folder,
 // else false with the reason in `why`.
 bool folderExists(const QString& folder, QString* why);
-// The standard-error line of a file that could not be written.
-void reportUnwritable(const QString& path, const QString& why, std::ostream& err);
+// The standard-error line of a file that could not be written; with `stopping`, it says that the
+// job writes nothing more.
+void reportUnwritable(const QString& path, const QString& why, std::ostream& err, bool stopping = false);
 
 // The services the faces read (the shared instances), with the sample-content flag as given.
 FaceEnvironment sampleEnvironment(bool showsSampleContent);
@@ -100,15 +104,18 @@ view::LayoutOptions renderOptions(double scale);
 // any file there), printing "wrote <file name>". True when the file was written.
 bool write(const view::View& view, QSizeF size, double scale, const QString& path, std::ostream& out,
            std::ostream& err);
-// Writes an already rendered picture the same way (a null image is a failed render).
-bool writeImage(const QImage& image, const QString& path, std::ostream& out, std::ostream& err);
 // writeImage in two halves: the encoding and writing, which any thread may do, and the lines
 // about it, printed where the job's order is kept.
 struct Written {
     bool encoded = false;  // false: no picture, or it could not be encoded
     bool written = false;
-    QString why;  // why not
+    QString why;   // why not
+    int code = 0;  // the system's error number of a failed write, where it gave one
+    // The write failed as every later one would: the job stops here.
+    bool stopsJob() const { return encoded && !written && failsEveryWrite(code); }
 };
+// Writes an already rendered picture the same way (a null image is a failed render).
+Written writeImage(const QImage& image, const QString& path, std::ostream& out, std::ostream& err);
 Written writeQuietly(const QImage& image, const QString& path);
 bool report(const Written& written, const QString& path, std::ostream& out, std::ostream& err);
 // PNG bytes of a picture: RGB when every pixel is opaque (much faster), else RGBA.

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <deque>
 #include <optional>
@@ -42,6 +43,10 @@ std::string utf8(const QString& s) { return s.toStdString(); }
 // quicker. Few threads: each keeps what it allocated for the pictures it made (tens of megabytes
 // for a whole desktop), and the main thread, which paints the wallpapers and builds every view,
 // sets the pace all the same. Whole desktops get a thread of their own.
+//
+// Files are written through their open folder, so a folder swapped for a link meanwhile cannot
+// send them elsewhere. The first write that fails for want of room, a quota or a read-only file
+// system stops the export: it is reported once, and the pictures not yet drawn are not.
 class Writes {
 public:
     Writes() {
@@ -52,9 +57,11 @@ public:
     void beginGroup() { groups_.emplace_back(); }
 
     // `opaque`: the picture covers every pixel and is written as RGB. `large`: a whole desktop.
-    void add(const QString& path, std::function<QImage()> make, bool opaque = false, bool large = false) {
-        auto job = [path, make = std::move(make), opaque] {
+    void add(std::shared_ptr<const OpenFolder> folder, const QString& name, std::function<QImage()> make,
+             bool opaque = false, bool large = false) {
+        auto job = [folder, name, make = std::move(make), opaque, stopped = stopped_] {
             Result r;
+            if (*stopped) return r;
             // The pictures keep the threads busy: Qt's pieces of a fill are run here in turn.
             const view::SerialFills inTurn(view::SerialFills::Pieces::split);
             const QImage picture = make();
@@ -62,36 +69,57 @@ public:
             r.rendered = true;
             const QByteArray png = opaque ? view::encodeOpaquePng(picture) : view::encodeQuickPng(picture);
             if (png.isEmpty()) {
-                r.why = QStringLiteral("PNG encoding failed");
+                r.error.text = QStringLiteral("PNG encoding failed");
                 return r;
             }
-            r.written = writeFileAtomically(path, png, &r.why, std::nullopt, Links::refuse);
+            r.written = !*stopped && writeFileAtomically(*folder, name, png, r.error);
             return r;
         };
-        groups_.back().push_back({path, startWorkerJob(large ? large_ : small_, std::move(job))});
+        groups_.back().push_back({folder->filePath(name), startWorkerJob(large ? large_ : small_, std::move(job))});
+    }
+
+    // Writes a picture at once, on this thread, with the same lines when it fails.
+    bool writeNow(const OpenFolder& folder, const QString& name, const QImage& picture, std::ostream& err) {
+        if (stopped()) return false;
+        Result r{true, false, {}};
+        const QByteArray png = view::encodeQuickPng(picture);
+        if (png.isEmpty()) r.error.text = QStringLiteral("PNG encoding failed");
+        else r.written = writeFileAtomically(folder, name, png, r.error);
+        if (!r.written) failed(folder.filePath(name), r.error, err);
+        return r.written;
     }
 
     // Waits for the oldest group: for each of its files in the order added, whether it was written.
     // A picture that could not be made prints "failed to render" (and a line on `err`), a file not
-    // written a line on `err`.
+    // written a line on `err`; nothing once the export has stopped.
     std::vector<bool> finish(std::ostream& out, std::ostream& err) {
         std::vector<bool> written;
         for (Job& job : groups_.front()) {
             const Result r = job.result.get();
             written.push_back(r.written);
-            if (r.written) continue;
+            if (r.written || stopped()) continue;
             const QString name = QFileInfo(job.path).fileName();
             if (!r.rendered) {
                 out << "failed to render " << utf8(name) << '\n';
                 out.flush();
                 err << "kestrelboard: could not render " << utf8(name) << '\n';
             } else {
-                PreviewRenderer::reportUnwritable(job.path, r.why, err);
+                failed(job.path, r.error, err);
             }
         }
         groups_.pop_front();
         return written;
     }
+
+    // A folder or file could not be made: its line, and the end of the export when every later
+    // write would fail as well.
+    void failed(const QString& path, const WriteError& error, std::ostream& err) {
+        const bool stopping = failsEveryWrite(error.code);
+        if (path.isEmpty()) err << "kestrelboard: " << utf8(error.text) << (stopping ? "; nothing more is written" : "") << '\n';
+        else PreviewRenderer::reportUnwritable(path, error.text, err, stopping);
+        if (stopping) *stopped_ = true;
+    }
+    bool stopped() const { return *stopped_; }
 
 private:
     static constexpr int smallThreads = 2;
@@ -99,7 +127,7 @@ private:
     struct Result {
         bool rendered = false;
         bool written = false;
-        QString why;
+        WriteError error;
     };
     struct Job {
         QString path;
@@ -107,6 +135,7 @@ private:
     };
     QThreadPool small_, large_;
     std::deque<std::vector<Job>> groups_;
+    std::shared_ptr<std::atomic<bool>> stopped_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 // One widget as the site shows it: the standard render, transparent margin all round.
@@ -248,21 +277,23 @@ QJsonObject document(const QJsonArray& themes, const QJsonObject& demo, qint64 b
 
 int run(const QString& folder, const Environment& env, const Options& options, std::ostream& out, std::ostream& err) {
     PreviewRenderer::RunClock clock(env, err);
-    const QDir root(QFileInfo(folder).absoluteFilePath());
+    const QString root = QFileInfo(folder).absoluteFilePath();
+    Writes writes;
     // A folder given as a link is the user's choice; inside it nothing already there is followed,
-    // so whoever else can write there cannot send the export elsewhere with a planted link.
-    auto makeFolder = [&](const QString& relative) {
-        QString why;
-        if (makeFoldersWithin(root.path(), relative, &why)) return true;
-        err << "kestrelboard: " << utf8(why) << '\n';
-        return false;
+    // so whoever else can write there cannot send the export elsewhere with a planted link, and
+    // files are written through the folders as opened, so swapping one for a link later is no use.
+    auto openFolder = [&](const QString& relative) {
+        WriteError why;
+        std::shared_ptr<const OpenFolder> opened = openFoldersWithin(root, relative, why);
+        if (!opened) writes.failed({}, why, err);
+        return opened;
     };
-    if (!makeFolder(QStringLiteral("themes"))) return 1;  // nothing could be written anywhere
+    const std::shared_ptr<const OpenFolder> top = openFolder({});
+    if (!top || !openFolder(QStringLiteral("themes"))) return 1;  // nothing could be written anywhere
 
     PreviewRenderer::loadSampleData();
     const FaceEnvironment faces = PreviewRenderer::sampleEnvironment(true);
     const double scale = options.scale;
-    Writes writes;
     bool ok = true;
     // A skin's files are finished before the next skin's wallpaper is painted, so the screen-sized
     // pictures of one skin at most are held at a time. Its line and its entry in the document
@@ -290,15 +321,18 @@ int run(const QString& folder, const Environment& env, const Options& options, s
         if (!options.skins.empty() && std::find(options.skins.begin(), options.skins.end(), skin) == options.skins.end())
             continue;
         if (unfinished) finishSkin();
+        if (writes.stopped()) break;
         // Every folder first: a skin stops at the first one that cannot be made.
         const QString base = QStringLiteral("themes/") + rawValue(skin);
         const bool hasSprites = !SiteOrnament::sprites(skin).empty();
-        if (!makeFolder(base + QStringLiteral("/widgets")) || (hasSprites && !makeFolder(base + QStringLiteral("/sprites")))) {
+        const std::shared_ptr<const OpenFolder> dir = openFolder(base);
+        const std::shared_ptr<const OpenFolder> widgets = dir ? openFolder(base + QStringLiteral("/widgets")) : nullptr;
+        const std::shared_ptr<const OpenFolder> spritesDir = widgets && hasSprites ? openFolder(base + QStringLiteral("/sprites")) : nullptr;
+        if (!widgets || (hasSprites && !spritesDir)) {
             ok = false;
             continue;
         }
         writes.beginGroup();
-        const QDir dir(root.filePath(base));
 
         // The wallpaper at full size is also the preset's, which stays sharp at twice its points.
         const QSizeF canvas = DesktopCanvasLayout::size();
@@ -309,25 +343,27 @@ int run(const QString& folder, const Environment& env, const Options& options, s
             err << "kestrelboard: could not render the " << utf8(rawValue(skin)) << " wallpaper: " << utf8(why) << '\n';
             skinOk = false;
         } else {
-            writes.add(dir.filePath(QStringLiteral("wallpaper.png")), [wallpaper] { return wallpaper; }, true);
+            writes.add(dir, QStringLiteral("wallpaper.png"), [wallpaper] { return wallpaper; }, true);
         }
         const DesktopCanvas preset = DesktopCanvas::preset(skin, wallpaper);
-        writes.add(dir.filePath(QStringLiteral("preset.png")),
-                   [painting = preset.painting(scale, faces)] { return painting.paint(); }, true, true);
+        writes.add(dir, QStringLiteral("preset.png"), [painting = preset.painting(scale, faces)] { return painting.paint(); },
+                   true, true);
 
         for (WidgetKind kind : allWidgetKinds)
-            writes.add(dir.filePath(QStringLiteral("widgets/") + rawValue(kind) + QStringLiteral(".png")),
+            writes.add(widgets, rawValue(kind) + QStringLiteral(".png"),
                        rendering(widget(kind, skin, faces), widgetSize(kind, skin), scale));
 
         std::vector<SceneOrnament::Item> items;
         for (const PlacedWidget& placed : preset.widgets)
             items.push_back({placed.config.kind, DesktopCanvasLayout::onCanvas(placed.frame)});
-        writes.add(dir.filePath(QStringLiteral("ornament.png")),
+        writes.add(dir, QStringLiteral("ornament.png"),
                    rendering(SceneOrnament::view(skin, items).frame(canvas.width(), canvas.height()), canvas, scale),
                    false, true);
 
-        const QJsonObject sprites =
-            SiteOrnament::exportSprites(skin, dir.filePath(QStringLiteral("sprites")), scale, err, &skinOk);
+        const QJsonObject sprites = SiteOrnament::exportSprites(
+            skin, scale,
+            [&](const QString& name, const QImage& picture) { return writes.writeNow(*spritesDir, name, picture, err); },
+            &skinOk);
         unfinished = Unfinished{skin, themeObject(skin, sprites), skinOk};
     }
     if (unfinished) finishSkin();
@@ -335,17 +371,17 @@ int run(const QString& folder, const Environment& env, const Options& options, s
     // The hifi clock in each accent choice: the colour holds in memory only while its picture is
     // drawn ("Original" draws with none), and never reaches the stored settings.
     QJsonArray variants;
-    if (makeFolder(QStringLiteral("accent"))) {
-        const QDir accents(root.filePath(QStringLiteral("accent")));
+    const std::shared_ptr<const OpenFolder> accents = writes.stopped() ? nullptr : openFolder(QStringLiteral("accent"));
+    if (accents) {
         const std::vector<AccentChoice> choices = accentChoices(accentSkin);
         writes.beginGroup();
         for (std::size_t i = 0; i < choices.size(); ++i) {
-            const QString path = accents.filePath(QStringLiteral("%1-%2-%3.png").arg(rawValue(accentSkin), rawValue(accentKind)).arg(i));
+            const QString name = QStringLiteral("%1-%2-%3.png").arg(rawValue(accentSkin), rawValue(accentKind)).arg(i);
             QImage picture;
             ThemeAccent::withPreview(choices[i].color, accentSkin, [&] {
                 picture = rendering(widget(accentKind, accentSkin, faces), widgetSize(accentKind, accentSkin), scale)();
             });
-            writes.add(path, [picture] { return picture; });
+            writes.add(accents, name, [picture] { return picture; });
         }
         const std::vector<bool> written = writes.finish(out, err);
         for (std::size_t i = 0; i < written.size(); ++i) {
@@ -355,22 +391,22 @@ int run(const QString& folder, const Environment& env, const Options& options, s
     } else {
         ok = false;
     }
+    if (writes.stopped()) return 1;
 
     // The document describes only what was written, and is not written at all when nothing was.
+    const QString path = top->filePath(QStringLiteral("themes.json"));
     if (themes.isEmpty() && variants.isEmpty()) {
-        err << "kestrelboard: nothing was exported, so " << utf8(root.filePath(QStringLiteral("themes.json")))
-            << " was not written\n";
+        err << "kestrelboard: nothing was exported, so " << utf8(path) << " was not written\n";
         return 1;
     }
     const qint64 build = Clock::shared().now().toSecsSinceEpoch();
     const QByteArray json = JsonText::sortedPretty(document(themes, accentDemo(variants), build));
-    const QString path = root.filePath(QStringLiteral("themes.json"));
-    QString why;
-    if (writeFileAtomically(path, json, &why, std::nullopt, Links::refuse)) {
+    WriteError why;
+    if (writeFileAtomically(*top, QStringLiteral("themes.json"), json, why)) {
         out << "wrote " << utf8(QDir::cleanPath(path)) << '\n';
         out.flush();
     } else {
-        PreviewRenderer::reportUnwritable(path, why, err);
+        writes.failed(path, why, err);
         ok = false;
     }
     return ok ? 0 : 1;

@@ -2,11 +2,8 @@
 
 #include "main/skins/SkinRegistry.h"
 #include "main/tools/PreviewRenderer.h"
-#include "platform/AtomicFile.h"
 #include "platform/view/Layout.h"
-#include "platform/view/PngWriter.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <cmath>
 
@@ -63,21 +60,13 @@ std::vector<ornament::Sprite> sprites(Skin skin) {
     return make ? make(skin) : std::vector<ornament::Sprite>{};
 }
 
-QJsonObject exportSprites(Skin skin, const QString& folder, double scale, std::ostream& err, bool* ok) {
-    const std::vector<ornament::Sprite> list = sprites(skin);
+QJsonObject exportSprites(Skin skin, double scale, const SpriteWriter& write, bool* ok) {
     QJsonObject boxes;
-    if (list.empty()) return boxes;
-    QDir().mkpath(folder);  // a failure shows in the writes below
-    for (const ornament::Sprite& sprite : list) {
+    for (const ornament::Sprite& sprite : sprites(skin)) {
         const QImage picture = view::renderImage(view::canvas([&sprite](QPainter& p, QSizeF) { sprite.draw(prepared(p)); })
                                                      .frame(sprite.size.width(), sprite.size.height()),
                                                  sprite.size, scale, PreviewRenderer::renderOptions(scale));
-        const QString path = QDir(folder).filePath(sprite.name + QStringLiteral(".png"));
-        QString why;
-        const QByteArray png = view::encodeQuickPng(picture);
-        if (png.isEmpty()) why = QStringLiteral("PNG encoding failed");
-        if (png.isEmpty() || !writeFileAtomically(path, png, &why, std::nullopt, Links::refuse)) {
-            PreviewRenderer::reportUnwritable(path, why, err);
+        if (!write(sprite.name + QStringLiteral(".png"), picture)) {
             *ok = false;
             continue;
         }

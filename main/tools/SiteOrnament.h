@@ -7,11 +7,12 @@
 #include "main/faces/kit/OrnamentSprites.h"
 
 #include <QColor>
+#include <QImage>
 #include <QJsonObject>
 #include <QSize>
 #include <QString>
 #include <array>
-#include <ostream>
+#include <functional>
 #include <vector>
 
 namespace kb::SiteOrnament {
@@ -37,9 +38,12 @@ Box box(QSize pixels, const ornament::SpriteAnchor& anchor, double scale);
 // the date or time show the shared clock's moment.
 std::vector<ornament::Sprite> sprites(Skin skin);
 
-// Renders the skin's sprites at `scale` into `folder` (made with its parents when there are any),
-// "<name>.png" each, and returns their boxes (name → {h, w, x, y}). Prints nothing on `out`; a
-// sprite that could not be written gets a line on `err`, has no box and clears `ok`.
-QJsonObject exportSprites(Skin skin, const QString& folder, double scale, std::ostream& err, bool* ok);
+// Writes one sprite's picture under its file name ("<name>.png"); true when it was written. What
+// went wrong is the writer's to tell.
+using SpriteWriter = std::function<bool(const QString& fileName, const QImage& picture)>;
+// Renders the skin's sprites at `scale`, hands each to `write`, and returns the boxes of those
+// written (name → {h, w, x, y}); a sprite that was not has no box and clears `ok`. A skin without
+// sprites writes nothing.
+QJsonObject exportSprites(Skin skin, double scale, const SpriteWriter& write, bool* ok);
 
 }  // namespace kb::SiteOrnament

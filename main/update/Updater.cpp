@@ -16,7 +16,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
-#include <QUuid>
 #include <QtConcurrent>
 #include <charconv>
 #include <cstdio>
@@ -64,15 +63,12 @@ QList<qint64> versionParts(const QString& text) {
 Updater::Failure own(const QString& text) { return {true, text}; }
 
 // Hashing, unpacking and the identity and signature checks, on a worker.
-std::variant<Updater::Fetched, Updater::Failure> verifyDownload(const QString& archive, const QString& folder,
-                                                                const Updater::Release& release,
-                                                                const BundleInfo& running) {
+std::variant<QString, Updater::Failure> verifyDownload(const QString& archive, const QString& folder,
+                                                       const Updater::Release& release, const BundleInfo& running) {
     const std::optional<QString> digest = BundleManifest::fileSha256(archive);
     if (!digest) return Updater::Failure{false, "Couldn't read the download " + archive + "."};
     if (*digest != release.sha256.toLower()) return own(kChecksum);
 
-    if (!QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        return Updater::Failure{false, "Couldn't create the folder " + folder + "."};
     QString why;
     if (!SafeArchive::extract(archive, folder, {}, &why)) return own(kUnverified);
 
@@ -94,12 +90,7 @@ std::variant<Updater::Fetched, Updater::Failure> verifyDownload(const QString& a
 
     if (!BundleManifest::verify(bundle, running.updatePublicKeys, running.identifier, release.version))
         return own(kUnverified);
-    return Updater::Fetched{bundle, folder, archive};
-}
-
-void removeDownload(const Updater::Fetched& fetched, bool keepFolder) {
-    QFile::remove(fetched.archive);
-    if (!keepFolder) QDir(fetched.folder).removeRecursively();
+    return bundle;
 }
 }  // namespace
 
@@ -258,6 +249,7 @@ void Updater::setPhase(Phase phase) {
 }
 
 void Updater::start() {
+    UpdateScratch::removeLeftovers(env_.tempDir);
     if (!feed_ || offReason()) return;
     // This version has started, so the one it replaced can go.
     if (env_.layout) env_.layout->removeOtherVersions();
@@ -289,6 +281,7 @@ void Updater::check(std::function<void()> done) {
         } else {
             setPhase({PhaseKind::failed, kCheckFailed});
         }
+        UpdateScratch::removeLeftovers(env_.tempDir);
         if (done) done();
     });
 }
@@ -298,14 +291,14 @@ void Updater::fetch(const Release& release, std::function<void(const Fetched&)> 
     auto fail = [this, failed](const Failure& f) { QTimer::singleShot(0, this, [failed, f] { failed(f); }); };
     if (release.url.scheme() != QLatin1String("https")) return fail(own(kNotSecure));
     if (!network_) return fail(own(kDownloadFailed));  // the application is quitting
-    const QString name = "Kestrelboard-update-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    const QString folder = env_.tempDir + '/' + name;
-    const QString archive = folder + ".download";
+    QString why;
+    const std::shared_ptr<UpdateScratch> scratch = UpdateScratch::create(env_.tempDir, &why);
+    if (!scratch) return fail({false, why});
     const BundleInfo running = env_.info;
-    download(*network_, release.url, archive, env_.download, this,
-             [this, release, folder, archive, running, ok, failed](const DownloadResult& result) {
+    download(*network_, release.url, scratch->download(), env_.download, this,
+             [this, release, scratch, running, ok, failed](const DownloadResult& result) {
                  if (result.outcome != DownloadResult::Outcome::ok) {
-                     QFile::remove(archive);
+                     scratch->remove();
                      switch (result.outcome) {
                      case DownloadResult::Outcome::insecure: return failed(own(kNotSecure));
                      case DownloadResult::Outcome::badStatus:
@@ -313,16 +306,17 @@ void Updater::fetch(const Release& release, std::function<void(const Fetched&)> 
                      default: return failed({false, result.error});
                      }
                  }
-                 auto* watcher = new QFutureWatcher<std::variant<Fetched, Failure>>(this);
-                 connect(watcher, &QFutureWatcherBase::finished, this, [watcher, ok, failed, folder, archive] {
+                 auto* watcher = new QFutureWatcher<std::variant<QString, Failure>>(this);
+                 connect(watcher, &QFutureWatcherBase::finished, this, [watcher, ok, failed, scratch] {
                      watcher->deleteLater();
                      const auto outcome = watcher->result();
-                     if (const auto* fetched = std::get_if<Fetched>(&outcome)) return ok(*fetched);
-                     removeDownload({{}, folder, archive}, false);
+                     if (const auto* bundle = std::get_if<QString>(&outcome)) return ok(Fetched{*bundle, scratch});
+                     scratch->remove();
                      failed(std::get<Failure>(outcome));
                  });
-                 watcher->setFuture(QtConcurrent::run(
-                     [archive, folder, release, running] { return verifyDownload(archive, folder, release, running); }));
+                 watcher->setFuture(QtConcurrent::run([archive = scratch->download(), folder = scratch->folder(), release, running] {
+                     return verifyDownload(archive, folder, release, running);
+                 }));
              });
 }
 
@@ -335,7 +329,7 @@ void Updater::install() {
         [this, release](const Fetched& fetched) {
             setPhase({PhaseKind::installing, {}});
             std::optional<Failure> failure = replaceRunningApp(fetched, *release);
-            removeDownload(fetched, false);
+            fetched.scratch->remove();
             if (!failure) failure = relaunch();
             if (failure) setPhase({PhaseKind::failed, failure->own ? failure->text : kInstallFailed});
         },
@@ -380,8 +374,9 @@ void Updater::dryRun(std::function<void(const QString&)> done) {
         if (!release) return done(status() + " (this is " + currentVersion() + ")");
         fetch(
             *release,
-            [release, done](const Fetched& fetched) {
-                removeDownload(fetched, true);  // the report names the unpacked folder
+            [this, release, done](const Fetched& fetched) {
+                fetched.scratch->remove(true);  // the report names the unpacked folder
+                reported_ = fetched.scratch;
                 done("Version " + release->version + " downloaded, verified and unpacked at " + fetched.bundle);
             },
             [done](const Failure& failure) { done("Failed: " + failure.text); });

@@ -8,12 +8,14 @@
 #include "platform/BundleInfo.h"
 #include "platform/update/Download.h"
 #include "platform/update/InstallLayout.h"
+#include "platform/update/UpdateScratch.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -85,6 +87,8 @@ public:
     std::optional<QString> offReason() const;
     QString status() const;
 
+    // Also removes the update leftovers in the temp folder that no running copy holds, as the end
+    // of every check does.
     void start();
     // `done` runs when the check has ended, or at once when it was dropped.
     void check(std::function<void()> done = {});
@@ -98,8 +102,7 @@ public:
     };
     struct Fetched {
         QString bundle;  // the unpacked, verified bundle
-        QString folder;  // the temporary folder holding it
-        QString archive;
+        std::shared_ptr<UpdateScratch> scratch;  // its temporary folder and the download, locked
     };
     // Downloads and verifies `release`; exactly one of the callbacks runs, later.
     void fetch(const Release& release, std::function<void(const Fetched&)> ok, std::function<void(const Failure&)> failed);
@@ -122,6 +125,7 @@ private:
     std::optional<QDateTime> lastChecked_;
     NetworkHttpClient* feedClient_;
     QNetworkAccessManager* network_;
+    std::shared_ptr<UpdateScratch> reported_;  // the dry run's unpacked copy, held while the process reports it
 };
 
 // The one-line report of `--check-update`; the exit status is 0 whatever it says.

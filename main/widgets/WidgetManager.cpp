@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 
 namespace kb {
 
@@ -31,9 +32,21 @@ void WidgetManager::load() {
     watchScreens();
     const QJsonValue stored = UserDefaults::shared().value(QString::fromLatin1(storageKey));
     bool complete = stored.isUndefined();
+    unopened_ = {};
     if (stored.isString()) {
-        if (const auto configs = WidgetConfig::decodeList(stored.toString().toUtf8(), &complete))
-            for (const WidgetConfig& c : *configs) open(c);
+        if (std::optional<StoredWidgetList> list = StoredWidgetList::decode(stored.toString().toUtf8())) {
+            // Stacked once, not once per window opened: that grows with the square of the list.
+            for (const WidgetConfig& c : list->opened) open(c, false);
+            restack();
+            complete = list->complete;
+            unopened_ = std::move(*list);
+            unopened_.opened.clear();
+            if (unopened_.leftOut > 0)
+                std::fprintf(stderr,
+                             "kestrelboard: %d of the %d stored widgets were left out (a desktop shows at most %d); "
+                             "they stay in the settings file\n",
+                             unopened_.leftOut, unopened_.leftOut + int(controllers_.size()), kMaxDesktopWidgets);
+        }
     }
     unread_ = complete ? QJsonValue(QJsonValue::Undefined) : stored;
     emit controllersChanged();
@@ -41,12 +54,12 @@ void WidgetManager::load() {
     ensureAllVisible();  // widgets of displays that are all gone stand in on the main screen
 }
 
-WidgetController* WidgetManager::open(const WidgetConfig& config) {
+WidgetController* WidgetManager::open(const WidgetConfig& config, bool restackNow) {
     auto controller = std::make_unique<WidgetController>(config, this);
     QPointer<WidgetManager> weak(this);
     controller->onChange = [weak] { if (weak) weak->save(); };
     controllers_.push_back(std::move(controller));
-    restack();
+    if (restackNow) restack();
     return controllers_.back().get();
 }
 
@@ -214,7 +227,7 @@ void WidgetManager::save() {
     if (!unread_.isUndefined() && defaults.keepAside(QString::fromLatin1(unreadableKey), unread_))
         unread_ = QJsonValue(QJsonValue::Undefined);
     if (unread_.isUndefined())
-        defaults.set(QString::fromLatin1(storageKey), QString::fromUtf8(WidgetConfig::encodeList(configs)));
+        defaults.set(QString::fromLatin1(storageKey), QString::fromUtf8(unopened_.encode(configs)));
     if (hooks.refreshScene) hooks.refreshScene();
 }
 

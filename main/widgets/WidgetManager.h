@@ -8,6 +8,7 @@
 // The neighbours that are not part of the widget windows (scene decoration, overlap watcher,
 // appearance follower, wallpapers, edit backdrops, the settings view) are reached through
 // `hooks`; an unset hook does nothing. Main thread only.
+#include "main/core/StoredWidgetList.h"
 #include "main/core/WidgetConfig.h"
 #include "main/widgets/WidgetController.h"
 #include "main/widgets/WidgetPlacement.h"
@@ -52,8 +53,9 @@ public:
 
     const std::vector<std::unique_ptr<WidgetController>>& controllers() const { return controllers_; }
 
-    // Reads "widgets.v2" once and opens every widget that decodes; writes nothing back. Also
-    // starts following screen changes.
+    // Reads "widgets.v2" once and opens every widget that decodes, up to kMaxDesktopWidgets (the
+    // rest of the list stays stored as it is, and one line on standard error counts it); writes
+    // nothing back. Also starts following screen changes.
     void load();
     // The stored list held something that could not be read (another type, not JSON, a record
     // that does not decode). Its whole stored value is kept aside before the next save replaces it.
@@ -97,13 +99,14 @@ signals:
     void controllersChanged();
 
 private:
-    WidgetController* open(const WidgetConfig& config);
+    WidgetController* open(const WidgetConfig& config, bool restackNow = true);
     void demandChanged();
     void dropControllers(const std::vector<WidgetController*>& gone);
     void watchScreens();
 
     std::vector<std::unique_ptr<WidgetController>> controllers_;
     QJsonValue unread_{QJsonValue::Undefined};
+    StoredWidgetList unopened_;  // the stored elements beyond those opened, saved after them
     bool watchingScreens_ = false;
 };
 

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kb {
 
@@ -105,6 +106,12 @@ AlertRequest deleteQuestion(const SavedTheme& theme) {
             .firstDestructive = true};
 }
 
+AlertRequest fullAlert(const QString& name) {
+    return {.message = QStringLiteral("Couldn't save \u201C") + name + QStringLiteral("\u201D"),
+            .informative = ThemeStore::fullText,
+            .buttons = {QStringLiteral("OK")}};
+}
+
 }  // namespace MyThemesModel
 
 namespace MyThemesActions {
@@ -113,7 +120,7 @@ void saveCurrent(QWidget* parent, ThemeStore& store, const SavedThemeActions& ac
     const auto name = prompt(QStringLiteral("Save Theme"), QStringLiteral("Name this desktop. It will appear under My Themes."),
                              MyThemesModel::proposedName(store.themes().size()), parent);
     if (!name) return;
-    store.add(actions.snapshot(*name, actions.defaultScreen()));
+    if (!store.add(actions.snapshot(*name, actions.defaultScreen()))) Alerts::run(MyThemesModel::fullAlert(*name), parent);
 }
 
 void importFiles(QWidget* parent, ThemeStore& store, const SavedThemeActions& actions) {
@@ -136,7 +143,10 @@ void apply(const SavedTheme& theme, QWidget* parent, const SavedThemeActions& ac
 }
 
 void rename(const SavedTheme& theme, QWidget* parent, ThemeStore& store) {
-    if (const auto name = prompt(QStringLiteral("Rename Theme"), QString(), theme.name, parent)) store.rename(theme.id, *name);
+    if (const auto name = prompt(QStringLiteral("Rename Theme"), QString(), theme.name, parent))
+        if (!store.rename(theme.id, *name) && std::any_of(store.themes().begin(), store.themes().end(),
+                                                          [&](const SavedTheme& t) { return t.id == theme.id; }))
+            Alerts::run(MyThemesModel::fullAlert(*name), parent);
 }
 
 void exportTheme(const SavedTheme& theme, QWidget* parent, const SavedThemeActions& actions) {

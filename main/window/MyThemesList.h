@@ -53,10 +53,13 @@ Skin previewSkin(const SavedTheme& theme);
 // (applied at once), else the question with its buttons.
 std::optional<AlertRequest> applyQuestion(const SavedTheme& theme, int screenCount);
 AlertRequest deleteQuestion(const SavedTheme& theme);
+// "Couldn't save “<name>”" when the saved desktops have no room for it (or for its new name).
+AlertRequest fullAlert(const QString& name);
 }  // namespace MyThemesModel
 
 namespace MyThemesActions {
-// Asks for a name and saves the default display's widgets first in the store.
+// Asks for a name and saves the default display's widgets first in the store; an alert when the
+// saved desktops have no room for them.
 void saveCurrent(QWidget* parent, ThemeStore& store, const SavedThemeActions& actions = SavedThemeActions::shared());
 // Lets the user pick theme files and imports each; one alert per file that fails.
 void importFiles(QWidget* parent, ThemeStore& store, const SavedThemeActions& actions = SavedThemeActions::shared());

@@ -61,9 +61,10 @@ TEST(AtomicFile, FullTmpfsKeepsTheEarlierFileWhole) {
     const QString path = dir.path() + "/defaults.json";
     test::writeBytes(path, kEarlier);
     test::writeBytes(dir.path() + "/filler", QByteArray(64 * 1024, 'f'));  // as much as fits
-    QString error;
-    EXPECT_FALSE(writeFileAtomically(path, QByteArray(200, 'x'), &error));
-    EXPECT_FALSE(error.isEmpty());
+    WriteError error;
+    EXPECT_FALSE(writeFileAtomically(path, QByteArray(200, 'x'), error));
+    EXPECT_EQ(error.text, "No space left on device");
+    EXPECT_TRUE(failsEveryWrite(error.code));
     EXPECT_EQ(test::fileBytes(path), kEarlier);
     EXPECT_EQ(test::entries(dir.path()), (QStringList{"defaults.json", "filler"}));
     ::umount(QFile::encodeName(dir.path()).constData());
@@ -180,4 +181,35 @@ TEST(AtomicFile, FoldersWithinARootFollowNoLinkInsideIt) {
     EXPECT_TRUE(QFileInfo(base + "/link.json").isSymLink());
     EXPECT_TRUE(writeFileAtomically(base + "/link.json", "mine", &why));
     EXPECT_EQ(test::fileBytes(target), QByteArray("mine"));
+}
+
+// A folder opened within a root keeps taking the files written through it after someone has
+// renamed it and put a link in its place: they land in the folder as made, never at the link's
+// other side. A link or a folder in a file's place is refused by name.
+TEST(AtomicFile, FilesGoThroughTheOpenFolderWhateverNowStandsAtItsPath) {
+    QTemporaryDir dir, elsewhere;
+    const QString root = dir.path() + "/site";
+    WriteError error;
+    const std::shared_ptr<const OpenFolder> paper = openFoldersWithin(root, "themes/paper", error);
+    ASSERT_TRUE(paper) << error.text.toStdString();
+    EXPECT_EQ(paper->filePath("preset.png"), QDir::cleanPath(root) + "/themes/paper/preset.png");
+    ASSERT_TRUE(QDir().rename(root + "/themes/paper", root + "/themes/moved"));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), root + "/themes/paper"));
+
+    EXPECT_TRUE(writeFileAtomically(*paper, "preset.png", "picture", error)) << error.text.toStdString();
+    EXPECT_EQ(test::fileBytes(root + "/themes/moved/preset.png"), QByteArray("picture"));
+    EXPECT_EQ(test::entries(elsewhere.path()), QStringList());
+    EXPECT_EQ(test::entries(root + "/themes/moved"), QStringList{"preset.png"});  // no temporary left
+
+    test::writeBytes(elsewhere.path() + "/victim.txt", "theirs");
+    ASSERT_TRUE(QFile::link(elsewhere.path() + "/victim.txt", root + "/themes/moved/link.png"));
+    ASSERT_TRUE(QDir().mkdir(root + "/themes/moved/folder.png"));
+    for (const char* name : {"link.png", "folder.png"}) {
+        EXPECT_FALSE(writeFileAtomically(*paper, name, "planted", error)) << name;
+        EXPECT_TRUE(error.text.startsWith(QString(name) + " is ")) << error.text.toStdString();
+    }
+    EXPECT_EQ(test::fileBytes(elsewhere.path() + "/victim.txt"), QByteArray("theirs"));
+    // And a folder opened anew does not follow the link.
+    EXPECT_FALSE(openFoldersWithin(root, "themes/paper/widgets", error));
+    EXPECT_EQ(error.text, QDir::cleanPath(root) + "/themes/paper is a symbolic link");
 }

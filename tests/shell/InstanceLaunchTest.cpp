@@ -235,6 +235,44 @@ TEST(InstanceLaunch, ARuntimeFolderThatIsNotPrivateGivesWayToOneOfTheUsersOwn) {
     }
 }
 
+// XDG_RUNTIME_DIR set to a folder the program cannot keep private (what `su` or `sudo -E` leave
+// behind): the launch runs from the private fallback, as without the variable, and says why once.
+TEST(InstanceLaunch, ASetRuntimeFolderThatIsNotPrivateGivesWayToTheFallback) {
+    if (!QFile::exists(appBinary())) GTEST_SKIP() << "the application is not built";
+    struct Case {
+        const char* name;
+        const char* said;
+    } cases[] = {{"mode 0755", "mode 0755; it must be 0700"}, {"another user's", "belongs to another user"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Home home;
+        const QByteArray runtime = home.bytes("runtime"), tmp = home.bytes("tmp");
+        ASSERT_EQ(::mkdir(tmp, 0700), 0);
+        if (QByteArray(c.name) == "mode 0755") {
+            ASSERT_EQ(::chmod(runtime, 0755), 0);
+        } else if (::chown(runtime, 65534, 65534) != 0) {
+            GTEST_LOG_(INFO) << "skipped: giving a folder to another user needs root";
+            continue;
+        }
+        QProcessEnvironment env = home.env("config");
+        env.insert("TMPDIR", QFile::decodeName(tmp));
+        const QString fallback = QFile::decodeName(tmp) + "/kestrelboard-" + QString::number(getuid());
+        Launches launches;
+        QProcess& launch = launches.start(env, {});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(fallback + "/kestrelboard.socket"); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return launched(home.path("config")); }, 20000));
+        EXPECT_EQ(launch.state(), QProcess::Running);
+        EXPECT_FALSE(QFile::exists(home.path("runtime/kestrelboard.socket")));
+        ::kill(static_cast<pid_t>(launch.processId()), SIGTERM);
+        ASSERT_TRUE(launch.waitForFinished(10000));
+        const QString said = QString::fromUtf8(launch.readAllStandardError());
+        EXPECT_EQ(said.count("XDG_RUNTIME_DIR"), 1) << said.toStdString();
+        EXPECT_TRUE(said.contains("XDG_RUNTIME_DIR is not used: The folder " + home.path("runtime"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
+        EXPECT_TRUE(said.contains("Using " + fallback + " instead.")) << said.toStdString();
+    }
+}
+
 TEST(InstanceLaunch, JobModesSayNothingOnStandardErrorWithoutARuntimeFolder) {
     if (!QFile::exists(appBinary())) GTEST_SKIP() << "the application is not built";
     Home home;

@@ -1,6 +1,7 @@
 // The site export's folders and files when the output folder is hostile or broken: links planted by
-// whoever else can write there are never followed, a skin stops at the first folder it cannot
-// make with the real reason, "exported" and the document speak only of what was written.
+// whoever else can write there are never followed, before the run or during it, a skin stops at
+// the first folder it cannot make with the real reason, "exported" and the document speak only of
+// what was written.
 #include "main/core/ThemeAccent.h"
 #include "main/tools/SiteExporter.h"
 #include "main/tools/SiteOrnament.h"
@@ -13,11 +14,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <cstring>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace kb;
@@ -161,4 +167,52 @@ TEST(SiteExportFolders, AFullDiskExportsNothingAndWritesNoDocument) {
     EXPECT_TRUE(err.endsWith("kestrelboard: nothing was exported, so " + root + "/themes.json was not written\n"))
         << run.err;
     EXPECT_FALSE(QFileInfo::exists(root + "/themes.json"));
+}
+
+// In a shared folder, another user owns `themes` and swaps a skin's folder for a link to one of the
+// exporting user's folders once the export has made it, before its pictures are written: they
+// still land in the folder the export made, wherever it now is, and nothing reaches the link's
+// other side.
+TEST(SiteExportFolders, AFolderSwappedForALinkDuringTheRunIsNotFollowed) {
+    if (!QFile::exists(test::program())) GTEST_SKIP() << "the application is not built";
+    QTemporaryDir shared, mine;
+    const QString root = shared.path() + "/site", themes = root + "/themes";
+    ASSERT_TRUE(QDir().mkpath(themes));
+    ::chmod(QFile::encodeName(themes).constData(), 0777);
+    if (::chown(QFile::encodeName(themes).constData(), 65534, 65534) != 0)
+        GTEST_LOG_(INFO) << "themes stays the test's own: giving it to another user needs root";
+    test::writeBytes(mine.path() + "/notes.txt", "mine");
+
+    QProcess job;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KB_RENDER_TIME", test::fixedTime);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    job.setProcessEnvironment(env);
+    job.start(test::program(), {"--export-site", root});
+    ASSERT_TRUE(job.waitForStarted());
+    // The first skin's folders made, its pictures not yet written: its wallpaper is being painted.
+    // Watched closely, as the other user would.
+    QString skin;
+    const auto madeAll = [&] {
+        const QStringList made = QDir(themes).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        if (made.isEmpty() || !QFileInfo(themes + '/' + made.front() + "/widgets").isDir()) return false;
+        skin = made.front();
+        const bool sprites = !SiteOrnament::sprites(skinFromRaw(skin).value_or(Skin::glass)).empty();
+        return !sprites || QFileInfo(themes + '/' + skin + "/sprites").isDir();
+    };
+    for (int tries = 0; !madeAll() && tries < 300000; ++tries) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    const QString folder = themes + '/' + skin;
+    ASSERT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << "the pictures came before the swap";
+    ASSERT_TRUE(QDir().rename(folder, folder + ".moved"));
+    ASSERT_TRUE(QFile::link(mine.path(), folder));
+
+    // Once the next skin is begun, this one's files have all been written.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return job.state() == QProcess::NotRunning || QDir(themes).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() > 2; },
+        60000));
+    job.kill();
+    job.waitForFinished();
+    EXPECT_EQ(test::entries(mine.path()), QStringList{"notes.txt"});
+    for (const char* file : {"wallpaper.png", "preset.png", "ornament.png", "widgets/clock.png"})
+        EXPECT_TRUE(QFileInfo::exists(folder + ".moved/" + file)) << file;
 }

@@ -9,6 +9,7 @@
 #include "main/tools/SiteExporter.h"
 #include "main/tools/SiteOrnament.h"
 #include "platform/view/Layout.h"
+#include "platform/view/PngWriter.h"
 #include "tests/support/TestSupport.h"
 #include "tests/tools/RenderTestSupport.h"
 
@@ -37,6 +38,16 @@ using Components = std::array<double, 4>;
 namespace {
 
 QSize pixelsOf(const QString& path) { return QImageReader(path).size(); }
+
+// Sprites written into `folder`, made when the first one comes; a failure told on `err`.
+SiteOrnament::SpriteWriter writerInto(const QString& folder, std::ostream& err) {
+    return [folder, &err](const QString& name, const QImage& picture) {
+        QString why;
+        if (QDir().mkpath(folder) && view::writePng(picture, QDir(folder).filePath(name), &why)) return true;
+        err << name.toStdString() << ": " << why.toStdString() << '\n';
+        return false;
+    };
+}
 
 // Every file under `root`, relative, sorted.
 QStringList tree(const QString& root) {
@@ -232,7 +243,7 @@ TEST(SiteSprites, ExportedWithTheirBoxes) {
     for (Skin skin : allSkins) {
         SCOPED_TRACE(rawValue(skin).toStdString());
         const QString folder = QDir(dir.path()).filePath(rawValue(skin));
-        const QJsonObject boxes = SiteOrnament::exportSprites(skin, folder, 2, err, &ok);
+        const QJsonObject boxes = SiteOrnament::exportSprites(skin, 2, writerInto(folder, err), &ok);
         QStringList listed;
         for (const ornament::Sprite& s : SiteOrnament::sprites(skin)) listed << s.name;
         EXPECT_EQ(listed, expectedNames(skin));
@@ -309,7 +320,7 @@ TEST(SiteSprites, CanvasesAreTheOrnamentsPieces) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!ornaments.count(c.skin)) {
-            SiteOrnament::exportSprites(c.skin, QDir(dir.path()).filePath(rawValue(c.skin)), 2, err, &ok);
+            SiteOrnament::exportSprites(c.skin, 2, writerInto(QDir(dir.path()).filePath(rawValue(c.skin)), err), &ok);
             ornaments[c.skin] = ornamentPicture(c.skin, frame, {700, 600}).convertToFormat(QImage::Format_ARGB32);
         }
         const QImage sprite =

@@ -621,6 +621,82 @@ TEST_F(UpdaterFixture, DryRunReports) {
     EXPECT_EQ(report, "Failed: The download didn't match its checksum, so it wasn't installed.");
 }
 
+// Update leftovers in the temp folder go at the start and at the end of every check: a download the
+// program's end interrupted, an ended dry run's unpacked copy. What a running copy is fetching stays,
+// and so does everything that is not the user's own leftover by those names.
+TEST_F(UpdaterFixture, LeftoversGoAtTheStartAndAfterEachCheckButNotWhatARunningCopyUses) {
+    const QString id = "Kestrelboard-update-0F8A3C2E-6B1D-4E8F-9A2B-";
+    auto name = [&](int n) { return id + QString::number(100000000000LL + n); };
+    struct Entry {
+        const char* what;
+        QString path;
+        bool stays;
+    };
+    const std::function<void(Updater&)> triggers[] = {[](Updater& u) { u.start(); }, [](Updater& u) { checkAndWait(u); }};
+    const QByteArray whole = readFile(stageRelease("1.1", key_));
+    for (const auto& trigger : triggers) {
+        // A dry run of another copy, in the middle of its download.
+        server_->route("/release.tar.gz", {200, whole, -1, true});
+        auto running = std::make_unique<Updater>(environment());
+        QString report;
+        const int asked = server_->requests("/release.tar.gz");
+        running->dryRun([&](const QString& text) { report = text; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server_->requests("/release.tar.gz") > asked; }, 10000));
+        const QStringList downloads = QDir(temp_).entryList({"*.download"}, QDir::Files);
+        ASSERT_EQ(downloads.size(), 1);
+        const QString fetching = temp_ + '/' + downloads.front();
+
+        std::vector<Entry> entries = {
+            {"an interrupted download", temp_ + '/' + name(1) + ".download", false},
+            {"its folder", temp_ + '/' + name(1), false},
+            {"a download without its folder", temp_ + '/' + name(2) + ".download", false},
+            {"an ended dry run's copy", temp_ + '/' + name(3) + "/Kestrelboard.app/bin/kestrelboard", false},
+            {"a running copy's download", fetching, true},
+            {"its folder", fetching.chopped(9), true},
+            {"a name of another kind", temp_ + "/Kestrelboard-update-notes.txt", true},
+            {"a link by our name", temp_ + '/' + name(4), true},
+            {"another user's", temp_ + '/' + name(5) + ".download", true},
+        };
+        writeFile(entries[0].path, QByteArray(4096, 'x'));
+        QDir().mkpath(entries[1].path);
+        writeFile(entries[2].path, "partial");
+        writeFile(entries[3].path, "program", 0755);
+        writeFile(entries[6].path, "notes");
+        QFile::link(tmp_.path() + "/root", entries[7].path);
+        writeFile(entries[8].path, "theirs");
+        if (::chown(QFile::encodeName(entries[8].path).constData(), 65534, 65534) != 0)
+            entries.pop_back();  // only root can give a file away
+
+        Updater updater(environment());
+        trigger(updater);
+        for (const Entry& e : entries)
+            EXPECT_EQ(QFileInfo::exists(e.path) || QFileInfo(e.path).isSymLink(), e.stays) << e.what;
+        EXPECT_TRUE(QFileInfo::exists(tmp_.path() + "/root/current"));  // the link was not followed
+        EXPECT_TRUE(report.isEmpty());
+
+        // That copy ends mid-download: what it leaves goes at the next check.
+        running.reset();
+        checkAndWait(updater);
+        EXPECT_FALSE(QFileInfo::exists(fetching));
+        EXPECT_FALSE(QFileInfo::exists(fetching.chopped(9)));
+
+        // A dry run that ends well keeps its unpacked copy while its process reports it.
+        server_->route("/release.tar.gz", {200, whole});
+        running = std::make_unique<Updater>(environment());
+        running->dryRun([&](const QString& text) { report = text; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !report.isEmpty(); }, 10000));
+        ASSERT_TRUE(report.startsWith("Version 1.1 downloaded")) << qPrintable(report);
+        const QString unpacked = QFileInfo(report.section(' ', -1)).path();
+        checkAndWait(updater);
+        EXPECT_TRUE(QFileInfo::exists(unpacked + "/Kestrelboard.app/bin/kestrelboard"));
+        running.reset();
+        checkAndWait(updater);
+        EXPECT_FALSE(QFileInfo::exists(unpacked));
+        for (const QString& left : QDir(temp_).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            QFile::remove(temp_ + '/' + left);
+    }
+}
+
 // A server that sends a byte now and then is never silent for long, yet would hold the download for
 // the whole cap: under the floor over a window it ends as timed out. (Windows of a second here.)
 TEST_F(UpdaterFixture, ADownloadThatTricklesIsStoppedAsTimedOut) {

@@ -92,6 +92,52 @@ TEST_F(ManagerTest, BadElementIsSkippedAndKeptUntilTheNextChange) {
     EXPECT_EQ(stored().size(), 0);
 }
 
+// A list made by hand opens as one full desktop; the rest stays in the file as it was stored
+// (keys of a later version too), after the open widgets, whatever they do.
+TEST_F(ManagerTest, AStoredListLongerThanADesktopOpensTheFirstAndKeepsTheRest) {
+    auto element = [](int i) {
+        return QJsonObject{{"id", uuidText(QUuid::createUuid())}, {"kind", i % 2 ? "cpu" : "clock"}, {"skin", "glass"},
+                           {"scale", "small"}, {"origin", QJsonArray{i % 600, i % 600}}, {"later", i}};
+    };
+    struct Case {
+        int stored;
+        int opened;
+        const char* said;  // on standard error
+    } cases[] = {{kMaxDesktopWidgets, kMaxDesktopWidgets, ""},
+                 {kMaxDesktopWidgets + 1, kMaxDesktopWidgets, "1 of the 201 stored widgets were left out"},
+                 {2000, kMaxDesktopWidgets, "1800 of the 2000 stored widgets were left out"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        QJsonArray list;
+        for (int i = 0; i < c.stored; ++i) list.append(element(i));
+        const QString text = QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+        ASSERT_TRUE(defaults.store().set("widgets.v2", text));
+        const QByteArray file = *test::fileBytes(defaults.store().filePath());
+        testing::internal::CaptureStderr();
+        auto manager = std::make_unique<WidgetManager>();
+        manager->load();
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(manager->controllers().size(), size_t(c.opened));
+        EXPECT_EQ(manager->controllers().back()->config().origin, QPointF((c.opened - 1) % 600, (c.opened - 1) % 600));
+        EXPECT_EQ(test::fileBytes(defaults.store().filePath()), file);  // loading writes nothing
+        if (*c.said) {
+            EXPECT_NE(said.find(c.said), std::string::npos) << said;
+            EXPECT_NE(said.find("they stay in the settings file"), std::string::npos) << said;
+        }
+        size_t lines = 0;
+        for (size_t at = said.find("kestrelboard:"); at != std::string::npos; at = said.find("kestrelboard:", at + 1)) ++lines;
+        EXPECT_EQ(lines, *c.said ? 1u : 0u) << said;
+
+        manager->remove(manager->controllers().front().get());
+        manager->add(WidgetKind::memory, Skin::paper);
+        const QJsonArray saved = stored();
+        ASSERT_EQ(saved.size(), c.stored);
+        EXPECT_EQ(saved[c.opened - 1].toObject().value("kind"), "memory");
+        for (int i = c.opened; i < c.stored; ++i) ASSERT_EQ(saved[i], list[i]) << i;
+        manager.reset();
+    }
+}
+
 TEST_F(ManagerTest, SizeAndSkinStepsKeepTheTopLeftCorner) {
     WidgetManager manager;
     WidgetController* c = manager.add(WidgetKind::cpu, Skin::glass, QPointF(400, 400));
