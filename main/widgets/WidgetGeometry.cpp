@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace kb::WidgetGeometry {
 
@@ -89,25 +90,34 @@ bool topRowShown(const QRectF& f, const WidgetPlacement::Screens& screens) {
                        [&](const auto& s) { return overlaps(s.visibleFrame, top); });
 }
 
-// The origin nearest `centre` inside `area` where a body of `size` meets none of `others`, among
-// the places beside each of them (the snapping gap apart, or aligned with them); nullopt when
-// there is none.
+// The origin nearest `centre` inside `area` where a body of `size` meets none of `others` (the
+// bodies inside `area`), among the places beside each of them (the snapping gap apart, or aligned
+// with them); nullopt when there is none.
 std::optional<QPointF> freePlaceNear(const QPointF& centre, const QSizeF& size, const QRectF& area,
                                      const std::vector<QRectF>& others) {
+    // Bodies that together cover as much as the area leave no room for one more (a full screen
+    // would otherwise try every place beside every one of them).
+    double covered = size.width() * size.height();
+    for (const QRectF& o : others) covered += (o & area).width() * (o & area).height();
+    if (covered > area.width() * area.height()) return std::nullopt;
     std::vector<double> xs{centre.x()};
     std::vector<double> ys{centre.y()};
     for (const QRectF& o : others) {
         xs.insert(xs.end(), {o.x(), maxX(o) + snapGap, o.x() - snapGap - size.width(), maxX(o) - size.width()});
         ys.insert(ys.end(), {o.y(), maxY(o) + snapGap, o.y() - snapGap - size.height(), maxY(o) - size.height()});
     }
+    const auto keepBetween = [](std::vector<double>& v, double low, double high) {
+        std::erase_if(v, [&](double c) { return c < low || c > high; });
+    };
+    keepBetween(xs, area.x(), maxX(area) - size.width());
+    keepBetween(ys, area.y(), maxY(area) - size.height());
     std::optional<QPointF> best;
     double bestDistance = 0;
     for (double x : xs)
         for (double y : ys) {
-            const QRectF r(QPointF(x, y), size);
-            if (r.x() < area.x() || maxX(r) > maxX(area) || r.y() < area.y() || maxY(r) > maxY(area)) continue;
             const double d = std::hypot(x - centre.x(), y - centre.y());
             if (best && d >= bestDistance) continue;
+            const QRectF r(QPointF(x, y), size);
             if (std::any_of(others.begin(), others.end(), [&](const QRectF& o) { return overlaps(o, r); })) continue;
             best = QPointF(x, y);
             bestDistance = d;
@@ -133,14 +143,16 @@ std::optional<QPointF> broughtBack(const QRectF& f, const WidgetPlacement::Scree
     const QRectF there(centred, f.size());
     if (std::none_of(others.begin(), others.end(), [&](const QRectF& o) { return overlaps(o, there); }))
         return centred;
-    if (const auto free = freePlaceNear(centred, f.size(), area, others)) return free;
+    std::vector<QRectF> onArea;
+    std::copy_if(others.begin(), others.end(), std::back_inserter(onArea), [&](const QRectF& o) { return overlaps(o, area); });
+    if (const auto free = freePlaceNear(centred, f.size(), area, onArea)) return free;
     // A full screen: a cascade down and right from the centre, wrapping round inside the visible
     // frame, to the first place where no other body's corner is.
     const double spanX = std::max(1.0, area.width() - f.width());
     const double spanY = std::max(1.0, area.height() - f.height());
+    const auto wrap = [](double v, double span) { return v - span * std::floor(v / span); };
     for (std::size_t step = 0; step <= others.size(); ++step) {
         const double d = cascadeStep * double(step);
-        const auto wrap = [](double v, double span) { return v - span * std::floor(v / span); };
         const QPointF p(area.x() + wrap(centred.x() - area.x() + d, spanX),
                         area.y() + wrap(centred.y() - area.y() - d, spanY));
         if (std::none_of(others.begin(), others.end(), [&](const QRectF& o) { return o.topLeft() == p; })) return p;
