@@ -13,7 +13,7 @@ namespace {
 std::vector<WidgetConfig> currentConfigs(const WidgetManager& manager) {
     std::vector<WidgetConfig> configs;
     configs.reserve(manager.controllers().size());
-    for (const auto& c : manager.controllers()) configs.push_back(c->config());
+    for (const auto& c : manager.controllers()) configs.push_back(c->configAsShown());
     return configs;
 }
 

@@ -22,6 +22,7 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QWindow>
+#include <cmath>
 
 namespace kb {
 
@@ -29,8 +30,12 @@ namespace {
 WidgetManager* managerOf(const QObject* c) { return qobject_cast<WidgetManager*>(c->parent()); }
 }  // namespace
 
-WidgetController::WidgetController(const WidgetConfig& config, QObject* parent)
+WidgetController::WidgetController(const WidgetConfig& config, QObject* parent, bool bringBack)
     : QObject(parent), config_(config.normalized()) {
+    // The stored origin is measured from the bottom of the primary screen, which may be another
+    // one or of another size by now; the offset from the widget's own display is not.
+    if (const auto home = WidgetGeometry::onDisplay(config_.display, config_.displayOffset, ScreenModel::current().screens))
+        config_.origin = *home;
     panel_ = std::make_unique<WidgetPanel>(WidgetGeometry::panelFrame(config_.origin, config_.size()));
     panel_->setWindowTitle(title(config_.kind));
     // Made at its level from the start: a window made at one level and moved to another before it
@@ -89,7 +94,7 @@ WidgetController::WidgetController(const WidgetConfig& config, QObject* parent)
         return;
     }
     showPanel();
-    ensureVisible();
+    if (bringBack) ensureVisible();
 }
 
 WidgetController::~WidgetController() {
@@ -116,13 +121,8 @@ void WidgetController::update(const std::function<void(WidgetConfig&)>& change) 
     change(next);
     const QSizeF oldSize = config_.size();
     config_ = next.normalized();
-    if (config_.size() != oldSize) {
-        // A size change from the settings keeps the top-left corner as well.
-        panel_->setFrameRect(WidgetGeometry::resizedPanel(panel_->frameRect(), oldSize, config_.size()));
-        syncOriginFromPanel();
-    } else {
-        moveOriginTo(config_.origin);
-    }
+    if (config_.size() != oldSize) resizedFrom(oldSize);  // from the settings: the top-left corner stays too
+    else if (presence() == WidgetGeometry::Presence::home) moveOriginTo(config_.origin);
     placeSettings();
     updateInputRegion();
     emit configChanged();
@@ -139,8 +139,7 @@ void WidgetController::resizeKeepingTopLeft(const std::function<void(WidgetConfi
     const QSizeF oldSize = config_.size();
     change(config_);
     config_ = config_.normalized();
-    panel_->setFrameRect(WidgetGeometry::resizedPanel(panel_->frameRect(), oldSize, config_.size()));
-    syncOriginFromPanel();
+    resizedFrom(oldSize);
     placeSettings();
     updateInputRegion();
     emit configChanged();
@@ -168,8 +167,19 @@ void WidgetController::togglePinned() {
     }
 }
 
+void WidgetController::resizedFrom(const QSizeF& oldSize) {
+    const QSizeF size = config_.size();
+    panel_->setFrameRect(WidgetGeometry::resizedPanel(panel_->frameRect(), oldSize, size));
+    if (presence() == WidgetGeometry::Presence::home) return syncOriginFromPanel();
+    const double dy = oldSize.height() - size.height();
+    config_.origin.ry() += dy;
+    if (config_.displayOffset) config_.displayOffset->ry() += dy;
+}
+
+// The window takes the size of the widget it shows, never the one the window system reports for
+// it, which lags behind while the window moves to a screen of another scale.
 void WidgetController::moveOriginTo(const QPointF& origin) {
-    panel_->setOrigin(QPointF(origin.x() - margin, origin.y() - margin));
+    panel_->setFrameRect(WidgetGeometry::panelFrame(origin, config_.size()));
     syncOriginFromPanel();
     placeSettings();
 }
@@ -180,6 +190,12 @@ void WidgetController::syncOriginFromPanel() {
 }
 
 void WidgetController::dragEnded() {
+    if (standingIn_) {
+        // Placed by the user, it is the main screen's own from now on.
+        standingIn_ = false;
+        config_.display.reset();
+        config_.displayOffset.reset();
+    }
     const ScreenModel m = ScreenModel::current();
     const QRectF f = widgetFrame();
     const WidgetPlacement::Screen* s = m.screens.screenOf(f);
@@ -214,15 +230,18 @@ void WidgetController::ensureVisible() {
         for (const auto& c : manager->controllers())
             if (c.get() != this && !c->detached()) others.push_back(c->widgetFrame());
     const auto origin = WidgetGeometry::broughtBack(widgetFrame(), ScreenModel::current().screens, others);
-    if (!origin) return;
-    moveOriginTo(*origin);
-    if (onChange) onChange();
+    if (origin && placeAt(*origin) && onChange) onChange();
+}
+
+WidgetGeometry::Presence WidgetController::presence() const {
+    using P = WidgetGeometry::Presence;
+    return detached_ ? P::waiting : standingIn_ ? P::standingIn : P::home;
 }
 
 void WidgetController::rememberDisplay() {
     // The display may be gone before syncDisplay() hid the widget; the window then lies wherever
     // the window manager put it, so only the stored place counts.
-    if (detached_ || displayAbsent()) return;
+    if (detached_ || standingIn_ || displayAbsent()) return;
     const auto memory =
         WidgetGeometry::remember(QRectF(config_.origin, config_.size()), ScreenModel::current().screens);
     if (!memory) return;
@@ -230,26 +249,76 @@ void WidgetController::rememberDisplay() {
     config_.displayOffset = memory->offset;
 }
 
-void WidgetController::syncDisplay(bool allGone) {
+bool WidgetController::syncDisplay(bool seenSinceStart) {
     using A = WidgetGeometry::DisplaySync::Action;
-    const auto step = WidgetGeometry::syncDisplay(config_.display, config_.displayOffset, detached_,
-                                                  ScreenModel::current().screens, allGone, config_.size());
+    const auto step = WidgetGeometry::syncDisplay(config_.display, config_.displayOffset, presence(),
+                                                  ScreenModel::current().screens, seenSinceStart);
     switch (step.action) {
-    case A::ensureVisible: ensureVisible(); return;
-    case A::detach:
+    case A::stay: return false;
+    case A::wait:
         detached_ = true;
-        standingIn_ = false;
+        standingIn_ = placePending_ = false;
         panel_->hide();
-        return;
-    case A::stayDetached: return;
-    case A::reattach:
-        if (step.origin) moveOriginTo(*step.origin);
-        showPanel();
+        return false;
+    case A::standIn:
         detached_ = false;
-        standingIn_ = displayAbsent();
-        ensureVisible();
-        return;
+        standingIn_ = placePending_ = true;  // shown once the manager has found it a place
+        return false;
+    case A::returnHome: {
+        // Where it was placed before, whatever other widgets did meanwhile.
+        const QPointF before = config_.origin;
+        detached_ = standingIn_ = placePending_ = false;
+        moveOriginTo(step.origin.value_or(config_.origin));
+        showPanel();
+        return config_.origin != before;
     }
+    }
+    return false;
+}
+
+// Its offset from the main screen's origin (the stored origin when it remembers no offset).
+QPointF WidgetController::standInPlace(const WidgetPlacement::Screens& screens) const {
+    const WidgetPlacement::Screen* main = screens.mainOrFirst();
+    return main && config_.displayOffset ? main->frame.topLeft() + *config_.displayOffset : config_.origin;
+}
+
+WidgetGeometry::Shown WidgetController::shown(const WidgetPlacement::Screens& screens) const {
+    WidgetGeometry::Shown s{widgetFrame(), standingIn_, std::nullopt};
+    if (placePending_) s.asks = standInPlace(screens);
+    return s;
+}
+
+bool WidgetController::placeAt(const QPointF& origin) {
+    if (detached_) return false;
+    if (standingIn_) {
+        panel_->setFrameRect(WidgetGeometry::panelFrame(origin, config_.size()));
+        placeSettings();
+        if (placePending_) {
+            placePending_ = false;
+            showPanel();
+        }
+        return false;
+    }
+    const QPointF before = config_.origin;
+    moveOriginTo(origin);
+    return config_.origin != before;
+}
+
+bool WidgetController::adoptWindowPlace() {
+    if (presence() != WidgetGeometry::Presence::home || panel_->isDragging()) return false;
+    const QRectF p = panel_->frameRect();
+    const QPointF shown(p.x() + margin, p.y() + margin);
+    // A stored origin between two pixels shows at the nearest one: that is no change.
+    if (std::abs(shown.x() - config_.origin.x()) < 1 && std::abs(shown.y() - config_.origin.y()) < 1) return false;
+    config_.origin = shown;
+    return true;
+}
+
+WidgetConfig WidgetController::configAsShown() const {
+    WidgetConfig c = config_;
+    if (presence() == WidgetGeometry::Presence::home) return c;
+    c.origin = standingIn_ && !placePending_ ? widgetFrame().topLeft() : standInPlace(ScreenModel::current().screens);
+    return c;
 }
 
 void WidgetController::setFaded(bool faded, bool hide) {

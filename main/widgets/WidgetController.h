@@ -40,16 +40,23 @@ public:
     static constexpr int toolbarFadeMilliseconds = 150;
     static constexpr double fadedAlpha = 0.18;
 
-    // Creates the panel and shows it, unless the widget's remembered display is absent: then it
-    // waits, detached and hidden, for that display.
-    explicit WidgetController(const WidgetConfig& config, QObject* parent = nullptr);
+    // Creates the panel and shows it, on the display the widget remembers at its offset there,
+    // unless that display is absent: then it waits, detached and hidden, until the manager matches
+    // it with the displays. `bringBack`: a widget that cannot be reached where it lies is brought
+    // onto a screen at once (the manager brings a whole stored list back together instead).
+    explicit WidgetController(const WidgetConfig& config, QObject* parent = nullptr, bool bringBack = true);
     ~WidgetController() override;
 
     const WidgetConfig& config() const { return config_; }
     bool hovering() const { return hovering_; }
     // Nothing of the widget can be seen: its window is unmapped or unexposed, or it is covered.
     bool occluded() const { return occluded_; }
+    // Hidden until its display returns.
     bool detached() const { return detached_; }
+    // Shown on the main screen until its display returns. Its configuration keeps the place,
+    // display and offset it remembers; only the user's drag makes it the main screen's own.
+    bool standingIn() const { return standingIn_; }
+    WidgetGeometry::Presence presence() const;
     bool faded() const { return faded_; }
     double alpha() const { return alpha_; }  // target opacity of the window's last fade
     WidgetPanel* panel() const { return panel_.get(); }
@@ -81,9 +88,21 @@ public:
     // Records the display the widget's stored place lies on. A widget whose remembered display is
     // absent keeps what it remembers.
     void rememberDisplay();
-    // Re-matches the widget with the displays; `allGone`: every remembered display of the desktop
-    // is absent, and a widget waiting for one stands in on the main screen (WidgetGeometry::syncDisplay).
-    void syncDisplay(bool allGone = false);
+    // Re-matches the widget with the displays (WidgetGeometry::syncDisplay): hides it, lets it
+    // stand in (placed by the manager, see `shown` and `placeAt`) or shows it on its display
+    // again. True when its stored place changed.
+    bool syncDisplay(bool seenSinceStart);
+    // The widget as the screens see it, for bringing widgets back together.
+    WidgetGeometry::Shown shown(const WidgetPlacement::Screens& screens) const;
+    // Shows the widget with its body at `origin`: a widget at home is moved there (true when its
+    // stored place changed); one standing in only shows there.
+    bool placeAt(const QPointF& origin);
+    // The screens changed under a widget at home: its stored place becomes the one its window
+    // shows, in the new coordinates. True when that changed it.
+    bool adoptWindowPlace();
+    // The configuration with the origin where the user sees the widget (a widget standing in),
+    // or would see it standing in (a hidden one): what a saved desktop takes.
+    WidgetConfig configAsShown() const;
     // Fades (alpha 0.18) or hides (alpha 0) the window in 0.25 s; a faded window lets clicks through.
     void setFaded(bool faded, bool hide);
     void close();
@@ -120,8 +139,12 @@ private:
     void resizeKeepingTopLeft(const std::function<void(WidgetConfig&)>& change);
     void moveOriginTo(const QPointF& origin);
     void syncOriginFromPanel();
+    // Resized with the top-left corner kept: a widget away from its display keeps its remembered
+    // place's top-left corner as well.
+    void resizedFrom(const QSizeF& oldSize);
     void movedByOthers();
     bool displayAbsent() const;
+    QPointF standInPlace(const WidgetPlacement::Screens& screens) const;
     void updateToolbar();
     void updateInputRegion();
     void showPanel();
@@ -139,6 +162,7 @@ private:
     bool covered_ = false;
     bool detached_ = false;
     bool standingIn_ = false;  // shown on the main screen while its display is absent
+    bool placePending_ = false;  // has started standing in, and waits for its place there
     bool faded_ = false;
     double alpha_ = 1.0;
     double toolbarOpacity_ = 0;

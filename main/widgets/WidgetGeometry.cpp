@@ -127,37 +127,92 @@ std::optional<QPointF> freePlaceNear(const QPointF& centre, const QSizeF& size, 
 
 }  // namespace
 
-std::optional<QPointF> broughtBack(const QRectF& f, const WidgetPlacement::Screens& screens,
-                                   const std::vector<QRectF>& others) {
+namespace {
+
+// Where a body that must move would go, and the visible frame it must go into.
+struct Wanted {
+    QPointF at;
+    QRectF area;
+};
+
+std::optional<Wanted> wantedPlace(const Shown& w, const WidgetPlacement::Screens& screens) {
+    const QRectF& f = w.frame;
+    if (w.standingIn) {
+        const WidgetPlacement::Screen* main = screens.mainOrFirst();
+        if (!main) return std::nullopt;
+        const QRectF& area = main->visibleFrame;
+        if (w.asks) return Wanted{keptInside(QRectF(*w.asks, f.size()), area), area};
+        if (area.contains(f)) return std::nullopt;
+        return Wanted{keptInside(f, area), area};
+    }
     for (const auto& s : screens.list) {
         if (!overlaps(s.visibleFrame, f)) continue;
         if (topRowShown(f, screens)) return std::nullopt;
-        const QPointF inside = keptInside(f, s.visibleFrame);
-        return inside == f.topLeft() ? std::nullopt : std::optional<QPointF>(inside);
+        return Wanted{keptInside(f, s.visibleFrame), s.visibleFrame};
     }
     const WidgetPlacement::Screen* target = screens.mainOrFirst();
     if (!target) return std::nullopt;
     const QRectF& area = target->visibleFrame;
     const QPointF c = area.center();
-    const QPointF centred(c.x() - f.width() / 2, c.y() - f.height() / 2);
-    const QRectF there(centred, f.size());
-    if (std::none_of(others.begin(), others.end(), [&](const QRectF& o) { return overlaps(o, there); }))
-        return centred;
+    return Wanted{QPointF(c.x() - f.width() / 2, c.y() - f.height() / 2), area};
+}
+
+// The wanted place when no other body takes it; else the free place nearest it on its screen;
+// else, on a full screen, a cascade down and right from it, wrapping round inside the visible
+// frame, to the first place where no other body's corner is.
+QPointF apart(const Wanted& w, const QSizeF& size, const std::vector<QRectF>& others) {
+    const QRectF there(w.at, size);
+    if (std::none_of(others.begin(), others.end(), [&](const QRectF& o) { return overlaps(o, there); })) return w.at;
     std::vector<QRectF> onArea;
-    std::copy_if(others.begin(), others.end(), std::back_inserter(onArea), [&](const QRectF& o) { return overlaps(o, area); });
-    if (const auto free = freePlaceNear(centred, f.size(), area, onArea)) return free;
-    // A full screen: a cascade down and right from the centre, wrapping round inside the visible
-    // frame, to the first place where no other body's corner is.
-    const double spanX = std::max(1.0, area.width() - f.width());
-    const double spanY = std::max(1.0, area.height() - f.height());
+    std::copy_if(others.begin(), others.end(), std::back_inserter(onArea), [&](const QRectF& o) { return overlaps(o, w.area); });
+    if (const auto free = freePlaceNear(w.at, size, w.area, onArea)) return *free;
+    const double spanX = std::max(1.0, w.area.width() - size.width());
+    const double spanY = std::max(1.0, w.area.height() - size.height());
     const auto wrap = [](double v, double span) { return v - span * std::floor(v / span); };
     for (std::size_t step = 0; step <= others.size(); ++step) {
         const double d = cascadeStep * double(step);
-        const QPointF p(area.x() + wrap(centred.x() - area.x() + d, spanX),
-                        area.y() + wrap(centred.y() - area.y() - d, spanY));
+        const QPointF p(w.area.x() + wrap(w.at.x() - w.area.x() + d, spanX),
+                        w.area.y() + wrap(w.at.y() - w.area.y() - d, spanY));
         if (std::none_of(others.begin(), others.end(), [&](const QRectF& o) { return o.topLeft() == p; })) return p;
     }
-    return centred;
+    return w.at;
+}
+
+}  // namespace
+
+std::optional<QPointF> broughtBack(const QRectF& f, const WidgetPlacement::Screens& screens,
+                                   const std::vector<QRectF>& others) {
+    const auto wanted = wantedPlace({f, false, std::nullopt}, screens);
+    if (!wanted) return std::nullopt;
+    return apart(*wanted, f.size(), others);
+}
+
+std::vector<std::optional<QPointF>> broughtBack(const std::vector<Shown>& widgets,
+                                                const WidgetPlacement::Screens& screens) {
+    std::vector<std::optional<QPointF>> places(widgets.size());
+    std::vector<std::optional<Wanted>> wanted(widgets.size());
+    // Those that stay are in place first, whatever their order: the others keep clear of them.
+    std::vector<QRectF> taken;
+    for (size_t i = 0; i < widgets.size(); ++i) {
+        wanted[i] = wantedPlace(widgets[i], screens);
+        if (!wanted[i]) taken.push_back(widgets[i].frame);
+    }
+    // Those moved just far enough onto the screen they overlap go before those that come from
+    // off every screen, which may go anywhere.
+    const auto nudged = [&](size_t i) {
+        return !widgets[i].asks &&
+               std::any_of(screens.list.begin(), screens.list.end(),
+                           [&](const auto& s) { return overlaps(s.visibleFrame, widgets[i].frame); });
+    };
+    for (const bool pass : {true, false})
+        for (size_t i = 0; i < widgets.size(); ++i) {
+            if (!wanted[i] || nudged(i) != pass) continue;
+            const QSizeF size = widgets[i].frame.size();
+            const QPointF at = apart(*wanted[i], size, taken);
+            taken.push_back(QRectF(at, size));
+            if (widgets[i].asks || at != widgets[i].frame.topLeft()) places[i] = at;
+        }
+    return places;
 }
 
 QPoint keptWithin(const QRect& frame, const QRect& available) {
@@ -178,41 +233,26 @@ std::optional<DisplayMemory> remember(const QRectF& f, const WidgetPlacement::Sc
     return DisplayMemory{s->id, QPointF(f.x() - s->frame.x(), f.y() - s->frame.y())};
 }
 
-bool rememberedDisplaysAllGone(const std::vector<std::optional<QString>>& remembered,
-                               const WidgetPlacement::Screens& screens) {
-    bool any = false;
-    for (const auto& display : remembered) {
-        if (!display) continue;
-        any = true;
-        for (const auto& s : screens.list)
-            if (s.id == *display) return false;
-    }
-    return any && !screens.list.empty();
+std::optional<QPointF> onDisplay(const std::optional<QString>& display, const std::optional<QPointF>& offset,
+                                 const WidgetPlacement::Screens& screens) {
+    if (!display || !offset) return std::nullopt;
+    for (const auto& s : screens.list)
+        if (s.id == *display) return s.frame.topLeft() + *offset;
+    return std::nullopt;
 }
 
-DisplaySync syncDisplay(const std::optional<QString>& display, const std::optional<QPointF>& offset, bool detached,
-                        const WidgetPlacement::Screens& screens, bool allGone, const QSizeF& size) {
+DisplaySync syncDisplay(const std::optional<QString>& display, const std::optional<QPointF>& offset,
+                        Presence presence, const WidgetPlacement::Screens& screens, bool seenSinceStart) {
     using A = DisplaySync::Action;
-    if (!display) return {A::ensureVisible, std::nullopt};
-    const WidgetPlacement::Screen* screen = nullptr;
-    for (const auto& s : screens.list)
-        if (s.id == *display) {
-            screen = &s;
-            break;
-        }
-    if (!screen && allGone) {
-        if (!detached) return {A::ensureVisible, std::nullopt};
-        DisplaySync step{A::reattach, std::nullopt};
-        const WidgetPlacement::Screen* main = screens.mainOrFirst();
-        if (!offset || !main) return step;
-        step.origin = keptInside(QRectF(main->frame.topLeft() + *offset, size), main->visibleFrame);
-        return step;
+    const bool attached =
+        !display || std::any_of(screens.list.begin(), screens.list.end(), [&](const auto& s) { return s.id == *display; });
+    if (attached) {
+        if (presence == Presence::home) return {A::stay, std::nullopt};
+        return {A::returnHome, onDisplay(display, offset, screens)};
     }
-    if (!screen) return {detached ? A::stayDetached : A::detach, std::nullopt};
-    if (!detached) return {A::ensureVisible, std::nullopt};
-    DisplaySync step{A::reattach, std::nullopt};
-    if (offset) step.origin = QPointF(offset->x() + screen->frame.x(), offset->y() + screen->frame.y());
-    return step;
+    if (seenSinceStart) return {presence == Presence::waiting ? A::stay : A::wait, std::nullopt};
+    if (screens.list.empty()) return {presence == Presence::waiting ? A::stay : A::wait, std::nullopt};
+    return {presence == Presence::standingIn ? A::stay : A::standIn, std::nullopt};
 }
 
 QPointF clampToX11(const QPointF& p, double dpr) {

@@ -56,13 +56,28 @@ QPointF snappedOrigin(const QRectF& dropped, const std::optional<QRectF>& visibl
 // A new origin for a widget that cannot be reached where it lies, nullopt when it may stay (or
 // when there is no screen):
 // - a body that overlaps no screen's visible frame goes to the centre of the main screen's (else
-//   the first screen's) visible frame, or, when `others` (the bodies of the other widgets) leave
-//   no room there, to the free place nearest that centre, so that several never pile up;
+//   the first screen's) visible frame;
 // - a body whose top row lies above every visible frame it spans comes fully into the visible
 //   frame it overlaps, so that its top can be grabbed again.
+// Where `others` (the bodies of the other widgets) already take that place, it goes to the free
+// place nearest it on that screen, else to a cascade, so that several never pile up.
 // A body that only overlaps a visible frame's side or bottom edge, however little, stays.
 std::optional<QPointF> broughtBack(const QRectF& widgetFrame, const WidgetPlacement::Screens& screens,
                                    const std::vector<QRectF>& others = {});
+
+// One shown widget as the screens see it when they change.
+struct Shown {
+    QRectF frame;             // the body where its window is now
+    bool standingIn = false;  // shown on the main screen for a display that is absent
+    // Where a widget that has just started standing in would stand (its offset from the main
+    // screen's origin); it always gets a place, fully inside the main screen's visible frame.
+    std::optional<QPointF> asks;
+};
+// New origins for all shown widgets at once (nullopt: it stays), by the rules of `broughtBack`;
+// a widget standing in comes fully inside the main screen's visible frame. The widgets that move
+// keep apart from those that stay and from each other, in list order.
+std::vector<std::optional<QPointF>> broughtBack(const std::vector<Shown>& widgets,
+                                                const WidgetPlacement::Screens& screens);
 
 // Where a window of `frame` (Qt coordinates) stands so that it lies within `available`: moved
 // back inside, and to the top-left corner of `available` when it is larger.
@@ -80,29 +95,34 @@ struct DisplayMemory {
 // What a widget lying at `widgetFrame` remembers (nullopt when it lies on no screen).
 std::optional<DisplayMemory> remember(const QRectF& widgetFrame, const WidgetPlacement::Screens& screens);
 
-// Whether the widgets wait for displays that are all gone (every display renamed, a desktop carried
-// to another computer): some widget remembers a display, and none of the displays remembered is
-// attached. They are then shown on the main screen instead of waiting hidden.
-bool rememberedDisplaysAllGone(const std::vector<std::optional<QString>>& remembered,
-                               const WidgetPlacement::Screens& screens);
+// The origin of a widget remembered at `offset` from `display`'s origin, when that display is
+// attached and the offset known.
+std::optional<QPointF> onDisplay(const std::optional<QString>& display, const std::optional<QPointF>& offset,
+                                 const WidgetPlacement::Screens& screens);
 
-// One step of re-matching a widget with the displays after the screens changed.
+// Where a widget stands with respect to the display it remembers.
+enum class Presence {
+    home,        // on its display, or it remembers none
+    waiting,     // hidden until its display returns
+    standingIn,  // shown on the main screen until its display returns
+};
+
+// One step of re-matching a widget with the displays after the screens changed. A widget whose
+// display goes away while the program runs waits for it, hidden; one whose display has not been
+// connected since the program started (`seenSinceStart`) stands in on the main screen. Either way
+// it keeps what it remembers and returns to its offset when its display does.
 struct DisplaySync {
     enum class Action {
-        ensureVisible,  // no remembered display, or its display is present: just keep it on screen
-        detach,         // its display has gone: hide it (keep what it remembers)
-        stayDetached,   // still gone: nothing to do
-        reattach,       // its display is back: show it (at `origin` when it remembered an offset)
+        stay,        // nothing changes
+        wait,        // hide it
+        standIn,     // show it on the main screen
+        returnHome,  // show it on its display again, at `origin` when it remembered an offset
     };
-    Action action = Action::ensureVisible;
-    std::optional<QPointF> origin;  // reattach only
+    Action action = Action::stay;
+    std::optional<QPointF> origin;  // returnHome only
 };
-// With `allGone` (rememberedDisplaysAllGone) a widget whose display is absent is not hidden: it
-// stands in on the main screen, at its offset from that screen's origin kept inside the visible
-// frame (`size` is the widget's), and keeps what it remembers, so it returns when its display does.
 DisplaySync syncDisplay(const std::optional<QString>& display, const std::optional<QPointF>& offset,
-                        bool detached, const WidgetPlacement::Screens& screens, bool allGone = false,
-                        const QSizeF& size = {});
+                        Presence presence, const WidgetPlacement::Screens& screens, bool seenSinceStart);
 
 // A window's top-left position (Qt coordinates, logical pixels) limited to what X11 can hold at
 // `devicePixelRatio`; NaN becomes 0.

@@ -30,13 +30,15 @@ WidgetManager::~WidgetManager() {
 
 void WidgetManager::load() {
     watchScreens();
+    seenDisplays_.clear();
+    for (const auto& screen : ScreenModel::current().screens.list) seenDisplays_.insert(screen.id);
     const QJsonValue stored = UserDefaults::shared().value(QString::fromLatin1(storageKey));
     bool complete = stored.isUndefined();
     unopened_ = {};
     if (stored.isString()) {
         if (std::optional<StoredWidgetList> list = StoredWidgetList::decode(stored.toString().toUtf8())) {
             // Stacked once, not once per window opened: that grows with the square of the list.
-            for (const WidgetConfig& c : list->opened) open(c, false);
+            for (const WidgetConfig& c : list->opened) open(c, true);
             restack();
             complete = list->complete;
             unopened_ = std::move(*list);
@@ -51,15 +53,16 @@ void WidgetManager::load() {
     unread_ = complete ? QJsonValue(QJsonValue::Undefined) : stored;
     emit controllersChanged();
     demandChanged();
-    ensureAllVisible();  // widgets of displays that are all gone stand in on the main screen
+    // Known only once all exist: which widgets stand in, and where those that cannot be reached go.
+    ensureAllVisible();
 }
 
-WidgetController* WidgetManager::open(const WidgetConfig& config, bool restackNow) {
-    auto controller = std::make_unique<WidgetController>(config, this);
+WidgetController* WidgetManager::open(const WidgetConfig& config, bool loading) {
+    auto controller = std::make_unique<WidgetController>(config, this, !loading);
     QPointer<WidgetManager> weak(this);
     controller->onChange = [weak] { if (weak) weak->save(); };
     controllers_.push_back(std::move(controller));
-    if (restackNow) restack();
+    if (!loading) restack();
     return controllers_.back().get();
 }
 
@@ -141,8 +144,6 @@ bool WidgetManager::applyPreset(Skin skin, const std::vector<WidgetConfig>& plac
     if (withWallpaper && hooks.applyWallpaper)
         hooks.applyWallpaper(skin, QGuiApplication::screens().size() >= 2 ? QList<QScreen*>{target} : QList<QScreen*>{});
     save();
-    // Widgets that stood in for displays all gone wait, hidden, now that this one has its own.
-    ensureAllVisible();
     demandChanged();
     if (hooks.syncAppearance) hooks.syncAppearance();
     return true;
@@ -164,7 +165,6 @@ bool WidgetManager::applySaved(const std::vector<WidgetConfig>& placed, std::opt
         hooks.applyWallpaper(*wallpaperSkin,
                              QGuiApplication::screens().size() >= 2 ? QList<QScreen*>{target} : QList<QScreen*>{});
     save();
-    ensureAllVisible();
     demandChanged();
     return true;
 }
@@ -198,11 +198,29 @@ void WidgetManager::setEditing(bool on) {
 }
 
 void WidgetManager::ensureAllVisible() {
-    std::vector<std::optional<QString>> remembered;
-    for (const auto& c : controllers_) remembered.push_back(c->config().display);
-    const bool allGone = WidgetGeometry::rememberedDisplaysAllGone(remembered, ScreenModel::current().screens);
-    for (const auto& c : controllers_) c->syncDisplay(allGone);
-    if (hooks.refreshScene) hooks.refreshScene();
+    const ScreenModel m = ScreenModel::current();
+    for (const auto& screen : m.screens.list) seenDisplays_.insert(screen.id);
+    bool changed = false;
+    for (const auto& c : controllers_) {
+        const std::optional<QString>& display = c->config().display;
+        changed |= c->syncDisplay(display && seenDisplays_.contains(*display));
+    }
+    // The windows stay where they were on the X screen while the screens change round them: that
+    // is where the user sees them, and where the next start must show them.
+    for (const auto& c : controllers_) changed |= c->adoptWindowPlace();
+    std::vector<WidgetGeometry::Shown> shown;
+    std::vector<WidgetController*> placing;
+    for (const auto& c : controllers_) {
+        if (c->detached()) continue;
+        shown.push_back(c->shown(m.screens));
+        placing.push_back(c.get());
+    }
+    const auto places = WidgetGeometry::broughtBack(shown, m.screens);
+    for (size_t i = 0; i < places.size(); ++i)
+        if (places[i]) changed |= placing[i]->placeAt(*places[i]);
+    restack();
+    if (changed) save();
+    else if (hooks.refreshScene) hooks.refreshScene();
 }
 
 void WidgetManager::demandChanged() {

@@ -16,6 +16,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -86,6 +87,9 @@ public:
 
     void applyLayer();
     void setEditing(bool on);
+    // Re-matches every widget with the displays (hiding, standing in, returning), takes the place
+    // each window shows as its stored place in today's coordinates, and brings the widgets that
+    // cannot be reached back onto a screen, apart from each other. Saves when a stored place changed.
     void ensureAllVisible();
     void save();
     // Orders our widget windows: desktop-level ones below floating ones, all above `beneath`
@@ -99,7 +103,8 @@ signals:
     void controllersChanged();
 
 private:
-    WidgetController* open(const WidgetConfig& config, bool restackNow = true);
+    // `loading`: one of a stored list, brought onto the screens with all the others afterwards.
+    WidgetController* open(const WidgetConfig& config, bool loading = false);
     void demandChanged();
     void dropControllers(const std::vector<WidgetController*>& gone);
     void watchScreens();
@@ -108,6 +113,9 @@ private:
     QJsonValue unread_{QJsonValue::Undefined};
     StoredWidgetList unopened_;  // the stored elements beyond those opened, saved after them
     bool watchingScreens_ = false;
+    // Every display connected since the widgets were loaded: a widget whose display goes away waits
+    // for it, hidden; one whose display has not been seen in that time stands in on the main screen.
+    QSet<QString> seenDisplays_;
 };
 
 }  // namespace kb

@@ -7,12 +7,14 @@
 #include "platform/x11/X11.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QToolTip>
 #include <QWindow>
+#include <QScreen>
 #include <cmath>
 
 namespace kb {
@@ -42,6 +44,9 @@ WidgetPanel::WidgetPanel(const QRectF& frame) : QWidget(nullptr), host_(new Firs
     settle_.setSingleShot(true);
     settle_.setInterval(settleMilliseconds);
     connect(&settle_, &QTimer::timeout, this, &WidgetPanel::movesSettled);
+    keepSize_.setSingleShot(true);
+    keepSize_.setInterval(0);
+    connect(&keepSize_, &QTimer::timeout, this, &WidgetPanel::keepPlacedSize);
     setFrameRect(frame);
     host_->onPicture = [this](const QImage& picture) {
         if (shaped_) reshape(picture);
@@ -61,15 +66,40 @@ void WidgetPanel::reshape(const QImage& picture) {
     if (!drawn.isEmpty() && drawn != mask()) setMask(drawn);
 }
 
-QRectF WidgetPanel::frameRect() const { return ScreenCoordinates::fromQt(QRectF(geometry())); }
+QRectF WidgetPanel::frameRect() const { return ScreenCoordinates::fromQt(QRectF(placed_)); }
+
+void WidgetPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (size() != placed_.size()) keepSize_.start();
+}
+
+// Qt 6.4 can lose track of which screen a window is on while screens of different scales come and
+// go, and then size the window by the wrong screen's scale (twice or half its size) or reread its
+// pixel size as its size in points. The window is put back on the screen it lies on at the size
+// the panel gave it; a window system that keeps refusing is left alone after a few tries.
+void WidgetPanel::keepPlacedSize() {
+    QWindow* w = windowHandle();
+    if (!w || resizeTries_ >= restoreTries) return;
+    QScreen* on = QGuiApplication::screenAt(placed_.center());
+    const bool wrongScreen = on && w->screen() != on;
+    if (!wrongScreen && size() == placed_.size()) return;
+    ++resizeTries_;
+    if (wrongScreen) w->setScreen(on);  // a sibling on the same X screen: the window is not made again
+    setGeometry(placed_);
+}
 
 void WidgetPanel::setFrameRect(const QRectF& frame) {
     const QRectF qt = ScreenCoordinates::toQt(frame);
     const QPointF topLeft = WidgetGeometry::clampToX11(qt.topLeft(), devicePixelRatioF());
     const QRect r(saturatingRound<int>(topLeft.x()), saturatingRound<int>(topLeft.y()),
                   std::max(1, saturatingRound<int>(qt.width())), std::max(1, saturatingRound<int>(qt.height())));
-    placed_ = r.topLeft();
-    restores_ = 0;
+    placed_ = r;
+    restores_ = resizeTries_ = 0;
+    if (QWindow* w = windowHandle()) {
+        // Sized by the scale of the screen it goes to, not of the one Qt last saw it on.
+        QScreen* target = QGuiApplication::screenAt(r.center());
+        if (target && w->screen() != target) w->setScreen(target);
+    }
     setGeometry(r);
     host_->setGeometry(0, 0, r.width(), r.height());
 }
@@ -79,6 +109,7 @@ void WidgetPanel::watchWindow() {
     if (!handle || handle == watched_) return;
     handle->installEventFilter(this);
     watched_ = handle;
+    connect(handle, &QWindow::screenChanged, &keepSize_, qOverload<>(&QTimer::start));
     // Decided before the first paint: the view's picture is then the window's only copy of its
     // pixels, with no backing store of Qt's beside it.
     if (host_->takesPictureDirectly()) host_->setShownDirectly(true);
@@ -92,19 +123,17 @@ void WidgetPanel::paintEvent(QPaintEvent* event) {
     if (host_->shownDirectly() && !redirected(nullptr)) host_->showAgain(event->region().translated(-host_->pos()));
 }
 
-void WidgetPanel::setOrigin(const QPointF& origin) { setFrameRect(QRectF(origin, frameRect().size())); }
-
 void WidgetPanel::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     // Someone else moved the window: an Alt+drag of the window manager, another client, the window
     // manager keeping a taller window on screen. Such a drag reports many moves, and late reports of
     // our own moves look alike, so only the position once things are quiet counts.
-    if (!dragging_ && mapped_ && pos() != placed_) settle_.start();
+    if (!dragging_ && mapped_ && pos() != placed_.topLeft()) settle_.start();
 }
 
 void WidgetPanel::movesSettled() {
     if (dragging_ || !mapped_) return;
-    if (pos() == placed_) {
+    if (pos() == placed_.topLeft()) {
         restores_ = 0;
         return;
     }
@@ -116,9 +145,9 @@ void WidgetPanel::movesSettled() {
 }
 
 void WidgetPanel::restorePlace() {
-    if (!mapped_ || pos() == placed_ || restores_ >= restoreTries) return;
+    if (!mapped_ || pos() == placed_.topLeft() || restores_ >= restoreTries) return;
     ++restores_;
-    move(placed_);
+    move(placed_.topLeft());
     settle_.start();  // to see whether the window stays there
 }
 
@@ -152,7 +181,7 @@ bool WidgetPanel::eventFilter(QObject* watched, QEvent* event) {
                 mapped_ = true;
                 // Where a window manager put the window when mapping it is its own placement
                 // policy, not a move by the user: the widget stays where we placed it.
-                if (pos() != placed_) move(placed_);
+                if (pos() != placed_.topLeft()) move(placed_.topLeft());
             }
             if (onOccluded) onOccluded(!exposed);
         } else if (event->type() == QEvent::Hide) {
@@ -191,9 +220,9 @@ bool WidgetPanel::handleMouse(QEvent* event) {
             sendingRelease_ = false;
         }
         const QPointF target = WidgetGeometry::clampToX11(QPointF(dragStartOrigin_) + d, devicePixelRatioF());
-        placed_ = QPoint(saturatingRound<int>(target.x()), saturatingRound<int>(target.y()));
+        placed_.moveTopLeft(QPoint(saturatingRound<int>(target.x()), saturatingRound<int>(target.y())));
         restores_ = 0;
-        move(placed_);
+        move(placed_.topLeft());
         return true;
     }
     case QEvent::MouseButtonRelease:

@@ -58,10 +58,11 @@ public:
 
     FirstMouseHostingView* hostingView() const { return host_; }
 
-    // The panel's frame in global coordinates, y up.
+    // The panel's frame in global coordinates, y up: where the panel placed its window, not what
+    // the window system reports (late, or mid-way while the window moves to a screen of another
+    // scale, or after a move by others that is about to be undone).
     QRectF frameRect() const;
     void setFrameRect(const QRectF& frame);
-    void setOrigin(const QPointF& origin);
     // Moves the window back to where the panel last placed it. A window manager that overrules
     // this `restoreTries` times in a row keeps its position, so the two never trade moves for ever.
     void restorePlace();
@@ -83,22 +84,26 @@ protected:
     QPaintEngine* paintEngine() const override;
     void paintEvent(QPaintEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool handleMouse(QEvent* event);
     void movesSettled();
     void reshape(const QImage& picture);
+    void keepPlacedSize();
 
     FirstMouseHostingView* host_;
     QWindow* watched_ = nullptr;
     std::optional<QPointF> dragStartMouse_;  // global Qt position at the last left press
     QPoint dragStartOrigin_;                 // panel position (Qt) at that press
-    QPoint placed_;                          // the position we last gave the window (Qt)
+    QRect placed_;                           // the geometry we last gave the window (Qt)
     bool dragging_ = false;
     bool mapped_ = false;  // shown and exposed since the last hide
     bool sendingRelease_ = false;
     QTimer settle_;     // runs while a move by others is settling
     int restores_ = 0;  // undos since the window last stayed where it was placed
+    QTimer keepSize_;       // runs when the window's size or screen strays from what the panel gave it
+    int resizeTries_ = 0;   // corrections since the panel last placed the window
     bool shaped_ = false;
 };
 

@@ -50,8 +50,8 @@ const Screen* targetScreen(const Screens& screens, const Screen* given) {
 }
 
 bool belongsTo(const Placed& widget, const Screen& screen, const Screens& screens) {
-    if (widget.display) return *widget.display == screen.id;
     if (screens.list.size() < 2) return true;
+    if (widget.display) return *widget.display == screen.id;
     const Screen* on = screens.screenOf(widget.frame);
     return on && on->id == screen.id;
 }

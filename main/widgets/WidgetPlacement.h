@@ -37,9 +37,9 @@ struct Screens {
 // The caller's screen, else the main screen, else the first; nullptr when there is none.
 const Screen* targetScreen(const Screens& screens, const Screen* given);
 
-// Whether a widget belongs to `screen`: by its remembered display, even with a single screen (a
-// theme applied there never takes the widgets waiting for another display); without one, every
-// widget when there are fewer than two screens, else by the screen it lies on.
+// Whether a widget belongs to `screen`: every widget when there are fewer than two screens; else
+// by its remembered display, or, when it remembers none, by the screen it lies on (a widget
+// remembered on another display never belongs, even while it shows on this screen).
 bool belongsTo(const Placed& widget, const Screen& screen, const Screens& screens);
 
 inline constexpr double kSearchInset = 20;

@@ -130,12 +130,11 @@ TEST(WidgetGeometry, WidgetsBroughtBackTogetherKeepApart) {
                                   QRectF(QPointF(1400, 300), s), QRectF(QPointF(1600, 300), wide),
                                   QRectF(QPointF(1400, 500), s), QRectF(QPointF(1600, 800), s),
                                   QRectF(QPointF(300, 800), wide), QRectF(QPointF(300, 640), s)};
-    for (size_t i = 0; i < frames.size(); ++i) {
-        std::vector<QRectF> others;
-        for (size_t j = 0; j < frames.size(); ++j)
-            if (j != i) others.push_back(frames[j]);
-        if (const auto origin = g::broughtBack(frames[i], small, others)) frames[i].moveTopLeft(*origin);
-    }
+    std::vector<g::Shown> shown;
+    for (const QRectF& f : frames) shown.push_back({f, false, std::nullopt});
+    const auto places = g::broughtBack(shown, small);
+    for (size_t i = 0; i < frames.size(); ++i)
+        if (places[i]) frames[i].moveTopLeft(*places[i]);
     for (size_t i = 0; i < frames.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(area.contains(frames[i])) << frames[i].x() << "," << frames[i].y();
@@ -191,6 +190,7 @@ TEST(WidgetGeometry, SettingsViewStaysOnTheScreen) {
 
 TEST(WidgetGeometry, DisplayMemoryAcrossScreenChanges) {
     using A = g::DisplaySync::Action;
+    using P = g::Presence;
     const QSizeF size(170, 170);
     // A widget on B remembers B and its offset from B's origin.
     const auto memory = g::remember(QRectF(QPointF(2000, 100), size), twoScreens());
@@ -198,81 +198,83 @@ TEST(WidgetGeometry, DisplayMemoryAcrossScreenChanges) {
     EXPECT_EQ(memory->display, "B");
     EXPECT_EQ(memory->offset, QPointF(80, 100));
     EXPECT_FALSE(g::remember(QRectF(QPointF(9000, 9000), size), twoScreens()));
+    EXPECT_EQ(g::onDisplay(QString("B"), memory->offset, twoScreens({-1280, 0})), QPointF(-1200, 100));
 
     Screens onlyA = twoScreens();
     onlyA.list.pop_back();
-    bool detached = false;
+    // One widget through a run of screen changes; `seen`: B was connected since the start.
     struct Step {
         const char* what;
         Screens screens;
+        bool seen;
         A action;
         std::optional<QPointF> origin;
     };
-    const Step steps[] = {
-        {"present", twoScreens(), A::ensureVisible, std::nullopt},
-        {"unplugged", onlyA, A::detach, std::nullopt},
-        {"still gone", onlyA, A::stayDetached, std::nullopt},
-        // Plugged back in elsewhere: the offset is kept from the display's new origin.
-        {"back, moved left", twoScreens({-1280, 0}), A::reattach, QPointF(-1200, 100)},
-        {"present again", twoScreens({-1280, 0}), A::ensureVisible, std::nullopt},
+    const auto run = [&](const char* name, P presence, std::initializer_list<Step> steps) {
+        SCOPED_TRACE(name);
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.what);
+            const auto sync = g::syncDisplay(QStringLiteral("B"), memory->offset, presence, s.screens, s.seen);
+            EXPECT_EQ(sync.action, s.action);
+            EXPECT_EQ(sync.origin, s.origin);
+            if (sync.action == A::wait) presence = P::waiting;
+            if (sync.action == A::standIn) presence = P::standingIn;
+            if (sync.action == A::returnHome) presence = P::home;
+        }
     };
-    for (const Step& s : steps) {
-        SCOPED_TRACE(s.what);
-        const auto sync = g::syncDisplay(QStringLiteral("B"), memory->offset, detached, s.screens);
-        EXPECT_EQ(sync.action, s.action);
-        EXPECT_EQ(sync.origin, s.origin);
-        if (sync.action == A::detach) detached = true;
-        if (sync.action == A::reattach) detached = false;
-    }
+    run("unplugged while running", P::home,
+        {{"present", twoScreens(), true, A::stay, std::nullopt},
+         {"unplugged: waits hidden", onlyA, true, A::wait, std::nullopt},
+         {"still gone", onlyA, true, A::stay, std::nullopt},
+         // Plugged back in elsewhere: the offset is kept from the display's new origin.
+         {"back, moved left", twoScreens({-1280, 0}), true, A::returnHome, QPointF(-1200, 100)},
+         {"present again", twoScreens({-1280, 0}), true, A::stay, std::nullopt}});
+    run("absent since the start", P::waiting,
+        {{"stands in on the main screen", onlyA, false, A::standIn, std::nullopt},
+         {"still gone", onlyA, false, A::stay, std::nullopt},
+         {"plugged in: goes home", twoScreens(), true, A::returnHome, QPointF(1920 + 80, 100)},
+         {"unplugged again: now it waits", onlyA, true, A::wait, std::nullopt}});
+    run("no screen at all", P::waiting, {{"waits", Screens{}, false, A::stay, std::nullopt}});
+
     // Without a remembered display, or a returning one without an offset.
-    EXPECT_EQ(g::syncDisplay(std::nullopt, std::nullopt, false, onlyA).action, A::ensureVisible);
-    const auto noOffset = g::syncDisplay(QStringLiteral("B"), std::nullopt, true, twoScreens());
-    EXPECT_EQ(noOffset.action, A::reattach);
+    EXPECT_EQ(g::syncDisplay(std::nullopt, std::nullopt, P::home, onlyA, false).action, A::stay);
+    const auto noOffset = g::syncDisplay(QStringLiteral("B"), std::nullopt, P::standingIn, twoScreens(), true);
+    EXPECT_EQ(noOffset.action, A::returnHome);
     EXPECT_FALSE(noOffset.origin);
 }
 
-TEST(WidgetGeometry, WidgetsOfDisplaysAllGoneStandInOnTheMainScreen) {
-    // Settings made on displays "B" and "C", started where the one display is "A" (every display
-    // renamed): the widgets show on A instead of waiting hidden, each keeping what it remembers.
-    using A = g::DisplaySync::Action;
+// Widgets standing in for absent displays come fully onto the main screen's visible frame, apart
+// from the widgets there and from each other; those already there stay.
+TEST(WidgetGeometry, StandInsComeOntoTheMainScreenApart) {
     Screens onlyA = twoScreens();
     onlyA.list.pop_back();
-    struct Gone {
-        const char* what;
-        std::vector<std::optional<QString>> remembered;
-        Screens screens;
-        bool allGone;
-    } gone[] = {
-        {"every remembered display absent", {QString("B"), QString("C"), std::nullopt}, onlyA, true},
-        {"one of them attached", {QString("B"), QString("A")}, onlyA, false},
-        {"none remembered", {std::nullopt}, onlyA, false},
-        {"no screen at all", {QString("B")}, Screens{}, false},
+    const QRectF area = onlyA.list[0].visibleFrame;  // 1920 x 1050
+    const QSizeF s(170, 170);
+    const auto standIn = [&](QPointF asks) { return g::Shown{QRectF(QPointF(5000, 5000), s), true, asks}; };
+    std::vector<g::Shown> widgets = {
+        standIn({1883, 400}),                              // near the right edge, asking to stand out
+        standIn({1883, 400}),                              // the same place: the next free one
+        standIn({300, 300}),                               // where a widget of the main screen lies
+        {QRectF(QPointF(300, 300), s), false, std::nullopt},  // stays, though later in the list
+        {QRectF(QPointF(1000, 500), s), true, std::nullopt},  // standing in already, fully inside: stays
+        {QRectF(QPointF(1000, 1000), s), true, std::nullopt}, // standing in, its top above: comes inside
     };
-    for (const Gone& c : gone) EXPECT_EQ(g::rememberedDisplaysAllGone(c.remembered, c.screens), c.allGone) << c.what;
-
-    const QSizeF size(170, 170);
-    struct Case {
-        const char* what;
-        std::optional<QPointF> offset;
-        bool detached;
-        A action;
-        std::optional<QPointF> origin;
-    } cases[] = {
-        {"hidden: shown at its offset on the main screen", QPointF(300, 200), true, A::reattach, QPointF(300, 200)},
-        {"offset past the main screen's visible frame: kept inside it", QPointF(2500, 1000), true, A::reattach,
-         QPointF(1920 - 170, 1050 - 170)},
-        {"offset left of and below it", QPointF(-40, -90), true, A::reattach, QPointF(0, 0)},
-        {"no offset: left where it is", std::nullopt, true, A::reattach, std::nullopt},
-        {"already standing in: only kept on screen", QPointF(300, 200), false, A::ensureVisible, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto sync = g::syncDisplay(QStringLiteral("B"), c.offset, c.detached, onlyA, true, size);
-        EXPECT_EQ(sync.action, c.action);
-        EXPECT_EQ(sync.origin, c.origin);
+    const auto places = g::broughtBack(widgets, onlyA);
+    ASSERT_EQ(places.size(), widgets.size());
+    EXPECT_EQ(places[0], QPointF(1920 - 170, 400));
+    EXPECT_FALSE(places[3]);
+    EXPECT_FALSE(places[4]);
+    EXPECT_EQ(places[5], QPointF(1000, 1050 - 170));
+    std::vector<QRectF> shown;
+    for (size_t i = 0; i < widgets.size(); ++i) shown.push_back(places[i] ? QRectF(*places[i], s) : widgets[i].frame);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(area.contains(shown[i])) << shown[i].x() << "," << shown[i].y();
+        for (size_t j = 0; j < i; ++j) EXPECT_FALSE(shown[i].intersects(shown[j])) << j;
     }
-    // Not all gone: the widget of an absent display waits hidden, as before.
-    EXPECT_EQ(g::syncDisplay(QStringLiteral("B"), QPointF(300, 200), false, onlyA, false, size).action, A::detach);
+    // A widget asking for a place gets one even where it already is (it is shown there).
+    const auto again = g::broughtBack({g::Shown{QRectF(QPointF(300, 300), s), true, QPointF(300, 300)}}, onlyA);
+    EXPECT_EQ(again[0], QPointF(300, 300));
 }
 
 TEST(WidgetGeometry, PositionsStayWithinX11Range) {

@@ -166,7 +166,8 @@ TEST_F(ManagerTest, DragEndSnapsToTheScreenInsetAndToNeighbours) {
     const QSizeF s = b->config().size();
     // Dropped 10 points from the left inset and 5 points right of a's right edge + gap … far in y.
     const QRectF af = a->widgetFrame();
-    b->panel()->setOrigin(QPointF(16 + 10 - WidgetController::margin, af.y() + 3 - WidgetController::margin));
+    b->panel()->setFrameRect(QRectF(QPointF(16 + 10 - WidgetController::margin, af.y() + 3 - WidgetController::margin),
+                                    b->panel()->frameRect().size()));
     b->dragEnded();
     EXPECT_EQ(b->config().origin, QPointF(16, af.y()));
     EXPECT_EQ(b->widgetFrame().size(), s);
@@ -187,40 +188,58 @@ TEST_F(ManagerTest, WidgetOffEveryScreenComesBackCentred) {
     EXPECT_EQ(c.config().origin, originOfPanel(c));
 }
 
-TEST_F(ManagerTest, WidgetOfAnAbsentDisplayWaitsHiddenAndKeepsItsMemory) {
-    // A widget remembered on a display that is gone waits hidden while another widget's display is
-    // here; when no remembered display is here at all (every display renamed), it shows on the
-    // main screen at its offset there. Either way it keeps what it remembers.
-    const QString gone = QStringLiteral(R"({"id":"7F1C7B36-0D7D-4C8E-9A55-2E1F6A2C9B11","kind":"cpu","skin":"glass",)"
-                                        R"("scale":"medium","origin":[100,100],"display":"GONE-1","displayOffset":[500,40]})");
-    const QString here = QStringLiteral(R"({"id":"2B7E4A10-3C1D-4F5E-8A9B-0C1D2E3F4A5B","kind":"memory","skin":"glass",)"
-                                        R"("scale":"medium","origin":[20,20],"display":"%1","displayOffset":[20,20]})")
-                             .arg(DisplayID::of(QGuiApplication::primaryScreen()));
+TEST_F(ManagerTest, WidgetsOfAbsentDisplaysStandInAndKeepTheirMemory) {
+    // Widgets remembered on a display that is not connected at the start show on the main screen
+    // at their offsets there, apart from each other and from the main screen's own widgets, and keep
+    // what they remember through saves, whether or not another widget's display is here. Only a
+    // drag by the user makes one the main screen's own.
+    const auto record = [](const char* id, const char* kind, QPointF origin, const QString& display, QPointF offset) {
+        return QStringLiteral(R"({"id":"%1","kind":"%2","skin":"glass","scale":"medium","origin":[%3,%4],)"
+                              R"("display":"%5","displayOffset":[%6,%7]})")
+            .arg(id, kind).arg(origin.x()).arg(origin.y()).arg(display).arg(offset.x()).arg(offset.y());
+    };
+    const QString main = DisplayID::of(QGuiApplication::primaryScreen());
+    const QString gone1 = record("7F1C7B36-0D7D-4C8E-9A55-2E1F6A2C9B11", "cpu", {2100, 100}, "GONE-1", {500, 40});
+    const QString gone2 = record("7F1C7B36-0D7D-4C8E-9A55-2E1F6A2C9B12", "cpu", {2100, 100}, "GONE-1", {500, 40});
+    const QString here = record("2B7E4A10-3C1D-4F5E-8A9B-0C1D2E3F4A5B", "memory", {20, 20}, main, {20, 20});
     struct Case {
         const char* what;
-        QString list;
-        bool waits;
-        QPointF origin;
+        QStringList list;
     } cases[] = {
-        {"another display is here", "[" + gone + "," + here + "]", true, {100, 100}},
-        {"every remembered display gone", "[" + gone + "]", false, {500, 40}},
+        {"alone", {gone1}},
+        {"two on one place", {gone1, gone2}},
+        {"beside a widget of the main screen", {gone1, here, gone2}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        defaults.store().set("widgets.v2", k.list);
+        const QString list = "[" + k.list.join(',') + "]";
+        defaults.store().set("widgets.v2", list);
         WidgetManager manager;
         manager.load();
-        ASSERT_GE(manager.controllers().size(), 1u);
-        WidgetController& c = *manager.controllers()[0];
-        EXPECT_EQ(c.detached(), k.waits);
-        EXPECT_EQ(c.panel()->isVisible(), !k.waits);
-        EXPECT_EQ(c.config().origin, k.origin);
+        ASSERT_EQ(manager.controllers().size(), size_t(k.list.size()));
+        EXPECT_EQ(manager.controllers()[0]->widgetFrame().topLeft(), QPointF(500, 40));
+        for (size_t i = 0; i < manager.controllers().size(); ++i) {
+            const WidgetController& c = *manager.controllers()[i];
+            EXPECT_FALSE(c.detached()) << i;
+            EXPECT_TRUE(c.panel()->isVisible()) << i;
+            EXPECT_TRUE(visibleFrame().contains(c.widgetFrame())) << i;
+            for (size_t j = 0; j < i; ++j) EXPECT_FALSE(c.widgetFrame().intersects(manager.controllers()[j]->widgetFrame())) << i << j;
+        }
         manager.ensureAllVisible();
         manager.save();
+        const QJsonArray given = QJsonDocument::fromJson(list.toUtf8()).array();
+        for (qsizetype i = 0; i < given.size(); ++i)
+            for (const char* key : {"origin", "display", "displayOffset"})
+                EXPECT_EQ(stored()[i].toObject()[key], given[i].toObject()[key]) << "stored as it was: " << i << key;
+
+        // Dragged by the user: the main screen's own from now on.
+        WidgetController& c = *manager.controllers()[0];
+        c.panel()->setFrameRect(c.panel()->frameRect().translated(-300, 200));
+        c.dragEnded();
         const QJsonObject saved = stored()[0].toObject();
-        EXPECT_EQ(saved["display"].toString(), "GONE-1");
-        EXPECT_EQ(saved["displayOffset"].toArray(), QJsonArray({500, 40}));
-        EXPECT_EQ(saved["origin"].toArray(), QJsonArray({k.origin.x(), k.origin.y()}));
+        EXPECT_EQ(saved["display"].toString(), main);
+        EXPECT_EQ(saved["origin"].toArray(), QJsonArray({200, 240}));
+        EXPECT_FALSE(c.standingIn());
     }
 }
 

@@ -33,15 +33,15 @@ TEST(WidgetPlacement, BelongingFollowsRememberedDisplayWithTwoScreens) {
     const wp::Placed onB{{1500, 100, 170, 170}, std::nullopt};
     const wp::Placed rememberedA{{1500, 100, 170, 170}, QString("A")};
     const wp::Placed rememberedGone{{100, 100, 170, 170}, QString("C")};
-    EXPECT_TRUE(wp::belongsTo(onB, one.list[0], one));  // a single screen takes every widget without a display
+    EXPECT_TRUE(wp::belongsTo(onB, one.list[0], one));  // a single screen takes every widget
     EXPECT_FALSE(wp::belongsTo(onB, two.list[0], two));
     EXPECT_TRUE(wp::belongsTo(onB, two.list[1], two));
     EXPECT_TRUE(wp::belongsTo(rememberedA, two.list[0], two));  // shows on B, remembered on A
     EXPECT_FALSE(wp::belongsTo(rememberedA, two.list[1], two));
     EXPECT_TRUE(wp::belongsTo(rememberedA, one.list[0], one));
-    // Remembered on a display that is absent: a theme applied to the one screen there is never
-    // its own, even while it shows there.
-    EXPECT_FALSE(wp::belongsTo(rememberedGone, one.list[0], one));
+    // Remembered on a display that is absent: the one screen's own, whatever it remembers; with
+    // two screens it is neither's, even while it shows on one.
+    EXPECT_TRUE(wp::belongsTo(rememberedGone, one.list[0], one));
     EXPECT_FALSE(wp::belongsTo(rememberedGone, two.list[0], two));
 }
 
