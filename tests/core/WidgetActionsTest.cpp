@@ -106,7 +106,7 @@ TEST(WidgetActions, TheAlertNamesWhatWasTried) {
         wa::open(c.kind, c.playing, [&](const wa::Failure& f) { told.push_back(f); },
                  [](const QStringList&) { return false; });
         ASSERT_EQ(told.size(), 1u) << c.text;
-        EXPECT_EQ(told[0].text, c.text);
+        EXPECT_EQ(told[0].text, QString::fromUtf8(c.text));
         EXPECT_EQ(told[0].informativeText, "None of these is installed or could be started: " +
                                                wa::candidates(c.kind, c.playing).join(", ") + ".");
         covered.insert(c.kind);
