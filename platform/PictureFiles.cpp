@@ -3,12 +3,15 @@
 #include <QIODevice>
 #include <QImageReader>
 
+#include <algorithm>
+
 namespace kb::PictureFiles {
 
 namespace {
 
 // `source` followed by `filler` bytes of a pattern no format takes for a marker (never 0xFF, never
-// zero). A decoder that stops where its picture ends is left at that position.
+// zero). Qt's decoders leave a random-access device where their picture ended, so a position past
+// the source's end says the decoder took filler.
 class FilledDevice : public QIODevice {
 public:
     FilledDevice(QIODevice& source, qint64 filler) : source_(source), length_(source.size()), filler_(filler) {
