@@ -25,6 +25,9 @@ struct BundleInfo {
     static const BundleInfo& main();
 
     static constexpr const char* kDefaultIdentifier = "com.halvorine.kestrelboard";
+    // The X class of every window of the program; its desktop entries name it as StartupWMClass,
+    // so a dock pairs the windows with the entry (resources/linux holds it written out as well).
+    static constexpr const char* kWindowClass = "kestrelboard";
 };
 
 }  // namespace kb

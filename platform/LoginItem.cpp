@@ -70,9 +70,11 @@ QByteArray LoginItem::entryText(const QString& program) {
                           "Icon=%1\n"
                           "Exec=%2\n"
                           "Terminal=false\n"
+                          "StartupWMClass=%3\n"
                           "X-GNOME-Autostart-enabled=true\n")
         .arg(QString::fromLatin1(BundleInfo::kDefaultIdentifier),
-             DesktopEntries::escapeValue(DesktopEntries::execArgument(program)))
+             DesktopEntries::escapeValue(DesktopEntries::execArgument(program)),
+             QString::fromLatin1(BundleInfo::kWindowClass))
         .toUtf8();
 }
 

@@ -1,19 +1,22 @@
 #pragma once
-// Whether a picture file holds its whole picture. Qt's decoders draw what a cut-off JPEG or BMP
-// holds and fill the rest with grey or nothing, and say no more than a warning; a cut-off PNG or a
-// file that is no picture at all already fails to decode. So a JPEG must run from its start marker
-// through every segment and scan to its end marker (what follows that marker, such as a motion
-// photo's video, does not count), and an uncompressed BMP must hold every row its header declares.
-// Other formats are left to their decoders.
-#include <QByteArray>
+// Reading a picture only when the file holds all of it. Qt's decoders draw what a cut-off JPEG or
+// BMP holds, fill the rest with grey or leave it blank, and say no more than a warning; yet many
+// files that are not quite by the book (stray bytes before a marker, no end marker) decode whole.
+// So the decoder itself is the judge: a picture is whole when none of its rows depends on bytes
+// past the end of the file.
+#include <QImage>
+
+#include <functional>
 
 class QIODevice;
+class QImageReader;
 
 namespace kb::PictureFiles {
 
-// Reads `device` from where it stands (a few bytes at a time, never the whole file at once) and
-// says whether the picture of `format` ("jpeg", "bmp" …, as QImageReader names formats) is whole.
-// True for formats it does not check.
-bool whole(QIODevice& device, const QByteArray& format);
+// Decodes the picture in `source` (open for reading, random access, read from its start) with a
+// reader that `prepare` has set up (scaled size, transform …). A null image when it does not
+// decode or is cut off. A decoder that reads past the end is given filler there; when the picture
+// it makes differs from the one made without, rows came from the filler, and the file is cut off.
+QImage readWhole(QIODevice& source, const std::function<void(QImageReader&)>& prepare = {});
 
 }  // namespace kb::PictureFiles

@@ -11,6 +11,7 @@
 #include "main/wallpapers/Wallpaper.h"
 #include "main/window/MainWindowController.h"
 #include "platform/AtomicFile.h"
+#include "platform/BundleInfo.h"
 #include "platform/LocalZone.h"
 #include "platform/RuntimeFolder.h"
 #include "platform/SingleInstance.h"
@@ -118,6 +119,8 @@ int run(int argc, char** argv) {
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
     QApplication app(qtArgc, qtArgv);
+    // The windows' X class is the one the desktop entries name, whatever the binary is called.
+    QCoreApplication::setApplicationName(QString::fromLatin1(BundleInfo::kWindowClass));
     TerminationSignals::connectToApplication();
     Fonts::registerBundled();
     x11::X11WindowPuts::install();

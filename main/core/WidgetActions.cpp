@@ -9,28 +9,45 @@ namespace kb::WidgetActions {
 
 namespace {
 
-// The Linux counterparts of the related applications and settings pages.
-const QStringList kClock = {"org.gnome.clocks.desktop", "org.kde.kclock.desktop"};
-const QStringList kDateTimeSettings = {"gnome-datetime-panel.desktop", "kcm_clock.desktop", "xfce4-datetime-settings.desktop"};
-const QStringList kCalendar = {"org.gnome.Calendar.desktop", "org.kde.merkuro.calendar.desktop", "org.kde.korganizer.desktop", "thunderbird.desktop"};
-const QStringList kSystemMonitor = {"org.gnome.SystemMonitor.desktop", "gnome-system-monitor.desktop", "org.kde.plasma-systemmonitor.desktop",
-                                    "org.kde.ksysguard.desktop", "xfce4-taskmanager.desktop", "lxtask.desktop"};
-const QStringList kStorage = {"org.gnome.baobab.desktop", "org.kde.filelight.desktop", "org.gnome.DiskUtility.desktop"};
-const QStringList kPower = {"gnome-power-panel.desktop", "kcm_powerdevilprofilesconfig.desktop", "xfce4-power-manager-settings.desktop"};
-const QStringList kNetwork = {"gnome-network-panel.desktop", "gnome-wifi-panel.desktop", "kcm_networkmanagement.desktop", "nm-connection-editor.desktop"};
-const QStringList kWeather = {"org.gnome.Weather.desktop", "org.kde.kweather.desktop"};
-const QStringList kReminders = {"org.gnome.Todo.desktop", "org.gnome.Calendar.desktop", "org.kde.korganizer.desktop"};
-const QStringList kScreenTime = {"gnome-wellbeing-panel.desktop", "org.gnome.Usage.desktop"};
-const QStringList kBluetooth = {"gnome-bluetooth-panel.desktop", "kcm_bluetooth.desktop", "blueman-manager.desktop"};
-const QStringList kSpotify = {"spotify.desktop", "com.spotify.Client.desktop"};
-const QStringList kMusic = {"org.gnome.Music.desktop", "org.gnome.Rhythmbox3.desktop", "rhythmbox.desktop", "org.kde.elisa.desktop",
-                            "io.bassi.Amberol.desktop", "org.gnome.Lollypop.desktop"};
+// The Linux counterparts of the related applications and settings pages, each with the words the
+// user is told when none of its entries opens.
+struct Target {
+    const char* what;
+    QStringList ids;
+};
+const Target kClock = {"a clock app or the date and time settings",
+                       {"org.gnome.clocks.desktop", "org.kde.kclock.desktop",  // no clock app: the settings
+                        "gnome-datetime-panel.desktop", "kcm_clock.desktop", "xfce4-datetime-settings.desktop"}};
+const Target kCalendar = {"a calendar app",
+                          {"org.gnome.Calendar.desktop", "org.kde.merkuro.calendar.desktop", "org.kde.korganizer.desktop",
+                           "thunderbird.desktop"}};
+const Target kSystemMonitor = {"the system monitor",
+                               {"org.gnome.SystemMonitor.desktop", "gnome-system-monitor.desktop",
+                                "org.kde.plasma-systemmonitor.desktop", "org.kde.ksysguard.desktop",
+                                "xfce4-taskmanager.desktop", "lxtask.desktop"}};
+const Target kStorage = {"a disk usage app",
+                         {"org.gnome.baobab.desktop", "org.kde.filelight.desktop", "org.gnome.DiskUtility.desktop"}};
+const Target kPower = {"the power settings",
+                       {"gnome-power-panel.desktop", "kcm_powerdevilprofilesconfig.desktop",
+                        "xfce4-power-manager-settings.desktop"}};
+const Target kNetwork = {"the network settings",
+                         {"gnome-network-panel.desktop", "gnome-wifi-panel.desktop", "kcm_networkmanagement.desktop",
+                          "nm-connection-editor.desktop"}};
+const Target kWeather = {"a weather app", {"org.gnome.Weather.desktop", "org.kde.kweather.desktop"}};
+const Target kReminders = {"a to-do or calendar app",
+                           {"org.gnome.Todo.desktop", "org.gnome.Calendar.desktop", "org.kde.korganizer.desktop"}};
+const Target kScreenTime = {"the screen time settings", {"gnome-wellbeing-panel.desktop", "org.gnome.Usage.desktop"}};
+const Target kBluetooth = {"the Bluetooth settings",
+                           {"gnome-bluetooth-panel.desktop", "kcm_bluetooth.desktop", "blueman-manager.desktop"}};
+const Target kSpotify = {"Spotify", {"spotify.desktop", "com.spotify.Client.desktop"}};
+const Target kMusic = {"a music player",
+                       {"org.gnome.Music.desktop", "org.gnome.Rhythmbox3.desktop", "rhythmbox.desktop",
+                        "org.kde.elisa.desktop", "io.bassi.Amberol.desktop", "org.gnome.Lollypop.desktop"}};
+const Target kNothing = {"", {}};
 
-}  // namespace
-
-QStringList candidates(WidgetKind kind, const QString& playingApp) {
+const Target& target(WidgetKind kind, const QString& playingApp) {
     switch (kind) {
-    case WidgetKind::clock: return kClock + kDateTimeSettings;  // no clock application: the date and time settings
+    case WidgetKind::clock: return kClock;
     case WidgetKind::calendar:
     case WidgetKind::events:
     case WidgetKind::countdown: return kCalendar;
@@ -49,16 +66,21 @@ QStringList candidates(WidgetKind kind, const QString& playingApp) {
     case WidgetKind::devices: return kBluetooth;
     case WidgetKind::photo:
     case WidgetKind::focus:
-    case WidgetKind::quote: return {};
+    case WidgetKind::quote: return kNothing;
     }
-    return {};
+    return kNothing;
 }
+
+}  // namespace
+
+QStringList candidates(WidgetKind kind, const QString& playingApp) { return target(kind, playingApp).ids; }
 
 bool hasAction(WidgetKind kind) { return !candidates(kind).isEmpty(); }
 
-Failure failure(WidgetKind kind, const QStringList& tried) {
-    return {QStringLiteral("Couldn't open the ") + title(kind) + QStringLiteral(" app"),
-            QStringLiteral("None of these is installed or could be started: ") + tried.join(QStringLiteral(", ")) +
+Failure failure(WidgetKind kind, const QString& playingApp) {
+    const Target& t = target(kind, playingApp);
+    return {QStringLiteral("Couldn't open ") + QString::fromUtf8(t.what),
+            QStringLiteral("None of these is installed or could be started: ") + t.ids.join(QStringLiteral(", ")) +
                 QLatin1Char('.')};
 }
 
@@ -66,14 +88,14 @@ void open(WidgetKind kind, const QString& playingApp, const Failed& failed, cons
     const QStringList ids = candidates(kind, playingApp);
     if (ids.isEmpty()) return;
     if (launcher) {
-        if (!launcher(ids) && failed) failed(failure(kind, ids));
+        if (!launcher(ids) && failed) failed(failure(kind, playingApp));
         return;
     }
     // Reading the entries and starting a program wait on the disk and the program: not on the
     // main thread. The answer comes back to it.
-    QThreadPool::globalInstance()->start([kind, ids, failed] {
+    QThreadPool::globalInstance()->start([f = failure(kind, playingApp), ids, failed] {
         if (DesktopEntries::launchFirst(ids) || !failed) return;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [f = failure(kind, ids), failed] { failed(f); },
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [f, failed] { failed(f); },
                                   Qt::QueuedConnection);
     });
 }

@@ -20,11 +20,11 @@ QStringList candidates(WidgetKind kind, const QString& playingApp = {});
 // What the user is told when a kind's action opened nothing: every candidate was missing or would
 // not start. Plain text.
 struct Failure {
-    QString text;             // "Couldn't open the Battery app"
+    QString text;             // names what was tried as the user knows it: "Couldn't open the power settings"
     QString informativeText;  // names every desktop entry tried
     bool operator==(const Failure&) const = default;
 };
-Failure failure(WidgetKind kind, const QStringList& tried);
+Failure failure(WidgetKind kind, const QString& playingApp = {});
 
 // Starts the first installed candidate (off the main thread, unless a launcher is given, which runs
 // at once). When none starts, `failed` hears it once, on the main thread. Does nothing for kinds

@@ -23,14 +23,13 @@ namespace {
 QImage decodeBounded(const QString& file) {
     QFile device(file);
     if (!device.open(QIODevice::ReadOnly)) return {};
-    QImageReader reader(&device);
-    if (!PictureFiles::whole(device, reader.format()) || !device.seek(0)) return {};
-    reader.setDevice(&device);  // anew: the check read past what the reader had looked at
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid() && std::max(size.width(), size.height()) > PhotoRotator::kMaxImageSide)
-        reader.setScaledSize(size.scaled(PhotoRotator::kMaxImageSide, PhotoRotator::kMaxImageSide, Qt::KeepAspectRatio));
-    return reader.read();
+    return PictureFiles::readWhole(device, [](QImageReader& reader) {
+        reader.setAutoTransform(true);
+        const QSize size = reader.size();
+        if (size.isValid() && std::max(size.width(), size.height()) > PhotoRotator::kMaxImageSide)
+            reader.setScaledSize(
+                size.scaled(PhotoRotator::kMaxImageSide, PhotoRotator::kMaxImageSide, Qt::KeepAspectRatio));
+    });
 }
 
 }  // namespace

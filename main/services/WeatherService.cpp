@@ -246,6 +246,15 @@ std::optional<ForecastResponse> decodeForecast(const QByteArray& body, QString* 
     return f;
 }
 
+std::optional<QString> serviceFailure(int status, const QByteArray& body) {
+    const bool success = status >= 200 && status < 300;
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    if (success && !(doc.isObject() && doc.object().value(QLatin1String("error")).toBool())) return std::nullopt;
+    // The service's reason is written for developers; the status code is enough to report.
+    return success ? QStringLiteral("The weather service answered with an error.")
+                   : QStringLiteral("The weather service answered with error %1.").arg(status);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Building the snapshot
 
@@ -483,6 +492,8 @@ void WeatherService::loadCity(const QString& city) {
     http_->get(OpenMeteo::geocodingUrl(hosts_.geocoding, city), this, [this, city, generation](const HttpResult& r) {
         if (generation != generation_) return;
         if (!r.answered) return failed(r.error);
+        // A failing service is no answer about the city: the forecast on screen stays.
+        if (const auto failure = OpenMeteo::serviceFailure(r.status, r.body)) return failed(*failure);
         QString error;
         const auto response = OpenMeteo::decodeGeocoding(r.body, &error);
         if (!response) return failed(error);
@@ -505,6 +516,7 @@ void WeatherService::fetch(const Place& place) {
     http_->get(url, this, [this, name = place.name, generation, fahrenheit](const HttpResult& r) {
         if (generation != generation_) return;
         if (!r.answered) return failed(r.error);
+        if (const auto failure = OpenMeteo::serviceFailure(r.status, r.body)) return failed(*failure);
         QString error;
         const auto forecast = OpenMeteo::decodeForecast(r.body, &error);
         if (!forecast) return failed(error);

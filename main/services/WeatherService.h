@@ -95,6 +95,10 @@ struct ForecastResponse {
 std::optional<GeocodingResponse> decodeGeocoding(const QByteArray& body, QString* error);
 std::optional<ForecastResponse> decodeForecast(const QByteArray& body, QString* error);
 
+// An answer in which the service reports a failure of its own: an HTTP status other than success,
+// or a body `{"error": true, "reason": …}`. Its description for the user; none for an ordinary answer.
+std::optional<QString> serviceFailure(int status, const QByteArray& body);
+
 // The snapshot for a decoded forecast asked in the given unit: unreadable days are left out,
 // sunrise and sunset are the first entries read at the answer's UTC offset.
 WeatherSnapshot snapshotFrom(const ForecastResponse& forecast, const QString& place, bool fahrenheit = false);

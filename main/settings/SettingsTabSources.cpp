@@ -53,7 +53,7 @@ protected:
 QString noCalendarsText(QString folder) {
     const QString home = QDir::homePath();
     if (home.size() > 1 && folder.startsWith(home + QLatin1Char('/'))) folder = QLatin1Char('~') + folder.mid(home.size());
-    return QStringLiteral("No calendar files found. Kestrelboard reads the .ics files in %1 and Evolution's local calendars")
+    return QStringLiteral("No calendar files found. Kestrelboard reads the .ics files in %1 and Evolution's local calendars.")
         .arg(folder);
 }
 

@@ -1,6 +1,7 @@
 #include "main/core/WidgetActions.h"
 
 #include <QCoreApplication>
+#include <set>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -52,7 +53,7 @@ TEST(WidgetActions, NothingToOpenIsToldOnceNamingWhatWasTried) {
 
     wa::open(WidgetKind::battery, "", tell, [](const QStringList&) { return false; });
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].text, "Couldn't open the Battery app");
+    EXPECT_EQ(told[0].text, "Couldn't open the power settings");
     EXPECT_EQ(told[0].informativeText,
               "None of these is installed or could be started: gnome-power-panel.desktop, "
               "kcm_powerdevilprofilesconfig.desktop, xfce4-power-manager-settings.desktop.");
@@ -68,7 +69,47 @@ TEST(WidgetActions, NothingToOpenIsToldOnceNamingWhatWasTried) {
     QTest::qWait(100);  // room for a second answer, which must not come
     dataDirs.isNull() ? qunsetenv("XDG_DATA_DIRS") : qputenv("XDG_DATA_DIRS", dataDirs);
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0], wa::failure(WidgetKind::cpu, wa::candidates(WidgetKind::cpu)));
+    EXPECT_EQ(told[0], wa::failure(WidgetKind::cpu));
     EXPECT_TRUE(told[0].informativeText.contains("org.gnome.SystemMonitor.desktop"));
     EXPECT_TRUE(onMainThread[0]);
+}
+
+// The alert names what was tried as the user knows it, never the widget.
+TEST(WidgetActions, TheAlertNamesWhatWasTried) {
+    struct Case {
+        WidgetKind kind;
+        const char* playing;
+        const char* text;
+    } cases[] = {
+        {WidgetKind::clock, "", "Couldn't open a clock app or the date and time settings"},
+        {WidgetKind::calendar, "", "Couldn't open a calendar app"},
+        {WidgetKind::events, "", "Couldn't open a calendar app"},
+        {WidgetKind::countdown, "", "Couldn't open a calendar app"},
+        {WidgetKind::cpu, "", "Couldn't open the system monitor"},
+        {WidgetKind::memory, "", "Couldn't open the system monitor"},
+        {WidgetKind::processes, "", "Couldn't open the system monitor"},
+        {WidgetKind::disk, "", "Couldn't open a disk usage app"},
+        {WidgetKind::battery, "", "Couldn't open the power settings"},
+        {WidgetKind::network, "", "Couldn't open the network settings"},
+        {WidgetKind::downloads, "", "Couldn't open the network settings"},
+        {WidgetKind::weather, "", "Couldn't open a weather app"},
+        {WidgetKind::sky, "", "Couldn't open a weather app"},
+        {WidgetKind::nowPlaying, "", "Couldn't open a music player"},
+        {WidgetKind::nowPlaying, "Spotify", "Couldn't open Spotify"},
+        {WidgetKind::reminders, "", "Couldn't open a to-do or calendar app"},
+        {WidgetKind::activity, "", "Couldn't open the screen time settings"},
+        {WidgetKind::devices, "", "Couldn't open the Bluetooth settings"},
+    };
+    std::set<WidgetKind> covered;
+    for (const Case& c : cases) {
+        std::vector<wa::Failure> told;
+        wa::open(c.kind, c.playing, [&](const wa::Failure& f) { told.push_back(f); },
+                 [](const QStringList&) { return false; });
+        ASSERT_EQ(told.size(), 1u) << c.text;
+        EXPECT_EQ(told[0].text, QString::fromUtf8(c.text));
+        EXPECT_EQ(told[0].informativeText, "None of these is installed or could be started: " +
+                                               wa::candidates(c.kind, c.playing).join(", ") + ".");
+        covered.insert(c.kind);
+    }
+    for (WidgetKind k : kb::allWidgetKinds) EXPECT_EQ(covered.count(k) == 1, wa::hasAction(k)) << kb::title(k).toStdString();
 }

@@ -1,6 +1,8 @@
 // The application entry, the theme file type and the icon that the setup installs for the user
 // (scripts/install-desktop-files.sh, which scripts/run.sh and scripts/install-user.sh run).
+#include "platform/BundleInfo.h"
 #include "platform/DesktopEntries.h"
+#include "platform/LoginItem.h"
 #include "platform/Resources.h"
 #include "platform/SourceTree.h"
 #include "tests/support/TestSupport.h"
@@ -110,6 +112,30 @@ TEST(DesktopFiles, EntryOpensThemeFilesAndValidates) {
     const QByteArray xml = mime.readAll();
     EXPECT_TRUE(xml.contains("application/x-kestrelboard-theme"));
     EXPECT_TRUE(xml.contains("*.kestrelboard"));
+}
+
+// A dock pairs windows with their entry by the windows' X class: every entry the program writes
+// names the class its windows have.
+TEST(DesktopFiles, EveryEntryNamesTheWindowsClass) {
+    Home home;
+    ASSERT_EQ(home.install(home.standIn("bin")).status, 0);
+    const auto shipped = test::fileBytes(kb::Resources::path("linux/com.halvorine.kestrelboard.desktop"));
+    const auto installed = test::fileBytes(home.entry());
+    ASSERT_TRUE(shipped && installed);
+    struct Case {
+        const char* what;
+        QByteArray text;
+    } cases[] = {
+        {"the shipped entry", *shipped},
+        {"the entry the setup installs", *installed},
+        {"the login item", LoginItem::entryText("/opt/kestrelboard/current/bin/kestrelboard")},
+    };
+    for (const Case& c : cases) {
+        QStringList classes;
+        for (const QByteArray& line : c.text.split('\n'))
+            if (line.startsWith("StartupWMClass=")) classes << QString::fromUtf8(line.mid(15));
+        EXPECT_EQ(classes, QStringList{BundleInfo::kWindowClass}) << c.what;
+    }
 }
 
 TEST(DesktopFiles, InstalledEntryNamesTheProgramAsTheLoginItemDoes) {

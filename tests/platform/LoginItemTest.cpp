@@ -50,6 +50,7 @@ TEST(LoginItem, WritesTheEntryAndRemovesIt) {
                                               "Icon=com.halvorine.kestrelboard\n"
                                               "Exec=/opt/kestrelboard/current/bin/kestrelboard\n"
                                               "Terminal=false\n"
+                                              "StartupWMClass=kestrelboard\n"
                                               "X-GNOME-Autostart-enabled=true\n"));
     EXPECT_EQ(item.status(), LoginItem::Status::enabled);
     EXPECT_EQ(item.setEnabled(true), std::nullopt);  // again: the same file

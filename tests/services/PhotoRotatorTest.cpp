@@ -213,3 +213,40 @@ TEST(PhotoRotator, APictureThatDoesNotDecodeWholeIsSkipped) {
     EXPECT_TRUE(r.image().isNull());
     EXPECT_TRUE(r.files().isEmpty());
 }
+
+// JPEGs that are not quite by the book but hold every row are shown, alone in their folder; one
+// cut off is not (its lower half would be grey).
+TEST(PhotoRotator, AJpegThatDecodesWholeIsShownWhateverItsMarkers) {
+    QImage picture(96, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 96; ++x) picture.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x * y) % 256));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "jpeg"));
+    ASSERT_TRUE(jpeg.endsWith("\xff\xd9"));
+    QByteArray stray = jpeg;
+    stray.insert(stray.indexOf("\xff\xda"), QByteArray("\x00\x11\x22", 3));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool shown;
+    } cases[] = {
+        {"stray-bytes.jpg", stray, true},
+        {"no-end-marker.jpg", jpeg.chopped(2), true},
+        {"cut-in-half.jpg", jpeg.left(jpeg.size() / 2), false},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(c.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        PhotoRotator r;
+        r.configure(dir.path(), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !r.image().isNull() || r.files().isEmpty(); }, 10000)) << c.name;
+        EXPECT_EQ(!r.image().isNull(), c.shown) << c.name;
+        EXPECT_EQ(r.files(), c.shown ? QStringList{file.fileName()} : QStringList{}) << c.name;
+        if (c.shown) { EXPECT_EQ(r.image().size(), picture.size()) << c.name; }
+    }
+}

@@ -82,6 +82,18 @@ struct WeatherRig {
 
 const QString kTimedOut = QStringLiteral("The request timed out.");
 
+// Real HTTP that counts the answers taken in, so a test knows when a failure has been.
+struct CountingHttp : HttpClient {
+    NetworkHttpClient network{5000};
+    int handled = 0;
+    void get(const QUrl& url, QObject* context, Callback done) override {
+        network.get(url, context, [this, done = std::move(done)](const HttpResult& r) {
+            done(r);
+            ++handled;
+        });
+    }
+};
+
 }  // namespace
 
 TEST(WeatherService, StatusTexts) {
@@ -376,7 +388,7 @@ TEST(WeatherService, AgainstALoopbackServer) {
 TEST(WeatherService, LoopbackErrorsAndTimeouts) {
     test::LoopbackHttpServer server;
     server.route("/v1/search", {200, weatherFixture("geocoding-hit.json")});
-    // An HTTP error status is not looked at: its body is decoded and fails.
+    // An HTTP error status is the service's failure, whatever its body.
     server.route("/v1/forecast", {400, weatherFixture("http-error.json")});
     {
         WeatherService service(std::make_shared<NetworkHttpClient>(5000), nullptr, nullptr,
@@ -384,8 +396,7 @@ TEST(WeatherService, LoopbackErrorsAndTimeouts) {
         service.setInputs({[] { return QStringLiteral("London"); }, [] { return false; }});
         service.start();
         ASSERT_TRUE(QTest::qWaitFor([&] { return service.status().startsWith("Weather unavailable"); }, 10000));
-        EXPECT_EQ(service.status(),
-                  QString::fromUtf8("Weather unavailable: The data couldn’t be read because it is missing."));
+        EXPECT_EQ(service.status(), "Weather unavailable: The weather service answered with error 400.");
     }
     // A server that never answers: the request ends at its deadline.
     server.route("/v1/search", {200, {}, true});
@@ -440,17 +451,6 @@ TEST(WeatherService, AKeptForecastFollowsTheUnitWhileTheServiceFails) {
     test::LoopbackHttpServer server;
     server.route("/v1/search", {200, weatherFixture("geocoding-hit.json")});
     server.route("/v1/forecast", {200, weatherFixture("forecast-full.json")});
-    // Counts the answers taken in, so the test knows when a failure has been.
-    struct CountingHttp : HttpClient {
-        NetworkHttpClient network{5000};
-        int handled = 0;
-        void get(const QUrl& url, QObject* context, Callback done) override {
-            network.get(url, context, [this, done = std::move(done)](const HttpResult& r) {
-                done(r);
-                ++handled;
-            });
-        }
-    };
     auto http = std::make_shared<CountingHttp>();
     bool fahrenheit = true;
     WeatherService service(http, std::make_shared<NullLocationProvider>(), nullptr, {server.base(), server.base()});
@@ -557,5 +557,73 @@ TEST(WeatherService, WithAGeoClueServer) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return service.status() == WeatherService::locationOffText(); }, 10000))
             << service.status().toStdString();
         EXPECT_EQ(provider->authorization(), LocationProvider::Authorization::Denied);
+    }
+}
+
+// Only a real answer without a place says the city is not found; an error status or an error body
+// is the service failing, on the first look-up as on the timer's, and a forecast on screen stays.
+TEST(WeatherService, AFailingServiceIsNoAnswerAboutTheCity) {
+    const QByteArray errorBody = weatherFixture("http-error.json");
+    const QString failing = WeatherService::unavailableText("The weather service answered with error 503.");
+    const QString failingWith200 = WeatherService::unavailableText("The weather service answered with an error.");
+    const QString notFound = WeatherService::notFoundText("Berlin");
+    using Route = test::LoopbackHttpServer::Route;
+    enum class Forecast { Kept, Cleared, New };
+    struct Case {
+        const char* what;
+        Route search, forecast;
+        int requests;              // asked in one look-up
+        QString statusWithout;     // shown with no forecast yet; empty: a forecast is shown
+        Forecast withForecast;     // what becomes of a forecast on screen
+        QString statusWith;        // the status then; empty: left as it was
+    } cases[] = {
+        {"search 503 with an error body", {503, errorBody}, {}, 1, failing, Forecast::Kept, {}},
+        {"search 200 with an error body", {200, errorBody}, {}, 1, failingWith200, Forecast::Kept, {}},
+        {"search 200 without results", {200, weatherFixture("geocoding-miss.json")}, {}, 1, notFound,
+         Forecast::Cleared, notFound},
+        {"search 200 with empty results", {200, R"({"results":[]})"}, {}, 1, notFound, Forecast::Cleared, notFound},
+        {"search 200 with a result", {200, weatherFixture("geocoding-hit.json")}, {}, 2, {}, Forecast::New, {}},
+        {"forecast 503 with an error body", {}, {503, errorBody}, 2, failing, Forecast::Kept, {}},
+        {"forecast 200 with an error body", {}, {200, errorBody}, 2, failingWith200, Forecast::Kept, {}},
+    };
+    const Route hit{200, weatherFixture("geocoding-hit.json")}, full{200, weatherFixture("forecast-full.json")};
+    for (const Case& c : cases) {
+        const Route search = c.search.body.isEmpty() ? hit : c.search;
+        const Route forecast = c.forecast.body.isEmpty() ? full : c.forecast;
+        {
+            test::LoopbackHttpServer server;
+            server.route("/v1/search", search);
+            server.route("/v1/forecast", forecast);
+            auto http = std::make_shared<CountingHttp>();
+            WeatherService service(http, nullptr, nullptr, {server.base(), server.base()});
+            service.setInputs({[] { return QStringLiteral("Berlin"); }, [] { return false; }});
+            service.start();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return http->handled == c.requests; }, 10000)) << c.what;
+            EXPECT_EQ(service.snapshot().has_value(), c.statusWithout.isEmpty()) << c.what;
+            if (!c.statusWithout.isEmpty()) { EXPECT_EQ(service.status(), c.statusWithout) << c.what; }
+        }
+        test::LoopbackHttpServer server;
+        server.route("/v1/search", hit);
+        server.route("/v1/forecast", full);
+        auto http = std::make_shared<CountingHttp>();
+        WeatherService service(http, nullptr, nullptr, {server.base(), server.base()});
+        service.setInputs({[] { return QStringLiteral("Berlin"); }, [] { return false; }});
+        service.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return service.snapshot().has_value(); }, 10000)) << c.what;
+        const WeatherSnapshot shown = *service.snapshot();
+        const QString status = service.status();
+        server.route("/v1/search", search);
+        server.route("/v1/forecast", forecast);
+        service.refresh(false);  // what the refresh timer does
+        ASSERT_TRUE(QTest::qWaitFor([&] { return http->handled == 2 + c.requests; }, 10000)) << c.what;
+        switch (c.withForecast) {
+        case Forecast::Kept: EXPECT_EQ(service.snapshot(), shown) << c.what; break;
+        case Forecast::Cleared: EXPECT_FALSE(service.snapshot()) << c.what; break;
+        case Forecast::New:
+            ASSERT_TRUE(service.snapshot()) << c.what;
+            EXPECT_EQ(service.snapshot()->place, "London") << c.what;
+            break;
+        }
+        EXPECT_EQ(service.status(), c.statusWith.isEmpty() ? status : c.statusWith) << c.what;
     }
 }

@@ -236,10 +236,10 @@ TEST(SettingsTab, EventsGroupSaysWhereCalendarFilesGoWhenNoneWasFound) {
          {"Calendars | Add an Events widget, which reads your calendar files, to choose calendars | - | last"}},
         {"read, none found", home + "/.local/share/kestrelboard/calendars", {},
          {"Calendars | No calendar files found. Kestrelboard reads the .ics files in ~/.local/share/kestrelboard/calendars "
-          "and Evolution's local calendars | - | last"}},
+          "and Evolution's local calendars. | - | last"}},
         {"read, none found, outside the home folder", QString("/srv/calendars"), {},
          {"Calendars | No calendar files found. Kestrelboard reads the .ics files in /srv/calendars and Evolution's local "
-          "calendars | - | last"}},
+          "calendars. | - | last"}},
         {"read, one found", QString("/srv/calendars"), {{"a", "Home", QColor(Qt::red)}}, {}},
     };
     for (const Case& c : cases) {
@@ -259,7 +259,7 @@ TEST(SettingsTab, EventsGroupSaysWhereCalendarFilesGoWhenNoneWasFound) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(dump(*rig.tab).filter("Calendars"),
               QStringList{"Calendars | No calendar files found. Kestrelboard reads the .ics files in /srv/calendars and "
-                          "Evolution's local calendars | - | last"});
+                          "Evolution's local calendars. | - | last"});
 }
 
 TEST(SettingsTab, EachControlStoresThenMakesItsCall) {

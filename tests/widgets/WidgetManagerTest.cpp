@@ -379,7 +379,7 @@ TEST_F(ManagerTest, OpeningNothingIsToldThroughTheShellsAlert) {
     WidgetManager::shared().hooks.alert = nullptr;
     dataDirs.isNull() ? qunsetenv("XDG_DATA_DIRS") : qputenv("XDG_DATA_DIRS", dataDirs);
     for (const QString& a : alerts)
-        EXPECT_EQ(a, "Couldn't open the Battery app | None of these is installed or could be started: "
+        EXPECT_EQ(a, "Couldn't open the power settings | None of these is installed or could be started: "
                      "gnome-power-panel.desktop, kcm_powerdevilprofilesconfig.desktop, xfce4-power-manager-settings.desktop.");
 }
 
