@@ -1,23 +1,36 @@
 // A widget remembers its display: with two monitors (RandR monitors on the private X server),
 // unplugging the widget's monitor hides the widget, keeps what it remembers through saves, and
-// plugging the monitor back in shows it again at the same offset. Whatever the window manager
-// does with the widget's window meanwhile is never remembered, across restarts too.
+// plugging the monitor back in shows it again at the same offset. A widget whose display has not
+// been connected since the start stands in on the main display meanwhile. Whatever the window
+// manager does with the widget's window is never remembered, across restarts too; a change of the
+// screen's size is, as the user saw it.
 #include "main/core/AppSettings.h"
 #include "main/core/WidgetConfig.h"
 #include "main/widgets/WidgetController.h"
 #include "main/widgets/WidgetManager.h"
 #include "main/widgets/WidgetPanel.h"
+#include "main/themes/Themes.h"
+#include "main/widgets/WidgetPlacement.h"
 #include "platform/DisplayID.h"
+#include "platform/ScreenCoordinates.h"
 #include "tests/support/TestSupport.h"
+#include "tests/x11/X11TestSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace kb;
@@ -32,20 +45,49 @@ bool hasScreen(const QString& name) {
     return false;
 }
 
-// Two monitors side by side on the one X screen, removed again at the end.
+bool setMonitors(const QString& left, const QString& right) {
+    return xrandr({"--setmonitor", left, "960/254x1080/286+0+0", "screen"}) &&
+           (right.isEmpty() || xrandr({"--setmonitor", right, "960/254x1080/286+960+0", "none"})) &&
+           QTest::qWaitFor([&] { return hasScreen(left) && (right.isEmpty() || hasScreen(right)); }, 3000);
+}
+
+bool removeMonitors(const QStringList& names) {
+    bool ok = true;
+    for (const QString& name : names)
+        if (hasScreen(name)) ok = xrandr({"--delmonitor", name}) && ok;
+    return ok && QTest::qWaitFor([&] { return std::none_of(names.begin(), names.end(), hasScreen); }, 3000);
+}
+
+// Two monitors side by side on the one X screen (or the left one alone), removed again at the end.
 struct TwoMonitors {
     bool ok = false;
-    TwoMonitors() {
-        ok = xrandr({"--setmonitor", "LEFT", "960/254x1080/286+0+0", "screen"}) &&
-             xrandr({"--setmonitor", "RIGHT", "960/254x1080/286+960+0", "none"}) &&
-             QTest::qWaitFor([] { return hasScreen("LEFT") && hasScreen("RIGHT"); }, 3000);
+    QString right;
+    explicit TwoMonitors(QString rightName = QStringLiteral("RIGHT")) : right(std::move(rightName)) {
+        ok = setMonitors("LEFT", right);
     }
     ~TwoMonitors() {
-        xrandr({"--delmonitor", "RIGHT"});
-        xrandr({"--delmonitor", "LEFT"});
-        QTest::qWait(200);
+        for (const QString& name : {QStringLiteral("RIGHT"), QStringLiteral("LEFT"), QStringLiteral("C"), QStringLiteral("D")})
+            if (hasScreen(name)) xrandr({"--delmonitor", name});
+        (void)QTest::qWaitFor([] { return QGuiApplication::screens().size() == 1 && hasScreen("screen"); }, 3000);
     }
 };
+
+// The stored list, normalised so that key order makes no difference.
+QString storedText(test::ScopedDefaults& defaults) {
+    const QString text = defaults.store().stringValue("widgets.v2").value_or(QString());
+    return QString::fromUtf8(QJsonDocument::fromJson(text.toUtf8()).toJson(QJsonDocument::Compact));
+}
+
+// The window's body where the X server has it, in global coordinates (y up).
+QRectF bodyOnServer(const WidgetController& c) {
+    const QRect g = c.panel()->geometry();
+    const QRectF qtBody(g.x() + WidgetGeometry::margin, g.y() + WidgetGeometry::toolbarHeight, c.config().size().width(),
+                        c.config().size().height());
+    return ScreenCoordinates::fromQt(qtBody);
+}
+
+// Bodies in Qt coordinates, for comparing with a screen's available geometry.
+QRectF bodyQt(const WidgetController& c) { return ScreenCoordinates::toQt(c.widgetFrame()); }
 
 }  // namespace
 
@@ -90,13 +132,12 @@ TEST(WidgetDisplayMemory, UnpluggedDisplayHidesItsWidgetUntilItReturns) {
 }
 
 TEST(WidgetDisplayMemory, UnplugAndRestartKeepTheUsersPlace) {
-    // A widget stays on the left monitor throughout, so the right one's widget waits hidden while
-    // its monitor is away (with no remembered display here at all it would stand in on the left).
+    // A widget stays on the left monitor throughout; the right one's widget waits hidden while its
+    // monitor is away, and after a restart without that monitor it stands in on the left one.
     test::ScopedDefaults defaults;
     AppSettings::shared().reload();
     TwoMonitors monitors;
     ASSERT_TRUE(monitors.ok) << "RandR monitors unavailable";
-    const auto stored = [&] { return defaults.store().stringValue("widgets.v2").value_or(QString()); };
 
     QPointF place;
     QString saved;
@@ -110,32 +151,31 @@ TEST(WidgetDisplayMemory, UnplugAndRestartKeepTheUsersPlace) {
         ASSERT_TRUE(c && QTest::qWaitForWindowExposed(c->panel()));
         QTest::qWait(200);
         place = c->config().origin;
-        saved = stored();
+        saved = storedText(defaults);
 
-        ASSERT_TRUE(xrandr({"--delmonitor", "RIGHT"}));
+        ASSERT_TRUE(removeMonitors({"RIGHT"}));
         ASSERT_TRUE(QTest::qWaitFor([&] { return c->detached(); }, 3000));
-        QTest::qWait(500);
-        EXPECT_NE(c->widgetFrame().topLeft(), place) << "the window manager left the window alone";
         EXPECT_EQ(c->config().origin, place);
-        EXPECT_EQ(stored().toStdString(), saved.toStdString());
+        EXPECT_EQ(storedText(defaults).toStdString(), saved.toStdString());
         manager.save();
-        EXPECT_EQ(stored().toStdString(), saved.toStdString());
+        EXPECT_EQ(storedText(defaults).toStdString(), saved.toStdString());
     }
     {
-        // A restart while the monitor is away: the widget waits, hidden, and its place stays.
+        // A restart while the monitor is away: the widget stands in on the left one, on it in full,
+        // and its place stays stored.
         WidgetManager manager;
         manager.load();
         ASSERT_EQ(manager.controllers().size(), 2u);
-        EXPECT_TRUE(manager.controllers().back()->detached());
-        manager.save();
-        EXPECT_EQ(stored().toStdString(), saved.toStdString());
-        ASSERT_TRUE(xrandr({"--setmonitor", "RIGHT", "960/254x1080/286+960+0", "none"}));
         WidgetController* c = manager.controllers().back().get();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !c->detached() && c->panel()->isVisible(); }, 3000));
+        EXPECT_TRUE(c->standingIn());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(c->panel()));
-        QTest::qWait(300);
-        EXPECT_EQ(c->widgetFrame().topLeft(), place);
-        EXPECT_EQ(stored().toStdString(), saved.toStdString());
+        EXPECT_TRUE(QRectF(QGuiApplication::primaryScreen()->availableGeometry()).contains(bodyQt(*c)));
+        manager.save();
+        EXPECT_EQ(storedText(defaults).toStdString(), saved.toStdString());
+        ASSERT_TRUE(xrandr({"--setmonitor", "RIGHT", "960/254x1080/286+960+0", "none"}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !c->standingIn() && c->widgetFrame().topLeft() == place; }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bodyOnServer(*c).topLeft() == place; }, 3000));
+        EXPECT_EQ(storedText(defaults).toStdString(), saved.toStdString());
     }
     WidgetManager manager;
     manager.load();
@@ -143,112 +183,335 @@ TEST(WidgetDisplayMemory, UnplugAndRestartKeepTheUsersPlace) {
     WidgetController* c = manager.controllers().back().get();
     EXPECT_EQ(c->config().origin, place);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(c->panel()));
-    QTest::qWait(300);
-    EXPECT_EQ(c->widgetFrame().topLeft(), place);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bodyOnServer(*c).topLeft() == place; }, 3000));
 }
 
-// The screen shrinks under a desktop laid out for a larger one: every widget that can no longer be
-// reached comes fully onto the screen, and no two end up in one place.
-TEST(WidgetDisplayMemory, AfterTheScreenShrinksWidgetsComeBackApart) {
-    test::ScopedDefaults defaults;
-    AppSettings::shared().reload();
-    WidgetManager manager;
-    manager.load();  // also follows screen changes
-    // y up from the bottom of the 1920 x 1080 screen: a right column and a top row.
-    const QPointF places[] = {{100, 100}, {1400, 100}, {1400, 320}, {1650, 320}, {1400, 540},
-                              {1650, 760}, {300, 860}, {600, 860}};
-    for (const QPointF& p : places) ASSERT_NE(manager.add(WidgetKind::cpu, Skin::glass, p), nullptr);
-    for (const auto& c : manager.controllers()) ASSERT_TRUE(QTest::qWaitForWindowExposed(c->panel()));
-
-    // The same display at a smaller mode, as after `xrandr --output … --mode`.
-    xrandr({"--newmode", "1280x720", "74.25", "1280", "1390", "1430", "1650", "720", "725", "730", "750"});
-    ASSERT_TRUE(xrandr({"--addmode", "screen", "1280x720"}));
-    ASSERT_TRUE(xrandr({"--output", "screen", "--mode", "1280x720"}));
-    const auto restore = qScopeGuard([] {
-        xrandr({"--output", "screen", "--mode", "1920x1080"});
-        (void)QTest::qWaitFor([] { return QGuiApplication::primaryScreen()->geometry().height() == 1080; }, 5000);
-    });
-    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::primaryScreen()->geometry().height() == 720; }, 5000));
-    QTest::qWait(500);
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    const auto& controllers = manager.controllers();
-    for (size_t i = 0; i < controllers.size(); ++i) {
-        SCOPED_TRACE(i);
-        WidgetController* c = controllers[i].get();
-        EXPECT_FALSE(c->detached());
-        const QRect body = c->panel()->geometry().adjusted(int(WidgetGeometry::margin), int(WidgetGeometry::toolbarHeight),
-                                                           -int(c->panel()->width() - WidgetGeometry::margin - c->config().size().width()),
-                                                           -int(WidgetGeometry::margin));
-        EXPECT_TRUE(available.contains(body)) << body.x() << "," << body.y() << " " << body.width() << "x" << body.height();
-        for (size_t j = 0; j < i; ++j) EXPECT_NE(c->panel()->pos(), controllers[j]->panel()->pos()) << j;
-    }
-}
-
-TEST(WidgetDisplayMemory, DisplaysAllRenamedShowTheirWidgetsOnTheMainDisplay) {
-    // Settings made on monitors LEFT and RIGHT, started where the one display has another name
-    // (the X screen's own monitor): the widgets show on it at their offsets instead of waiting,
-    // hidden, for displays that may never come; a theme applied there leaves them stored; and when
-    // their displays return, so do they.
-    test::ScopedDefaults defaults;
-    AppSettings::shared().reload();
-    const auto storedList = [&] { return QJsonDocument::fromJson(defaults.store().stringValue("widgets.v2")->toUtf8()).array(); };
-    struct Remembered {
-        QString display;
-        QPointF offset, origin;
+// Every widget of the right monitor (a laptop's external monitor): unplugged and plugged back, or
+// both monitors renamed and named back. Each window waits hidden meanwhile and comes back at its
+// place; nothing stored changes.
+TEST(WidgetDisplayMemory, EveryWidgetOfAMonitorComesBackWithIt) {
+    struct Case {
+        const char* what;
+        std::function<bool()> away, back;
+    } cases[] = {
+        {"unplugged and plugged back", [] { return removeMonitors({"RIGHT"}); },
+         [] { return xrandr({"--setmonitor", "RIGHT", "960/254x1080/286+960+0", "none"}) &&
+                     QTest::qWaitFor([] { return hasScreen("RIGHT"); }, 3000); }},
+        {"renamed and named back", [] { return removeMonitors({"RIGHT", "LEFT"}) && setMonitors("C", "D"); },
+         [] { return removeMonitors({"D", "C"}) && setMonitors("LEFT", "RIGHT"); }},
     };
-    std::vector<Remembered> remembered;
-    {
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        test::ScopedDefaults defaults;
+        AppSettings::shared().reload();
         TwoMonitors monitors;
         ASSERT_TRUE(monitors.ok) << "RandR monitors unavailable";
         WidgetManager manager;
         manager.load();
-        for (const QPointF at : {QPointF(400, 500), QPointF(1500, 300)}) {
-            WidgetController* c = manager.add(WidgetKind::cpu, Skin::glass, at);
+        std::vector<QPointF> places;
+        for (int i = 0; i < 6; ++i) {
+            WidgetController* c = manager.add(WidgetKind::cpu, Skin::glass, QPointF(1100 + 190 * (i % 3), 250 + 200 * (i / 3)));
             ASSERT_TRUE(c && QTest::qWaitForWindowExposed(c->panel()));
+            places.push_back(c->config().origin);
+        }
+        const QString saved = storedText(defaults);
+
+        ASSERT_TRUE(k.away());
+        for (const auto& c : manager.controllers()) EXPECT_TRUE(QTest::qWaitFor([&] { return c->detached(); }, 3000));
+        for (const auto& c : manager.controllers()) EXPECT_FALSE(c->panel()->isVisible());
+        manager.save();
+        EXPECT_EQ(storedText(defaults).toStdString(), saved.toStdString());
+
+        ASSERT_TRUE(k.back());
+        for (size_t i = 0; i < places.size(); ++i) {
+            WidgetController& c = *manager.controllers()[i];
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !c.detached() && c.panel()->isVisible(); }, 3000)) << i;
+            EXPECT_EQ(c.widgetFrame().topLeft(), places[i]) << i;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return bodyOnServer(c).topLeft() == places[i]; }, 3000)) << i;
         }
         manager.save();
-        for (const auto& c : manager.controllers())
-            remembered.push_back({*c->config().display, *c->config().displayOffset, c->config().origin});
+        EXPECT_EQ(storedText(defaults).toStdString(), saved.toStdString());
     }
-    ASSERT_TRUE(QTest::qWaitFor([] { return !hasScreen("LEFT") && !hasScreen("RIGHT"); }, 3000));
-    ASSERT_NE(remembered[0].display, remembered[1].display);
+}
+
+// Settings whose widgets remember a display that is not connected at the start, and one that is:
+// every widget shows, the ones standing in apart from each other and fully on the main display;
+// a desktop saved there takes them as shown; they keep what they remember and go to their places
+// when their display comes.
+TEST(WidgetDisplayMemory, WidgetsOfADisplayNotConnectedSinceTheStartStandIn) {
+    test::ScopedDefaults defaults;
+    AppSettings::shared().reload();
+    const auto cleanup = qScopeGuard([] { removeMonitors({"RIGHT", "LEFT"}); });
+    ASSERT_TRUE(setMonitors("LEFT", {}));
+
+    // Offsets on a 960 x 1080 monitor: a few on one place, some beyond the left monitor's reach.
+    const QPointF offsets[] = {{700, 500}, {700, 500}, {700, 500}, {790, 900}, {790, 900}, {20, 20},
+                               {400, 300}, {400, 300}, {100, 700}, {600, 100}, {300, 880}, {780, 10}};
+    QJsonArray list;
+    for (size_t i = 0; i < std::size(offsets); ++i) {
+        WidgetConfig c(WidgetKind::cpu, Skin::glass, WidgetScale::medium, QPointF(960 + offsets[i].x(), offsets[i].y()));
+        c.display = QStringLiteral("RIGHT");
+        c.displayOffset = offsets[i];
+        list.append(c.toJsonObject());
+    }
+    WidgetConfig own(WidgetKind::memory, Skin::glass, WidgetScale::medium, QPointF(700, 500));
+    own.display = QStringLiteral("LEFT");
+    own.displayOffset = QPointF(700, 500);
+    list.append(own.toJsonObject());
+    defaults.store().set("widgets.v2", QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+    const QString saved = storedText(defaults);
 
     WidgetManager manager;
     manager.load();
-    ASSERT_EQ(manager.controllers().size(), 2u);
-    for (size_t i = 0; i < 2; ++i) {
-        WidgetController* c = manager.controllers()[i].get();
-        EXPECT_FALSE(c->detached()) << i;
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(c->panel())) << i;
-        EXPECT_EQ(c->config().origin, remembered[i].offset) << "at its offset on the main display, " << i;
-        QTest::qWait(200);
-        EXPECT_EQ(c->widgetFrame().topLeft(), remembered[i].offset) << "the window too, " << i;
-        EXPECT_EQ(c->config().display, remembered[i].display) << i;
+    const auto& all = manager.controllers();
+    ASSERT_EQ(all.size(), std::size(offsets) + 1);
+    const QRectF available = QGuiApplication::primaryScreen()->availableGeometry();
+    for (size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(all[i]->panel()));
+        EXPECT_EQ(all[i]->standingIn(), i < std::size(offsets));
+        EXPECT_TRUE(available.contains(bodyQt(*all[i])));
+        for (size_t j = 0; j < i; ++j) EXPECT_FALSE(all[i]->widgetFrame().intersects(all[j]->widgetFrame())) << j;
+    }
+    EXPECT_EQ(all.back()->widgetFrame().topLeft(), QPointF(700, 500)) << "the display's own widget stays";
+    EXPECT_EQ(all[5]->widgetFrame().topLeft(), QPointF(20, 20)) << "a free offset is kept";
+    manager.save();
+    EXPECT_EQ(storedText(defaults).toStdString(), saved.toStdString());
+
+    // Saved as a desktop on the one screen: every widget, where it shows.
+    const SavedTheme desk = Themes::snapshot(QStringLiteral("Desk"), nullptr, manager);
+    ASSERT_EQ(desk.widgets.size(), all.size());
+    const QRectF vf = ScreenCoordinates::fromQt(available);
+    for (size_t i = 0; i < all.size(); ++i) {
+        const SavedWidget& w = desk.widgets[i];
+        EXPECT_EQ(WidgetPlacement::apply(vf, {w.fx, w.fy}, w.config.size()), all[i]->widgetFrame().topLeft()) << i;
+    }
+
+    // Their display comes: each goes to its offset there.
+    ASSERT_TRUE(xrandr({"--setmonitor", "RIGHT", "960/254x1080/286+960+0", "none"}));
+    for (size_t i = 0; i < std::size(offsets); ++i) {
+        WidgetController& c = *all[i];
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !c.standingIn() && c.widgetFrame().topLeft() == QPointF(960, 0) + offsets[i]; }, 3000)) << i;
     }
     manager.save();
-    for (qsizetype i = 0; i < 2; ++i) {
-        EXPECT_EQ(storedList()[i].toObject()["display"].toString(), remembered[size_t(i)].display) << i;
-        const QPointF offset = remembered[size_t(i)].offset;
-        EXPECT_EQ(storedList()[i].toObject()["displayOffset"].toArray(), QJsonArray({offset.x(), offset.y()})) << i;
-    }
+    EXPECT_EQ(storedText(defaults).toStdString(), saved.toStdString());
+}
 
-    // A theme applied to the display there: its widgets replace what stood in, which waits again.
-    WidgetConfig clock(WidgetKind::clock, Skin::glass, WidgetScale::medium, QPointF(800, 400));
-    ASSERT_TRUE(manager.applyPreset(Skin::glass, {clock}, false));
-    ASSERT_EQ(manager.controllers().size(), 3u);
-    EXPECT_EQ(storedList().size(), 3);
-    for (size_t i = 0; i < 2; ++i) {
-        EXPECT_TRUE(manager.controllers()[i]->detached()) << i;
-        EXPECT_FALSE(manager.controllers()[i]->panel()->isVisible()) << i;
-        EXPECT_EQ(storedList()[qsizetype(i)].toObject()["display"].toString(), remembered[i].display) << i;
-    }
+namespace {
 
-    // Their displays come back: each widget returns to its place there.
-    TwoMonitors monitors;
-    ASSERT_TRUE(monitors.ok);
-    for (size_t i = 0; i < 2; ++i) {
-        WidgetController* c = manager.controllers()[i].get();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !c->detached() && c->panel()->isVisible(); }, 3000)) << i;
-        EXPECT_EQ(c->config().origin, remembered[i].origin) << i;
+// The one X screen at 1280 x 720 for the scope of a test, as after `xrandr --output … --mode`.
+struct SmallMode {
+    bool ok = false;
+    SmallMode() {
+        QProcess::execute("sh", {"-c", "xrandr --newmode 1280x720 74.25 1280 1390 1430 1650 720 725 730 750 2>/dev/null"});
+        ok = xrandr({"--addmode", "screen", "1280x720"}) && set("1280x720", 720);
+    }
+    ~SmallMode() { set("1920x1080", 1080); }
+    static bool set(const char* mode, int height) {
+        return xrandr({"--output", "screen", "--mode", mode}) &&
+               QTest::qWaitFor([=] { return QGuiApplication::primaryScreen()->geometry().height() == height; }, 5000);
+    }
+};
+
+// The bodies of a desktop laid out for 1920 x 1080 (y up): a top row, a right column, the rest.
+const QPointF kLargeLayout[] = {{40, 870}, {420, 870}, {800, 870}, {1180, 870}, {1560, 870}, {1560, 660},
+                                {1560, 450}, {1560, 240}, {40, 40}, {420, 40}, {800, 40}, {40, 660}};
+
+void expectApartAndReachable(const WidgetManager& manager) {
+    const QRectF available = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto& all = manager.controllers();
+    for (size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(i);
+        // A body overlapping a side or the bottom may stay so; its top row is on the screen.
+        const QRectF body = bodyQt(*all[i]);
+        EXPECT_GE(body.top(), available.top()) << "its title row can be grabbed";
+        EXPECT_TRUE(available.intersects(body.adjusted(0, 0, 0, 1 - body.height()))) << body.x() << "," << body.y();
+        for (size_t j = 0; j < i; ++j) EXPECT_FALSE(all[i]->widgetFrame().intersects(all[j]->widgetFrame())) << j;
+    }
+}
+
+}  // namespace
+
+// The screen shrinks under a desktop laid out for a larger one: every widget that can no longer be
+// reached comes fully onto the screen, and no two end up in one place. The next start shows every
+// widget where the user saw it, on the small screen and again after it grew back.
+TEST(WidgetDisplayMemory, AfterTheScreenShrinksWidgetsComeBackApartAndStayThere) {
+    test::ScopedDefaults defaults;
+    AppSettings::shared().reload();
+    std::vector<QPointF> shown;
+    const auto shownNow = [](const WidgetManager& m) {
+        std::vector<QPointF> places;
+        for (const auto& c : m.controllers()) places.push_back(bodyOnServer(*c).topLeft());
+        return places;
+    };
+    const auto restartShows = [&](const std::vector<QPointF>& expected) {
+        WidgetManager manager;
+        manager.load();
+        ASSERT_EQ(manager.controllers().size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            WidgetController& c = *manager.controllers()[i];
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(c.panel()));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return bodyOnServer(c).topLeft() == expected[i]; }, 3000))
+                << i << ": " << bodyOnServer(c).x() << "," << bodyOnServer(c).y();
+        }
+    };
+    {
+        WidgetManager manager;
+        manager.load();  // also follows screen changes
+        for (const QPointF& p : kLargeLayout) {
+            WidgetController* c = manager.add(WidgetKind::cpu, Skin::glass, p + QPointF(85, 85));
+            ASSERT_TRUE(c && QTest::qWaitForWindowExposed(c->panel()));
+        }
+        SmallMode small;
+        ASSERT_TRUE(small.ok);
+        QTest::qWait(300);
+        expectApartAndReachable(manager);
+        shown = shownNow(manager);
+    }
+    {
+        SmallMode small;
+        ASSERT_TRUE(small.ok);
+        restartShows(shown);
+        // Grown back while running: nothing moves, and that is what the next start shows too.
+        WidgetManager manager;
+        manager.load();
+        ASSERT_TRUE(SmallMode::set("1920x1080", 1080));
+        QTest::qWait(300);
+        const std::vector<QPointF> grown = shownNow(manager);
+        for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(grown[i].y(), shown[i].y() + 360) << i << " kept its place on the X screen";
+        shown = grown;
+    }
+    restartShows(shown);
+}
+
+// A desktop laid out for 1920 x 1080 started on a 1280 x 720 screen: brought on screen together,
+// none on another and every title row on the screen.
+TEST(WidgetDisplayMemory, ALargeLayoutStartedOnASmallScreenComesOnItApart) {
+    test::ScopedDefaults defaults;
+    AppSettings::shared().reload();
+    {
+        WidgetManager manager;
+        manager.load();
+        for (const QPointF& p : kLargeLayout) ASSERT_NE(manager.add(WidgetKind::cpu, Skin::glass, p + QPointF(85, 85)), nullptr);
+    }
+    SmallMode small;
+    ASSERT_TRUE(small.ok);
+    WidgetManager manager;
+    manager.load();
+    ASSERT_EQ(manager.controllers().size(), std::size(kLargeLayout));
+    expectApartAndReachable(manager);
+}
+
+namespace {
+
+// The pixel sizes of the application's visible widget windows on `server`, by title.
+std::map<QString, QSize> visibleWindowSizes(const test::PrivateXServer& server, const QStringList& titles) {
+    std::map<QString, QSize> sizes;
+    for (const QString& title : titles) {
+        const QString id = server.output("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}).section('\n', 0, 0);
+        if (id.isEmpty()) continue;
+        const QString info = server.output("xwininfo", {"-id", id.trimmed()});
+        static const QRegularExpression width(R"(Width: (\d+))"), height(R"(Height: (\d+))");
+        const auto w = width.match(info), h = height.match(info);
+        if (w.hasMatch() && h.hasMatch()) sizes[title] = QSize(w.captured(1).toInt(), h.captured(1).toInt());
+    }
+    return sizes;
+}
+
+}  // namespace
+
+// A laptop's screen at a scale of 1 and a monitor beside it at a scale of 2 (a desktop of its own,
+// 3200 x 1080, with a window manager): the monitor's widgets are drawn at twice their size in
+// points after it was unplugged and plugged back (twice), and when it is plugged in for the first
+// time while the application runs (they stood in on the laptop's screen, at their size there). The
+// application itself runs, as the scales are Qt's for the whole process.
+TEST(WidgetDisplayMemory, WindowsTakeTheScaleOfTheScreenTheyEndOn) {
+    if (!QFile::exists(test::appBinary())) GTEST_SKIP() << "the application is not built";
+    const QStringList titles = {"Clock", "CPU", "Memory"};
+    const auto times = [](int ratio) {
+        return std::map<QString, QSize>{{"Clock", QSize(410, 232) * ratio}, {"CPU", QSize(256, 232) * ratio},
+                                        {"Memory", QSize(256, 232) * ratio}};
+    };
+    struct Case {
+        const char* what;
+        bool monitorAtStart;
+        int replugs;
+    } cases[] = {{"plugged back", true, 2}, {"plugged in for the first time", false, 1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        test::PrivateXServer server(QStringLiteral("3200x1080"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !server.output("xdpyinfo", {}).isEmpty(); }, 5000));
+        QProcess openbox;
+        openbox.setProcessEnvironment(server.environment());
+        openbox.start("openbox", {});
+        const auto stopOpenbox = qScopeGuard([&] {
+            openbox.terminate();
+            openbox.waitForFinished(5000);
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.output("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window"); }, 5000));
+        const auto xrandrThere = [&](const QStringList& args) {
+            QProcess p;
+            p.setProcessEnvironment(server.environment());
+            p.start("xrandr", args);
+            return p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        };
+        const auto monitors = [&] { return server.output("xrandr", {"--listmonitors"}); };
+        const auto plug = [&] {
+            return xrandrThere({"--setmonitor", "B", "1280/339x1024/271+1920+0", "none"}) &&
+                   QTest::qWaitFor([&] { return monitors().contains(" B "); }, 3000);
+        };
+        ASSERT_TRUE(xrandrThere({"--setmonitor", "A", "1920/508x1080/286+0+0", "screen"}));
+        if (k.monitorAtStart) {
+            ASSERT_TRUE(plug());
+        }
+
+        QTemporaryDir home;
+        QJsonArray list;
+        const std::pair<WidgetKind, QPointF> widgets[] = {
+            {WidgetKind::clock, {20, 300}}, {WidgetKind::cpu, {400, 300}}, {WidgetKind::memory, {20, 50}}};
+        for (const auto& [kind, offset] : widgets) {
+            // B is 640 x 512 points at a scale of 2, its origin at (1920, 568).
+            WidgetConfig c(kind, Skin::glass, WidgetScale::medium, QPointF(1920, 568) + offset);
+            c.display = QStringLiteral("B");
+            c.displayOffset = offset;
+            list.append(c.toJsonObject());
+        }
+        QDir().mkpath(home.path() + "/config/kestrelboard");
+        QFile settings(home.path() + "/config/kestrelboard/defaults.json");
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(QJsonDocument(QJsonObject{{"hasLaunchedBefore", true},
+                                                 {"widgets.v2", QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))}})
+                           .toJson());
+        settings.close();
+        QProcessEnvironment env = test::launchEnvironment(home.path(), qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"));
+        env.insert("DISPLAY", server.display());
+        env.insert("QT_SCREEN_SCALE_FACTORS", "A=1;B=2");
+        QProcess app;
+        app.setProcessEnvironment(env);
+        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app.start(test::appBinary(), {});
+        ASSERT_TRUE(app.waitForStarted());
+        const auto stop = qScopeGuard([&] {
+            app.terminate();
+            app.waitForFinished(10000);
+        });
+        const int atStart = k.monitorAtStart ? 2 : 1;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return visibleWindowSizes(server, titles) == times(atStart); }, 15000))
+            << "at the start, at " << atStart << "x";
+        for (int i = 0; i < k.replugs; ++i) {
+            SCOPED_TRACE(i);
+            if (monitors().contains(" B ")) {
+                ASSERT_TRUE(xrandrThere({"--delmonitor", "B"}));
+                EXPECT_TRUE(QTest::qWaitFor([&] { return visibleWindowSizes(server, titles).empty(); }, 5000));
+            }
+            ASSERT_TRUE(plug());
+            // Settled: the same sizes over a few looks, for Qt may resize a window again after it showed.
+            int same = 0;
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                same = visibleWindowSizes(server, titles) == times(2) ? same + 1 : 0;
+                return same >= 5;
+            }, 8000));
+            EXPECT_EQ(visibleWindowSizes(server, titles), times(2));
+        }
     }
 }

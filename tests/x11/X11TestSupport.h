@@ -23,7 +23,7 @@ namespace kb::test {
 // An X server of a test's own (Xvfb, no window manager, no compositor), on a free display.
 class PrivateXServer {
 public:
-    PrivateXServer() {
+    explicit PrivateXServer(const QString& size = QStringLiteral("1920x1080")) {
         for (int n = 600 + QRandomGenerator::global()->bounded(300); n < 1000; ++n) {
             if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
                 QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
@@ -31,7 +31,8 @@ public:
             display_ = QStringLiteral(":%1").arg(n);
             break;
         }
-        xvfb_.start(QStringLiteral("Xvfb"), {display_, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+        // -noreset: monitors set with xrandr stay when the client that set them leaves.
+        xvfb_.start(QStringLiteral("Xvfb"), {display_, "-screen", "0", size + "x24", "-nolisten", "tcp", "-noreset"});
         xvfb_.waitForStarted();
     }
     ~PrivateXServer() {
@@ -51,6 +52,14 @@ public:
         ASSERT_EQ(p.exitCode(), 0) << args.join(' ').toStdString();
     }
     void xdotool(const QStringList& args) { run(QStringLiteral("xdotool"), args); }
+    // What `program` prints on this server (empty when it fails).
+    QString output(const QString& program, const QStringList& args) const {
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.start(program, args);
+        if (!p.waitForFinished(5000) || p.exitCode() != 0) return {};
+        return QString::fromLocal8Bit(p.readAllStandardOutput());
+    }
     QProcessEnvironment environment() const {
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display_);
