@@ -124,8 +124,8 @@ QRegion EditBackdropWindow::shapeWithout(const QRect& window, const std::vector<
 
 // Window managers may stack a kept-above window over the desktop's panels and docks (openbox keeps
 // both in one layer, KWin lifts kept-above windows higher), which would hide the tray and our quick
-// menu with it. Cut out of the shape, they show and take their clicks whatever the stacking, as the
-// menu bar and the Dock stay above the backdrop on a Mac.
+// menu with it. Cut out of the shape, the panels, the tray and the docks show and take their clicks
+// whatever the stacking.
 void EditBackdropWindow::leaveDocksOut() {
     std::vector<QRect> docks;
     for (const WindowInfo& w : WindowList::onScreen())
