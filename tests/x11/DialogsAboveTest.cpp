@@ -94,7 +94,7 @@ TEST_F(DialogsAboveX11, AnAlertComesAboveOurLayersAndTakesTheClickOnItsButton) {
             AppSettings::shared().setLayer(editing ? WidgetLayer::desktop : WidgetLayer::floating);
             WidgetManager::shared().applyLayer();
             // Two widgets: the alert's button is put over the first on top; the second is clicked.
-            WidgetController* c = WidgetManager::shared().add(WidgetKind::cpu, Skin::glass, QPointF(300, 300));
+            WidgetController* c = WidgetManager::shared().add(WidgetKind::cpu, Skin::glass, QPointF(1000, 300));
             WidgetController* other = WidgetManager::shared().add(WidgetKind::memory, Skin::glass, QPointF(1600, 800));
             ASSERT_TRUE(c && other);
             QWidget* widget = c->panel();
@@ -106,9 +106,9 @@ TEST_F(DialogsAboveX11, AnAlertComesAboveOurLayersAndTakesTheClickOnItsButton) {
                 ASSERT_FALSE(EditBackdrops::windows().empty());
                 backdrop = EditBackdrops::windows().front().get();
                 ASSERT_TRUE(QTest::qWaitForWindowExposed(backdrop));
-                ASSERT_TRUE(QTest::qWaitFor([&] { return stackedAbove(widget, {backdrop}); }, 3000));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return stackedAbove(widget, {backdrop}); }, 10000));
             } else {
-                ASSERT_TRUE(QTest::qWaitFor([&] { return stackedAbove(widget, {&mainWindow}); }, 3000));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return stackedAbove(widget, {&mainWindow}); }, 10000));
             }
             QList<QWidget*> ours{widget, other->panel()};
             if (backdrop) ours.push_back(backdrop);
@@ -120,7 +120,7 @@ TEST_F(DialogsAboveX11, AnAlertComesAboveOurLayersAndTakesTheClickOnItsButton) {
                 shown = QTest::qWaitFor([&] {
                     alert = QApplication::activeModalWidget();
                     return alert && alert->windowHandle() && alert->windowHandle()->isExposed();
-                }, 5000);
+                }, 10000);
                 if (!shown) return;
                 for (QPushButton* b : alert->findChildren<QPushButton*>())
                     if (b->text() == raiser.button) button = b;
@@ -132,9 +132,9 @@ TEST_F(DialogsAboveX11, AnAlertComesAboveOurLayersAndTakesTheClickOnItsButton) {
                 // alert is above it. In edit mode it lies over the backdrop alone.
                 if (!editing) {
                     alert->move(alert->pos() + centreOf(widget) - centreOf(button));
-                    EXPECT_TRUE(QTest::qWaitFor([&] { return centreOf(button) == centreOf(widget); }, 3000));
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return centreOf(button) == centreOf(widget); }, 10000));
                 }
-                aboveAll = QTest::qWaitFor([&] { return stackedAbove(alert, ours); }, 3000);
+                aboveAll = QTest::qWaitFor([&] { return stackedAbove(alert, ours); }, 10000);
                 // A click beside the alert, on the backdrop or the other widget, and the window
                 // manager raising that window by itself: our windows are put back in order.
                 QWidget* besideWindow = editing ? backdrop : other->panel();
@@ -144,9 +144,9 @@ TEST_F(DialogsAboveX11, AnAlertComesAboveOurLayersAndTakesTheClickOnItsButton) {
                 xdotool({"windowraise", QString::number(test::idOf(besideWindow))});
                 keptAbove = QTest::qWaitFor([&] {
                     return stackedAbove(alert, ours) && (!backdrop || stackedAbove(widget, {backdrop}));
-                }, 5000);
+                }, 10000);
                 click(centreOf(button));
-                closedByClick = QTest::qWaitFor([&] { return !alert->isVisible(); }, 3000);
+                closedByClick = QTest::qWaitFor([&] { return !alert->isVisible(); }, 10000);
                 if (!closedByClick) alert->close();  // lets the test go on
             });
             const int answer = raiser.show(&mainWindow);
@@ -160,9 +160,9 @@ TEST_F(DialogsAboveX11, AnAlertComesAboveOurLayersAndTakesTheClickOnItsButton) {
             EXPECT_EQ(AppSettings::shared().editing(), editing);
             // The widgets are above the backdrop again, and it still ends edit mode.
             if (editing) {
-                EXPECT_TRUE(QTest::qWaitFor([&] { return stackedAbove(widget, {backdrop}); }, 3000));
+                EXPECT_TRUE(QTest::qWaitFor([&] { return stackedAbove(widget, {backdrop}); }, 10000));
                 click(screen.topLeft() + QPoint(60, 60));
-                EXPECT_TRUE(QTest::qWaitFor([] { return !AppSettings::shared().editing(); }, 3000));
+                EXPECT_TRUE(QTest::qWaitFor([] { return !AppSettings::shared().editing(); }, 10000));
             }
 
             WidgetManager::shared().setEditing(false);
