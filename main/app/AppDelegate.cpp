@@ -18,6 +18,7 @@
 #include "main/wallpapers/Wallpaper.h"
 #include "main/widgets/EditBackdrops.h"
 #include "main/widgets/CoverWatcher.h"
+#include "main/widgets/DialogsAbove.h"
 #include "main/widgets/OverlapWatcher.h"
 #include "main/widgets/ScreenModel.h"
 #include "main/widgets/StatusItemController.h"
@@ -73,6 +74,7 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
     OverlapWatcher::install();
     CoverWatcher::install();
     EditBackdrops::install();
+    DialogsAbove::install();  // every alert over the backdrops and floating widgets
     AppearanceFollower::install();
     WidgetSettingsView::install();
     // A widget's failure to open something is told as a theme file's is; asked again while its

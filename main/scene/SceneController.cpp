@@ -54,8 +54,13 @@ QList<QWidget*> SceneController::shownWindows() const {
     return shown;
 }
 
+bool SceneController::watching() const {
+    const WidgetManager& manager = WidgetManager::shared();
+    return !shownWindows().isEmpty() || !manager.editBackdropWindows().isEmpty() || !manager.dialogWindows().isEmpty();
+}
+
 void SceneController::lookSoon() {
-    if (shownWindows().isEmpty()) return;
+    if (!watching()) return;
     // Past the quick looks a change no longer hastens the next one: a window manager that puts the
     // decoration back up at each restack is answered at the doubling waits, not in a loop.
     if (recheck_->isActive() && (misses_ >= quickLooks || recheck_->remainingTime() <= settleMs)) return;
@@ -67,12 +72,11 @@ void SceneController::lookSoon() {
 // not listed yet is looked at again once it is (the list's change is reported) or on the timer.
 void SceneController::keepBelow() {
     using S = WindowLevels::Stacking;
-    const QList<QWidget*> shown = shownWindows();
-    if (shown.isEmpty()) {
+    if (!watching()) {
         misses_ = 0;
         return;
     }
-    const QList<QWidget*> order = WidgetManager::shared().stackingOrder(shown);
+    const QList<QWidget*> order = WidgetManager::shared().stackingOrder(shownWindows());
     const S found = WindowLevels::stacking(order);
     const LookStep step = lookStep(found, misses_);
     misses_ = step.misses;

@@ -6,7 +6,8 @@
 // nothing but a look at the stacking order when the window manager restacks windows (a freshly
 // mapped window goes on top of its layer, above our widgets: it is put back below them) and a
 // refresh when a compositing manager starts or ends; a timer runs only while the order is still
-// wrong. Main thread only.
+// wrong. The same look keeps the edit backdrops under the floating widgets and a dialog over them
+// while those are shown (a click on a backdrop raises it), decoration or not. Main thread only.
 #include "main/core/Skin.h"
 #include "main/faces/kit/OrnamentGeometry.h"
 #include "main/scene/SceneModel.h"
@@ -59,8 +60,11 @@ public:
 
 private:
     SceneController();
-    // Puts the decoration back below the widgets when the window manager stacked it above them.
+    // Puts the decoration back below the widgets when the window manager stacked it above them
+    // (and the backdrops and dialogs back in their places).
     void keepBelow();
+    // Whether anything of ours lies among the widgets whose order is worth a look.
+    bool watching() const;
     // keepBelow() once the current burst of window changes has settled.
     void lookSoon();
     QList<QWidget*> shownWindows() const;

@@ -78,14 +78,8 @@ void endEditing() {
     QTimer::singleShot(0, &WidgetManager::shared(), [] { WidgetManager::shared().setEditing(false); });
 }
 
-// Backdrops lie under every floating widget.
-void restackAll() {
-    QList<QWidget*> order;
-    for (const auto& b : backdrops()) order.push_back(b.get());
-    for (const auto& c : WidgetManager::shared().controllers())
-        if (WindowLevels::level(c->panel()) == WindowLevel::floating) order.push_back(c->panel());
-    WindowLevels::restack(order);
-}
+// Backdrops lie under every floating widget (and a dialog shown over them all).
+void restackAll() { WidgetManager::shared().restack(); }
 
 void activate(EditBackdropWindow* w) {
     w->activateWindow();
@@ -130,8 +124,8 @@ QRegion EditBackdropWindow::shapeWithout(const QRect& window, const std::vector<
 
 // Window managers may stack a kept-above window over the desktop's panels and docks (openbox keeps
 // both in one layer, KWin lifts kept-above windows higher), which would hide the tray and our quick
-// menu with it. Cut out of the shape, they show and take their clicks whatever the stacking, as the
-// menu bar and the Dock stay above the backdrop on a Mac.
+// menu with it. Cut out of the shape, the panels, the tray and the docks show and take their clicks
+// whatever the stacking.
 void EditBackdropWindow::leaveDocksOut() {
     std::vector<QRect> docks;
     for (const WindowInfo& w : WindowList::onScreen())
@@ -265,7 +259,15 @@ void set(bool on) {
     });
 }
 
-void install() { WidgetManager::shared().hooks.setEditBackdrops = [](bool on) { set(on); }; }
+void install() {
+    WidgetManager::Hooks& hooks = WidgetManager::shared().hooks;
+    hooks.setEditBackdrops = [](bool on) { set(on); };
+    hooks.editBackdropWindows = [] {
+        QList<QWidget*> list;
+        for (const auto& b : backdrops()) list.push_back(b.get());
+        return list;
+    };
+}
 
 }  // namespace EditBackdrops
 }  // namespace kb

@@ -56,7 +56,7 @@ namespace EditBackdrops {
 void set(bool on);
 // The open backdrops, in screen order.
 const std::vector<std::unique_ptr<EditBackdropWindow>>& windows();
-// Connects the widget manager's hook.
+// Connects the widget manager's hooks.
 void install();
 
 }  // namespace EditBackdrops

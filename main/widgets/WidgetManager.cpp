@@ -177,11 +177,22 @@ void WidgetManager::applyLayer() {
 
 QList<QWidget*> WidgetManager::stackingOrder(const QList<QWidget*>& beneath) const {
     QList<QWidget*> order = beneath;
-    for (WindowLevel level : {WindowLevel::desktopWidget, WindowLevel::floating})
+    auto widgetsAt = [&](WindowLevel level) {
         for (const auto& c : controllers_)
             if (WindowLevels::level(c->panel()) == level) order.push_back(c->panel());
+    };
+    widgetsAt(WindowLevel::desktopWidget);
+    order += editBackdropWindows();
+    widgetsAt(WindowLevel::floating);
+    order += dialogWindows();
     return order;
 }
+
+QList<QWidget*> WidgetManager::editBackdropWindows() const {
+    return hooks.editBackdropWindows ? hooks.editBackdropWindows() : QList<QWidget*>{};
+}
+
+QList<QWidget*> WidgetManager::dialogWindows() const { return hooks.dialogWindows ? hooks.dialogWindows() : QList<QWidget*>{}; }
 
 void WidgetManager::restack(const QList<QWidget*>& beneath) { WindowLevels::restack(stackingOrder(beneath)); }
 

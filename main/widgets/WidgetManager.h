@@ -49,6 +49,10 @@ public:
         std::function<QWidget*(WidgetController&)> makeSettingsView;
         // Tells the user of a failure in an alert (text and informative text, plain).
         std::function<void(const QString&, const QString&)> alert;
+        // Our other windows stacked with the widgets, bottom to top: the edit backdrops (under the
+        // floating widgets) and the dialogs shown now (over everything).
+        std::function<QList<QWidget*>()> editBackdropWindows;
+        std::function<QList<QWidget*>()> dialogWindows;
     };
     Hooks hooks;
 
@@ -92,11 +96,14 @@ public:
     // cannot be reached back onto a screen, apart from each other. Saves when a stored place changed.
     void ensureAllVisible();
     void save();
-    // Orders our widget windows: desktop-level ones below floating ones, all above `beneath`
-    // (the decoration windows), which keep their order.
+    // Orders our windows: desktop-level widgets, edit backdrops, floating widgets, then the dialogs
+    // shown, all above `beneath` (the decoration windows), which keep their order.
     void restack(const QList<QWidget*>& beneath = {});
-    // `beneath`, then the widget windows, bottom to top.
+    // `beneath`, then those windows, bottom to top.
     QList<QWidget*> stackingOrder(const QList<QWidget*>& beneath) const;
+    // The edit backdrops and the dialogs shown, as their hooks give them (none without).
+    QList<QWidget*> editBackdropWindows() const;
+    QList<QWidget*> dialogWindows() const;
     void updateOverlap();
 
 signals:

@@ -165,6 +165,20 @@ WindowLevel level(const QWidget* window) {
     return hook ? hook->level_ : WindowLevel::floating;
 }
 
+void keepAbove(QWidget* window) {
+    if (!window) return;
+    QWindow* handle = window->windowHandle();
+    // Transient for the program as a whole (its group), as a dialog without a parent is: a window
+    // manager keeps a dialog that belongs to one window in that window's layer (openbox raises
+    // the parent of a modal one instead of the dialog), under our kept-above windows.
+    if (handle) handle->setTransientParent(nullptr);
+    const Qt::WindowFlags f = window->windowFlags() | Qt::WindowStaysOnTopHint;
+    if (f == window->windowFlags()) return;
+    // On the native window directly: QWidget::setWindowFlags would hide the window being shown.
+    if (handle) handle->setFlags(f);
+    window->overrideWindowFlags(f);
+}
+
 void setClickThrough(QWidget* window, bool on) {
     LevelHook* hook = hookOf(window);
     if (!hook) return;

@@ -4,6 +4,8 @@
 //   desktopWidget  _NET_WM_STATE_BELOW, above the decoration
 //   editBackdrop   _NET_WM_STATE_ABOVE, under every floating widget
 //   floating       _NET_WM_STATE_ABOVE (floating and pinned widgets, all widgets in edit mode)
+// The program's dialogs (alerts, confirmations, file choosers) keep their own frame and focus but
+// are kept above too, and are stacked over all of these (`keepAbove`).
 // Every such window is sticky on all workspaces (_NET_WM_DESKTOP 0xFFFFFFFF and
 // _NET_WM_STATE_STICKY), skips taskbar and pager, never takes focus, is frameless and translucent.
 // Window managers drop these states when a window is withdrawn or re-created, so they are sent
@@ -33,6 +35,9 @@ void prepare(QWidget* window, WindowLevel level, bool clickThrough = false);
 // At run time: changes the level in place (Qt may re-create the native window on its next show).
 void setLevel(QWidget* window, WindowLevel level);
 WindowLevel level(const QWidget* window);
+// An ordinary window of ours (a dialog) in the kept-above layer, belonging to no one window of
+// ours, before its first show; the caller stacks it over our other windows.
+void keepAbove(QWidget* window);
 // Clicks pass through the whole window to what lies below.
 void setClickThrough(QWidget* window, bool on);
 // Limits where the window takes clicks (logical coordinates of the window); clicks elsewhere reach

@@ -1,0 +1,172 @@
+// The program's alerts and confirmations on the private X server, over what of ours lies on the
+// desktop: edit mode's backdrops, or widgets floating above other windows. Each comes above all of
+// it, keeps its place when the window manager raises what the user clicks beside it, and takes a
+// real click on its button; after it the widgets are above the backdrops again.
+#include "main/core/AppSettings.h"
+#include "main/scene/SceneController.h"
+#include "main/settings/SettingsActions.h"
+#include "main/widgets/DialogsAbove.h"
+#include "main/widgets/EditBackdrops.h"
+#include "main/widgets/WidgetController.h"
+#include "main/widgets/WidgetManager.h"
+#include "main/widgets/WidgetPanel.h"
+#include "main/window/Alerts.h"
+#include "main/window/ThemeCard.h"
+#include "tests/support/TestSupport.h"
+#include "tests/x11/X11TestSupport.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace kb;
+
+namespace {
+
+using kb::test::stackIndex;
+using kb::test::xdotool;
+
+struct DialogsAboveX11 : ::testing::Test {
+    test::ScopedDefaults defaults;
+    DialogsAboveX11() {
+        AppSettings::shared().reload();
+        AppSettings::shared().setClickToOpen(false);
+        EditBackdrops::install();
+        DialogsAbove::install();
+        SceneController::shared();  // its look keeps the order when the window manager upsets it
+    }
+    ~DialogsAboveX11() override {
+        WidgetManager::shared().setEditing(false);
+        AppSettings::shared().setLayer(WidgetLayer::desktop);
+        WidgetManager::shared().removeAll();
+    }
+
+    static void click(QPoint global) {
+        xdotool({"mousemove", QString::number(global.x()), QString::number(global.y()), "click", "1"});
+    }
+    static QPoint centreOf(QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+};
+
+// Whether `top` lies above each of `others` in the window manager's stacking order.
+bool stackedAbove(QWidget* top, const QList<QWidget*>& others) {
+    const int at = stackIndex(top);
+    if (at < 0) return false;
+    for (QWidget* w : others)
+        if (stackIndex(w) >= at) return false;
+    return true;
+}
+
+}  // namespace
+
+TEST_F(DialogsAboveX11, AnAlertComesAboveOurLayersAndTakesTheClickOnItsButton) {
+    // The routes the program shows its alerts by: the main window's confirmations (a dialog of its
+    // own, over the main window) and the settings' alerts (a message box, like a widget's).
+    struct Raiser {
+        const char* name;
+        QString button;  // the first, whose index the alert returns
+        std::function<int(QWidget* mainWindow)> show;
+    };
+    const Raiser raisers[] = {
+        {"the theme confirmation", QStringLiteral("Apply with Wallpaper"),
+         [](QWidget* mainWindow) { return Alerts::run(ThemeCardActions::confirmation(Skin::glass), mainWindow); }},
+        {"a settings alert", QStringLiteral("OK"),
+         [](QWidget*) {
+             SettingsActions actions;
+             return actions.runAlert({QStringLiteral("Couldn't change the login item"), QStringLiteral("A reason."),
+                                      {QStringLiteral("OK")}});
+         }},
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    for (const bool editing : {true, false}) {
+        for (const Raiser& raiser : raisers) {
+            SCOPED_TRACE(std::string(editing ? "edit mode, " : "layer on top, ") + raiser.name);
+            // The main window, an ordinary window in the middle of the screen.
+            QWidget mainWindow;
+            mainWindow.setGeometry(QRect(screen.center() - QPoint(400, 250), QSize(800, 500)));
+            mainWindow.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+
+            AppSettings::shared().setLayer(editing ? WidgetLayer::desktop : WidgetLayer::floating);
+            WidgetManager::shared().applyLayer();
+            // Two widgets: the alert's button is put over the first on top; the second is clicked.
+            WidgetController* c = WidgetManager::shared().add(WidgetKind::cpu, Skin::glass, QPointF(1000, 300));
+            WidgetController* other = WidgetManager::shared().add(WidgetKind::memory, Skin::glass, QPointF(1600, 800));
+            ASSERT_TRUE(c && other);
+            QWidget* widget = c->panel();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(other->panel()));
+            QWidget* backdrop = nullptr;
+            if (editing) {
+                WidgetManager::shared().setEditing(true);
+                ASSERT_FALSE(EditBackdrops::windows().empty());
+                backdrop = EditBackdrops::windows().front().get();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(backdrop));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return stackedAbove(widget, {backdrop}); }, 10000));
+            } else {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return stackedAbove(widget, {&mainWindow}); }, 10000));
+            }
+            QList<QWidget*> ours{widget, other->panel()};
+            if (backdrop) ours.push_back(backdrop);
+
+            bool shown = false, aboveAll = false, keptAbove = false, closedByClick = false;
+            QTimer::singleShot(0, [&] {
+                QWidget* alert = nullptr;
+                QPushButton* button = nullptr;
+                shown = QTest::qWaitFor([&] {
+                    alert = QApplication::activeModalWidget();
+                    return alert && alert->windowHandle() && alert->windowHandle()->isExposed();
+                }, 10000);
+                if (!shown) return;
+                for (QPushButton* b : alert->findChildren<QPushButton*>())
+                    if (b->text() == raiser.button) button = b;
+                if (!button) {
+                    alert->close();
+                    return;
+                }
+                // On top, the alert's button is put over the floating widget: covered unless the
+                // alert is above it. In edit mode it lies over the backdrop alone.
+                if (!editing) {
+                    alert->move(alert->pos() + centreOf(widget) - centreOf(button));
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return centreOf(button) == centreOf(widget); }, 10000));
+                }
+                aboveAll = QTest::qWaitFor([&] { return stackedAbove(alert, ours); }, 10000);
+                // A click beside the alert, on the backdrop or the other widget, and the window
+                // manager raising that window by itself: our windows are put back in order.
+                QWidget* besideWindow = editing ? backdrop : other->panel();
+                const QPoint beside = editing ? screen.topLeft() + QPoint(60, 60) : centreOf(besideWindow);
+                if (alert->frameGeometry().contains(beside)) ADD_FAILURE() << "the place beside lies under the alert";
+                click(beside);
+                xdotool({"windowraise", QString::number(test::idOf(besideWindow))});
+                keptAbove = QTest::qWaitFor([&] {
+                    return stackedAbove(alert, ours) && (!backdrop || stackedAbove(widget, {backdrop}));
+                }, 10000);
+                click(centreOf(button));
+                closedByClick = QTest::qWaitFor([&] { return !alert->isVisible(); }, 10000);
+                if (!closedByClick) alert->close();  // lets the test go on
+            });
+            const int answer = raiser.show(&mainWindow);
+            EXPECT_TRUE(shown);
+            EXPECT_TRUE(aboveAll);
+            EXPECT_TRUE(keptAbove);
+            EXPECT_TRUE(closedByClick);
+            if (closedByClick) {
+                EXPECT_EQ(answer, 0);
+            }
+            EXPECT_EQ(AppSettings::shared().editing(), editing);
+            // The widgets are above the backdrop again, and it still ends edit mode.
+            if (editing) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return stackedAbove(widget, {backdrop}); }, 10000));
+                click(screen.topLeft() + QPoint(60, 60));
+                EXPECT_TRUE(QTest::qWaitFor([] { return !AppSettings::shared().editing(); }, 10000));
+            }
+
+            WidgetManager::shared().setEditing(false);
+            WidgetManager::shared().removeAll();
+        }
+    }
+}
