@@ -30,12 +30,16 @@ namespace kb {
 namespace {
 const QString kNoChannel = QStringLiteral("Kestrelboard can't make sure it runs only once, so it does not start.");
 constexpr qint64 kMaxAddress = 4096;
+// How long an address that names no usable socket may stay so before a later launch gives up.
+constexpr qint64 kUnusableAddressMs = 2000;
 
-// -1 with the reason when the lock file can't be opened.
-int openLock(const QByteArray& path, QString* why) {
+// -1 with the reason and the system's error when the lock file can't be opened.
+int openLock(const QByteArray& path, QString* why, int* code = nullptr) {
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
-    if (fd < 0) *why = QStringLiteral("The lock file %1 can't be opened: %2.").arg(QFile::decodeName(path), systemError(errno));
-    return fd;
+    if (fd >= 0) return fd;
+    if (code) *code = errno;
+    *why = QStringLiteral("The lock file %1 can't be opened: %2.").arg(QFile::decodeName(path), systemError(errno));
+    return -1;
 }
 
 // 0 when taken, EWOULDBLOCK while another holds it, else the error.
@@ -145,12 +149,16 @@ SingleInstance::Launch SingleInstance::launch(const QList<QByteArray>& files, in
     QString why;
     // A failure to make the folder shows as the lock file's.
     QDir().mkpath(QFile::decodeName(folder_));
-    lockFd_ = openLock(lockPath, &why);
-    int error = lockFd_ < 0 ? -1 : tryLock(lockFd_);
+    int error = 0;
+    lockFd_ = openLock(lockPath, &why, &error);
+    // Another user's lock file (left by a launch through sudo) must not let this one start too.
+    if (lockFd_ < 0 && error != EROFS) return failed(why);
+    if (lockFd_ >= 0) error = tryLock(lockFd_);
     QString note;
     if (error != 0 && error != EWOULDBLOCK) {
-        // Some network file systems lock nothing. The lock then lives in the runtime folder, and a
-        // running instance that answers at the settings folder's address still counts.
+        // Some network file systems lock nothing, and a read-only folder can't hold a lock file. The
+        // lock then lives in the runtime folder, and a running instance that answers at the settings
+        // folder's address still counts.
         if (lockFd_ >= 0) {
             why = lockFailure(lockPath, error);
             ::close(lockFd_);
@@ -171,12 +179,15 @@ SingleInstance::Launch SingleInstance::launch(const QList<QByteArray>& files, in
     }
 
     QString unreachable;  // why the running instance's address can't be used, as last seen
+    QElapsedTimer unusable;  // since when it could not; an owner that is starting replaces it at once
     for (;;) {
         if (error == 0) return becomeOwner(note);
         if (error != EWOULDBLOCK) return failed(lockFailure(lockPath, error), note);
-        if (left() == 0) break;
+        if (left() == 0 || (!unreachable.isEmpty() && unusable.elapsed() >= kUnusableAddressMs)) break;
         // The owner may not listen yet (it is starting) or any more (it is ending): try again.
         const std::optional<QByteArray> socket = address(&unreachable);
+        if (unreachable.isEmpty()) unusable.invalidate();
+        else if (!unusable.isValid()) unusable.start();
         std::optional<Launch> done = socket ? handOver(*socket, request, left()) : std::nullopt;
         if (done) {
             done->note = note;

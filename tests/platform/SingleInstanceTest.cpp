@@ -236,8 +236,9 @@ TEST(SingleInstance, EachSettingsFolderHasOneOwnerFoundThroughItsAddress) {
     EXPECT_EQ(reopenedTwo, 2);
 }
 
-// An address a later launch must not follow: it waits for the owner to write a usable one, then
-// says why it can't reach it, and never becomes a second owner.
+// An address a later launch must not follow: it gives an owner that is starting a moment to write a
+// usable one, then says why it can't reach the running one, long before its whole wait is over, and
+// never becomes a second owner.
 TEST(SingleInstance, ALaterLaunchConnectsOnlyToASocketOfItsUserInAPrivateFolder) {
     const QString name = uniqueName("address");
     Settings settings;
@@ -268,8 +269,8 @@ TEST(SingleInstance, ALaterLaunchConnectsOnlyToASocketOfItsUserInAPrivateFolder)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(c.address);
         f.close();
-        auto launch = laterLaunch(settings, name, {"/t/one.kestrelboard"}, 600);
-        launch.waitForFinished();
+        auto launch = laterLaunch(settings, name, {"/t/one.kestrelboard"}, 60000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return launch.isFinished(); }, 20000));
         EXPECT_EQ(launch.result().outcome, SingleInstance::Outcome::failed);
         const QString error = launch.result().error;
         EXPECT_TRUE(error.startsWith("Kestrelboard is running but can't be reached: ")) << error.toStdString();
