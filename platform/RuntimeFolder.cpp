@@ -55,15 +55,12 @@ Result resolve() {
     const uid_t uid = ::getuid();
     QByteArray path = qgetenv("XDG_RUNTIME_DIR");
     while (path.size() > 1 && path.endsWith('/')) path.chop(1);
-    struct stat st {};
-    QString passedOver;
-    if (path.startsWith('/') && ::stat(path.constData(), &st) == 0) {
-        const QString error = checkPrivate(path, uid, false);
-        if (error.isEmpty()) return {path, {}, {}};
-        passedOver = QStringLiteral("XDG_RUNTIME_DIR is not used: ") + error;
-    }
+    QString why;
+    if (path.isEmpty()) why = QStringLiteral("it is not set.");
+    else if (!path.startsWith('/')) why = QStringLiteral("\u201C%1\u201D is not an absolute path.").arg(QFile::decodeName(path));
+    else if ((why = checkPrivate(path, uid, false)).isEmpty()) return {path, {}, {}};
+    const QString passedOver = QStringLiteral("XDG_RUNTIME_DIR is not used: ") + why;
     Result result = fallback(uid);
-    if (passedOver.isEmpty()) return result;
     if (result.ok()) result.note = passedOver + QStringLiteral(" Using %1 instead.").arg(QFile::decodeName(result.path));
     else result.error = passedOver + QLatin1Char(' ') + result.error;
     return result;

@@ -1,8 +1,12 @@
 #include "platform/SingleInstance.h"
 #include "platform/SystemError.h"
 
+#include "platform/AtomicFile.h"
+#include "platform/BoundedFile.h"
 #include "platform/RuntimeFolder.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -18,13 +22,36 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kb {
 
 namespace {
 const QString kNoChannel = QStringLiteral("Kestrelboard can't make sure it runs only once, so it does not start.");
+constexpr qint64 kMaxAddress = 4096;
+// How long an address that names no usable socket may stay so before a later launch gives up.
+constexpr qint64 kUnusableAddressMs = 2000;
 
+// -1 with the reason and the system's error when the lock file can't be opened.
+int openLock(const QByteArray& path, QString* why, int* code = nullptr) {
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+    if (fd >= 0) return fd;
+    if (code) *code = errno;
+    *why = QStringLiteral("The lock file %1 can't be opened: %2.").arg(QFile::decodeName(path), systemError(errno));
+    return -1;
+}
+
+// 0 when taken, EWOULDBLOCK while another holds it, else the error.
+int tryLock(int fd) {
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        if (errno != EINTR) return errno;
+    return 0;
+}
+
+QString lockFailure(const QByteArray& path, int error) {
+    return QStringLiteral("The lock file %1 can't be locked: %2.").arg(QFile::decodeName(path), systemError(error));
+}
 
 bool peerIsSameUser(qintptr fd) {
     ucred cred{};
@@ -48,10 +75,13 @@ std::optional<QByteArray> decodedPath(const QJsonValue& v) {
 QByteArray line(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n'; }
 }  // namespace
 
-SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent), name_(std::move(name)) {}
+SingleInstance::SingleInstance(QByteArray folder, QString name, QObject* parent)
+    : QObject(parent), folder_(std::move(folder)), name_(std::move(name)) {}
 
 SingleInstance::~SingleInstance() {
-    // The socket goes before the lock, so a launch that takes the lock finds no answering socket.
+    // The address and the socket go before the lock, so a launch that takes the lock finds no
+    // answering socket.
+    if (published_) ::unlink(inFolder(".address").constData());
     delete server_;
     if (lockFd_ >= 0) ::close(lockFd_);
 }
@@ -99,64 +129,164 @@ std::optional<std::vector<RefusedFile>> SingleInstance::decodeAnswer(const QByte
     return refused;
 }
 
-SingleInstance::Launch SingleInstance::launch(const QList<QByteArray>& files, int timeoutMs) {
-    const RuntimeFolder::Result folder = RuntimeFolder::resolve();
-    if (!folder.ok()) return {Outcome::failed, folder.error + QLatin1Char(' ') + kNoChannel, {}};
-    const QByteArray base = folder.path + '/' + QFile::encodeName(name_);
-    const QByteArray lockPath = base + ".lock", socketPath = base + ".socket";
-    if (lockFd_ < 0) lockFd_ = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
-    if (lockFd_ < 0)
-        return {Outcome::failed,
-                QStringLiteral("The lock file %1 can't be opened: %2. ").arg(QFile::decodeName(lockPath), systemError(errno)) +
-                    kNoChannel,
-                {}};
+QByteArray SingleInstance::inFolder(const char* suffix) const { return folder_ + '/' + QFile::encodeName(name_) + suffix; }
 
+QByteArray SingleInstance::runtimeName(const char* suffix) const {
+    const QByteArray key = QCryptographicHash::hash(folder_, QCryptographicHash::Sha256).toHex().left(8);
+    return QFile::encodeName(name_) + '-' + key + suffix;
+}
+
+SingleInstance::Launch SingleInstance::launch(const QList<QByteArray>& files, int timeoutMs) {
     const QByteArray request = encodeRequest(files);
     QElapsedTimer clock;
     clock.start();
-    const auto left = [&] { return std::max<qint64>(0, timeoutMs - clock.elapsed()); };
-    for (;;) {
-        if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return {Outcome::owner, listen(socketPath), {}};
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            return {Outcome::failed,
-                    QStringLiteral("The lock file %1 can't be locked: %2. ").arg(QFile::decodeName(lockPath), systemError(errno)) +
-                        kNoChannel,
-                    {}};
-        if (left() == 0) break;
+    const auto left = [&] { return static_cast<int>(std::max<qint64>(0, timeoutMs - clock.elapsed())); };
+    const auto failed = [](const QString& why, const QString& note = {}) {
+        return Launch{Outcome::failed, why + QLatin1Char(' ') + kNoChannel, {}, note};
+    };
 
-        // The owner may not listen yet (it is starting) or any more (it is ending): try again.
-        QLocalSocket socket;
-        socket.connectToServer(QFile::decodeName(socketPath));
-        if (!socket.waitForConnected(static_cast<int>(std::min<qint64>(left(), 500)))) {
-            QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left(), 50)));
-            continue;
+    QByteArray lockPath = inFolder(".lock");
+    QString why;
+    // A failure to make the folder shows as the lock file's.
+    QDir().mkpath(QFile::decodeName(folder_));
+    int error = 0;
+    lockFd_ = openLock(lockPath, &why, &error);
+    // Another user's lock file (left by a launch through sudo) must not let this one start too.
+    if (lockFd_ < 0 && error != EROFS) return failed(why);
+    if (lockFd_ >= 0) error = tryLock(lockFd_);
+    QString note;
+    if (error != 0 && error != EWOULDBLOCK) {
+        // Some network file systems lock nothing, and a read-only folder can't hold a lock file. The
+        // lock then lives in the runtime folder, and a running instance that answers at the settings
+        // folder's address still counts.
+        if (lockFd_ >= 0) {
+            why = lockFailure(lockPath, error);
+            ::close(lockFd_);
         }
-        if (!peerIsSameUser(socket.socketDescriptor()))
-            return {Outcome::failed, QStringLiteral("The socket %1 is held by another user. ").arg(QFile::decodeName(socketPath)) + kNoChannel, {}};
-        socket.write(request);
-        socket.flush();
-        while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState && left() > 0)
-            socket.waitForReadyRead(static_cast<int>(left()));
-        if (socket.canReadLine()) {
-            QString error;
-            auto refused = decodeAnswer(socket.readLine(kMaxMessage), &error);
-            if (!refused)
-                return {Outcome::failed,
-                        QStringLiteral("The running Kestrelboard refused the request: %1")
-                            .arg(error.isEmpty() ? QStringLiteral("its answer can't be read.") : error),
-                        {}};
-            return {Outcome::handedOver, {}, std::move(*refused)};
-        }
-        // Closed without an answer: the owner ended; its lock is free now or soon.
+        const RuntimeFolder::Result runtime = RuntimeFolder::resolve();
+        if (!runtime.ok()) return failed(why + QLatin1Char(' ') + runtime.error);
+        lockPath = runtime.path + '/' + runtimeName(".lock");
+        note = why + QStringLiteral(" Kestrelboard locks %1 instead.").arg(QFile::decodeName(lockPath));
+        lockFd_ = openLock(lockPath, &why);
+        if (lockFd_ < 0) return failed(why, note);
+        error = tryLock(lockFd_);
+        if (error == 0)
+            if (const std::optional<QByteArray> socket = address(nullptr))
+                if (std::optional<Launch> done = handOver(*socket, request, left())) {
+                    done->note = note;
+                    return *done;
+                }
     }
+
+    QString unreachable;  // why the running instance's address can't be used, as last seen
+    QElapsedTimer unusable;  // since when it could not; an owner that is starting replaces it at once
+    for (;;) {
+        if (error == 0) return becomeOwner(note);
+        if (error != EWOULDBLOCK) return failed(lockFailure(lockPath, error), note);
+        if (left() == 0 || (!unreachable.isEmpty() && unusable.elapsed() >= kUnusableAddressMs)) break;
+        // The owner may not listen yet (it is starting) or any more (it is ending): try again.
+        const std::optional<QByteArray> socket = address(&unreachable);
+        if (unreachable.isEmpty()) unusable.invalidate();
+        else if (!unusable.isValid()) unusable.start();
+        std::optional<Launch> done = socket ? handOver(*socket, request, left()) : std::nullopt;
+        if (done) {
+            done->note = note;
+            return *done;
+        }
+        if (!socket) QThread::msleep(static_cast<unsigned long>(std::min(left(), 50)));
+        error = tryLock(lockFd_);
+    }
+    if (!unreachable.isEmpty())
+        return {Outcome::failed, QStringLiteral("Kestrelboard is running but can't be reached: %1").arg(unreachable), {}, note};
     return {Outcome::failed,
             QStringLiteral("Kestrelboard is running but did not answer within %1 seconds; it may still open the files.")
                 .arg(timeoutMs / 1000),
-            {}};
+            {}, note};
+}
+
+std::optional<QByteArray> SingleInstance::address(QString* whyNot) const {
+    QString ignored;
+    QString& why = whyNot ? *whyNot : ignored;
+    why.clear();
+    const QByteArray file = inFolder(".address");
+    const BoundedRead read = readRegularFile(file, kMaxAddress);
+    if (!read.ok()) {
+        // None yet: the owner is starting.
+        if (read.error != BoundedReadError::cannotOpen || read.systemError != ENOENT)
+            why = QStringLiteral("%1 can't be read: %2.").arg(QFile::decodeName(file), boundedReadFailure(read, kMaxAddress));
+        return std::nullopt;
+    }
+    const QByteArray& path = read.data;
+    const qsizetype slash = path.lastIndexOf('/');
+    if (!path.startsWith('/') || path.contains('\0') || slash <= 0) {
+        why = QStringLiteral("%1 names no socket.").arg(QFile::decodeName(file));
+        return std::nullopt;
+    }
+    why = RuntimeFolder::checkPrivate(path.left(slash), ::getuid(), false);
+    if (!why.isEmpty()) return std::nullopt;
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0)
+        why = QStringLiteral("The socket %1 can't be used: %2.").arg(QFile::decodeName(path), systemError(errno));
+    else if (!S_ISSOCK(st.st_mode) || st.st_uid != ::getuid())
+        why = QStringLiteral("%1 is not a socket of this user.").arg(QFile::decodeName(path));
+    if (!why.isEmpty()) return std::nullopt;
+    return path;
+}
+
+std::optional<SingleInstance::Launch> SingleInstance::handOver(const QByteArray& socketPath, const QByteArray& request, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    const auto left = [&] { return static_cast<int>(std::max<qint64>(0, timeoutMs - clock.elapsed())); };
+    QLocalSocket socket;
+    socket.connectToServer(QFile::decodeName(socketPath));
+    if (!socket.waitForConnected(std::min(left(), 500))) {
+        QThread::msleep(static_cast<unsigned long>(std::min(left(), 50)));
+        return std::nullopt;
+    }
+    if (!peerIsSameUser(socket.socketDescriptor()))
+        return Launch{Outcome::failed, QStringLiteral("The socket %1 is held by another user. ").arg(QFile::decodeName(socketPath)) + kNoChannel, {}, {}};
+    socket.write(request);
+    socket.flush();
+    while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState && left() > 0)
+        socket.waitForReadyRead(left());
+    if (!socket.canReadLine()) return std::nullopt;  // closed without an answer: the owner ended
+    QString error;
+    auto refused = decodeAnswer(socket.readLine(kMaxMessage), &error);
+    if (!refused)
+        return Launch{Outcome::failed,
+                      QStringLiteral("The running Kestrelboard refused the request: %1")
+                          .arg(error.isEmpty() ? QStringLiteral("its answer can't be read.") : error),
+                      {}, {}};
+    return Launch{Outcome::handedOver, {}, std::move(*refused), {}};
+}
+
+SingleInstance::Launch SingleInstance::becomeOwner(QString note) {
+    const RuntimeFolder::Result runtime = RuntimeFolder::resolve();
+    if (!runtime.ok()) {
+        ::close(lockFd_);
+        lockFd_ = -1;
+        return {Outcome::failed, runtime.error + QLatin1Char(' ') + kNoChannel, {}, std::move(note)};
+    }
+    const QByteArray socketPath = runtime.path + '/' + runtimeName(".socket");
+    QString error = listen(socketPath);
+    if (error.isEmpty()) error = publish(socketPath);
+    else ::unlink(inFolder(".address").constData());  // a dead owner's
+    return {Outcome::owner, error, {}, std::move(note)};
+}
+
+QString SingleInstance::publish(const QByteArray& socketPath) {
+    const QString file = QFile::decodeName(inFolder(".address"));
+    // Holding the lock makes any address there, and any temporary of one, a dead owner's.
+    removeLeftoverTemporaries(file);
+    QString why;
+    if (!writeFileAtomically(file, socketPath, &why, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return QStringLiteral("Kestrelboard can't write %1 (%2): later launches can't hand it files.").arg(file, why);
+    published_ = true;
+    return {};
 }
 
 QString SingleInstance::listen(const QByteArray& socketPath) {
-    // Holding the lock makes any socket file there a leftover of an instance that has ended.
+    // Holding the lock makes any socket file of this name a leftover of an instance that has ended.
     ::unlink(socketPath.constData());
     server_ = new QLocalServer(this);
     if (!server_->listen(QFile::decodeName(socketPath))) {

@@ -1,10 +1,14 @@
 #pragma once
-// One running application per user. Ownership is an exclusive flock on "<name>.lock" in the
-// runtime folder (RuntimeFolder.h): the kernel releases it when the owner ends, however it ends,
-// so a busy owner is never mistaken for a dead one. The owner listens on "<name>.socket" beside
-// the lock. A later launch finds the lock taken, connects, hands over the files it was asked to
-// open (none means "show yourself") and waits for the answer: which files were refused and why.
-// Each side checks the other's peer credentials; a connection from another user is dropped.
+// One running application per settings folder, whatever the environment of a launch. Ownership is
+// an exclusive flock on "<name>.lock" beside the settings file: the kernel releases it when the
+// owner ends, however it ends, so a busy owner is never mistaken for a dead one. The owner listens on
+// a socket in its private runtime folder (RuntimeFolder.h) and writes that socket's path to
+// "<name>.address" beside the lock, so a launch whose XDG_RUNTIME_DIR differs still finds it. A later
+// launch finds the lock taken, reads the address, connects only to a socket of its own user in a
+// private folder, hands over the files it was asked to open (none means "show yourself") and waits
+// for the answer: which files were refused and why. Each side checks the other's peer credentials; a
+// connection from another user is dropped. Where the settings folder cannot be locked (some network
+// file systems), the lock moves to the runtime folder and a reachable address still counts.
 //
 // One line of JSON each way. Paths travel as percent-encoded bytes, so a file name that is not
 // UTF-8 arrives as it is on disk:
@@ -36,11 +40,12 @@ public:
     static constexpr int kMessageTimeoutMs = 5000;  // a message begun must be complete by then
     static constexpr qint64 kMaxMessage = 1 << 20;
 
-    explicit SingleInstance(QString name = QStringLiteral("kestrelboard"), QObject* parent = nullptr);
+    // `folder`: the settings folder (native bytes), made when missing.
+    explicit SingleInstance(QByteArray folder, QString name = QStringLiteral("kestrelboard"), QObject* parent = nullptr);
     ~SingleInstance() override;
 
     enum class Outcome {
-        owner,       // this process is the running instance now (error: the socket could not be made)
+        owner,       // this process is the running instance now (error: later launches can't reach it)
         handedOver,  // another instance took the request and answered
         failed,      // neither: error says why (no usable runtime folder, no answer in time, …)
     };
@@ -48,6 +53,7 @@ public:
         Outcome outcome = Outcome::failed;
         QString error;
         std::vector<RefusedFile> refused;  // handedOver: the files the running instance refused
+        QString note;                      // any outcome: the settings folder could not be locked
     };
     // Becomes the running instance when nobody holds the lock; otherwise hands `files` (absolute
     // native paths) to the instance that does and waits up to `timeoutMs` for its answer. Never
@@ -75,12 +81,26 @@ signals:
     void reopened();
 
 private:
+    QByteArray inFolder(const char* suffix) const;  // "<folder>/<name><suffix>"
+    // The owner's socket and the lock's place when the settings folder cannot be locked: named after
+    // the settings folder, as owners for other settings folders may share the runtime folder.
+    QByteArray runtimeName(const char* suffix) const;
+    Launch becomeOwner(QString note);
+    // The running owner's socket as its address file names it, when that is a socket of this user
+    // in a private folder; otherwise why not (empty while there is no address yet).
+    std::optional<QByteArray> address(QString* whyNot) const;
+    // One attempt to hand the request to the socket at `socketPath`: nullopt when nobody answered
+    // there (not listening yet or any more).
+    std::optional<Launch> handOver(const QByteArray& socketPath, const QByteArray& request, int timeoutMs);
+    QString publish(const QByteArray& socketPath);
     QString listen(const QByteArray& socketPath);
     void accept();
     void serve(QLocalSocket* socket);
 
+    QByteArray folder_;
     QString name_;
     int lockFd_ = -1;
+    bool published_ = false;  // this owner wrote the address file
     QLocalServer* server_ = nullptr;
     FilesHandler handler_;
 };

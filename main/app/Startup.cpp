@@ -114,7 +114,6 @@ int run(int argc, char** argv) {
     // XDG_RUNTIME_DIR is unset; it gets the folder this program checked (or made) itself.
     const RuntimeFolder::Result runtime = RuntimeFolder::resolve();
     if (runtime.ok() && qgetenv("XDG_RUNTIME_DIR") != runtime.path) qputenv("XDG_RUNTIME_DIR", runtime.path);
-    if (!runtime.note.isEmpty()) std::fprintf(stderr, "kestrelboard: %s\n", qPrintable(runtime.note));
     static char programName[] = "kestrelboard";
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
@@ -134,11 +133,14 @@ int run(int argc, char** argv) {
         }
     }
 
-    // The desktop application: one per user. A later launch hands its files (or a request to show
-    // the main window) to the running one, waits for the answer and ends.
+    // Jobs make nothing there, so only the desktop application says which folder it uses.
+    if (!runtime.note.isEmpty()) std::fprintf(stderr, "kestrelboard: %s\n", qPrintable(runtime.note));
+    // The desktop application: one per settings folder. A later launch hands its files (or a
+    // request to show the main window) to the running one, waits for the answer and ends.
     const QList<QByteArray> files = AppDelegate::themeFiles(args);
-    SingleInstance instance;
+    SingleInstance instance(QFile::encodeName(QFileInfo(UserDefaults::standardPath()).absolutePath()));
     const SingleInstance::Launch launch = instance.launch(files);
+    if (!launch.note.isEmpty()) std::fprintf(stderr, "kestrelboard: %s\n", qPrintable(launch.note));
     if (launch.outcome == SingleInstance::Outcome::failed) {
         tellUser(launch.error);
         return 1;

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -109,15 +110,26 @@ TEST(RuntimeFolder, WithoutXdgRuntimeDirTheTempFolderThenTheUsersCache) {
 namespace {
 QString uniqueName(const char* what) { return QStringLiteral("kb-test-%1-%2").arg(what).arg(QCoreApplication::applicationPid()); }
 
+// The settings folder of one test's launches.
+struct Settings {
+    QTemporaryDir dir;
+    QByteArray folder() const { return QFile::encodeName(dir.path()); }
+    QByteArray address(const QString& name) const {
+        QFile f(dir.path() + '/' + name + ".address");
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
 // A later launch runs on another thread: it blocks while it waits for the owner's answer.
-QFuture<SingleInstance::Launch> laterLaunch(const QString& name, QList<QByteArray> files, int timeoutMs) {
-    return QtConcurrent::run([=] { return SingleInstance(name).launch(files, timeoutMs); });
+QFuture<SingleInstance::Launch> laterLaunch(const Settings& settings, const QString& name, QList<QByteArray> files, int timeoutMs) {
+    return QtConcurrent::run([=, folder = settings.folder()] { return SingleInstance(folder, name).launch(files, timeoutMs); });
 }
 }  // namespace
 
 TEST(SingleInstance, LaterLaunchesWaitForABusyOwnerAndHearWhatItRefused) {
     const QString name = uniqueName("handoff");
-    SingleInstance owner(name);
+    Settings settings;
+    SingleInstance owner(settings.folder(), name);
     ASSERT_EQ(owner.launch({}).outcome, SingleInstance::Outcome::owner);
     QList<QByteArray> handed;
     int reopened = 0;
@@ -129,7 +141,7 @@ TEST(SingleInstance, LaterLaunchesWaitForABusyOwnerAndHearWhatItRefused) {
     QObject::connect(&owner, &SingleInstance::reopened, [&] { ++reopened; });
 
     // The owner is busy (its event loop does not run) for longer than a second: the launch waits.
-    auto launch = laterLaunch(name, {"/t/one.kestrelboard", "/t/fifo.kestrelboard"}, 20000);
+    auto launch = laterLaunch(settings, name, {"/t/one.kestrelboard", "/t/fifo.kestrelboard"}, 20000);
     QThread::msleep(1500);
     EXPECT_FALSE(launch.isFinished());
     ASSERT_TRUE(QTest::qWaitFor([&] { return launch.isFinished(); }, 10000));
@@ -137,13 +149,13 @@ TEST(SingleInstance, LaterLaunchesWaitForABusyOwnerAndHearWhatItRefused) {
     EXPECT_EQ(launch.result().refused, (std::vector<RefusedFile>{{"/t/fifo.kestrelboard", "not a regular file"}}));
     EXPECT_EQ(handed, (QList<QByteArray>{"/t/one.kestrelboard", "/t/fifo.kestrelboard"}));
 
-    auto plain = laterLaunch(name, {}, 20000);
+    auto plain = laterLaunch(settings, name, {}, 20000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return plain.isFinished(); }, 10000));
     EXPECT_EQ(plain.result().outcome, SingleInstance::Outcome::handedOver);
     EXPECT_EQ(reopened, 1);
 
     // An owner that stays busy past the launch's wait: the launch says so and never takes over.
-    auto late = laterLaunch(name, {"/t/one.kestrelboard"}, 700);
+    auto late = laterLaunch(settings, name, {"/t/one.kestrelboard"}, 700);
     late.waitForFinished();
     EXPECT_EQ(late.result().outcome, SingleInstance::Outcome::failed);
     EXPECT_TRUE(late.result().error.contains("did not answer")) << late.result().error.toStdString();
@@ -152,9 +164,10 @@ TEST(SingleInstance, LaterLaunchesWaitForABusyOwnerAndHearWhatItRefused) {
 
 TEST(SingleInstance, TheLockPassesWhenItsOwnerEnds) {
     const QString name = uniqueName("takeover");
-    auto owner = std::make_unique<SingleInstance>(name);
+    Settings settings;
+    auto owner = std::make_unique<SingleInstance>(settings.folder(), name);
     ASSERT_EQ(owner->launch({}).outcome, SingleInstance::Outcome::owner);
-    auto launch = laterLaunch(name, {"/t/one.kestrelboard"}, 20000);
+    auto launch = laterLaunch(settings, name, {"/t/one.kestrelboard"}, 20000);
     QThread::msleep(300);
     owner.reset();  // the owner ends without answering
     launch.waitForFinished();
@@ -163,10 +176,11 @@ TEST(SingleInstance, TheLockPassesWhenItsOwnerEnds) {
 
 TEST(SingleInstance, HalfSentAndOversizedMessagesAreDropped) {
     const QString name = uniqueName("partial");
-    SingleInstance owner(name);
+    Settings settings;
+    SingleInstance owner(settings.folder(), name);
     owner.messageTimeoutMs = 1000;
     ASSERT_EQ(owner.launch({}).outcome, SingleInstance::Outcome::owner);
-    const QString socketPath = QFile::decodeName(kb::RuntimeFolder::resolve().path) + '/' + name + ".socket";
+    const QString socketPath = QFile::decodeName(settings.address(name));
 
     QLocalSocket half;
     half.connectToServer(socketPath);
@@ -186,7 +200,81 @@ TEST(SingleInstance, HalfSentAndOversizedMessagesAreDropped) {
     EXPECT_TRUE(error.contains("longer than")) << error.toStdString();
 
     // The owner still answers.
-    auto plain = laterLaunch(name, {}, 20000);
+    auto plain = laterLaunch(settings, name, {}, 20000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return plain.isFinished(); }, 10000));
     EXPECT_EQ(plain.result().outcome, SingleInstance::Outcome::handedOver);
+}
+
+// The lock is the settings folder's: owners of two folders sharing one runtime folder each keep
+// their own socket, a dead owner's address is replaced, and a later launch ends when it stops.
+TEST(SingleInstance, EachSettingsFolderHasOneOwnerFoundThroughItsAddress) {
+    const QString name = uniqueName("folders");
+    Settings one, two;
+    // A crashed owner's address, naming a socket long gone.
+    const QByteArray runtime = kb::RuntimeFolder::resolve().path;
+    {
+        QFile stale(one.dir.path() + '/' + name + ".address");
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write(runtime + "/gone.socket");
+    }
+    SingleInstance ownerOne(one.folder(), name), ownerTwo(two.folder(), name);
+    ASSERT_EQ(ownerOne.launch({}).outcome, SingleInstance::Outcome::owner);
+    ASSERT_EQ(ownerTwo.launch({}).outcome, SingleInstance::Outcome::owner);
+    EXPECT_NE(one.address(name), two.address(name));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(one.dir.path() + '/' + name + ".address"), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    int reopenedOne = 0, reopenedTwo = 0;
+    QObject::connect(&ownerOne, &SingleInstance::reopened, [&] { ++reopenedOne; });
+    QObject::connect(&ownerTwo, &SingleInstance::reopened, [&] { ++reopenedTwo; });
+    for (const Settings* s : {&one, &two, &two}) {
+        auto launch = laterLaunch(*s, name, {}, 20000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return launch.isFinished(); }, 10000));
+        EXPECT_EQ(launch.result().outcome, SingleInstance::Outcome::handedOver);
+    }
+    EXPECT_EQ(reopenedOne, 1);
+    EXPECT_EQ(reopenedTwo, 2);
+}
+
+// An address a later launch must not follow: it gives an owner that is starting a moment to write a
+// usable one, then says why it can't reach the running one, long before its whole wait is over, and
+// never becomes a second owner.
+TEST(SingleInstance, ALaterLaunchConnectsOnlyToASocketOfItsUserInAPrivateFolder) {
+    const QString name = uniqueName("address");
+    Settings settings;
+    SingleInstance owner(settings.folder(), name);
+    ASSERT_EQ(owner.launch({}).outcome, SingleInstance::Outcome::owner);
+    const QString file = settings.dir.path() + '/' + name + ".address";
+    QTemporaryDir elsewhere;
+    const QByteArray open = QFile::encodeName(elsewhere.path()) + "/open", plain = QFile::encodeName(elsewhere.path()) + "/plain";
+    ASSERT_EQ(::mkdir(open, 0700), 0);
+    QLocalServer exposed;  // a socket that answers, in a folder others may enter
+    ASSERT_TRUE(exposed.listen(QFile::decodeName(open + "/kb.socket")));
+    ASSERT_EQ(::chmod(open, 0755), 0);
+    QFile(QFile::decodeName(plain)).open(QIODevice::WriteOnly);
+    ::chmod(QFile::encodeName(elsewhere.path()), 0700);
+    struct Case {
+        const char* name;
+        QByteArray address;
+        QString said;
+    } cases[] = {
+        {"a socket in a folder others may enter", open + "/kb.socket", "mode 0755; it must be 0700"},
+        {"a plain file", plain, QFile::decodeName(plain) + " is not a socket of this user."},
+        {"nothing", QFile::encodeName(elsewhere.path()) + "/none.socket", "can't be used: No such file or directory"},
+        {"a relative path", "run/kb.socket", file + " names no socket."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.address);
+        f.close();
+        auto launch = laterLaunch(settings, name, {"/t/one.kestrelboard"}, 60000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return launch.isFinished(); }, 20000));
+        EXPECT_EQ(launch.result().outcome, SingleInstance::Outcome::failed);
+        const QString error = launch.result().error;
+        EXPECT_TRUE(error.startsWith("Kestrelboard is running but can't be reached: ")) << error.toStdString();
+        EXPECT_TRUE(error.contains(c.said)) << error.toStdString();
+        EXPECT_FALSE(exposed.waitForNewConnection(0));
+    }
 }

@@ -1,12 +1,13 @@
-// Launches of the real application (offscreen) sharing one runtime folder: a later launch waits for
-// a busy first instance instead of becoming a second one, hands its files over and hears which were
-// refused; it takes over when the first dies; a runtime folder that is not private gives way to
-// one of the user's own; and job modes stay quiet without XDG_RUNTIME_DIR.
+// Launches of the real application (offscreen) sharing one settings folder: a later launch, whatever
+// its runtime folder, waits for a busy first instance instead of becoming a second one, hands its
+// files over and hears which were refused; it takes over when the first dies; a runtime folder that
+// is not private gives way to one of the user's own; and job modes stay quiet without XDG_RUNTIME_DIR.
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,7 +24,7 @@ namespace {
 
 QString appBinary() { return QDir(QCoreApplication::applicationDirPath() + "/..").absoluteFilePath("kestrelboard"); }
 
-// A home of its own per test: config folders per launch, one runtime folder for all.
+// A home of its own per test: a config folder and a private runtime folder per name.
 struct Home {
     QTemporaryDir dir;
     QString path(const QString& relative) const { return dir.path() + '/' + relative; }
@@ -38,9 +39,19 @@ struct Home {
         env.insert("QT_QPA_PLATFORM", "offscreen");
         return env;
     }
+    // The same with XDG_RUNTIME_DIR set to `runtime` (made private when it is a folder of the home's).
+    QProcessEnvironment env(const QString& config, const QString& runtime) const {
+        QProcessEnvironment e = env(config);
+        if (!runtime.startsWith('/') && QDir(dir.path()).mkdir(runtime)) makePrivate(runtime);
+        e.insert("XDG_RUNTIME_DIR", runtime.startsWith('/') ? runtime : path(runtime));
+        return e;
+    }
+    void makePrivate(const QString& relative) const {
+        QFile::setPermissions(path(relative), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
     Home() {
         QDir(dir.path()).mkdir("runtime");
-        QFile::setPermissions(path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        makePrivate("runtime");
     }
     ~Home() {
         // By bytes: QTemporaryDir cannot spell a name that is not UTF-8.
@@ -50,6 +61,14 @@ struct Home {
 };
 
 bool launched(const QString& config) { return QFile::exists(config + "/kestrelboard/defaults.json"); }
+
+// The running instance's socket, as the address beside its settings names it.
+QString socketOf(const QString& config) {
+    QFile f(config + "/kestrelboard/kestrelboard.address");
+    return f.open(QIODevice::ReadOnly) ? QFile::decodeName(f.readAll()) : QString();
+}
+bool listening(const QString& config) { return launched(config) && !socketOf(config).isEmpty() && QFile::exists(socketOf(config)); }
+QStringList socketsIn(const QString& folder) { return QDir(folder).entryList({"*.socket"}, QDir::System); }
 
 // Every process started here ends with the test, whatever it asserted.
 struct Launches {
@@ -64,7 +83,7 @@ struct Launches {
     // The first instance, config "first", without its diagnostics.
     QProcess& startFirst(const Home& home) { return start(home.env("first"), {}, true); }
     static bool firstIsUp(const Home& home) {
-        return QTest::qWaitFor([&] { return launched(home.path("first")) && QFile::exists(home.path("runtime/kestrelboard.socket")); }, 20000);
+        return QTest::qWaitFor([&] { return listening(home.path("first")); }, 20000);
     }
     ~Launches() {
         for (auto& p : all) {
@@ -118,14 +137,15 @@ TEST(InstanceLaunch, ASecondLaunchWaitsForABusyFirstAndHearsWhichFilesWereRefuse
 
     // The first is busy: stopped, it answers nothing until it runs again.
     ::kill(static_cast<pid_t>(first.processId()), SIGSTOP);
+    // Its runtime folder is another: it finds the first through the settings folder.
     QProcess second;
-    second.setProcessEnvironment(home.env("second"));
+    second.setProcessEnvironment(home.env("first", "runtime-second"));
     second.setWorkingDirectory(QFile::decodeName(files));
     // Through the shell, so the name that is not UTF-8 reaches the program as its bytes.
     second.start("/bin/sh", QStringList{"-c", "exec \"$0\" \"$(printf 'caf\\351.kestrelboard')\" \"$@\"", appBinary()} + refused);
     ASSERT_TRUE(second.waitForStarted());
     EXPECT_FALSE(second.waitForFinished(4000));
-    EXPECT_FALSE(launched(home.path("second")));  // it never became an instance of its own
+    EXPECT_EQ(socketsIn(home.path("runtime-second")), QStringList());  // it never became an instance of its own
     ::kill(static_cast<pid_t>(first.processId()), SIGCONT);
 
     ASSERT_TRUE(second.waitForFinished(30000));
@@ -135,7 +155,7 @@ TEST(InstanceLaunch, ASecondLaunchWaitsForABusyFirstAndHearsWhichFilesWereRefuse
     EXPECT_TRUE(said.contains("not a regular file")) << said.toStdString();
     EXPECT_FALSE(said.contains("caf")) << said.toStdString();
     EXPECT_EQ(said.count('\n'), refused.size()) << said.toStdString();
-    EXPECT_FALSE(launched(home.path("second")));
+    EXPECT_EQ(socketsIn(home.path("runtime-second")), QStringList());
     EXPECT_TRUE(QTest::qWaitFor([&] { return savedThemes(home.path("first")) == 1; }, 10000));
     EXPECT_EQ(first.state(), QProcess::Running);
 }
@@ -150,12 +170,70 @@ TEST(InstanceLaunch, AWaitingLaunchTakesOverWhenTheFirstDies) {
     writeBytes(QFile::encodeName(theme), fixtureTheme());
 
     ::kill(static_cast<pid_t>(first.processId()), SIGSTOP);
-    QProcess& second = launches.start(home.env("second"), {theme}, true);
+    QProcess& second = launches.start(home.env("first", "runtime-second"), {theme}, true);
     EXPECT_FALSE(second.waitForFinished(2000));
     ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
-    // The kernel let go of the first's lock: the waiting launch is the instance now and opens its file.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return savedThemes(home.path("second")) == 1; }, 20000));
+    // The kernel let go of the first's lock: the waiting launch is the instance now, opens its file
+    // and replaces the dead one's address with its own.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return savedThemes(home.path("first")) == 1; }, 20000));
     EXPECT_EQ(second.state(), QProcess::Running);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return socketOf(home.path("first")).startsWith(home.path("runtime-second/")); }, 10000))
+        << socketOf(home.path("first")).toStdString();
+    EXPECT_TRUE(listening(home.path("first")));
+}
+
+// Launches for one settings folder whose XDG_RUNTIME_DIR differs (another private folder, none,
+// a relative path): the first runs, a later one hands its theme file to it and ends, and nothing
+// else starts. A value that can't be used gets one line saying which folder is used instead.
+TEST(InstanceLaunch, ALaterLaunchFindsTheRunningCopyWhateverItsRuntimeFolder) {
+    if (!QFile::exists(appBinary())) GTEST_SKIP() << "the application is not built";
+    const QString unset;  // no XDG_RUNTIME_DIR at all
+    struct Case {
+        const char* name;
+        QString first, second;  // XDG_RUNTIME_DIR: a folder of the home, a relative path, or unset
+        QString said;           // the later launch's standard error; %1: the fallback folder
+    } cases[] = {
+        {"the same runtime folder", "runtime", "runtime", ""},
+        {"another runtime folder", "runtime", "other", ""},
+        {"none for the later launch", "runtime", unset, "kestrelboard: XDG_RUNTIME_DIR is not used: it is not set. Using %1 instead.\n"},
+        {"a relative one", "runtime", "./runtime",
+         "kestrelboard: XDG_RUNTIME_DIR is not used: \u201C./runtime\u201D is not an absolute path. Using %1 instead.\n"},
+        {"none for the first", unset, "runtime", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Home home;
+        ASSERT_TRUE(QDir(home.dir.path()).mkdir("tmp"));
+        const QString fallback = home.path("tmp/kestrelboard-") + QString::number(getuid());
+        const auto env = [&](const QString& runtime) {
+            QProcessEnvironment e = runtime.isNull() ? home.env("config") : home.env("config", runtime);
+            if (runtime.isNull()) e.remove("XDG_RUNTIME_DIR");
+            if (runtime.startsWith('.')) e.insert("XDG_RUNTIME_DIR", runtime);
+            e.insert("TMPDIR", home.path("tmp"));
+            return e;
+        };
+        Launches launches;
+        QProcess& first = launches.start(env(c.first), {}, true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listening(home.path("config")); }, 20000));
+        const QString socket = socketOf(home.path("config"));
+        const QString theme = home.path("Desk.kestrelboard");
+        writeBytes(QFile::encodeName(theme), fixtureTheme());
+
+        QProcess second;
+        second.setProcessEnvironment(env(c.second));
+        second.setWorkingDirectory(home.dir.path());  // where "./runtime" is the first's folder
+        second.start(appBinary(), {theme});
+        ASSERT_TRUE(second.waitForFinished(30000));
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_EQ(QString::fromUtf8(second.readAllStandardError()), c.said.contains("%1") ? c.said.arg(fallback) : c.said);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return savedThemes(home.path("config")) == 1; }, 10000));
+        EXPECT_EQ(first.state(), QProcess::Running);
+        EXPECT_EQ(socketOf(home.path("config")), socket);
+        QStringList sockets;
+        for (const QString& folder : {home.path("runtime"), home.path("other"), fallback})
+            for (const QString& name : socketsIn(folder)) sockets << folder + '/' + name;
+        EXPECT_EQ(sockets, QStringList{socket});
+    }
 }
 
 // A settings save killed between writing and renaming its temporary leaves it beside the file;
@@ -225,13 +303,13 @@ TEST(InstanceLaunch, ARuntimeFolderThatIsNotPrivateGivesWayToOneOfTheUsersOwn) {
             EXPECT_FALSE(launched(home.path("config")));
             continue;
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(QFile::decodeName(own) + "/kestrelboard.socket"); }, 20000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return launched(home.path("config")); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return listening(home.path("config")); }, 20000));
+        EXPECT_EQ(QFileInfo(socketOf(home.path("config"))).path(), QFile::decodeName(own));
         EXPECT_EQ(launch.state(), QProcess::Running);
         struct stat st {};
         ASSERT_EQ(::lstat(own, &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0700u);
-        EXPECT_FALSE(QFile::exists(QFile::decodeName(folder) + "/kestrelboard.socket"));
+        EXPECT_EQ(socketsIn(QFile::decodeName(folder)), QStringList());
     }
 }
 
@@ -259,10 +337,10 @@ TEST(InstanceLaunch, ASetRuntimeFolderThatIsNotPrivateGivesWayToTheFallback) {
         const QString fallback = QFile::decodeName(tmp) + "/kestrelboard-" + QString::number(getuid());
         Launches launches;
         QProcess& launch = launches.start(env, {});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(fallback + "/kestrelboard.socket"); }, 20000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return launched(home.path("config")); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return listening(home.path("config")); }, 20000));
+        EXPECT_EQ(QFileInfo(socketOf(home.path("config"))).path(), fallback);
         EXPECT_EQ(launch.state(), QProcess::Running);
-        EXPECT_FALSE(QFile::exists(home.path("runtime/kestrelboard.socket")));
+        EXPECT_EQ(socketsIn(home.path("runtime")), QStringList());
         ::kill(static_cast<pid_t>(launch.processId()), SIGTERM);
         ASSERT_TRUE(launch.waitForFinished(10000));
         const QString said = QString::fromUtf8(launch.readAllStandardError());

@@ -143,7 +143,8 @@ TEST_F(StoredDataLaunch, FullDiskKeepsEverySettingAndSaysSoOnce) {
     EXPECT_TRUE(notifications.received.front().contains("File too large")) << notifications.received.front().toStdString();
     EXPECT_EQ(err.count("cannot save the settings to " + settingsFile()), 1) << err.toStdString();
     EXPECT_EQ(readFile(settingsFile()), before);
-    EXPECT_EQ(QDir(home.path() + "/config/kestrelboard").entryList(QDir::Files), QStringList{"defaults.json"});
+    // No temporary or copy is left; the single-instance lock stays (its address went with the app).
+    EXPECT_EQ(QDir(home.path() + "/config/kestrelboard").entryList(QDir::Files), (QStringList{"defaults.json", "kestrelboard.lock"}));
 }
 
 TEST_F(StoredDataLaunch, DamagedFileIsKeptAsideBeforeTheFirstSave) {
