@@ -232,6 +232,7 @@ void WidgetManager::ensureAllVisible() {
     restack();
     if (changed) save();
     else if (hooks.refreshScene) hooks.refreshScene();
+    emit displaysMatched();
 }
 
 void WidgetManager::demandChanged() {
@@ -263,10 +264,12 @@ void WidgetManager::save() {
 void WidgetManager::watchScreens() {
     if (watchingScreens_) return;
     watchingScreens_ = true;
-    // Several screen signals arrive for one change: re-match once, after they settle.
+    // Several screen signals arrive for one change, and the window manager sets the work area a
+    // moment after the screen changed: re-match once, after they settle, so that no widget is moved
+    // for a work area that is about to change.
     auto* pending = new QTimer(this);
     pending->setSingleShot(true);
-    pending->setInterval(0);
+    pending->setInterval(screensSettleMilliseconds);
     connect(pending, &QTimer::timeout, this, &WidgetManager::ensureAllVisible);
     auto watch = [this, pending](QScreen* s) {
         connect(s, &QScreen::geometryChanged, pending, qOverload<>(&QTimer::start));

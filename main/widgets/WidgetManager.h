@@ -31,6 +31,7 @@ class WidgetManager : public QObject {
     Q_OBJECT
 public:
     static constexpr const char* storageKey = "widgets.v2";
+    static constexpr int screensSettleMilliseconds = 250;
     // Where a stored list that could not be read in full is kept before a change replaces it.
     static constexpr const char* unreadableKey = "widgets.v2.unreadable";
 
@@ -108,6 +109,8 @@ public:
 
 signals:
     void controllersChanged();
+    // The widgets have been matched with the screens as they are now (ensureAllVisible).
+    void displaysMatched();
 
 private:
     // `loading`: one of a stored list, brought onto the screens with all the others afterwards.

@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -68,7 +69,10 @@ struct TwoMonitors {
     ~TwoMonitors() {
         for (const QString& name : {QStringLiteral("RIGHT"), QStringLiteral("LEFT"), QStringLiteral("C"), QStringLiteral("D")})
             if (hasScreen(name)) xrandr({"--delmonitor", name});
-        (void)QTest::qWaitFor([] { return QGuiApplication::screens().size() == 1 && hasScreen("screen"); }, 3000);
+        (void)QTest::qWaitFor([] {
+            return QGuiApplication::screens().size() == 1 && hasScreen("screen") &&
+                   QGuiApplication::primaryScreen()->availableGeometry().width() == 1920;
+        }, 3000);
     }
 };
 
@@ -308,8 +312,12 @@ struct SmallMode {
     }
     ~SmallMode() { set("1920x1080", 1080); }
     static bool set(const char* mode, int height) {
-        return xrandr({"--output", "screen", "--mode", mode}) &&
-               QTest::qWaitFor([=] { return QGuiApplication::primaryScreen()->geometry().height() == height; }, 5000);
+        // The work area follows the mode a moment later (the window manager sets it): wait for both,
+        // or a later test may see the one without the other.
+        return xrandr({"--output", "screen", "--mode", mode}) && QTest::qWaitFor([=] {
+                   const QScreen* s = QGuiApplication::primaryScreen();
+                   return s->geometry().height() == height && s->availableGeometry().height() == height;
+               }, 5000);
     }
 };
 
@@ -362,9 +370,10 @@ TEST(WidgetDisplayMemory, AfterTheScreenShrinksWidgetsComeBackApartAndStayThere)
             WidgetController* c = manager.add(WidgetKind::cpu, Skin::glass, p + QPointF(85, 85));
             ASSERT_TRUE(c && QTest::qWaitForWindowExposed(c->panel()));
         }
+        QSignalSpy matched(&manager, &WidgetManager::displaysMatched);
         SmallMode small;
         ASSERT_TRUE(small.ok);
-        QTest::qWait(300);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !matched.isEmpty(); }, 5000));
         expectApartAndReachable(manager);
         shown = shownNow(manager);
     }
@@ -375,8 +384,9 @@ TEST(WidgetDisplayMemory, AfterTheScreenShrinksWidgetsComeBackApartAndStayThere)
         // Grown back while running: nothing moves, and that is what the next start shows too.
         WidgetManager manager;
         manager.load();
+        QSignalSpy matched(&manager, &WidgetManager::displaysMatched);
         ASSERT_TRUE(SmallMode::set("1920x1080", 1080));
-        QTest::qWait(300);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !matched.isEmpty(); }, 5000));
         const std::vector<QPointF> grown = shownNow(manager);
         for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(grown[i].y(), shown[i].y() + 360) << i << " kept its place on the X screen";
         shown = grown;
