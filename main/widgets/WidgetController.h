@@ -1,11 +1,12 @@
 #pragma once
 // One desktop widget: its persisted configuration, its window (a WidgetPanel hosting the root
 // view), its hover and occlusion state, its fades and its settings view. The controller keeps
-// `config().origin` equal to the panel's origin plus `margin` after every move it makes, sets the
-// window level, snaps the widget when a drag ends, undoes every other move of its window (only the
-// user's own drags place a widget), brings a widget that lies on no screen back onto one, and
-// remembers which display the widget belongs to (hiding it while that display is absent). Main
-// thread only.
+// `config().origin` equal to the panel's origin plus `margin` after every move it makes (except
+// while the widget is away from its display), sets the window level, snaps the widget when a drag
+// ends, undoes every other move of its window (only the user's own drags place a widget), brings a
+// widget that lies on no screen back onto one, and remembers which display the widget belongs to:
+// while that display is absent the widget waits hidden, or stands in on the main screen, keeping
+// the place it remembers. Main thread only.
 #include "main/core/WidgetConfig.h"
 #include "main/skins/SkinFaces.h"
 #include "main/widgets/WidgetGeometry.h"
