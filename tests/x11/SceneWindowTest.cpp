@@ -130,7 +130,10 @@ TEST_F(SceneX11, DecorationLiesBelowTheWidgetsAndLetsClicksThrough) {
     const QPoint mark = (frame.topLeft() + QPointF(-5, 0)).toPoint();
     EXPECT_TRUE(window->shownByServer()) << "the server keeps the decoration's pixels";
     EXPECT_GE(qAlpha(serverPixel(window, mark - window->geometry().topLeft())), 64) << "an ornament pixel";
-    QTest::qWait(200);
+    // Click-through is set once the window is mapped, and reaches the window manager's frame after.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return test::shapeOf(idOf(window), XCB_SHAPE_SK_INPUT).isEmpty() && test::frameTakesInputAsWindow(idOf(window));
+    }));
     QProcess::execute("xdotool", {"mousemove", QString::number(mark.x()), QString::number(mark.y()), "click", "1"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return desktop.clicks == 1; }, 2000));
 
@@ -184,8 +187,7 @@ TEST_F(SceneX11, TheDecorationEndsBelowEveryWidgetAfterEachFreshMap) {
     expectBelow("ornaments switched off and on");
 
     addDesk(Skin::glass);
-    QTest::qWait(200);
-    EXPECT_FALSE(scene.windows()[0]->isVisible()) << "glass draws no ornament";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !scene.windows()[0]->isVisible(); })) << "glass draws no ornament";
     addDesk(Skin::field);
     expectBelow("a theme applied after glass");
     manager.hooks.refreshScene = nullptr;
@@ -220,8 +222,8 @@ TEST_F(SceneX11, WithoutACompositorOnlyTheOrnamentsPixelsAreWindow) {
     const std::vector<ornament::Item> items = {{WidgetKind::cpu, QRectF(400, 300, 170, 170)}};
     window.present(Skin::field, items, QRect(0, 0, 1920, 1080), /*composited=*/false);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !test::boundingRegion(idOf(&window)).isEmpty(); }));
-    const QRegion shape = test::boundingRegion(idOf(&window)).translated(window.geometry().topLeft());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !test::shapeOf(idOf(&window)).isEmpty(); }));
+    const QRegion shape = test::shapeOf(idOf(&window)).translated(window.geometry().topLeft());
     EXPECT_TRUE(shape.contains(QPoint(395, 300))) << "the crop mark";
     EXPECT_FALSE(shape.contains(QPoint(10, 10))) << "the open desktop is no part of the window";
     EXPECT_FALSE(shape.contains(QPoint(485, 385))) << "nor is the widget's middle";

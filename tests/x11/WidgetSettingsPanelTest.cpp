@@ -114,7 +114,7 @@ TEST_F(SettingsPanelX11, OpensFromTheContextMenuAndChangesTheWidget) {
         << panel->x() << " beside a widget window ending at " << c->panel()->geometry().right() << ", gap " << gap;
 
     // What the screen shows: the panel in the interface's window colour.
-    QTest::qWait(300);
+    ASSERT_TRUE(kb::test::screenCaughtUp({panel, c->panel()}));
     const QRect frame = panel->frameGeometry();
     const QImage shot = panel->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
     const QColor corner = shot.pixelColor(4, shot.height() / 2);

@@ -1,24 +1,25 @@
 #pragma once
-// What the window tests read of the X server and do to it: a window's id, its EWMH states and
-// place in the stacking order, the real pointer driven by xdotool, the program under test.
+// What the window tests read of the X server and do to it: a window's id, its EWMH states, shapes
+// and place in the stacking order, the wait for the screen to catch up, the real pointer driven by
+// xdotool, the program under test.
 #include "platform/x11/X11.h"
 
 #include <xcb/shape.h>
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QRegion>
-#include <QScreen>
-#include <QTest>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QList>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegion>
+#include <QScreen>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -112,17 +113,26 @@ inline xcb_window_t topLevelOf(xcb_window_t window) {
     }
 }
 
-// A window's bounding shape as the server holds it (its whole rectangle when unshaped), moved by `offset`.
-inline QRegion boundingRegion(xcb_window_t window, QPoint offset = {}) {
+// A window's shape of `kind` as the server holds it (its whole rectangle when unshaped), moved by `offset`.
+inline QRegion shapeOf(xcb_window_t window, xcb_shape_sk_t kind = XCB_SHAPE_SK_BOUNDING, QPoint offset = {}) {
     xcb_connection_t* c = x11::connection();
     QRegion region;
     x11::Reply<xcb_shape_get_rectangles_reply_t> r(
-        xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, window, XCB_SHAPE_SK_BOUNDING), nullptr));
+        xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, window, kind), nullptr));
     if (!r) return region;
     const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(r.get());
     for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(r.get()); ++i)
         region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height).translated(offset);
     return region;
+}
+
+// Whether the window manager's frame around `window` takes the pointer where the window does (an
+// input shape set after mapping reaches the frame later); true for a window without a frame.
+inline bool frameTakesInputAsWindow(xcb_window_t window) {
+    const xcb_window_t frame = topLevelOf(window);
+    const QRect at = x11::windowRect(window), frameAt = x11::windowRect(frame);
+    return frame == window ||
+           shapeOf(frame, XCB_SHAPE_SK_INPUT) == shapeOf(window, XCB_SHAPE_SK_INPUT, at.topLeft() - frameAt.topLeft());
 }
 
 // Waits until the screen shows what the X server holds now: the window manager has framed each
@@ -139,7 +149,7 @@ inline bool screenCaughtUp(const QList<QWidget*>& shown, const QList<QWidget*>& 
         if (frame == id) return true;
         x11::Reply<xcb_translate_coordinates_reply_t> at(
             xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, frame, 0, 0), nullptr));
-        return at && boundingRegion(frame) == boundingRegion(id, QPoint(at->dst_x, at->dst_y));
+        return at && shapeOf(frame) == shapeOf(id, XCB_SHAPE_SK_BOUNDING, QPoint(at->dst_x, at->dst_y));
     };
     if (!QTest::qWaitFor([&] {
             return std::all_of(shown.begin(), shown.end(), framedAsItIs) && std::all_of(hidden.begin(), hidden.end(), letGo);
