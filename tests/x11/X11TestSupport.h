@@ -135,6 +135,13 @@ inline bool frameTakesInputAsWindow(xcb_window_t window) {
            shapeOf(frame, XCB_SHAPE_SK_INPUT) == shapeOf(window, XCB_SHAPE_SK_INPUT, at.topLeft() - frameAt.topLeft());
 }
 
+// Waits until `w` stands at `place` (Qt coordinates) as the X server has it, and its frame takes
+// the pointer where it does: the window manager may first put a new window elsewhere, and a
+// window's input shape reaches the frame after it. False after 5 s.
+inline bool standsAt(QWidget* w, const QRect& place) {
+    return QTest::qWaitFor([&] { return x11::windowRect(idOf(w)) == place && frameTakesInputAsWindow(idOf(w)); }, 5000);
+}
+
 // Waits until the screen shows what the X server holds now: the window manager has framed each
 // of `shown` as it stands (the frame's outline is the window's) and let go of each of `hidden`
 // and of those of `shown` that are hidden,
