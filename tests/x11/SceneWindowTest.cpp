@@ -13,7 +13,6 @@
 #include "tests/support/TestSupport.h"
 #include "tests/x11/X11TestSupport.h"
 
-
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>

@@ -126,14 +126,16 @@ inline QRegion shapeOf(xcb_window_t window, xcb_shape_sk_t kind = XCB_SHAPE_SK_B
     return region;
 }
 
-// Whether the window manager's frame around `window` takes the pointer where the window does (an
-// input shape set after mapping reaches the frame later); true for a window without a frame.
-inline bool frameTakesInputAsWindow(xcb_window_t window) {
+// Whether the window manager's frame around `window` has the window's shape of `kind` (a shape
+// set on the window reaches the frame later); true for a window without a frame.
+inline bool frameShapedAsWindow(xcb_window_t window, xcb_shape_sk_t kind) {
     const xcb_window_t frame = topLevelOf(window);
-    const QRect at = x11::windowRect(window), frameAt = x11::windowRect(frame);
-    return frame == window ||
-           shapeOf(frame, XCB_SHAPE_SK_INPUT) == shapeOf(window, XCB_SHAPE_SK_INPUT, at.topLeft() - frameAt.topLeft());
+    if (frame == window) return true;
+    const QPoint offset = x11::windowRect(window).topLeft() - x11::windowRect(frame).topLeft();
+    return shapeOf(frame, kind) == shapeOf(window, kind, offset);
 }
+// Whether the frame takes the pointer where the window does (an input shape set after mapping).
+inline bool frameTakesInputAsWindow(xcb_window_t window) { return frameShapedAsWindow(window, XCB_SHAPE_SK_INPUT); }
 
 // Waits until `w` stands at `place` (Qt coordinates) as the X server has it, and its frame takes
 // the pointer where it does: the window manager may first put a new window elsewhere, and a
@@ -144,19 +146,14 @@ inline bool standsAt(QWidget* w, const QRect& place) {
 
 // Waits until the screen shows what the X server holds now: the window manager has framed each
 // of `shown` as it stands (the frame's outline is the window's) and let go of each of `hidden`
-// and of those of `shown` that are hidden,
-// and then the compositor has painted a mark put up and taken down after that. False after 10 s.
+// and of those of `shown` that are hidden, and then the compositor has painted a mark put up and
+// taken down after that. False after 10 s.
 inline bool screenCaughtUp(const QList<QWidget*>& shown, const QList<QWidget*>& hidden = {}) {
     xcb_connection_t* c = x11::connection();
     const xcb_window_t root = x11::rootWindow();
     const auto letGo = [&](QWidget* w) { return !w->windowHandle() || topLevelOf(idOf(w)) == idOf(w); };
     const auto framedAsItIs = [&](QWidget* w) {
-        if (!w->isVisible()) return letGo(w);
-        const xcb_window_t id = idOf(w), frame = topLevelOf(id);
-        if (frame == id) return true;
-        x11::Reply<xcb_translate_coordinates_reply_t> at(
-            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, frame, 0, 0), nullptr));
-        return at && shapeOf(frame) == shapeOf(id, XCB_SHAPE_SK_BOUNDING, QPoint(at->dst_x, at->dst_y));
+        return w->isVisible() ? frameShapedAsWindow(idOf(w), XCB_SHAPE_SK_BOUNDING) : letGo(w);
     };
     if (!QTest::qWaitFor([&] {
             return std::all_of(shown.begin(), shown.end(), framedAsItIs) && std::all_of(hidden.begin(), hidden.end(), letGo);
