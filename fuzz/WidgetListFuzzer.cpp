@@ -1,6 +1,7 @@
 // The stored widget list ("widgets.v2") on arbitrary bytes. Every record read must write back and
 // read again as an equal record; sizes stay finite and never negative. Split at a desktop's worth of
-// widgets, the list written back splits the same way.
+// widgets, the list written back splits the same way, and the elements set apart as unreadable
+// read back as the same.
 #include "main/core/StoredWidgetList.h"
 #include "main/core/WidgetConfig.h"
 
@@ -28,6 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto rejoined = StoredWidgetList::decode(split->encode(split->opened), opens);
         if (!rejoined || rejoined->opened.size() != split->opened.size() || rejoined->leftOut != split->leftOut ||
             rejoined->rest != split->rest)
+            std::abort();
+        // What is kept aside reads back as the same records that do not decode.
+        const auto unread = StoredWidgetList::decode('[' + split->failed + ']', opens);
+        if (!unread || !unread->opened.empty() || unread->failed != split->failed)
             std::abort();
     }
     return 0;

@@ -125,12 +125,32 @@ bool UserDefaults::remove(const QString& key) {
     return ok;
 }
 
-bool UserDefaults::keepAside(const QString& asideKey, const QJsonValue& unread) {
+QJsonArray UserDefaults::withAside(const QString& asideKey, const QJsonValue& unread) const {
     const QJsonValue before = value(asideKey);
     QJsonArray aside = before.isArray() ? before.toArray() : QJsonArray();
     if (!before.isArray() && !before.isUndefined()) aside.append(before);
     if (!aside.contains(unread)) aside.append(unread);
-    return set(asideKey, aside);
+    return aside;
+}
+
+bool UserDefaults::keepAside(const QString& asideKey, const QJsonValue& unread) {
+    return set(asideKey, withAside(asideKey, unread));
+}
+
+bool UserDefaults::setKeepingAside(const QString& key, const QJsonValue& value, const QString& asideKey,
+                                   const QJsonValue& unread) {
+    const std::map<QString, QJsonValue> before = values_;  // the values share their data
+    values_.insert_or_assign(asideKey, withAside(asideKey, unread));
+    values_.insert_or_assign(key, value);
+    const QByteArray bytes = document();
+    if (bytes.size() > maxFileBytes) {
+        values_ = before;
+        return false;
+    }
+    write(bytes);
+    emit changed(asideKey);
+    emit changed(key);
+    return true;
 }
 
 QByteArray UserDefaults::document() const {

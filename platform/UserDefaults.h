@@ -61,6 +61,11 @@ public:
     // list under `asideKey` (oldest first; a value already there is not added twice). False when that
     // could not be written, and then the caller must not overwrite the value either.
     bool keepAside(const QString& asideKey, const QJsonValue& unread);
+    // Sets `key` to `value` and keeps `unread` (what `key` held that could not be read) as keepAside
+    // does, in one write: the file never holds the old value beside its copy. False, changing
+    // nothing and telling nobody, when the two would take the file past maxFileBytes; the caller
+    // decides what goes then. A write that fails is told and tried again as with set().
+    bool setKeepingAside(const QString& key, const QJsonValue& value, const QString& asideKey, const QJsonValue& unread);
 
     // Re-reads the file (after another process changed it).
     void reload();
@@ -80,6 +85,7 @@ signals:
 
 private:
     QByteArray document() const;
+    QJsonArray withAside(const QString& asideKey, const QJsonValue& unread) const;
     bool write(const QByteArray& document);
     bool writeFile(const QByteArray& document, QString* why);
 

@@ -3,6 +3,7 @@
 #include "main/scene/SceneOrnament.h"
 #include "platform/x11/WindowLevels.h"
 #include "platform/x11/WindowPixels.h"
+#include "platform/x11/X11.h"
 
 #include <QGuiApplication>
 #include <QPaintEvent>
@@ -10,6 +11,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <cstdlib>
+#include <utility>
 
 namespace kb {
 
@@ -132,10 +134,41 @@ void SceneWindow::present(Skin skin, const std::vector<ornament::Item>& items, c
     picture_ = shownByServer_ ? QImage() : picture.copy();
     if (!isVisible()) show();
     if (!shownByServer_) update();
-    if (QWindow* handle = windowHandle()) handle->lower();
+    presented_ = geometry;
+    pictureDue_ = true;
+    ++picturesPresented_;
+    if (QWindow* handle = windowHandle()) {
+        if (!std::exchange(watchingWindow_, true)) handle->installEventFilter(this);
+        handle->lower();
+    }
+    countPictureIfUp();  // a window that stays where it is shows the new picture at once
+}
+
+bool SceneWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The server's word that the window is mapped or has moved or changed size.
+    if (watched == windowHandle() &&
+        (event->type() == QEvent::Expose || event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        countPictureIfUp();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SceneWindow::countPictureIfUp() {
+    QWindow* handle = windowHandle();
+    if (!pictureDue_ || !handle || !handle->isExposed()) return;
+    // Qt reports the place it asked for before the window manager has granted it: ask the server.
+    // Screens keep their top-left corner in Qt's coordinates and scale from there.
+    const QScreen* screen = QGuiApplication::screenAt(presented_.center());
+    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
+    const double ratio = screen ? screen->devicePixelRatio() : 1.0;
+    const QRect pixels(origin + (presented_.topLeft() - origin) * ratio, presented_.size() * ratio);
+    if (x11::windowRect(static_cast<std::uint32_t>(handle->winId())) != pixels) return;
+    pictureDue_ = false;
+    picturesShown_ = picturesPresented_;
 }
 
 void SceneWindow::withdraw() {
+    pictureDue_ = false;
+    picturesShown_ = picturesPresented_;  // nothing left to wait for
     picture_ = {};
     shape_ = {};
     if (isVisible()) hide();

@@ -37,6 +37,12 @@ public:
 
     // Whether the X server keeps and shows the picture (the window paints nothing itself).
     bool shownByServer() const { return shownByServer_; }
+    // How many pictures `present` has put on the window, and up to which of them the screen has
+    // had: the last one is up once the window, mapped, stands where it was put as the X server has
+    // it (the server paints the picture as it maps, moves or sizes the window), or at once when the
+    // window is withdrawn. For whoever waits on the picture.
+    int picturesPresented() const { return picturesPresented_; }
+    int picturesShown() const { return picturesShown_; }
     // The window's shape without a compositor, in window coordinates (empty with one).
     const QRegion& shape() const { return shape_; }
 
@@ -68,11 +74,19 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     QPaintEngine* paintEngine() const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void countPictureIfUp();
+
     QImage picture_;  // only while Qt paints the window
     bool shownByServer_ = false;
     QRegion shape_;
+    QRect presented_;             // where the last picture goes (Qt coordinates)
+    bool pictureDue_ = false;     // not counted as up yet
+    int picturesPresented_ = 0;
+    int picturesShown_ = 0;
+    bool watchingWindow_ = false;
 };
 
 }  // namespace kb

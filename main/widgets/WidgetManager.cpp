@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace kb {
 
@@ -33,16 +34,21 @@ void WidgetManager::load() {
     seenDisplays_.clear();
     for (const auto& screen : ScreenModel::current().screens.list) seenDisplays_.insert(screen.id);
     const QJsonValue stored = UserDefaults::shared().value(QString::fromLatin1(storageKey));
-    bool complete = stored.isUndefined();
+    unreadable_ = !stored.isUndefined();
+    unread_ = stored;
     unopened_ = {};
     if (stored.isString()) {
         if (std::optional<StoredWidgetList> list = StoredWidgetList::decode(stored.toString().toUtf8())) {
             // Stacked once, not once per window opened: that grows with the square of the list.
             for (const WidgetConfig& c : list->opened) open(c, true);
             restack();
-            complete = list->complete;
+            unreadable_ = !list->complete;
+            // Only the records that did not decode: the others are all written back.
+            unread_ = list->failed.isEmpty() ? QJsonValue(QJsonValue::Undefined)
+                                             : QJsonValue(QString::fromUtf8('[' + list->failed + ']'));
             unopened_ = std::move(*list);
             unopened_.opened.clear();
+            unopened_.failed.clear();
             if (unopened_.leftOut > 0)
                 std::fprintf(stderr,
                              "kestrelboard: %d of the %d stored widgets were left out (a desktop shows at most %d); "
@@ -50,7 +56,6 @@ void WidgetManager::load() {
                              unopened_.leftOut, unopened_.leftOut + int(controllers_.size()), kMaxDesktopWidgets);
         }
     }
-    unread_ = complete ? QJsonValue(QJsonValue::Undefined) : stored;
     emit controllersChanged();
     demandChanged();
     // Known only once all exist: which widgets stand in, and where those that cannot be reached go.
@@ -253,11 +258,19 @@ void WidgetManager::save() {
         configs.push_back(c->config());
     }
     UserDefaults& defaults = UserDefaults::shared();
-    // What could not be read is copied aside first; without that copy on disk it stays where it is.
-    if (!unread_.isUndefined() && defaults.keepAside(QString::fromLatin1(unreadableKey), unread_))
-        unread_ = QJsonValue(QJsonValue::Undefined);
-    if (unread_.isUndefined())
-        defaults.set(QString::fromLatin1(storageKey), QString::fromUtf8(unopened_.encode(configs)));
+    const QString key = QString::fromLatin1(storageKey);
+    const QString text = QString::fromUtf8(unopened_.encode(configs));
+    const QJsonValue unread = std::exchange(unread_, QJsonValue(QJsonValue::Undefined));
+    // What could not be read goes aside in the write that replaces it, and never costs the
+    // widgets their save: without room for both, the list is saved alone and the copy given up.
+    if (unread.isUndefined()) {
+        defaults.set(key, text);
+    } else if (!defaults.setKeepingAside(key, text, QString::fromLatin1(unreadableKey), unread)) {
+        std::fprintf(stderr,
+                     "kestrelboard: the settings file has no room to keep what could not be read of the stored widget "
+                     "list; the widgets were saved without it\n");
+        defaults.set(key, text);
+    }
     if (hooks.refreshScene) hooks.refreshScene();
 }
 

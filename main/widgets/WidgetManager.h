@@ -32,7 +32,7 @@ class WidgetManager : public QObject {
 public:
     static constexpr const char* storageKey = "widgets.v2";
     static constexpr int screensSettleMilliseconds = 250;
-    // Where a stored list that could not be read in full is kept before a change replaces it.
+    // Where what could not be read of the stored list is kept when a change replaces it.
     static constexpr const char* unreadableKey = "widgets.v2.unreadable";
 
     static WidgetManager& shared();
@@ -64,8 +64,9 @@ public:
     // nothing back. Also starts following screen changes.
     void load();
     // The stored list held something that could not be read (another type, not JSON, a record
-    // that does not decode). Its whole stored value is kept aside before the next save replaces it.
-    bool storedListUnreadable() const { return !unread_.isUndefined(); }
+    // that does not decode). The next save keeps aside the records that did not decode as they
+    // were stored, or the whole value when it is no list.
+    bool storedListUnreadable() const { return unreadable_; }
     // A new widget of `kind` in `skin` (the default skin when absent), centred on `point` (global,
     // y up) or on the first free spot of the main screen. nullptr when no screen is attached.
     WidgetController* add(WidgetKind kind, std::optional<Skin> skin = std::nullopt,
@@ -120,7 +121,8 @@ private:
     void watchScreens();
 
     std::vector<std::unique_ptr<WidgetController>> controllers_;
-    QJsonValue unread_{QJsonValue::Undefined};
+    QJsonValue unread_{QJsonValue::Undefined};  // to keep aside at the next save
+    bool unreadable_ = false;
     StoredWidgetList unopened_;  // the stored elements beyond those opened, saved after them
     bool watchingScreens_ = false;
     // Every display connected since the widgets were loaded: a widget whose display goes away waits

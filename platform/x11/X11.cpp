@@ -128,6 +128,17 @@ QVector<std::uint32_t> property32(xcb_window_t window, xcb_atom_t property) {
     return values;
 }
 
+QRect windowRect(xcb_window_t window) {
+    xcb_connection_t* c = connection();
+    if (!c || window == XCB_NONE) return {};
+    const auto geometryCookie = xcb_get_geometry(c, window);
+    const auto originCookie = xcb_translate_coordinates(c, window, rootWindow(), 0, 0);
+    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, geometryCookie, nullptr));
+    Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(c, originCookie, nullptr));
+    if (!geometry || !origin) return {};
+    return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+}
+
 bool compositorRunning() {
     xcb_connection_t* c = connection();
     if (!c) return false;

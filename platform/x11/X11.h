@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include <QByteArray>
+#include <QRect>
 #include <QVector>
 #include <cstdint>
 #include <cstdlib>
@@ -60,6 +61,10 @@ bool pointerButtonDown();
 // Whether a compositing manager runs: someone owns the _NET_WM_CM_S0 selection (the screen whose
 // root rootWindow() gives). Without one, a translucent window's clear pixels show black.
 bool compositorRunning();
+
+// Where the server has `window`, in root pixels, as of this request (a round trip); empty when
+// it cannot say.
+QRect windowRect(xcb_window_t window);
 
 // A 32-bit-format property of a window (ATOM, CARDINAL or WINDOW lists); empty when absent.
 QVector<std::uint32_t> property32(xcb_window_t window, xcb_atom_t property);

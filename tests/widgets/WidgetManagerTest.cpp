@@ -18,8 +18,10 @@
 #include <QJsonDocument>
 #include <QMenu>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace kb;
@@ -90,6 +92,91 @@ TEST_F(ManagerTest, BadElementIsSkippedAndKeptUntilTheNextChange) {
     EXPECT_EQ(defaults.store().stringValue("widgets.v2"), text);  // load never writes
     manager.remove(manager.controllers()[0].get());
     EXPECT_EQ(stored().size(), 0);
+}
+
+// What cannot be read of the stored list goes aside with the first change, and only that: the
+// records that did not decode, as they were stored, or the whole value when it is no list. The
+// change is saved whatever room the copy would need.
+TEST_F(ManagerTest, OnlyWhatCannotBeReadOfTheStoredListIsKeptAside) {
+    auto record = [](int i, const char* kind = "cpu") {
+        return QJsonObject{{"id", uuidText(QUuid::createUuid())}, {"kind", kind}, {"skin", "glass"},
+                           {"scale", "small"}, {"origin", QJsonArray{i % 600, i % 600}}};
+    };
+    auto text = [](const QJsonArray& a) { return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact)); };
+    const QJsonObject teapot = record(1, "teapot");
+    const QJsonObject nowhere{{"kind", "clock"}, {"origin", "here"}};
+    const QString megabyte(1 << 20, 'x');
+    QJsonObject later = record(2);  // a record of a later version, as it would open
+    later["later"] = megabyte;
+    QJsonObject bigTeapot = teapot;
+    bigTeapot["later"] = megabyte;
+
+    struct Case {
+        const char* name;
+        QJsonArray list;    // stored as its text, unless `stored` is given
+        QJsonValue stored;
+        qsizetype restAt;   // the elements of `list` from here on are written back as stored
+        QJsonValue aside;   // the entry kept aside; none when null
+        bool fileFull;      // the file has room for the change, not for a copy beside it
+    };
+    QJsonArray few{record(0), teapot, record(1), 42, nowhere};
+    QJsonArray huge;  // 17 MB: a copy of the whole list would not fit beside it
+    for (int i = 0; i < kMaxDesktopWidgets; ++i) {
+        if (i == 3) huge.append(teapot);
+        if (i == 150) huge.append(nowhere);
+        huge.append(record(i));
+    }
+    for (int i = 0; i < 17; ++i) huge.append(later);
+    huge.append(teapot);  // not opened: written back in place
+    const QJsonValue notJson = QString("[{\"kind\":");
+    const QJsonValue noList = text(QJsonArray{record(0)}).mid(1).chopped(1);
+    const Case cases[] = {
+        {"a few bad records", few, {}, few.size(), text({teapot, 42, nowhere}), false},
+        {"a 17 MB list with bad records", huge, {}, kMaxDesktopWidgets + 2, text({teapot, nowhere}), false},
+        {"bad records with no room for their copy", QJsonArray{record(0), bigTeapot, record(1)}, {}, 3, {}, true},
+        {"text that is not JSON", {}, notJson, 0, notJson, false},
+        {"text that is no list", {}, noList, 0, noList, false},
+    };
+    UserDefaults& d = defaults.store();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        d.remove(WidgetManager::unreadableKey);
+        d.remove("padding");
+        ASSERT_TRUE(d.set(WidgetManager::storageKey, c.stored.isNull() ? QJsonValue(text(c.list)) : c.stored));
+        if (c.fileFull) {
+            ASSERT_TRUE(d.set("padding", QString()));
+            ASSERT_TRUE(d.set("padding", QString(d.room() - 20, 'x')));  // less than the copy's key takes
+        }
+        const qint64 before = test::fileBytes(d.filePath())->size();
+        QSignalSpy unsaved(&d, &UserDefaults::writeFailed);
+        auto manager = std::make_unique<WidgetManager>();
+        manager->load();
+        EXPECT_TRUE(manager->storedListUnreadable());
+        std::vector<QString> ids;
+        for (const auto& controller : manager->controllers()) ids.push_back(uuidText(controller->config().id));
+        testing::internal::CaptureStderr();
+        ASSERT_NE(manager->add(WidgetKind::memory, Skin::paper), nullptr);
+        manager->remove(manager->controllers().back().get());  // a second change keeps nothing more
+        const std::string said = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(unsaved.count(), 0);
+        const UserDefaults next(d.filePath());
+        const QJsonArray saved = QJsonDocument::fromJson(next.stringValue(WidgetManager::storageKey)->toUtf8()).array();
+        const qsizetype opened = qsizetype(ids.size());
+        ASSERT_EQ(saved.size(), opened + std::max<qsizetype>(0, c.list.size() - c.restAt));
+        for (qsizetype i = 0; i < opened; ++i) EXPECT_EQ(saved[i].toObject().value("id").toString(), ids[size_t(i)]) << i;
+        for (qsizetype i = c.restAt; i < c.list.size(); ++i) ASSERT_EQ(saved[opened + i - c.restAt], c.list[i]) << i;
+        EXPECT_EQ(next.value(WidgetManager::unreadableKey),
+                  c.aside.isNull() ? QJsonValue(QJsonValue::Undefined) : QJsonValue(QJsonArray{c.aside}));
+        // The records kept aside left the list: the file does not double.
+        EXPECT_LT(test::fileBytes(d.filePath())->size(), before * 3 / 2 + 1000);
+        // Said once, as the copy is given up.
+        size_t lines = 0;
+        for (size_t at = said.find("kestrelboard:"); at != std::string::npos; at = said.find("kestrelboard:", at + 1)) ++lines;
+        EXPECT_EQ(lines, c.fileFull ? 1u : 0u) << said;
+        EXPECT_EQ(said.find("no room to keep") != std::string::npos, c.fileFull) << said;
+        manager.reset();
+    }
 }
 
 // A list made by hand opens as one full desktop; the rest stays in the file as it was stored

@@ -15,6 +15,7 @@
 #include "main/window/ThemesTab.h"
 #include "tests/support/KeptPictures.h"
 #include "tests/support/TestSupport.h"
+#include "tests/x11/X11TestSupport.h"
 #include "tests/x11/TwoMonitors.h"
 
 #include <QComboBox>
@@ -85,7 +86,7 @@ TEST(MainWindowX11, QuickMenuOpensThemesAndACardAppliesItsPreset) {
     EXPECT_EQ(wallpapers[0].first, Skin::midnight);
     EXPECT_TRUE(QTest::qWaitFor([&] { return card->active(); }, 2000)) << "the card turns active";
     EXPECT_EQ(card->applyButton()->look().isEmpty(), false);
-    QTest::qWait(300);
+    EXPECT_TRUE(test::screenCaughtUp({}));
     if (QScreen* screen = QGuiApplication::primaryScreen())
         test::keep(screen->grabWindow(0).toImage(), QStringLiteral("x11-desktop-after-apply.png"));
 

@@ -13,8 +13,6 @@
 #include "tests/support/TestSupport.h"
 #include "tests/x11/X11TestSupport.h"
 
-#include <xcb/shape.h>
-
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -37,35 +35,12 @@ using kb::test::hasState;
 using kb::test::idOf;
 using kb::test::stackIndex;
 
-// The screen once it has settled (the server and the compositor paint; a loaded machine is
-// slow, and may leave a window's update pending for a moment): three grabs in a row alike, or
-// the last after a few seconds.
-QImage settledScreen() {
-    const auto once = [] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32); };
-    QTest::qWait(400);
-    QImage last = once();
-    int alike = 0;
-    for (int i = 0; i < 30 && alike < 2; ++i) {
-        QTest::qWait(150);
-        QImage now = once();
-        alike = now == last ? alike + 1 : 0;
-        last = std::move(now);
-    }
-    return last;
-}
-
-// The window's bounding shape as the X server holds it.
-QRegion boundingShape(QWidget* w) {
-    xcb_connection_t* c = x11::connection();
-    QRegion region;
-    xcb_shape_get_rectangles_reply_t* reply =
-        xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, idOf(w), XCB_SHAPE_SK_BOUNDING), nullptr);
-    if (!reply) return region;
-    const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(reply);
-    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply); ++i)
-        region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
-    free(reply);
-    return region;
+// The screen once `window` has its last picture up and the window manager and the compositor
+// have caught up with it and with the `hidden` windows going.
+QImage screenShowing(SceneWindow& window, const QList<QWidget*>& hidden = {}) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.picturesShown() == window.picturesPresented(); }, 10000));
+    EXPECT_TRUE(test::screenCaughtUp({&window}, hidden));
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // A pixel of the window as the X server holds it (premultiplied ARGB32, 0 when unreadable).
@@ -154,7 +129,10 @@ TEST_F(SceneX11, DecorationLiesBelowTheWidgetsAndLetsClicksThrough) {
     const QPoint mark = (frame.topLeft() + QPointF(-5, 0)).toPoint();
     EXPECT_TRUE(window->shownByServer()) << "the server keeps the decoration's pixels";
     EXPECT_GE(qAlpha(serverPixel(window, mark - window->geometry().topLeft())), 64) << "an ornament pixel";
-    QTest::qWait(200);
+    // Click-through is set once the window is mapped, and reaches the window manager's frame after.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return test::shapeOf(idOf(window), XCB_SHAPE_SK_INPUT).isEmpty() && test::frameTakesInputAsWindow(idOf(window));
+    }));
     QProcess::execute("xdotool", {"mousemove", QString::number(mark.x()), QString::number(mark.y()), "click", "1"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return desktop.clicks == 1; }, 2000));
 
@@ -208,8 +186,7 @@ TEST_F(SceneX11, TheDecorationEndsBelowEveryWidgetAfterEachFreshMap) {
     expectBelow("ornaments switched off and on");
 
     addDesk(Skin::glass);
-    QTest::qWait(200);
-    EXPECT_FALSE(scene.windows()[0]->isVisible()) << "glass draws no ornament";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !scene.windows()[0]->isVisible(); })) << "glass draws no ornament";
     addDesk(Skin::field);
     expectBelow("a theme applied after glass");
     manager.hooks.refreshScene = nullptr;
@@ -244,8 +221,8 @@ TEST_F(SceneX11, WithoutACompositorOnlyTheOrnamentsPixelsAreWindow) {
     const std::vector<ornament::Item> items = {{WidgetKind::cpu, QRectF(400, 300, 170, 170)}};
     window.present(Skin::field, items, QRect(0, 0, 1920, 1080), /*composited=*/false);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !boundingShape(&window).isEmpty(); }));
-    const QRegion shape = boundingShape(&window).translated(window.geometry().topLeft());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !test::shapeOf(idOf(&window)).isEmpty(); }));
+    const QRegion shape = test::shapeOf(idOf(&window)).translated(window.geometry().topLeft());
     EXPECT_TRUE(shape.contains(QPoint(395, 300))) << "the crop mark";
     EXPECT_FALSE(shape.contains(QPoint(10, 10))) << "the open desktop is no part of the window";
     EXPECT_FALSE(shape.contains(QPoint(485, 385))) << "nor is the widget's middle";
@@ -281,7 +258,7 @@ TEST_F(SceneX11, ANewOrnamentLeavesNothingOfTheOldOnTheScreen) {
         int index = 0;
         for (const Step& step : steps) {
             window.present(step.skin, step.items, screen, composited);
-            const QImage shown = settledScreen();
+            const QImage shown = screenShowing(window);
             const auto same = std::find_if(steps, steps + index, [&](const Step& earlier) {
                 return earlier.skin == step.skin && earlier.items == step.items;
             });
@@ -292,7 +269,9 @@ TEST_F(SceneX11, ANewOrnamentLeavesNothingOfTheOldOnTheScreen) {
                 window.hide();
                 SceneWindow other;
                 other.present(step.skin, step.items, screen, composited);
-                fresh = settledScreen();
+                fresh = screenShowing(other, {&window});
+                other.hide();
+                EXPECT_TRUE(test::screenCaughtUp({}, {&other}));
             }
             const QString name = QStringLiteral("scene-step-%1-%2").arg(composited ? "composited" : "shaped").arg(index++);
             long long differing = 0;
@@ -324,18 +303,19 @@ TEST_F(SceneX11, ANewWidgetSetInOneTurnLeavesTheDecorationShowingIt) {
         {{WidgetKind::cpu, {300, 400}}, {WidgetKind::memory, {500, 400}}, {WidgetKind::disk, {700, 400}}},
     };
     AppSettings::shared().setDefaultSkin(Skin::paper);
+    SceneController& scene = SceneController::shared();
     int index = 0;
     for (const Set& set : sets) {
+        const int presented = scene.windows().empty() ? 0 : scene.windows()[0]->picturesPresented();
         manager.removeAll();
         std::vector<WidgetController*> added;
         for (const auto& [kind, centre] : set) added.push_back(manager.add(kind, Skin::paper, centre));
         for (WidgetController* w : added) ASSERT_TRUE(w && QTest::qWaitForWindowExposed(w->panel()));
-        QTest::qWait(200);
-        SceneController& scene = SceneController::shared();
-        ASSERT_EQ(scene.windows().size(), 1u);
+        // The refresh asked for in the turn has run: the same screens keep their window.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scene.windows().size() == 1 && scene.windows()[0]->picturesPresented() > presented; }))
+            << index;
         SceneWindow* window = scene.windows()[0].get();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << index;
-        const QImage shown = settledScreen();
+        const QImage shown = screenShowing(*window);
         // The widgets' own faces move on between the pictures: only what lies outside them counts.
         std::vector<QRect> panels;
         for (WidgetController* w : added) panels.push_back(w->panel()->geometry());
@@ -344,7 +324,9 @@ TEST_F(SceneX11, ANewWidgetSetInOneTurnLeavesTheDecorationShowingIt) {
         {
             SceneWindow other;
             other.present(scene.models()[0].skin, scene.models()[0].items, QGuiApplication::primaryScreen()->geometry(), true);
-            fresh = settledScreen();
+            fresh = screenShowing(other, {window});
+            other.hide();
+            EXPECT_TRUE(test::screenCaughtUp({}, {&other}));
         }
         long long differing = 0;
         for (int y = 0; y < shown.height(); ++y)
@@ -441,14 +423,18 @@ TEST_F(SceneX11, LiveDesktopsShowTheirOrnamentsAroundFiveWidgets) {
         // The clock's face moves on between the two pictures; the other faces stand still.
         for (const ornament::Item& item : items)
             if (item.kind != WidgetKind::clock) insides.push_back(item.frame.toRect().adjusted(21, 21, -21, -21));
-        // A loaded machine may show a face a while after its window is exposed: grab until the
-        // still faces look the same twice running, whatever the ornament's own motion does.
+        // Once the decoration and the widget windows are up, a loaded machine may still draw a
+        // face's data a while later: grab until the still faces look the same twice running,
+        // whatever the ornament's own motion does.
         const auto settledFaces = [&] {
             const auto grab = [] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); };
             const auto alike = [&](const QImage& a, const QImage& b) {
                 return std::all_of(insides.begin(), insides.end(), [&](const QRect& r) { return a.copy(r) == b.copy(r); });
             };
-            QTest::qWait(500);  // the compositor paints
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window->picturesShown() == window->picturesPresented(); }, 10000));
+            QList<QWidget*> up{window};
+            for (WidgetController* w : added) up.push_back(w->panel());
+            EXPECT_TRUE(test::screenCaughtUp(up));
             QImage last = grab();
             for (int i = 0, same = 0; i < 30 && same < 2; ++i) {
                 QTest::qWait(150);
@@ -531,18 +517,18 @@ TEST(SceneTwoScales, TheDecorationIsDrawnAtItsScreensScale) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return screenNamed("RIGHT"); }, 5000));
     ASSERT_EQ(screenNamed("RIGHT")->devicePixelRatio(), 2.0);
     ASSERT_EQ(screenNamed("LEFT")->devicePixelRatio(), 1.0);
-    // What the right screen shows, in its device pixels.
-    auto shown = [&] {
-        QScreen* right = screenNamed("RIGHT");
-        QTest::qWait(300);
-        QImage last, now = right->grabWindow(0).toImage();
-        for (int i = 0; i < 20 && now != last; ++i) {
-            QTest::qWait(150);
-            last = std::exchange(now, right->grabWindow(0).toImage());
+    // What the right screen shows, in its device pixels, once `windows` have their last pictures
+    // up and the screen has caught up with them.
+    auto shown = [&](const QList<SceneWindow*>& windows) {
+        QList<QWidget*> up;
+        for (SceneWindow* w : windows) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w->picturesShown() == w->picturesPresented(); }, 10000));
+            up.push_back(w);
         }
-        return now;
+        EXPECT_TRUE(test::screenCaughtUp(up));
+        return screenNamed("RIGHT")->grabWindow(0).toImage();
     };
-    const QImage bare = shown();
+    const QImage bare = shown({});
     // Paper's page around two widgets on the right screen (360 × 540 points).
     const std::vector<ornament::Item> items = {{WidgetKind::cpu, QRectF(40, 120, 130, 130)},
                                                {WidgetKind::memory, QRectF(190, 120, 130, 130)}};
@@ -561,12 +547,13 @@ TEST(SceneTwoScales, TheDecorationIsDrawnAtItsScreensScale) {
     {
         SceneWindow window;
         window.present(Skin::paper, items, screenNamed("RIGHT")->geometry(), true);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        const QImage first = shown();
+        const QImage first = shown({&window});
         window.present(Skin::paper, items, screenNamed("RIGHT")->geometry(), true);
-        expectAsRefreshed(first, shown(), QStringLiteral("scene-two-scales"));
+        expectAsRefreshed(first, shown({&window}), QStringLiteral("scene-two-scales"));
+        window.hide();
+        ASSERT_TRUE(test::screenCaughtUp({}, {&window}));
     }
-    ASSERT_EQ(shown(), bare);
+    ASSERT_EQ(shown({}), bare);
 
     // The same when the monitor of the other scale is plugged in while the program runs: the
     // controller makes its windows anew for it.
@@ -584,9 +571,14 @@ TEST(SceneTwoScales, TheDecorationIsDrawnAtItsScreensScale) {
     ASSERT_EQ(screenNamed("RIGHT")->devicePixelRatio(), 2.0);
     scene.refresh();
     ASSERT_EQ(scene.windows().size(), 2u);
-    const QImage plugged = shown();
+    const auto sceneWindows = [&] {
+        QList<SceneWindow*> windows;
+        for (const auto& w : scene.windows()) windows.push_back(w.get());
+        return windows;
+    };
+    const QImage plugged = shown(sceneWindows());
     scene.refresh();
-    expectAsRefreshed(plugged, shown(), QStringLiteral("scene-two-scales-plugged"));
+    expectAsRefreshed(plugged, shown(sceneWindows()), QStringLiteral("scene-two-scales-plugged"));
 }
 
 TEST_F(SceneX11, OnMonitorsOfTwoScales) {

@@ -11,6 +11,7 @@
 #include "main/widgets/WidgetController.h"
 #include "main/widgets/WidgetManager.h"
 #include "main/widgets/WidgetPanel.h"
+#include "platform/ScreenCoordinates.h"
 #include "tests/support/KeptPictures.h"
 #include "tests/support/TestSupport.h"
 #include "tests/x11/X11TestSupport.h"
@@ -49,6 +50,11 @@ struct SettingsPanelX11 : ::testing::Test {
     }
     QString stored() { return defaults.store().stringValue("widgets.v2").value_or(QString()); }
     static bool shown(WidgetController* c) { return c && QTest::qWaitForWindowExposed(c->panel()); }
+    // The widget's window stands where the widget put it, as the X server has it (the window
+    // manager may first place a new window elsewhere, and the widget moves it back).
+    static bool inPlace(WidgetController* c) {
+        return test::standsAt(c->panel(), ScreenCoordinates::toQt(c->panel()->frameRect()).toRect());
+    }
 };
 
 }  // namespace
@@ -114,7 +120,7 @@ TEST_F(SettingsPanelX11, OpensFromTheContextMenuAndChangesTheWidget) {
         << panel->x() << " beside a widget window ending at " << c->panel()->geometry().right() << ", gap " << gap;
 
     // What the screen shows: the panel in the interface's window colour.
-    QTest::qWait(300);
+    ASSERT_TRUE(kb::test::screenCaughtUp({panel, c->panel()}));
     const QRect frame = panel->frameGeometry();
     const QImage shot = panel->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
     const QColor corner = shot.pixelColor(4, shot.height() / 2);
@@ -149,7 +155,7 @@ TEST_F(SettingsPanelX11, StaysOnTheScreenBesideAWidgetAtItsEdge) {
         SCOPED_TRACE(k.name);
         manager.removeAll();
         WidgetController* c = manager.add(WidgetKind::countdown, Skin::glass, k.origin);
-        ASSERT_TRUE(shown(c));
+        ASSERT_TRUE(shown(c) && inPlace(c));
         c->showSettings();
         ASSERT_TRUE(QTest::qWaitFor([] { return openPanel() != nullptr; }, 3000));
         WidgetSettingsView* panel = openPanel();
@@ -168,16 +174,16 @@ TEST_F(SettingsPanelX11, StaysOnTheScreenBesideAWidgetAtItsEdge) {
             EXPECT_EQ(panel->pos(), opened) << title.toStdString();
         }
         c->setScale(WidgetScale::double_);
-        QTest::qWait(50);
+        ASSERT_TRUE(inPlace(c));
         EXPECT_TRUE(inside());
         c->setScale(WidgetScale::small);
-        QTest::qWait(50);
+        ASSERT_TRUE(inPlace(c));
         EXPECT_TRUE(inside());
         if (k.origin.x() > 1700) {
-            EXPECT_LT(panel->frameGeometry().right(), c->panel()->geometry().right());
+            EXPECT_LT(panel->frameGeometry().right(), ScreenCoordinates::toQt(c->panel()->frameRect()).right());
         }
         panel->close();
-        QTest::qWait(20);
+        ASSERT_TRUE(QTest::qWaitFor([] { return openPanel() == nullptr; }, 3000));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "main/widgets/WidgetController.h"
 #include "main/widgets/WidgetManager.h"
 #include "main/widgets/WidgetPanel.h"
+#include "platform/ScreenCoordinates.h"
 #include "platform/x11/X11.h"
 #include "tests/support/TestSupport.h"
 #include "tests/x11/X11TestSupport.h"
@@ -64,10 +65,11 @@ struct WidgetWindows : ::testing::Test {
         AppSettings::shared().reload();
         AppSettings::shared().setClickToOpen(false);  // a click on a body must not start applications here
     }
+    // Up where the widget put it, with its states and input shape: ready for the pointer.
     static bool shown(WidgetController* c) {
         return c && QTest::qWaitForWindowExposed(c->panel()) && QTest::qWaitFor([&] {
                    return hasState(c->panel(), x11::atoms().netWmStateSkipTaskbar);
-               });
+               }) && test::standsAt(c->panel(), ScreenCoordinates::toQt(c->panel()->frameRect()).toRect());
     }
 };
 
@@ -112,7 +114,6 @@ TEST_F(WidgetWindows, DragMovesTheWidgetAndTheListSurvivesARestart) {
         manager.load();
         WidgetController* c = manager.add(WidgetKind::memory, Skin::glass, QPointF(800, 500));
         ASSERT_TRUE(shown(c));
-        QTest::qWait(200);
         const QPointF start = c->config().origin;
         id = c->config().id;
         const QRectF body = WidgetGeometry::bodyRectInPanel(c->config().size());
@@ -160,7 +161,6 @@ TEST_F(WidgetWindows, MovesByOthersAreUndoneAndNeverSaved) {
     manager.load();
     WidgetController* c = manager.add(WidgetKind::memory, Skin::glass, QPointF(800, 120));
     ASSERT_TRUE(shown(c));
-    QTest::qWait(200);
     const auto stored = [&] { return defaults.store().stringValue("widgets.v2").value_or(QString()); };
     auto settledAt = [&](const QPointF& place, const QString& saved) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return c->widgetFrame().topLeft() == place; }, 3000))
@@ -229,7 +229,7 @@ TEST_F(WidgetWindows, ClickOnATransparentMarginReachesTheWindowBelow) {
     below.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&below));
     EXPECT_TRUE(QTest::qWaitFor([&] { return stackIndex(c->panel()) > stackIndex(&below); }));
-    QTest::qWait(200);
+    ASSERT_TRUE(test::screenCaughtUp({c->panel(), &below}));
 
     const QSizeF panel = WidgetGeometry::panelSize(c->config().size());
     // The left margin, then the body: only the margin's click reaches the window below.
@@ -263,7 +263,7 @@ TEST_F(WidgetWindows, EditToolbarShowsOnHoverAndRemovesTheWidget) {
     WidgetController* c = manager.add(WidgetKind::cpu, Skin::glass, QPointF(900, 400));
     ASSERT_TRUE(shown(c));
     manager.setEditing(true);
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasState(c->panel(), x11::atoms().netWmStateAbove); }));  // raised to edit
     const QRectF body = WidgetGeometry::bodyRectInPanel(c->config().size());
     xdotool(QStringList{"mousemove"} + at(c->panel()->mapToGlobal(body.center().toPoint())));
     ASSERT_TRUE(QTest::qWaitFor([&] { return c->toolbarShown() && c->toolbarOpacity() == 1.0; }, 3000));

@@ -17,7 +17,10 @@ namespace {
 using kb::test::ClickCounter;
 using kb::test::hasState;
 using kb::test::idOf;
+using kb::test::screenCaughtUp;
+using kb::test::shapeOf;
 using kb::test::stackIndex;
+using kb::test::frameTakesInputAsWindow;
 using kb::test::xdotool;
 
 }  // namespace
@@ -39,7 +42,7 @@ TEST(WindowLevels, StatesFollowTheLevelAndSurviveHideShow) {
 
     // A hide/show after a level change re-creates the native window: the states come back.
     w.hide();
-    QTest::qWait(50);
+    ASSERT_TRUE(screenCaughtUp({}, {&w}));  // withdrawn, so the show maps it afresh
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     EXPECT_TRUE(QTest::qWaitFor([&] {
@@ -96,18 +99,31 @@ TEST(WindowLevels, StackingFromTheWindowManagersList) {
 struct ClickScene {
     ClickCounter below;
     ClickCounter overlay;
-    explicit ClickScene(bool clickThrough, const QRegion& inputRegion = {}) {
+    explicit ClickScene(bool passClicks, const QRegion& inputRegion = {}) {
         below.setWindowFlags(Qt::FramelessWindowHint);
         below.setGeometry(100, 100, 300, 300);
         below.show();
         belowExposed = QTest::qWaitForWindowExposed(&below);
         overlay.setGeometry(100, 100, 300, 300);
-        wl::prepare(&overlay, WindowLevel::floating, clickThrough);
+        wl::prepare(&overlay, WindowLevel::floating, passClicks);
         if (!inputRegion.isEmpty()) wl::setInputRegion(&overlay, inputRegion);
         overlay.show();
+        input = inputRegion;
+        clickThrough = passClicks;
     }
     bool belowExposed = false;
-    bool ready() { return belowExposed && QTest::qWaitForWindowExposed(&overlay); }
+    // Both windows up and framed as they are, the overlay above, and its input shape on the server
+    // and on its frame (set once it is mapped): a click now goes where the shapes say.
+    bool ready() {
+        if (!belowExposed || !QTest::qWaitForWindowExposed(&overlay) || !screenCaughtUp({&below, &overlay})) return false;
+        return QTest::qWaitFor([&] {
+            return stackIndex(below) < stackIndex(overlay) && shapeOf(idOf(overlay), XCB_SHAPE_SK_INPUT) == wantedInput() &&
+                   frameTakesInputAsWindow(idOf(overlay));
+        });
+    }
+    QRegion input;
+    bool clickThrough = false;
+    QRegion wantedInput() const { return clickThrough ? QRegion() : input.isEmpty() ? QRegion(overlay.rect()) : input; }
     void clickAt(QPoint local) {
         const QPoint p = overlay.mapToGlobal(local);
         xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
@@ -117,7 +133,6 @@ struct ClickScene {
 TEST(WindowLevels, ClickThroughWindowLetsClicksReachTheWindowBelow) {
     ClickScene scene(/*clickThrough=*/true);
     ASSERT_TRUE(scene.ready());
-    QTest::qWait(200);
     scene.clickAt({150, 150});
     EXPECT_TRUE(QTest::qWaitFor([&] { return scene.below.clicks == 1; }, 2000));
     EXPECT_EQ(scene.overlay.clicks, 0);
@@ -126,7 +141,6 @@ TEST(WindowLevels, ClickThroughWindowLetsClicksReachTheWindowBelow) {
 TEST(WindowLevels, InputRegionTakesClicksOnlyInside) {
     ClickScene scene(/*clickThrough=*/false, QRegion(0, 0, 100, 100));
     ASSERT_TRUE(scene.ready());
-    QTest::qWait(200);
     scene.clickAt({50, 50});
     EXPECT_TRUE(QTest::qWaitFor([&] { return scene.overlay.clicks == 1; }, 2000));
     scene.clickAt({150, 150});

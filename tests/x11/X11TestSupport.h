@@ -1,19 +1,28 @@
 #pragma once
-// What the window tests read of the X server and do to it: a window's id, its EWMH states and
-// place in the stacking order, the real pointer driven by xdotool, the program under test.
+// What the window tests read of the X server and do to it: a window's id, its EWMH states, shapes
+// and place in the stacking order, the wait for the screen to catch up, the real pointer driven by
+// xdotool, the program under test.
 #include "platform/x11/X11.h"
+
+#include <xcb/shape.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
+#include <QList>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegion>
+#include <QScreen>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -101,6 +110,79 @@ inline QImage serverPixels(xcb_window_t window, QSize size) {
         out = QImage();
     std::free(reply);
     return out;
+}
+
+// The window `window` hangs in right under the root: the window manager's frame, or itself.
+inline xcb_window_t topLevelOf(xcb_window_t window) {
+    xcb_connection_t* c = x11::connection();
+    for (;;) {
+        x11::Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+        if (!tree || tree->parent == XCB_NONE || tree->parent == tree->root) return window;
+        window = tree->parent;
+    }
+}
+
+// A window's shape of `kind` as the server holds it (its whole rectangle when unshaped), moved by `offset`.
+inline QRegion shapeOf(xcb_window_t window, xcb_shape_sk_t kind = XCB_SHAPE_SK_BOUNDING, QPoint offset = {}) {
+    xcb_connection_t* c = x11::connection();
+    QRegion region;
+    x11::Reply<xcb_shape_get_rectangles_reply_t> r(
+        xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, window, kind), nullptr));
+    if (!r) return region;
+    const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(r.get());
+    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(r.get()); ++i)
+        region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height).translated(offset);
+    return region;
+}
+
+// Whether the window manager's frame around `window` has the window's shape of `kind` (a shape
+// set on the window reaches the frame later); true for a window without a frame.
+inline bool frameShapedAsWindow(xcb_window_t window, xcb_shape_sk_t kind) {
+    const xcb_window_t frame = topLevelOf(window);
+    if (frame == window) return true;
+    const QPoint offset = x11::windowRect(window).topLeft() - x11::windowRect(frame).topLeft();
+    return shapeOf(frame, kind) == shapeOf(window, kind, offset);
+}
+// Whether the frame takes the pointer where the window does (an input shape set after mapping).
+inline bool frameTakesInputAsWindow(xcb_window_t window) { return frameShapedAsWindow(window, XCB_SHAPE_SK_INPUT); }
+
+// Waits until `w` stands at `place` (Qt coordinates) as the X server has it, and its frame takes
+// the pointer where it does: the window manager may first put a new window elsewhere, and a
+// window's input shape reaches the frame after it. False after 5 s.
+inline bool standsAt(QWidget* w, const QRect& place) {
+    return QTest::qWaitFor([&] { return x11::windowRect(idOf(w)) == place && frameTakesInputAsWindow(idOf(w)); }, 5000);
+}
+
+// Waits until the screen shows what the X server holds now: the window manager has framed each
+// of `shown` as it stands (the frame's outline is the window's) and let go of each of `hidden`
+// and of those of `shown` that are hidden, and then the compositor has painted a mark put up and
+// taken down after that. False after 10 s.
+inline bool screenCaughtUp(const QList<QWidget*>& shown, const QList<QWidget*>& hidden = {}) {
+    xcb_connection_t* c = x11::connection();
+    const xcb_window_t root = x11::rootWindow();
+    const auto letGo = [&](QWidget* w) { return !w->windowHandle() || topLevelOf(idOf(w)) == idOf(w); };
+    const auto framedAsItIs = [&](QWidget* w) {
+        return w->isVisible() ? frameShapedAsWindow(idOf(w), XCB_SHAPE_SK_BOUNDING) : letGo(w);
+    };
+    if (!QTest::qWaitFor([&] {
+            return std::all_of(shown.begin(), shown.end(), framedAsItIs) && std::all_of(hidden.begin(), hidden.end(), letGo);
+        }, 10000))
+        return false;
+    // The compositor answers events in their order and paints once it has answered those waiting:
+    // a mark that shows was painted with everything before it.
+    const xcb_window_t mark = xcb_generate_id(c);
+    const std::uint32_t values[] = {0xff00ffu, 1};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, mark, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_map_window(c, mark);
+    xcb_flush(c);
+    const auto markShows = [] {
+        return (QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 1, 1).toImage().pixel(0, 0) & 0xffffffu) == 0xff00ffu;
+    };
+    const bool painted = QTest::qWaitFor(markShows, 10000);
+    xcb_destroy_window(c, mark);
+    xcb_flush(c);
+    return QTest::qWaitFor([&] { return !markShows(); }, 10000) && painted;
 }
 
 // Runs xdotool (pointer moves and clicks through the X server, as a user's).
