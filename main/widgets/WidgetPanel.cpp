@@ -78,14 +78,19 @@ void WidgetPanel::resizeEvent(QResizeEvent* event) {
 // pixel size as its size in points. The window is put back on the screen it lies on at the size
 // the panel gave it; a window system that keeps refusing is left alone after a few tries.
 void WidgetPanel::keepPlacedSize() {
-    QWindow* w = windowHandle();
-    if (!w || resizeTries_ >= restoreTries) return;
-    QScreen* on = QGuiApplication::screenAt(placed_.center());
-    const bool wrongScreen = on && w->screen() != on;
-    if (!wrongScreen && size() == placed_.size()) return;
+    if (!windowHandle() || resizeTries_ >= restoreTries) return;
+    if (!moveToScreenOfPlace() && size() == placed_.size()) return;
     ++resizeTries_;
-    if (wrongScreen) w->setScreen(on);  // a sibling on the same X screen: the window is not made again
     setGeometry(placed_);
+}
+
+// Sized by the scale of the screen the window is placed on, not of the one Qt last saw it on.
+bool WidgetPanel::moveToScreenOfPlace() {
+    QWindow* w = windowHandle();
+    QScreen* on = QGuiApplication::screenAt(placed_.center());
+    if (!w || !on || w->screen() == on) return false;
+    w->setScreen(on);  // a sibling on the same X screen: the window is not made again
+    return true;
 }
 
 void WidgetPanel::setFrameRect(const QRectF& frame) {
@@ -95,11 +100,7 @@ void WidgetPanel::setFrameRect(const QRectF& frame) {
                   std::max(1, saturatingRound<int>(qt.width())), std::max(1, saturatingRound<int>(qt.height())));
     placed_ = r;
     restores_ = resizeTries_ = 0;
-    if (QWindow* w = windowHandle()) {
-        // Sized by the scale of the screen it goes to, not of the one Qt last saw it on.
-        QScreen* target = QGuiApplication::screenAt(r.center());
-        if (target && w->screen() != target) w->setScreen(target);
-    }
+    moveToScreenOfPlace();
     setGeometry(r);
     host_->setGeometry(0, 0, r.width(), r.height());
 }

@@ -91,6 +91,7 @@ private:
     void movesSettled();
     void reshape(const QImage& picture);
     void keepPlacedSize();
+    bool moveToScreenOfPlace();  // true when the window was on another screen
 
     FirstMouseHostingView* host_;
     QWindow* watched_ = nullptr;
