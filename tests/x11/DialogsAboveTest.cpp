@@ -142,9 +142,13 @@ TEST_F(DialogsAboveX11, AnAlertComesAboveOurLayersAndTakesTheClickOnItsButton) {
                 if (alert->frameGeometry().contains(beside)) ADD_FAILURE() << "the place beside lies under the alert";
                 click(beside);
                 xdotool({"windowraise", QString::number(test::idOf(besideWindow))});
-                keptAbove = QTest::qWaitFor([&] {
-                    return stackedAbove(alert, ours) && (!backdrop || stackedAbove(widget, {backdrop}));
-                }, 10000);
+                // The window manager and the program hand the focus and the top to each other for
+                // a moment: the order counts once it holds after the window manager has caught up.
+                const auto inOrder = [&] {
+                    return stackedAbove(alert, ours) && (!backdrop || stackedAbove(widget, {backdrop})) &&
+                           test::holdsInputFocus(alert);
+                };
+                keptAbove = QTest::qWaitFor([&] { return inOrder() && test::windowManagerCaughtUp() && inOrder(); }, 10000);
                 click(centreOf(button));
                 closedByClick = QTest::qWaitFor([&] { return !alert->isVisible(); }, 10000);
                 if (!closedByClick) alert->close();  // lets the test go on

@@ -185,6 +185,35 @@ inline bool screenCaughtUp(const QList<QWidget*>& shown, const QList<QWidget*>& 
     return QTest::qWaitFor([&] { return !markShows(); }, 10000) && painted;
 }
 
+// Waits until the window manager has handled what the X server sent it so far: a click, a raise
+// requested by another client. It answers a frame-extents request for a window of ours in the
+// order of its events. False after 10 s.
+inline bool windowManagerCaughtUp() {
+    xcb_connection_t* c = x11::connection();
+    if (!c) return false;
+    const char name[] = "_NET_REQUEST_FRAME_EXTENTS";
+    x11::Reply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr));
+    if (!atom) return false;
+    const xcb_window_t probe = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, x11::rootWindow(), 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    x11::sendRootMessage(probe, atom->atom, 0);
+    const bool answered =
+        QTest::qWaitFor([&] { return !x11::property32(probe, x11::atoms().netFrameExtents).isEmpty(); }, 10000);
+    xcb_destroy_window(c, probe);
+    xcb_flush(c);
+    return answered;
+}
+
+// Whether `w`'s window holds the X server's keyboard focus.
+inline bool holdsInputFocus(QWidget* w) {
+    xcb_connection_t* c = x11::connection();
+    if (!c || !w->windowHandle()) return false;
+    x11::Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return focus && focus->focus == idOf(w);
+}
+
 // Runs xdotool (pointer moves and clicks through the X server, as a user's).
 inline void xdotool(const QStringList& args) { QProcess::execute(QStringLiteral("xdotool"), args); }
 
