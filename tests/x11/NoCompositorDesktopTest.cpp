@@ -35,8 +35,7 @@ public:
         c_ = own.connection;
         root_ = own.root;
         if (!c_) return;
-        for (auto [name, atom] : {std::pair{"_NET_CLIENT_LIST", &clientList_}, std::pair{"_NET_WM_PID", &pid_},
-                                  std::pair{"_NET_SUPPORTING_WM_CHECK", &wmCheck_}}) {
+        for (auto [name, atom] : {std::pair{"_NET_CLIENT_LIST", &clientList_}, std::pair{"_NET_WM_PID", &pid_}}) {
             x11::Reply<xcb_intern_atom_reply_t> r(
                 xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, std::uint16_t(std::strlen(name)), name), nullptr));
             *atom = r ? r->atom : XCB_NONE;
@@ -46,7 +45,6 @@ public:
         if (c_) xcb_disconnect(c_);
     }
     bool connected() const { return c_ && !xcb_connection_has_error(c_); }
-    bool managed() { return !property(root_, wmCheck_).empty(); }
 
     std::vector<std::uint32_t> property(xcb_window_t w, xcb_atom_t atom) {
         std::vector<std::uint32_t> out;
@@ -106,7 +104,7 @@ public:
 private:
     xcb_connection_t* c_ = nullptr;
     xcb_window_t root_ = XCB_NONE;
-    xcb_atom_t clientList_ = XCB_NONE, pid_ = XCB_NONE, wmCheck_ = XCB_NONE;
+    xcb_atom_t clientList_ = XCB_NONE, pid_ = XCB_NONE;
 };
 
 }  // namespace
@@ -119,7 +117,7 @@ TEST(NoCompositorDesktop, WidgetWindowsAreShapedToWhatTheyDrawAndFollowTheCompos
     QProcess openbox;
     openbox.setProcessEnvironment(display.environment());
     openbox.start(QStringLiteral("openbox"), {});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server->managed(); }, 5000));
+    ASSERT_TRUE(test::windowManagerTakesWindows(display.display()));
     const std::uint32_t desktop = 0x3a6ea5;
     server->setRootColor(desktop);
 

@@ -458,7 +458,7 @@ TEST(WidgetDisplayMemory, WindowsTakeTheScaleOfTheScreenTheyEndOn) {
             openbox.terminate();
             openbox.waitForFinished(5000);
         });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return server.output("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window"); }, 5000));
+        ASSERT_TRUE(test::windowManagerTakesWindows(server.display()));
         const auto xrandrThere = [&](const QStringList& args) {
             QProcess p;
             p.setProcessEnvironment(server.environment());

@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace kb::test {
 
@@ -79,6 +80,31 @@ private:
     QString display_;
     QProcess xvfb_;
 };
+
+// Waits until the window manager just started on `display` frames the windows mapped there: it
+// announces itself before it takes new windows in, and a window mapped in that moment is never
+// shown. Each look maps a probe of its own; all go when the connection closes. False after 10 s.
+inline bool windowManagerTakesWindows(const QString& display) {
+    const x11::OwnConnection own = x11::connectOwn(display.toLocal8Bit().constData());
+    if (!own.connection) return false;
+    xcb_connection_t* c = own.connection;
+    std::vector<xcb_window_t> probes;
+    const bool framed = QTest::qWaitFor([&] {
+        for (xcb_window_t probe : probes) {
+            x11::Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, probe), nullptr));
+            if (tree && tree->parent != own.root) return true;
+        }
+        const xcb_window_t probe = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, own.root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_map_window(c, probe);
+        xcb_flush(c);
+        probes.push_back(probe);
+        return false;
+    }, 10000);
+    xcb_disconnect(c);
+    return framed;
+}
 
 inline xcb_window_t idOf(QWidget* w) { return static_cast<xcb_window_t>(w->windowHandle()->winId()); }
 inline xcb_window_t idOf(QWidget& w) { return idOf(&w); }
