@@ -388,7 +388,7 @@ TEST(SkinFaces, MotionOffStopsEveryComposedMotionButTheSonarTheCompassAndTheReco
             SCOPED_TRACE(nameOf(c) + (reduced ? " reduced" : " off"));
             setReduceMotion(reduced);
             ViewHost host;
-            Environment e;
+            view::Environment e;
             e.motionActive = reduced;
             host.setEnvironment(e);
             host.resize(kb::size(sizeClass(c.skin, c.kind)).toSize());

@@ -6,6 +6,7 @@
 #include "platform/x11/X11.h"
 #include "tests/support/TestSupport.h"
 #include "tests/x11/TwoMonitors.h"
+#include "tests/x11/X11TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,22 +25,14 @@
 namespace kb {
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+using test::atom;
+using x11::Reply;
 
 struct Installed {
     RootPixmapDesktopPicture backend;
     Installed() { DesktopPicture::setShared(&backend); }
     ~Installed() { DesktopPicture::setShared(nullptr); }
 };
-
-xcb_atom_t atom(const char* name) {
-    xcb_connection_t* c = x11::connection();
-    Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
-    return r ? r->atom : XCB_NONE;
-}
 
 xcb_pixmap_t rootPixmap(const char* property) {
     const QVector<uint32_t> value = x11::property32(x11::rootWindow(), atom(property));

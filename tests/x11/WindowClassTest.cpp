@@ -12,14 +12,9 @@
 #include <gtest/gtest.h>
 
 using kb::test::appBinary;
+using kb::test::atom;
 
 namespace {
-
-xcb_atom_t atom(const char* name) {
-    kb::x11::Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        kb::x11::connection(), xcb_intern_atom(kb::x11::connection(), 0, uint16_t(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : XCB_NONE;
-}
 
 QByteArray textProperty(xcb_window_t window, xcb_atom_t property) {
     xcb_connection_t* c = kb::x11::connection();

@@ -106,6 +106,15 @@ inline bool windowManagerTakesWindows(const QString& display) {
     return framed;
 }
 
+// The atom of `name` on Qt's connection (XCB_NONE without one).
+inline xcb_atom_t atom(const char* name) {
+    xcb_connection_t* c = x11::connection();
+    if (!c) return XCB_NONE;
+    x11::Reply<xcb_intern_atom_reply_t> r(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr));
+    return r ? r->atom : XCB_NONE;
+}
+
 inline xcb_window_t idOf(QWidget* w) { return static_cast<xcb_window_t>(w->windowHandle()->winId()); }
 inline xcb_window_t idOf(QWidget& w) { return idOf(&w); }
 
@@ -217,14 +226,12 @@ inline bool screenCaughtUp(const QList<QWidget*>& shown, const QList<QWidget*>& 
 inline bool windowManagerCaughtUp() {
     xcb_connection_t* c = x11::connection();
     if (!c) return false;
-    const char name[] = "_NET_REQUEST_FRAME_EXTENTS";
-    x11::Reply<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr));
-    if (!atom) return false;
+    const xcb_atom_t request = atom("_NET_REQUEST_FRAME_EXTENTS");
+    if (request == XCB_NONE) return false;
     const xcb_window_t probe = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, x11::rootWindow(), 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-    x11::sendRootMessage(probe, atom->atom, 0);
+    x11::sendRootMessage(probe, request, 0);
     const bool answered =
         QTest::qWaitFor([&] { return !x11::property32(probe, x11::atoms().netFrameExtents).isEmpty(); }, 10000);
     xcb_destroy_window(c, probe);
