@@ -5,6 +5,7 @@
 #include "main/core/AppSettings.h"
 #include "main/themes/DesktopSnapshots.h"
 #include "main/themes/ThemeStore.h"
+#include "main/wallpapers/WallpaperCache.h"
 #include "main/widgets/WidgetController.h"
 #include "main/widgets/WidgetManager.h"
 #include "main/window/Alerts.h"
@@ -17,6 +18,7 @@
 #include "platform/UserDefaults.h"
 #include "tests/support/KeptPictures.h"
 #include "tests/support/TestSupport.h"
+#include "tests/x11/X11TestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,6 +27,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace kb;
@@ -37,7 +40,8 @@ QJsonArray storedWidgets() {
     return QJsonDocument::fromJson(v.toString().toUtf8()).array();
 }
 
-// Presses on `from`, moves in steps to `to` and releases there, while the event loop runs.
+// Presses on `from`, moves in steps to `to` and releases there, while the event loop runs; true
+// once the program has taken the release, which after a drag comes back when the drop rule has run.
 bool dragWithPointer(QPoint from, QPoint to) {
     QStringList args{"mousemove", QString::number(from.x()), QString::number(from.y()), "sleep", "0.3", "mousedown", "1", "sleep", "0.3"};
     for (int i = 1; i <= 6; ++i) {
@@ -45,12 +49,20 @@ bool dragWithPointer(QPoint from, QPoint to) {
         args << "mousemove" << QString::number(p.x()) << QString::number(p.y()) << "sleep" << "0.15";
     }
     args << "mousemove" << QString::number(to.x()) << QString::number(to.y()) << "sleep" << "0.4" << "mouseup" << "1";
+    test::ReleaseCount releases;
     QProcess xdotool;
     xdotool.start("xdotool", args);
     if (!xdotool.waitForStarted()) return false;
     const bool done = QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 20000);
-    QTest::qWait(500);  // the drop rule runs as the drag ends
-    return done && xdotool.exitCode() == 0;
+    return done && xdotool.exitCode() == 0 && QTest::qWaitFor([&] { return releases.count() > 0; }, 5000);
+}
+
+// Whether the tile shows its picture: a skin's wallpaper or a file's thumbnail, made in the
+// background (a file that cannot be read has an empty one).
+bool showsPicture(WallpaperTile* tile) {
+    const WallpapersModel::Entry& entry = tile->entry();
+    if (entry.skin) return WallpaperStore::shared().contains(*entry.skin);
+    return CustomThumbnails::shared().image(entry.path).has_value();
 }
 
 struct BrowserWindow {
@@ -83,7 +95,10 @@ TEST(BrowserTabsX11, DraggingATileOntoTheDesktopAddsThatWidgetWhereReleased) {
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     window->move(40, 40);
-    QTest::qWait(300);
+    // The X server has the window where Qt has it, there: the tiles' places on the screen are known.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return window->frameGeometry().topLeft() == QPoint(40, 40) && x11::windowRect(test::idOf(window)) == window->geometry();
+    }, 5000)) << window->frameGeometry().x() << "," << window->frameGeometry().y();
     auto* tab = window->findChild<WidgetsTab*>();
     ASSERT_NE(tab, nullptr);
     QCoreApplication::processEvents();
@@ -146,11 +161,16 @@ TEST(BrowserTabsX11, SaveRenameExportDeleteAndImportADesktop) {
     ASSERT_EQ(store.themes().size(), 1u);
     EXPECT_EQ(store.themes()[0].name, "Paper desk");
     EXPECT_EQ(store.themes()[0].widgets.size(), 2u);
-    QTest::qWait(100);
+    (void)QTest::qWaitFor([&] { return list()->cards().size() == 1u; }, 3000);
     ASSERT_EQ(list()->cards().size(), 1u);
     EXPECT_EQ(list()->countText(), "1 saved desktop");
     EXPECT_TRUE(QTest::qWaitFor([] { return !DesktopSnapshots::shared().isWorking() && DesktopSnapshots::shared().queued().empty(); }, 30000));
-    QTest::qWait(200);
+    // The card's picture of the saved desktop and the wallpaper it stands on are there to draw.
+    const SavedTheme shown = list()->cards()[0]->theme();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return !DesktopSnapshots::shared().picture(DesktopSnapshots::savedKey(shown.id)).isNull() &&
+               WallpaperStore::shared().contains(MyThemesModel::previewSkin(shown));
+    }, 30000));
     test::keep(window->grab().toImage(), QStringLiteral("x11-mythemes.png"));
 
     const auto run = [&](const QString& item) {
@@ -158,22 +178,21 @@ TEST(BrowserTabsX11, SaveRenameExportDeleteAndImportADesktop) {
         MyThemesActions::fillMenu(menu, list()->cards()[0]->theme(), window, store);
         for (QAction* a : menu.actions())
             if (a->text() == item) a->trigger();
-        QTest::qWait(100);
     };
     typed = "  Paper studio ";
     run(QString::fromUtf8("Rename\u2026"));
     EXPECT_EQ(store.themes()[0].name, "Paper studio");
-    EXPECT_EQ(list()->cards()[0]->theme().name, "Paper studio");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list()->cards().empty() && list()->cards()[0]->theme().name == "Paper studio"; }, 3000));
     run(QString::fromUtf8("Export\u2026"));
-    EXPECT_TRUE(QFileInfo::exists(dir.filePath("desk.kestrelboard")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(dir.filePath("desk.kestrelboard")); }, 3000));
     const QUuid before = store.themes()[0].id;
     run(QString::fromUtf8("Delete\u2026"));
     EXPECT_TRUE(store.themes().empty());
-    EXPECT_TRUE(list()->showsEmptyState());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list()->showsEmptyState(); }, 3000));
     EXPECT_EQ(WidgetManager::shared().controllers().size(), 2u) << "the desktop's widgets stay";
 
     QTest::mouseClick(list()->importButton(), Qt::LeftButton);
-    QTest::qWait(100);
+    (void)QTest::qWaitFor([&] { return store.themes().size() == 1u && list()->cards().size() == 1u; }, 3000);
     ASSERT_EQ(store.themes().size(), 1u);
     EXPECT_EQ(store.themes()[0].name, "Paper studio");
     EXPECT_NE(store.themes()[0].id, before);
@@ -181,6 +200,8 @@ TEST(BrowserTabsX11, SaveRenameExportDeleteAndImportADesktop) {
     ASSERT_EQ(list()->cards().size(), 1u);
 
     // Applying it on the one screen replaces the widgets without a question (no wallpaper skin).
+    // The card made for the import is shown and laid out on a later turn.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list()->cards()[0]->applyButton()->visibleRegion().isEmpty(); }, 3000));
     WidgetManager::shared().removeAll();
     answer = -1;
     QTest::mouseClick(list()->cards()[0]->applyButton(), Qt::LeftButton);
@@ -198,6 +219,10 @@ TEST(BrowserTabsX11, WallpapersTabScreenshot) {
     auto* tab = window->findChild<WallpapersTab*>();
     ASSERT_NE(tab, nullptr);
     EXPECT_GE(tab->tiles().size(), 30u);
-    QTest::qWait(1500);  // the thumbnails arrive from the background
+    // The pictures of the tiles in sight come from the background.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const std::vector<WallpaperTile*> tiles = tab->tiles();
+        return std::all_of(tiles.begin(), tiles.end(), [](WallpaperTile* t) { return t->visibleRegion().isEmpty() || showsPicture(t); });
+    }, 30000));
     test::keep(window->grab().toImage(), QStringLiteral("x11-wallpapers-tab.png"));
 }

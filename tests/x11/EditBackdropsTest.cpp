@@ -114,8 +114,12 @@ TEST_F(EditBackdropsX11, BackdropsLieUnderTheWidgetsAndEveryWayOutEndsEditMode) 
     main = EditBackdrops::windows().front().get();
     const QRectF capsule = EditBackdropWindow::capsuleRect(main->size());
     const QRectF done = EditBackdropWindow::doneRect(main->size());
-    click(main->mapToGlobal(QPointF(capsule.left() + 30, capsule.center().y())).toPoint());
-    QTest::qWait(300);
+    {
+        test::ReleaseCount releases(main);
+        click(main->mapToGlobal(QPointF(capsule.left() + 30, capsule.center().y())).toPoint());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return releases.count() == 1; }, 2000)) << "the backdrop took no click";
+    }
+    QTest::qWait(300);  // room for the end of edit mode, which must not come
     EXPECT_TRUE(AppSettings::shared().editing());
     click(main->mapToGlobal(done.center()).toPoint());
     EXPECT_TRUE(left());
@@ -151,7 +155,7 @@ TEST_F(EditBackdropsX11, DocksStayOutOfTheBackdrop) {
     EXPECT_EQ(seen(dock.geometry().center()), Dock::colour);
     click(dock.geometry().center());
     EXPECT_TRUE(QTest::qWaitFor([&] { return dock.clicks == 1; }, 2000));
-    QTest::qWait(300);
+    QTest::qWait(300);  // room for the end of edit mode, which must not come
     EXPECT_TRUE(AppSettings::shared().editing());
 
     // A second dock, on the left edge, started while editing; the backdrop raised over it again.

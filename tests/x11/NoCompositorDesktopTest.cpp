@@ -184,14 +184,19 @@ TEST(NoCompositorDesktop, WidgetWindowsAreShapedToWhatTheyDrawAndFollowTheCompos
         return true;
     };
     EXPECT_TRUE(QTest::qWaitFor(shapedToBodies, 10000)) << "each window is its drawn pixels only";
-    QTest::qWait(500);
-    const QImage shot = server->screen();
-    ASSERT_FALSE(shot.isNull());
-    test::keep(shot, "no-compositor-glass-widgets.png");
     // Between two widgets, in both windows' margins, the desktop shows; no black anywhere in the row.
     const QRectF first = WidgetGeometry::panelFrame(widgets[0].origin, widgets[0].size());
     const int gapX = qRound(widgets[0].origin.x() + widgets[0].size().width() + 6);
     const int midY = qRound(1080 - (widgets[0].origin.y() + widgets[0].size().height() / 2));
+    // A shape set on a window reaches its frame a moment later, and the screen with it.
+    QImage shot;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        shot = server->screen();
+        return !shot.isNull() && (shot.pixel(gapX, midY) & 0xffffff) == desktop &&
+               (shot.pixel(qRound(first.x()) + 3, midY) & 0xffffff) == desktop;
+    }, 10000));
+    ASSERT_FALSE(shot.isNull());
+    test::keep(shot, "no-compositor-glass-widgets.png");
     EXPECT_EQ(shot.pixel(gapX, midY) & 0xffffff, desktop) << "between the first two widgets";
     EXPECT_EQ(shot.pixel(qRound(first.x()) + 3, midY) & 0xffffff, desktop) << "left of the first widget";
 

@@ -95,7 +95,9 @@ TEST(SettingsTabLive, LayerIntervalAndOrnamentsTakeEffect) {
     EXPECT_FALSE(AppSettings::shared().showScene());
     EXPECT_EQ(sceneCalls, QStringList{"0"});
 
-    QTest::qWait(200);  // the switch's slide
+    // The switch has slid to its new side, and the screen shows it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ornaments->property("kb.on") == false && !ornaments->animating(); }, 3000));
+    EXPECT_TRUE(test::screenCaughtUp({cpu->panel()}));
     if (QScreen* screen = QGuiApplication::primaryScreen()) test::keep(screen->grabWindow(0).toImage(), "settings_tab_x11.png");
 
     manager.removeAll();

@@ -130,7 +130,7 @@ TEST(WidgetDisplayMemory, UnpluggedDisplayHidesItsWidgetUntilItReturns) {
     EXPECT_EQ(right->config().origin, origin);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(right->panel()));
     // The window itself is back there too, whatever placement the window manager had in mind.
-    QTest::qWait(200);
+    EXPECT_TRUE(test::standsAt(right->panel(), ScreenCoordinates::toQt(right->panel()->frameRect()).toRect()));
     EXPECT_EQ(right->widgetFrame().topLeft(), origin);
     EXPECT_EQ(right->config().origin, origin);
 }
@@ -153,7 +153,8 @@ TEST(WidgetDisplayMemory, UnplugAndRestartKeepTheUsersPlace) {
         // every screen, and the window manager pulls it back towards the left one.
         WidgetController* c = manager.add(WidgetKind::memory, Skin::glass, QPointF(1780, 500));
         ASSERT_TRUE(c && QTest::qWaitForWindowExposed(c->panel()));
-        QTest::qWait(200);
+        // Its place is read once the window stands there, whatever the window manager did first.
+        ASSERT_TRUE(test::standsAt(c->panel(), ScreenCoordinates::toQt(c->panel()->frameRect()).toRect()));
         place = c->config().origin;
         saved = storedText(defaults);
 

@@ -34,7 +34,7 @@ using kb::test::xdotool;
 
 void clickAt(QPoint p, int button = 1) {
     xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())});
-    QTest::qWait(50);
+    EXPECT_TRUE(test::pointerAt(p));
     xdotool({"click", QString::number(button)});
 }
 
@@ -61,8 +61,7 @@ struct SettingsPanelX11 : ::testing::Test {
 
 TEST_F(SettingsPanelX11, OpensFromTheContextMenuAndChangesTheWidget) {
     WidgetController* c = manager.add(WidgetKind::clock, Skin::glass, QPointF(500, 600));
-    ASSERT_TRUE(shown(c));
-    QTest::qWait(200);
+    ASSERT_TRUE(shown(c) && inPlace(c));
     const QRectF body = WidgetGeometry::bodyRectInPanel(c->config().size());
     const QPoint inside = c->panel()->mapToGlobal(body.center().toPoint());
 
@@ -170,7 +169,7 @@ TEST_F(SettingsPanelX11, StaysOnTheScreenBesideAWidgetAtItsEdge) {
         const QPoint opened = panel->pos();
         for (const QString& title : {QStringLiteral("L"), QStringLiteral("Launch"), QStringLiteral("Launch day")}) {
             c->update([&](WidgetConfig& w) { w.countdownTitle = title; });
-            QTest::qWait(20);
+            QTest::qWait(20);  // room for a move of the panel, which must not come
             EXPECT_EQ(panel->pos(), opened) << title.toStdString();
         }
         c->setScale(WidgetScale::double_);

@@ -121,7 +121,7 @@ TEST_F(WidgetWindows, DragMovesTheWidgetAndTheListSurvivesARestart) {
         xdotool(QStringList{"mousemove"} + at(grab) + QStringList{"mousedown", "1"});
         for (int step = 1; step <= 6; ++step) {
             xdotool(QStringList{"mousemove"} + at(grab + QPoint(20 * step, 12 * step)));
-            QTest::qWait(30);
+            QTest::qWait(30);  // a hand's pace
         }
         xdotool({"mouseup", "1"});
         // y up: a move down the screen lowers y.
@@ -135,11 +135,13 @@ TEST_F(WidgetWindows, DragMovesTheWidgetAndTheListSurvivesARestart) {
         // With positions locked (and edit mode off) the same drag moves nothing.
         AppSettings::shared().setLocked(true);
         const QPoint again = c->panel()->mapToGlobal(body.center().toPoint());
+        test::ReleaseCount releases(c->panel());
         xdotool(QStringList{"mousemove"} + at(again) + QStringList{"mousedown", "1"});
         xdotool(QStringList{"mousemove"} + at(again + QPoint(80, 0)));
-        QTest::qWait(100);
+        QTest::qWait(100);  // a hand's pace
         xdotool({"mouseup", "1"});
-        QTest::qWait(200);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return releases.count() == 1; }, 3000)) << "the drag never reached the widget";
+        QTest::qWait(200);  // room for a move, which must not come
         EXPECT_EQ(c->config().origin, dragged);
         AppSettings::shared().setLocked(false);
 
@@ -165,7 +167,10 @@ TEST_F(WidgetWindows, MovesByOthersAreUndoneAndNeverSaved) {
     auto settledAt = [&](const QPointF& place, const QString& saved) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return c->widgetFrame().topLeft() == place; }, 3000))
             << c->widgetFrame().x() << "," << c->widgetFrame().y();
-        QTest::qWait(300);
+        // The window is back there as the X server has it, and the window manager has seen it.
+        EXPECT_TRUE(test::standsAt(c->panel(), ScreenCoordinates::toQt(c->panel()->frameRect()).toRect()));
+        EXPECT_TRUE(test::windowManagerCaughtUp());
+        QTest::qWait(300);  // room for another move or a save, which must not come
         EXPECT_EQ(c->widgetFrame().topLeft(), place);
         EXPECT_EQ(c->config().origin, place);
         EXPECT_EQ(stored().toStdString(), saved.toStdString());
@@ -198,7 +203,7 @@ TEST_F(WidgetWindows, MovesByOthersAreUndoneAndNeverSaved) {
              xdotool(QStringList{"mousemove"} + at(grab) + QStringList{"keydown", "alt", "mousedown", "1"});
              for (int step = 1; step <= 6; ++step) {
                  xdotool(QStringList{"mousemove"} + at(grab + QPoint(-30 * step, -20 * step)));
-                 QTest::qWait(30);
+                 QTest::qWait(30);  // a hand's pace
              }
              xdotool({"mouseup", "1", "keyup", "alt"});
          }},
@@ -236,8 +241,12 @@ TEST_F(WidgetWindows, ClickOnATransparentMarginReachesTheWindowBelow) {
     xdotool(QStringList{"mousemove"} + at(c->panel()->mapToGlobal(QPoint(10, int(panel.height() / 2)))) + QStringList{"click", "1"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return below.clicks == 1; }, 2000));
     const QRectF body = WidgetGeometry::bodyRectInPanel(c->config().size());
-    xdotool(QStringList{"mousemove"} + at(c->panel()->mapToGlobal(body.center().toPoint())) + QStringList{"click", "1"});
-    QTest::qWait(300);
+    {
+        // The body's click is the widget's: once it has it, none can come to the window below.
+        test::ReleaseCount releases(c->panel());
+        xdotool(QStringList{"mousemove"} + at(c->panel()->mapToGlobal(body.center().toPoint())) + QStringList{"click", "1"});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return releases.count() == 1; }, 2000)) << "the body took no click";
+    }
     EXPECT_EQ(below.clicks, 1);
     // A right click on the body opens the widget's menu and never moves the widget.
     QStringList menu;
@@ -270,8 +279,10 @@ TEST_F(WidgetWindows, EditToolbarShowsOnHoverAndRemovesTheWidget) {
     // Over the strip the hover holds; a click on its first button removes the widget.
     const auto xmark = c->panel()->hostingView()->lastLayout().frame("xmark");
     ASSERT_TRUE(xmark);
-    xdotool(QStringList{"mousemove"} + at(c->panel()->mapToGlobal(xmark->center().toPoint())));
-    QTest::qWait(400);
+    const QPoint onXmark = c->panel()->mapToGlobal(xmark->center().toPoint());
+    xdotool(QStringList{"mousemove"} + at(onXmark));
+    ASSERT_TRUE(test::pointerAt(onXmark));
+    QTest::qWait(WidgetController::hoverEndMilliseconds + 150);  // room for the hover's end, which must not come
     EXPECT_TRUE(c->hovering());
     QPointer<WidgetController> weak(c);
     xdotool({"click", "1"});
@@ -336,7 +347,9 @@ TEST_F(WidgetWindows, EveryWidgetWindowIsDrawnAtEveryLevel) {
         if (k.pinned) c->togglePinned();
         AppSettings::shared().setLayer(WidgetLayer::desktop);
         restarted.applyLayer();
-        QTest::qWait(300);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return hasState(c->panel(), x11::atoms().netWmStateBelow) && !hasState(c->panel(), x11::atoms().netWmStateAbove);
+        }, 3000)) << "the window is not back on the desktop";
         EXPECT_TRUE(QTest::qWaitFor([&] { return drawnShare(c) > 0.9; }, 3000)) << "back: " << drawnShare(c);
         restarted.removeAll();
     }

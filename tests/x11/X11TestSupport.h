@@ -7,12 +7,14 @@
 #include <xcb/shape.h>
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QList>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegion>
@@ -249,6 +251,35 @@ inline bool holdsInputFocus(QWidget* w) {
 
 // Runs xdotool (pointer moves and clicks through the X server, as a user's).
 inline void xdotool(const QStringList& args) { QProcess::execute(QStringLiteral("xdotool"), args); }
+
+// Waits until the X server has the pointer at `p` (global Qt coordinates): a move that another
+// client asked for is done. False after 5 s.
+inline bool pointerAt(QPoint p) { return QTest::qWaitFor([&] { return QCursor::pos() == p; }, 5000); }
+
+// Counts the mouse buttons let go in the program's windows (in `window`'s alone when given) as Qt
+// hands them over: a click or a drag of the real pointer has come to its end there, and what its
+// press and moves did has been done. A drag's own release comes back once the drop is done.
+class ReleaseCount : public QObject {
+public:
+    explicit ReleaseCount(QWidget* window = nullptr) : window_(window), anyWindow_(window == nullptr) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    int count() const { return count_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A release reaches the window first, then the widget in it: one count a release.
+        if (event->type() == QEvent::MouseButtonRelease && watched->isWindowType() &&
+            (anyWindow_ || (window_ && watched == window_->windowHandle())))
+            ++count_;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    bool anyWindow_;
+    int count_ = 0;
+};
 
 // A window that counts the presses it receives.
 class ClickCounter : public QWidget {
