@@ -1,30 +1,19 @@
 // A picture is read when its decoder makes every row from the file, and not when rows are missing.
 #include "platform/PictureFiles.h"
+#include "tests/support/TestSupport.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
-#include <QImageWriter>
 #include <gtest/gtest.h>
 
 using namespace kb;
 
 namespace {
 
-QImage noise(QSize size) {
-    QImage picture(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x) picture.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x * y) % 256));
-    return picture;
-}
-
 QByteArray encoded(const char* format, bool progressive = false) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.setProgressiveScanWrite(progressive);
-    EXPECT_TRUE(writer.write(noise({120, 80})));
+    const QByteArray bytes = test::encodedPicture({120, 80}, format, progressive);
+    EXPECT_FALSE(bytes.isEmpty()) << format;
     return bytes;
 }
 

@@ -1,8 +1,9 @@
 #include "main/services/PhotoRotator.h"
+#include "tests/support/TestSupport.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -160,13 +161,7 @@ TEST(PhotoRotator, APictureThatDoesNotDecodeWholeIsSkipped) {
     // rotator ends up showing the picture and has dropped the other file, and its picture is never
     // empty on the way (the face would say the folder has none).
     auto cutOff = [](const char* format) {
-        QImage picture(96, 96, QImage::Format_RGB32);
-        for (int y = 0; y < 96; ++y)
-            for (int x = 0; x < 96; ++x) picture.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x * y) % 256));
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, format);
+        const QByteArray bytes = kb::test::encodedPicture({96, 96}, format);
         return bytes.left(bytes.size() * 2 / 3);
     };
     struct Case {
@@ -217,13 +212,7 @@ TEST(PhotoRotator, APictureThatDoesNotDecodeWholeIsSkipped) {
 // JPEGs that are not quite by the book but hold every row are shown, alone in their folder; one
 // cut off is not (its lower half would be grey).
 TEST(PhotoRotator, AJpegThatDecodesWholeIsShownWhateverItsMarkers) {
-    QImage picture(96, 64, QImage::Format_RGB32);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 96; ++x) picture.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x * y) % 256));
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(picture.save(&buffer, "jpeg"));
+    const QByteArray jpeg = kb::test::encodedPicture({96, 64}, "jpeg");
     ASSERT_TRUE(jpeg.endsWith("\xff\xd9"));
     QByteArray stray = jpeg;
     stray.insert(stray.indexOf("\xff\xda"), QByteArray("\x00\x11\x22", 3));
@@ -247,6 +236,6 @@ TEST(PhotoRotator, AJpegThatDecodesWholeIsShownWhateverItsMarkers) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !r.image().isNull() || r.files().isEmpty(); }, 10000)) << c.name;
         EXPECT_EQ(!r.image().isNull(), c.shown) << c.name;
         EXPECT_EQ(r.files(), c.shown ? QStringList{file.fileName()} : QStringList{}) << c.name;
-        if (c.shown) { EXPECT_EQ(r.image().size(), picture.size()) << c.name; }
+        if (c.shown) { EXPECT_EQ(r.image().size(), QSize(96, 64)) << c.name; }
     }
 }

@@ -587,28 +587,32 @@ TEST(WeatherService, AFailingServiceIsNoAnswerAboutTheCity) {
         {"forecast 200 with an error body", {}, {200, errorBody}, 2, failingWith200, Forecast::Kept, {}},
     };
     const Route hit{200, weatherFixture("geocoding-hit.json")}, full{200, weatherFixture("forecast-full.json")};
+    // The service for Berlin, started against `server` answering `search` and `forecast`.
+    const auto started = [](test::LoopbackHttpServer& server, const Route& search, const Route& forecast,
+                            const std::shared_ptr<CountingHttp>& http) {
+        server.route("/v1/search", search);
+        server.route("/v1/forecast", forecast);
+        auto service = std::make_unique<WeatherService>(http, nullptr, nullptr, WeatherService::Hosts{server.base(), server.base()});
+        service->setInputs({[] { return QStringLiteral("Berlin"); }, [] { return false; }});
+        service->start();
+        return service;
+    };
     for (const Case& c : cases) {
         const Route search = c.search.body.isEmpty() ? hit : c.search;
         const Route forecast = c.forecast.body.isEmpty() ? full : c.forecast;
         {
             test::LoopbackHttpServer server;
-            server.route("/v1/search", search);
-            server.route("/v1/forecast", forecast);
             auto http = std::make_shared<CountingHttp>();
-            WeatherService service(http, nullptr, nullptr, {server.base(), server.base()});
-            service.setInputs({[] { return QStringLiteral("Berlin"); }, [] { return false; }});
-            service.start();
+            const auto owned = started(server, search, forecast, http);
+            WeatherService& service = *owned;
             ASSERT_TRUE(QTest::qWaitFor([&] { return http->handled == c.requests; }, 10000)) << c.what;
             EXPECT_EQ(service.snapshot().has_value(), c.statusWithout.isEmpty()) << c.what;
             if (!c.statusWithout.isEmpty()) { EXPECT_EQ(service.status(), c.statusWithout) << c.what; }
         }
         test::LoopbackHttpServer server;
-        server.route("/v1/search", hit);
-        server.route("/v1/forecast", full);
         auto http = std::make_shared<CountingHttp>();
-        WeatherService service(http, nullptr, nullptr, {server.base(), server.base()});
-        service.setInputs({[] { return QStringLiteral("Berlin"); }, [] { return false; }});
-        service.start();
+        const auto owned = started(server, hit, full, http);
+        WeatherService& service = *owned;
         ASSERT_TRUE(QTest::qWaitFor([&] { return service.snapshot().has_value(); }, 10000)) << c.what;
         const WeatherSnapshot shown = *service.snapshot();
         const QString status = service.status();

@@ -80,6 +80,9 @@ std::optional<QByteArray> fileBytes(const QString& path);
 void writeBytes(const QString& path, const QByteArray& bytes);
 // The names in `dir` apart from "." and "..", sorted.
 QStringList entries(const QString& dir);
+// A picture of `size` whose every pixel differs from its neighbours (a cut shows), encoded as
+// `format`; empty when it cannot be.
+QByteArray encodedPicture(QSize size, const char* format, bool progressive = false);
 
 // The environment of an application launched by a test: its config, data, cache and runtime
 // folders under `home` (the runtime folder made, mode 0700), the given session bus, the X server.

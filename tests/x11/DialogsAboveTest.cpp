@@ -46,9 +46,7 @@ struct DialogsAboveX11 : ::testing::Test {
         WidgetManager::shared().removeAll();
     }
 
-    static void click(QPoint global) {
-        xdotool({"mousemove", QString::number(global.x()), QString::number(global.y()), "click", "1"});
-    }
+    static void click(QPoint global) { test::clickAt(global); }
     static QPoint centreOf(QWidget* w) { return w->mapToGlobal(w->rect().center()); }
 };
 

@@ -51,9 +51,7 @@ struct EditBackdropsX11 : ::testing::Test {
     static bool left() {
         return QTest::qWaitFor([] { return !AppSettings::shared().editing() && EditBackdrops::windows().empty(); }, 3000);
     }
-    static void click(QPoint global) {
-        xdotool({"mousemove", QString::number(global.x()), QString::number(global.y()), "click", "1"});
-    }
+    static void click(QPoint global) { test::clickAt(global); }
     // The composited screen's colour at a point.
     static QColor seen(QPoint global) {
         return QGuiApplication::primaryScreen()->grabWindow(0, global.x(), global.y(), 1, 1).toImage().pixelColor(0, 0);

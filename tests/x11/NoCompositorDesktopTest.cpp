@@ -69,16 +69,7 @@ public:
         return out;
     }
     // The window's bounding shape (window coordinates); its whole rectangle when it has none.
-    QRegion shape(xcb_window_t w) {
-        QRegion region;
-        x11::Reply<xcb_shape_get_rectangles_reply_t> r(
-            xcb_shape_get_rectangles_reply(c_, xcb_shape_get_rectangles(c_, w, XCB_SHAPE_SK_BOUNDING), nullptr));
-        if (!r) return region;
-        const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(r.get());
-        for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(r.get()); ++i)
-            region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
-        return region;
-    }
+    QRegion shape(xcb_window_t w) { return test::shapeOn(c_, w); }
     void setRootColor(std::uint32_t rgb) {
         xcb_change_window_attributes(c_, root_, XCB_CW_BACK_PIXEL, &rgb);
         xcb_clear_area(c_, 0, root_, 0, 0, 0, 0);

@@ -238,13 +238,13 @@ TEST_F(WidgetWindows, ClickOnATransparentMarginReachesTheWindowBelow) {
 
     const QSizeF panel = WidgetGeometry::panelSize(c->config().size());
     // The left margin, then the body: only the margin's click reaches the window below.
-    xdotool(QStringList{"mousemove"} + at(c->panel()->mapToGlobal(QPoint(10, int(panel.height() / 2)))) + QStringList{"click", "1"});
+    test::clickAt(c->panel()->mapToGlobal(QPoint(10, int(panel.height() / 2))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return below.clicks == 1; }, 2000));
     const QRectF body = WidgetGeometry::bodyRectInPanel(c->config().size());
     {
         // The body's click is the widget's: once it has it, none can come to the window below.
         test::ReleaseCount releases(c->panel());
-        xdotool(QStringList{"mousemove"} + at(c->panel()->mapToGlobal(body.center().toPoint())) + QStringList{"click", "1"});
+        test::clickAt(c->panel()->mapToGlobal(body.center().toPoint()));
         EXPECT_TRUE(QTest::qWaitFor([&] { return releases.count() == 1; }, 2000)) << "the body took no click";
     }
     EXPECT_EQ(below.clicks, 1);
@@ -263,7 +263,7 @@ TEST_F(WidgetWindows, ClickOnATransparentMarginReachesTheWindowBelow) {
     EXPECT_EQ(menu.value(1), QString("Open CPU App"));
     EXPECT_EQ(c->config().origin, origin);
     // Outside edit mode the toolbar strip lets clicks through as well.
-    xdotool(QStringList{"mousemove"} + at(c->panel()->mapToGlobal(QPoint(int(panel.width() / 2), 10))) + QStringList{"click", "1"});
+    test::clickAt(c->panel()->mapToGlobal(QPoint(int(panel.width() / 2), 10)));
     EXPECT_TRUE(QTest::qWaitFor([&] { return below.clicks == 2; }, 2000));
 }
 
@@ -382,7 +382,7 @@ TEST_F(WidgetWindows, HoverAfterAClosedSubmenuFollowsThePointer) {
                 where = choice;
                 QTest::qWait(100);
             }
-            xdotool(QStringList{"mousemove"} + at(where) + QStringList{"click", "1"});
+            test::clickAt(where);
             ++step;
             return;
         }

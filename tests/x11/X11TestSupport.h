@@ -159,9 +159,10 @@ inline xcb_window_t topLevelOf(xcb_window_t window) {
     }
 }
 
-// A window's shape of `kind` as the server holds it (its whole rectangle when unshaped), moved by `offset`.
-inline QRegion shapeOf(xcb_window_t window, xcb_shape_sk_t kind = XCB_SHAPE_SK_BOUNDING, QPoint offset = {}) {
-    xcb_connection_t* c = x11::connection();
+// A window's shape of `kind` as the server behind `c` holds it (its whole rectangle when
+// unshaped), moved by `offset`.
+inline QRegion shapeOn(xcb_connection_t* c, xcb_window_t window, xcb_shape_sk_t kind = XCB_SHAPE_SK_BOUNDING,
+                       QPoint offset = {}) {
     QRegion region;
     x11::Reply<xcb_shape_get_rectangles_reply_t> r(
         xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, window, kind), nullptr));
@@ -170,6 +171,11 @@ inline QRegion shapeOf(xcb_window_t window, xcb_shape_sk_t kind = XCB_SHAPE_SK_B
     for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(r.get()); ++i)
         region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height).translated(offset);
     return region;
+}
+
+// The same on Qt's connection.
+inline QRegion shapeOf(xcb_window_t window, xcb_shape_sk_t kind = XCB_SHAPE_SK_BOUNDING, QPoint offset = {}) {
+    return shapeOn(x11::connection(), window, kind, offset);
 }
 
 // Whether the window manager's frame around `window` has the window's shape of `kind` (a shape
@@ -251,6 +257,10 @@ inline bool holdsInputFocus(QWidget* w) {
 
 // Runs xdotool (pointer moves and clicks through the X server, as a user's).
 inline void xdotool(const QStringList& args) { QProcess::execute(QStringLiteral("xdotool"), args); }
+// Moves the real pointer to `global` (Qt coordinates) and clicks the left button there.
+inline void clickAt(QPoint global) {
+    xdotool({"mousemove", QString::number(global.x()), QString::number(global.y()), "click", "1"});
+}
 
 // Waits until the X server has the pointer at `p` (global Qt coordinates): a move that another
 // client asked for is done. False after 5 s.
