@@ -1,5 +1,7 @@
 #include "main/widgets/WidgetGeometry.h"
 
+#include "main/widgets/WidgetLayout.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -9,11 +11,6 @@ namespace kb::WidgetGeometry {
 namespace {
 double maxX(const QRectF& r) { return r.x() + r.width(); }
 double maxY(const QRectF& r) { return r.y() + r.height(); }
-
-bool overlaps(const QRectF& a, const QRectF& b) {
-    return a.width() > 0 && a.height() > 0 && b.width() > 0 && b.height() > 0 && a.x() < maxX(b) &&
-           b.x() < maxX(a) && a.y() < maxY(b) && b.y() < maxY(a);
-}
 
 // The candidate nearest to `value`, the earlier one on ties; `value` itself when none is nearer
 // than the threshold.
@@ -73,14 +70,8 @@ QPointF snappedOrigin(const QRectF& f, const std::optional<QRectF>& vf, const st
 
 namespace {
 
-// `f` moved by the least amount that puts it inside `area` (its top-left corner when larger).
-QPointF keptInside(const QRectF& f, const QRectF& area) {
-    const double x = std::max(area.x(), std::min(f.x(), maxX(area) - f.width()));
-    const double y = std::min(maxY(area) - f.height(), std::max(f.y(), area.y()));
-    return {x, y};
-}
-
-constexpr double cascadeStep = 24;
+using WidgetLayout::keptInside;
+using WidgetLayout::overlaps;
 
 // Whether some visible frame holds a piece of the body's top row.
 bool topRowShown(const QRectF& f, const WidgetPlacement::Screens& screens) {
@@ -90,49 +81,11 @@ bool topRowShown(const QRectF& f, const WidgetPlacement::Screens& screens) {
                        [&](const auto& s) { return overlaps(s.visibleFrame, top); });
 }
 
-// The origin nearest `centre` inside `area` where a body of `size` meets none of `others` (the
-// bodies inside `area`), among the places beside each of them (the snapping gap apart, or aligned
-// with them); nullopt when there is none.
-std::optional<QPointF> freePlaceNear(const QPointF& centre, const QSizeF& size, const QRectF& area,
-                                     const std::vector<QRectF>& others) {
-    // Bodies that together cover as much as the area leave no room for one more (a full screen
-    // would otherwise try every place beside every one of them).
-    double covered = size.width() * size.height();
-    for (const QRectF& o : others) covered += (o & area).width() * (o & area).height();
-    if (covered > area.width() * area.height()) return std::nullopt;
-    std::vector<double> xs{centre.x()};
-    std::vector<double> ys{centre.y()};
-    for (const QRectF& o : others) {
-        xs.insert(xs.end(), {o.x(), maxX(o) + snapGap, o.x() - snapGap - size.width(), maxX(o) - size.width()});
-        ys.insert(ys.end(), {o.y(), maxY(o) + snapGap, o.y() - snapGap - size.height(), maxY(o) - size.height()});
-    }
-    const auto keepBetween = [](std::vector<double>& v, double low, double high) {
-        std::erase_if(v, [&](double c) { return c < low || c > high; });
-    };
-    keepBetween(xs, area.x(), maxX(area) - size.width());
-    keepBetween(ys, area.y(), maxY(area) - size.height());
-    std::optional<QPointF> best;
-    double bestDistance = 0;
-    for (double x : xs)
-        for (double y : ys) {
-            const double d = std::hypot(x - centre.x(), y - centre.y());
-            if (best && d >= bestDistance) continue;
-            const QRectF r(QPointF(x, y), size);
-            if (std::any_of(others.begin(), others.end(), [&](const QRectF& o) { return overlaps(o, r); })) continue;
-            best = QPointF(x, y);
-            bestDistance = d;
-        }
-    return best;
-}
-
-}  // namespace
-
-namespace {
-
 // Where a body that must move would go, and the visible frame it must go into.
 struct Wanted {
     QPointF at;
     QRectF area;
+    QRectF layout;  // where it lies in the user's arrangement, on or off the screen
 };
 
 std::optional<Wanted> wantedPlace(const Shown& w, const WidgetPlacement::Screens& screens) {
@@ -141,41 +94,40 @@ std::optional<Wanted> wantedPlace(const Shown& w, const WidgetPlacement::Screens
         const WidgetPlacement::Screen* main = screens.mainOrFirst();
         if (!main) return std::nullopt;
         const QRectF& area = main->visibleFrame;
-        if (w.asks) return Wanted{keptInside(QRectF(*w.asks, f.size()), area), area};
+        if (w.asks) return Wanted{keptInside(QRectF(*w.asks, f.size()), area), area, QRectF(*w.asks, f.size())};
         if (area.contains(f)) return std::nullopt;
-        return Wanted{keptInside(f, area), area};
+        return Wanted{keptInside(f, area), area, f};
     }
     for (const auto& s : screens.list) {
         if (!overlaps(s.visibleFrame, f)) continue;
         if (topRowShown(f, screens)) return std::nullopt;
-        return Wanted{keptInside(f, s.visibleFrame), s.visibleFrame};
+        return Wanted{keptInside(f, s.visibleFrame), s.visibleFrame, f};
     }
     const WidgetPlacement::Screen* target = screens.mainOrFirst();
     if (!target) return std::nullopt;
     const QRectF& area = target->visibleFrame;
     const QPointF c = area.center();
-    return Wanted{QPointF(c.x() - f.width() / 2, c.y() - f.height() / 2), area};
+    return Wanted{QPointF(c.x() - f.width() / 2, c.y() - f.height() / 2), area, f};
 }
 
-// The wanted place when no other body takes it; else the free place nearest it on its screen;
-// else, on a full screen, a cascade down and right from it, wrapping round inside the visible
-// frame, to the first place where no other body's corner is.
-QPointF apart(const Wanted& w, const QSizeF& size, const std::vector<QRectF>& others) {
+// The wanted place when no other body takes it, else the free place nearest it on its screen;
+// nullopt when the screen has no room left for it.
+std::optional<QPointF> freePlace(const Wanted& w, const QSizeF& size, const std::vector<QRectF>& others) {
     const QRectF there(w.at, size);
     if (std::none_of(others.begin(), others.end(), [&](const QRectF& o) { return overlaps(o, there); })) return w.at;
     std::vector<QRectF> onArea;
     std::copy_if(others.begin(), others.end(), std::back_inserter(onArea), [&](const QRectF& o) { return overlaps(o, w.area); });
-    if (const auto free = freePlaceNear(w.at, size, w.area, onArea)) return *free;
-    const double spanX = std::max(1.0, w.area.width() - size.width());
-    const double spanY = std::max(1.0, w.area.height() - size.height());
-    const auto wrap = [](double v, double span) { return v - span * std::floor(v / span); };
-    for (std::size_t step = 0; step <= others.size(); ++step) {
-        const double d = cascadeStep * double(step);
-        const QPointF p(w.area.x() + wrap(w.at.x() - w.area.x() + d, spanX),
-                        w.area.y() + wrap(w.at.y() - w.area.y() - d, spanY));
-        if (std::none_of(others.begin(), others.end(), [&](const QRectF& o) { return o.topLeft() == p; })) return p;
-    }
-    return w.at;
+    return WidgetLayout::freePlaceNear(w.at, size, w.area, onArea);
+}
+
+// The visible frame a body that stays belongs to: the one holding its centre, else the first it
+// overlaps.
+std::optional<QRectF> areaOf(const QRectF& f, const WidgetPlacement::Screens& screens) {
+    for (const auto& s : screens.list)
+        if (s.visibleFrame.contains(f.center())) return s.visibleFrame;
+    for (const auto& s : screens.list)
+        if (overlaps(s.visibleFrame, f)) return s.visibleFrame;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -184,17 +136,20 @@ std::optional<QPointF> broughtBack(const QRectF& f, const WidgetPlacement::Scree
                                    const std::vector<QRectF>& others) {
     const auto wanted = wantedPlace({f, false, std::nullopt}, screens);
     if (!wanted) return std::nullopt;
-    return apart(*wanted, f.size(), others);
+    if (const auto free = freePlace(*wanted, f.size(), others)) return free;
+    return WidgetLayout::cascade(wanted->at, f.size(), wanted->area, others);
 }
 
 std::vector<std::optional<QPointF>> broughtBack(const std::vector<Shown>& widgets,
                                                 const WidgetPlacement::Screens& screens) {
-    std::vector<std::optional<QPointF>> places(widgets.size());
-    std::vector<std::optional<Wanted>> wanted(widgets.size());
+    const size_t n = widgets.size();
+    std::vector<std::optional<Wanted>> wanted(n);
+    std::vector<QRectF> at(n);  // where each body ends up
     // Those that stay are in place first, whatever their order: the others keep clear of them.
     std::vector<QRectF> taken;
-    for (size_t i = 0; i < widgets.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
         wanted[i] = wantedPlace(widgets[i], screens);
+        at[i] = widgets[i].frame;
         if (!wanted[i]) taken.push_back(widgets[i].frame);
     }
     // Those moved just far enough onto the screen they overlap go before those that come from
@@ -204,14 +159,44 @@ std::vector<std::optional<QPointF>> broughtBack(const std::vector<Shown>& widget
                std::any_of(screens.list.begin(), screens.list.end(),
                            [&](const auto& s) { return overlaps(s.visibleFrame, widgets[i].frame); });
     };
+    std::vector<QRectF> crowded;  // visible frames where one that had to move found no room
     for (const bool pass : {true, false})
-        for (size_t i = 0; i < widgets.size(); ++i) {
+        for (size_t i = 0; i < n; ++i) {
             if (!wanted[i] || nudged(i) != pass) continue;
             const QSizeF size = widgets[i].frame.size();
-            const QPointF at = apart(*wanted[i], size, taken);
-            taken.push_back(QRectF(at, size));
-            if (widgets[i].asks || at != widgets[i].frame.topLeft()) places[i] = at;
+            std::optional<QPointF> free = freePlace(*wanted[i], size, taken);
+            if (!free) {
+                if (std::find(crowded.begin(), crowded.end(), wanted[i]->area) == crowded.end())
+                    crowded.push_back(wanted[i]->area);
+                free = WidgetLayout::cascade(wanted[i]->at, size, wanted[i]->area, taken);
+            }
+            at[i] = QRectF(*free, size);
+            taken.push_back(at[i]);
         }
+    // A crowded screen's widgets are laid out again together, those that could stay too, while
+    // they fit on it; the others keep their places.
+    for (const QRectF& area : crowded) {
+        std::vector<size_t> members;
+        std::vector<WidgetLayout::Item> items;
+        std::vector<QRectF> fixed;
+        for (size_t i = 0; i < n; ++i) {
+            const QRectF& f = widgets[i].frame;
+            const bool member = wanted[i] ? wanted[i]->area == area : areaOf(f, screens) == area;
+            if (!member) {
+                fixed.push_back(at[i]);
+                continue;
+            }
+            members.push_back(i);
+            const QRectF layout = wanted[i] ? wanted[i]->layout : f;
+            items.push_back({f.size(), keptInside(layout, area), layout});
+        }
+        const auto laidOut = WidgetLayout::together(items, area, fixed);
+        if (!laidOut) continue;
+        for (size_t k = 0; k < members.size(); ++k) at[members[k]].moveTopLeft((*laidOut)[k]);
+    }
+    std::vector<std::optional<QPointF>> places(n);
+    for (size_t i = 0; i < n; ++i)
+        if (widgets[i].asks || at[i].topLeft() != widgets[i].frame.topLeft()) places[i] = at[i].topLeft();
     return places;
 }
 

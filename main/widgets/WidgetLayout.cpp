@@ -1,0 +1,365 @@
+#include "main/widgets/WidgetLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace kb::WidgetLayout {
+
+namespace {
+constexpr double slack = 1e-6;  // arithmetic noise, never a real overlap
+
+double maxX(const QRectF& r) { return r.x() + r.width(); }
+double maxY(const QRectF& r) { return r.y() + r.height(); }
+double top(const QRectF& r) { return maxY(r); }
+}  // namespace
+
+bool overlaps(const QRectF& a, const QRectF& b) {
+    return a.width() > 0 && a.height() > 0 && b.width() > 0 && b.height() > 0 && a.x() < maxX(b) - slack &&
+           b.x() < maxX(a) - slack && a.y() < maxY(b) - slack && b.y() < maxY(a) - slack;
+}
+
+QPointF keptInside(const QRectF& f, const QRectF& area) {
+    const double x = std::max(area.x(), std::min(f.x(), maxX(area) - f.width()));
+    const double y = std::min(maxY(area) - f.height(), std::max(f.y(), area.y()));
+    return {x, y};
+}
+
+std::optional<QPointF> freePlaceNear(const QPointF& wanted, const QSizeF& size, const QRectF& area,
+                                     const std::vector<QRectF>& others) {
+    // Bodies that together cover as much as the area leave no room for one more (a full screen
+    // would otherwise try every place beside every one of them).
+    double covered = size.width() * size.height();
+    for (const QRectF& o : others) covered += (o & area).width() * (o & area).height();
+    if (covered > area.width() * area.height()) return std::nullopt;
+    std::vector<double> xs{wanted.x(), area.x(), maxX(area) - size.width()};
+    std::vector<double> ys{wanted.y(), area.y(), maxY(area) - size.height()};
+    for (const QRectF& o : others) {
+        xs.insert(xs.end(), {o.x(), maxX(o) + gap, o.x() - gap - size.width(), maxX(o) - size.width()});
+        ys.insert(ys.end(), {o.y(), maxY(o) + gap, o.y() - gap - size.height(), maxY(o) - size.height()});
+    }
+    const auto keepBetween = [](std::vector<double>& v, double low, double high) {
+        std::erase_if(v, [&](double c) { return c < low || c > high; });
+    };
+    keepBetween(xs, area.x(), maxX(area) - size.width());
+    keepBetween(ys, area.y(), maxY(area) - size.height());
+    std::optional<QPointF> best;
+    double bestDistance = 0;
+    for (double x : xs)
+        for (double y : ys) {
+            const double d = std::hypot(x - wanted.x(), y - wanted.y());
+            if (best && d >= bestDistance) continue;
+            const QRectF r(QPointF(x, y), size);
+            if (std::any_of(others.begin(), others.end(), [&](const QRectF& o) { return overlaps(o, r); })) continue;
+            best = QPointF(x, y);
+            bestDistance = d;
+        }
+    return best;
+}
+
+QPointF cascade(const QPointF& wanted, const QSizeF& size, const QRectF& area, const std::vector<QRectF>& others) {
+    const double spanX = std::max(1.0, area.width() - size.width());
+    const double spanY = std::max(1.0, area.height() - size.height());
+    // Inside the span a value stays as it is, its far end too: a body wanted at the top edge
+    // starts its cascade there.
+    const auto wrap = [](double v, double span) { return v >= 0 && v <= span ? v : v - span * std::floor(v / span); };
+    for (std::size_t step = 0; step <= others.size(); ++step) {
+        const double d = cascadeStep * double(step);
+        const QPointF p(area.x() + wrap(wanted.x() - area.x() + d, spanX),
+                        area.y() + wrap(wanted.y() - area.y() - d, spanY));
+        if (std::none_of(others.begin(), others.end(), [&](const QRectF& o) { return o.topLeft() == p; })) return p;
+    }
+    return wanted;
+}
+
+namespace {
+
+// The non-decreasing sequence nearest `values` in least squares (pooling adjacent violators).
+std::vector<double> nonDecreasing(const std::vector<double>& values) {
+    struct Block {
+        double sum;
+        size_t count;
+        double mean() const { return sum / double(count); }
+    };
+    std::vector<Block> blocks;
+    for (double v : values) {
+        blocks.push_back({v, 1});
+        while (blocks.size() > 1 && blocks[blocks.size() - 2].mean() > blocks.back().mean()) {
+            blocks[blocks.size() - 2].sum += blocks.back().sum;
+            blocks[blocks.size() - 2].count += blocks.back().count;
+            blocks.pop_back();
+        }
+    }
+    std::vector<double> out;
+    out.reserve(values.size());
+    for (const Block& b : blocks) out.insert(out.end(), b.count, b.mean());
+    return out;
+}
+
+// Starts along one axis for pieces of `lengths` in this order, each `gap` after the one before,
+// all within [low, high], as near `wanted` as can be in least squares; nullopt when they do not fit.
+// With c the run of lengths and gaps before a piece, start − c never decreases along the order, so
+// this is an ordered regression of wanted − c, clamped to the bounds.
+std::optional<std::vector<double>> spaced(const std::vector<double>& wanted, const std::vector<double>& lengths,
+                                          double low, double high) {
+    const size_t n = wanted.size();
+    if (n == 0) return std::vector<double>{};
+    std::vector<double> before(n, 0);
+    for (size_t i = 1; i < n; ++i) before[i] = before[i - 1] + lengths[i - 1] + gap;
+    const double last = high - lengths[n - 1] - before[n - 1];
+    if (low > last + slack) return std::nullopt;
+    std::vector<double> shifted(n);
+    for (size_t i = 0; i < n; ++i) shifted[i] = wanted[i] - before[i];
+    std::vector<double> out = nonDecreasing(shifted);
+    for (size_t i = 0; i < n; ++i) out[i] = std::clamp(out[i], low, std::max(low, last)) + before[i];
+    return out;
+}
+
+struct Row {
+    std::vector<size_t> items;
+    bool merged = false;  // made of two rows: its widgets' tops are aligned
+};
+
+class Rows {
+public:
+    Rows(const std::vector<Item>& items, const QRectF& area) : items_(items), area_(area) {}
+
+    std::optional<std::vector<QPointF>> layOut() {
+        if (!group()) return std::nullopt;
+        splitWide();
+        if (mergeTall()) return placed();
+        // Merged as far as they can be and still too tall: the widgets flow, in reading order, as
+        // many to a row as fit; else each goes into the first row with room for it, in reading
+        // order, and at last the tallest and widest first.
+        std::vector<size_t> order;
+        for (const Row& r : readingRows_) order.insert(order.end(), r.items.begin(), r.items.end());
+        flow(order);
+        if (fitsHeight()) return placed();
+        firstFit(order);
+        if (fitsHeight()) return placed();
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            const QSizeF sa = items_[a].size, sb = items_[b].size;
+            return sa.height() != sb.height() ? sa.height() > sb.height() : sa.width() > sb.width();
+        });
+        firstFit(order);
+        if (fitsHeight()) return placed();
+        return std::nullopt;
+    }
+
+private:
+    std::optional<std::vector<QPointF>> placed() const {
+        std::vector<double> wantedDepth, heights;
+        for (const Row& r : rows_) {
+            double sum = 0;
+            for (size_t i : r.items) sum += maxY(area_) - top(wantedRect(i)) - offset(r, i);
+            wantedDepth.push_back(sum / double(r.items.size()));
+            heights.push_back(height(r));
+        }
+        const auto depths = spaced(wantedDepth, heights, 0, area_.height());
+        if (!depths) return std::nullopt;
+        std::vector<QPointF> out(items_.size());
+        for (size_t k = 0; k < rows_.size(); ++k) {
+            const Row& r = rows_[k];
+            std::vector<double> wantedX, widths;
+            for (size_t i : r.items) {
+                wantedX.push_back(items_[i].wanted.x());
+                widths.push_back(items_[i].size.width());
+            }
+            const auto xs = spaced(wantedX, widths, area_.x(), maxX(area_));
+            if (!xs) return std::nullopt;
+            const double rowTop = maxY(area_) - (*depths)[k];
+            for (size_t j = 0; j < r.items.size(); ++j) {
+                const size_t i = r.items[j];
+                out[i] = QPointF((*xs)[j], rowTop - offset(r, i) - items_[i].size.height());
+            }
+        }
+        return out;
+    }
+
+    QRectF wantedRect(size_t i) const { return {items_[i].wanted, items_[i].size}; }
+    double layoutTop(size_t i) const { return top(items_[i].layout); }
+
+    // How far below its row's top a widget sits, as in the user's arrangement.
+    double offset(const Row& r, size_t i) const {
+        if (r.merged) return 0;
+        double rowTop = layoutTop(r.items.front());
+        for (size_t j : r.items) rowTop = std::max(rowTop, layoutTop(j));
+        return rowTop - layoutTop(i);
+    }
+    double height(const Row& r) const {
+        double h = 0;
+        for (size_t i : r.items) h = std::max(h, offset(r, i) + items_[i].size.height());
+        return h;
+    }
+    double width(const std::vector<size_t>& list) const {
+        double w = gap * double(list.size() - 1);
+        for (size_t i : list) w += items_[i].size.width();
+        return w;
+    }
+    double totalHeight() const {
+        double h = gap * double(rows_.size() - 1);
+        for (const Row& r : rows_) h += height(r);
+        return h;
+    }
+    void sortLeftToRight(std::vector<size_t>& list) const {
+        std::stable_sort(list.begin(), list.end(), [&](size_t a, size_t b) {
+            const double ax = items_[a].layout.x(), bx = items_[b].layout.x();
+            return ax != bx ? ax < bx : layoutTop(a) > layoutTop(b);
+        });
+    }
+
+    // Rows from the top of the user's arrangement: a widget whose top lies within half a body's
+    // height below the first of a row joins it.
+    bool group() {
+        std::vector<size_t> order(items_.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        for (size_t i : order)
+            if (items_[i].size.width() > area_.width() + slack || items_[i].size.height() > area_.height() + slack)
+                return false;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            const double at = layoutTop(a), bt = layoutTop(b);
+            return at != bt ? at > bt : items_[a].layout.x() < items_[b].layout.x();
+        });
+        for (size_t i : order) {
+            if (!rows_.empty()) {
+                const size_t first = rows_.back().items.front();
+                const double reach = std::min(items_[first].size.height(), items_[i].size.height()) / 2;
+                if (layoutTop(i) > layoutTop(first) - reach) {
+                    rows_.back().items.push_back(i);
+                    continue;
+                }
+            }
+            rows_.push_back({{i}, false});
+        }
+        for (Row& r : rows_) sortLeftToRight(r.items);
+        readingRows_ = rows_;
+        return true;
+    }
+
+    // A row too wide for the area goes on below itself, as many widgets to a row as fit.
+    void splitWide() {
+        std::vector<Row> out;
+        for (const Row& r : rows_) {
+            Row piece;
+            for (size_t i : r.items) {
+                std::vector<size_t> longer = piece.items;
+                longer.push_back(i);
+                if (!piece.items.empty() && width(longer) > area_.width() + slack) {
+                    out.push_back(piece);
+                    piece.items = {i};
+                } else {
+                    piece.items = longer;
+                }
+            }
+            out.push_back(piece);
+        }
+        rows_ = std::move(out);
+    }
+
+    void flow(const std::vector<size_t>& order) {
+        rows_ = {Row{order, true}};
+        splitWide();
+        for (Row& r : rows_) r.merged = true;
+    }
+
+    void firstFit(const std::vector<size_t>& order) {
+        rows_.clear();
+        for (size_t i : order) {
+            const auto room = std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) {
+                std::vector<size_t> longer = r.items;
+                longer.push_back(i);
+                return width(longer) <= area_.width() + slack;
+            });
+            if (room != rows_.end()) room->items.push_back(i);
+            else rows_.push_back({{i}, true});
+        }
+        for (Row& r : rows_) sortLeftToRight(r.items);
+    }
+
+    bool fitsHeight() const { return totalHeight() <= area_.height() + slack; }
+
+    // While the rows are too tall for the area, the neighbours that make the narrowest row together
+    // become one.
+    bool mergeTall() {
+        while (!fitsHeight()) {
+            std::optional<size_t> best;
+            double bestWidth = 0;
+            for (size_t k = 0; k + 1 < rows_.size(); ++k) {
+                std::vector<size_t> both = rows_[k].items;
+                both.insert(both.end(), rows_[k + 1].items.begin(), rows_[k + 1].items.end());
+                const double w = width(both);
+                if (w > area_.width() + slack || (best && w >= bestWidth)) continue;
+                best = k;
+                bestWidth = w;
+            }
+            if (!best) return false;
+            Row& into = rows_[*best];
+            into.items.insert(into.items.end(), rows_[*best + 1].items.begin(), rows_[*best + 1].items.end());
+            into.merged = true;
+            sortLeftToRight(into.items);
+            rows_.erase(rows_.begin() + std::ptrdiff_t(*best + 1));
+        }
+        return true;
+    }
+
+    const std::vector<Item>& items_;
+    QRectF area_;
+    std::vector<Row> rows_;
+    std::vector<Row> readingRows_;  // the rows of the user's arrangement
+};
+
+// The order in which widgets are placed one by one: rows from the top, each from the left.
+std::vector<size_t> readingOrder(const std::vector<Item>& items) {
+    std::vector<size_t> order(items.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const double at = top(items[a].layout), bt = top(items[b].layout);
+        return at != bt ? at > bt : items[a].layout.x() < items[b].layout.x();
+    });
+    return order;
+}
+
+bool fits(const std::vector<QPointF>& origins, const std::vector<Item>& items, const QRectF& area,
+          const std::vector<QRectF>& fixed) {
+    const QRectF room = area.adjusted(-slack, -slack, slack, slack);
+    std::vector<QRectF> placed;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const QRectF r(origins[i], items[i].size);
+        if (!room.contains(r)) return false;
+        if (std::any_of(placed.begin(), placed.end(), [&](const QRectF& o) { return overlaps(o, r); })) return false;
+        if (std::any_of(fixed.begin(), fixed.end(), [&](const QRectF& o) { return overlaps(o, r); })) return false;
+        placed.push_back(r);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<QPointF>> inRows(const std::vector<Item>& items, const QRectF& area) {
+    if (items.empty()) return std::vector<QPointF>{};
+    if (!(area.width() > 0 && area.height() > 0)) return std::nullopt;
+    return Rows(items, area).layOut();
+}
+
+std::optional<std::vector<QPointF>> oneByOne(const std::vector<Item>& items, const QRectF& area,
+                                             const std::vector<QRectF>& fixed) {
+    std::vector<QRectF> taken;
+    std::copy_if(fixed.begin(), fixed.end(), std::back_inserter(taken), [&](const QRectF& o) { return overlaps(o, area); });
+    std::vector<QPointF> out(items.size());
+    for (size_t i : readingOrder(items)) {
+        const auto at = freePlaceNear(items[i].wanted, items[i].size, area, taken);
+        if (!at) return std::nullopt;
+        out[i] = *at;
+        taken.push_back(QRectF(*at, items[i].size));
+    }
+    return out;
+}
+
+std::optional<std::vector<QPointF>> together(const std::vector<Item>& items, const QRectF& area,
+                                             const std::vector<QRectF>& fixed) {
+    if (auto rows = inRows(items, area); rows && fits(*rows, items, area, fixed)) return rows;
+    if (auto each = oneByOne(items, area, fixed); each && fits(*each, items, area, fixed)) return each;
+    return std::nullopt;
+}
+
+}  // namespace kb::WidgetLayout
