@@ -29,7 +29,7 @@ QRectF local(const QRectF& frame, const QRectF& screen) {
 std::vector<ornament::Item> items(const std::vector<Widget>& widgets, const QRectF& screen, Skin skin) {
     std::vector<ornament::Item> result;
     for (const Widget& w : widgets)
-        if (w.skin == skin && w.frame.intersects(screen)) result.push_back({w.kind, local(w.frame, screen)});
+        if (!w.detached && w.skin == skin && w.frame.intersects(screen)) result.push_back({w.kind, local(w.frame, screen)});
     return result;
 }
 

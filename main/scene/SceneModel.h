@@ -23,8 +23,8 @@ struct Widget {
 
 // Counts the widgets that are not detached and meet the screen.
 Skin dominantSkin(const std::vector<Widget>& widgets, const QRectF& screen, Skin defaultSkin);
-// Every widget of `skin` meeting the screen, detached or not, in list order; a widget reaching
-// beyond the screen keeps its whole frame.
+// Every widget of `skin` meeting the screen, in list order; a widget reaching beyond the screen
+// keeps its whole frame. A detached widget waits hidden for its display: nothing is drawn for it.
 std::vector<ornament::Item> items(const std::vector<Widget>& widgets, const QRectF& screen, Skin skin);
 // A global, y-up frame relative to the screen's top-left corner, y down.
 QRectF local(const QRectF& frame, const QRectF& screen);

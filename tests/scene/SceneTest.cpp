@@ -74,11 +74,12 @@ TEST(SceneModel, DominantSkinAndItems) {
         {"other ties go to the catalogue's first", {widget(Skin::velvet), widget(Skin::paper)}, Skin::glass, Skin::paper, 1},
         {"no widget: the default skin, no items", {}, Skin::mono, Skin::mono, 0},
         {"a widget on another screen counts nowhere here", {widget(Skin::paper, 3000, 100)}, Skin::mono, Skin::mono, 0},
-        {"detached widgets do not count, yet are items",
+        {"detached widgets do not count",
          {widget(Skin::paper), widget(Skin::neon, 100, 100, WidgetKind::cpu, true), widget(Skin::neon, 400, 100, WidgetKind::cpu, true)},
          Skin::neon, Skin::paper, 1},
-        {"a detached widget of the dominant skin is an item",
-         {widget(Skin::paper), widget(Skin::paper, 400, 100, WidgetKind::cpu, true)}, Skin::glass, Skin::paper, 2},
+        {"a detached widget of the dominant skin is no item: it shows nowhere",
+         {widget(Skin::paper), widget(Skin::paper, 400, 100, WidgetKind::cpu, true)}, Skin::glass, Skin::paper, 1},
+        {"only detached widgets: nothing drawn", {widget(Skin::paper, 400, 100, WidgetKind::cpu, true)}, Skin::glass, Skin::glass, 0},
     };
     for (const Case& c : cases) {
         const Skin skin = SceneModel::dominantSkin(c.widgets, kScreen, c.defaultSkin);
