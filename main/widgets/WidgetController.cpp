@@ -318,7 +318,16 @@ WidgetConfig WidgetController::configAsShown() const {
     WidgetConfig c = config_;
     if (presence() == WidgetGeometry::Presence::home) return c;
     c.origin = standingIn_ && !placePending_ ? widgetFrame().topLeft() : standInPlace(ScreenModel::current().screens);
+    if (standingIn_) {
+        // Shown on the main screen, it is that screen's widget for now (see `placed`).
+        c.display.reset();
+        c.displayOffset.reset();
+    }
     return c;
+}
+
+WidgetPlacement::Placed WidgetController::placed() const {
+    return {widgetFrame(), standingIn_ ? std::nullopt : config_.display};
 }
 
 void WidgetController::setFaded(bool faded, bool hide) {

@@ -102,8 +102,13 @@ public:
     // shows, in the new coordinates. True when that changed it.
     bool adoptWindowPlace();
     // The configuration with the origin where the user sees the widget (a widget standing in),
-    // or would see it standing in (a hidden one): what a saved desktop takes.
+    // or would see it standing in (a hidden one): what a saved desktop takes. A widget standing in
+    // shows no display of its own there.
     WidgetConfig configAsShown() const;
+    // What decides the screen the widget belongs to: where it shows, and the display it remembers,
+    // none for a widget standing in, which belongs to the screen it shows on (saved with it,
+    // replaced by a theme applied to it) until its display returns.
+    WidgetPlacement::Placed placed() const;
     // Fades (alpha 0.18) or hides (alpha 0) the window in 0.25 s; a faded window lets clicks through.
     void setFaded(bool faded, bool hide);
     void close();

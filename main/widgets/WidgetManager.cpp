@@ -132,7 +132,7 @@ std::vector<WidgetController*> WidgetManager::controllers(QScreen* screen) const
     const WidgetPlacement::Screen* s = m.of(screen);
     if (!s) return result;
     for (const auto& c : controllers_)
-        if (WidgetPlacement::belongsTo({c->widgetFrame(), c->config().display}, *s, m.screens))
+        if (WidgetPlacement::belongsTo(c->placed(), *s, m.screens))
             result.push_back(c.get());
     return result;
 }
