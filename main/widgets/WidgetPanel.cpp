@@ -47,6 +47,9 @@ WidgetPanel::WidgetPanel(const QRectF& frame) : QWidget(nullptr), host_(new Firs
     keepSize_.setSingleShot(true);
     keepSize_.setInterval(0);
     connect(&keepSize_, &QTimer::timeout, this, &WidgetPanel::keepPlacedSize);
+    checkOnServer_.setSingleShot(true);
+    checkOnServer_.setInterval(serverCheckMilliseconds);
+    connect(&checkOnServer_, &QTimer::timeout, this, &WidgetPanel::checkSizeOnServer);
     setFrameRect(frame);
     host_->onPicture = [this](const QImage& picture) {
         if (shaped_) reshape(picture);
@@ -78,10 +81,44 @@ void WidgetPanel::resizeEvent(QResizeEvent* event) {
 // pixel size as its size in points. The window is put back on the screen it lies on at the size
 // the panel gave it; a window system that keeps refusing is left alone after a few tries.
 void WidgetPanel::keepPlacedSize() {
-    if (!windowHandle() || resizeTries_ >= restoreTries) return;
-    if (!moveToScreenOfPlace() && size() == placed_.size()) return;
+    QWindow* w = windowHandle();
+    if (!w || !w->handle() || resizeTries_ >= restoreTries) return;
+    const bool otherScreen = moveToScreenOfPlace();
+    if (!otherScreen && size() == placed_.size() && w->geometry().size() == placed_.size()) return;
     ++resizeTries_;
+    applyPlace();
+    checkOnServer_.start();
+}
+
+// The X server may keep a window at the pixel size of the screen it came from while Qt believes it
+// has the new one, and Qt then sends nothing: the window's face fills only a part of it. Once the
+// window manager has had its time, the size the server has is compared and asked for directly.
+void WidgetPanel::checkSizeOnServer() {
+    QWindow* w = windowHandle();
+    if (!w || !w->handle() || !x11::connection() || serverTries_ >= restoreTries) return;
+    const QRect onServer = x11::windowRect(w->winId());
+    const QSize wanted = placedPixels();
+    if (onServer.isEmpty() ||
+        (std::abs(onServer.width() - wanted.width()) <= 1 && std::abs(onServer.height() - wanted.height()) <= 1))
+        return;
+    ++serverTries_;
+    applyPlace();
+    x11::resizeWindow(w->winId(), wanted);
+    checkOnServer_.start();
+}
+
+void WidgetPanel::applyPlace() {
+    moveToScreenOfPlace();
     setGeometry(placed_);
+    // The widget only moves the window when its own size is unchanged, and the window keeps the
+    // pixel size it had on a screen of another scale: then the window is given its geometry too.
+    if (QWindow* w = windowHandle(); w && w->handle() && w->geometry() != placed_) w->setGeometry(placed_);
+}
+
+QSize WidgetPanel::placedPixels() const {
+    const QScreen* on = QGuiApplication::screenAt(placed_.center());
+    const double ratio = on ? on->devicePixelRatio() : devicePixelRatioF();
+    return {std::max(1, saturatingRound<int>(placed_.width() * ratio)), std::max(1, saturatingRound<int>(placed_.height() * ratio))};
 }
 
 // Sized by the scale of the screen the window is placed on, not of the one Qt last saw it on.
@@ -99,10 +136,10 @@ void WidgetPanel::setFrameRect(const QRectF& frame) {
     const QRect r(saturatingRound<int>(topLeft.x()), saturatingRound<int>(topLeft.y()),
                   std::max(1, saturatingRound<int>(qt.width())), std::max(1, saturatingRound<int>(qt.height())));
     placed_ = r;
-    restores_ = resizeTries_ = 0;
-    moveToScreenOfPlace();
-    setGeometry(r);
+    restores_ = resizeTries_ = serverTries_ = 0;
+    applyPlace();
     host_->setGeometry(0, 0, r.width(), r.height());
+    checkOnServer_.start();
 }
 
 void WidgetPanel::watchWindow() {
@@ -111,6 +148,7 @@ void WidgetPanel::watchWindow() {
     handle->installEventFilter(this);
     watched_ = handle;
     connect(handle, &QWindow::screenChanged, &keepSize_, qOverload<>(&QTimer::start));
+    connect(handle, &QWindow::screenChanged, &checkOnServer_, qOverload<>(&QTimer::start));
     // Decided before the first paint: the view's picture is then the window's only copy of its
     // pixels, with no backing store of Qt's beside it.
     if (host_->takesPictureDirectly()) host_->setShownDirectly(true);

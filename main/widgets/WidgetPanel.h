@@ -39,6 +39,7 @@ public:
     static constexpr double dragThreshold = 3;  // points of travel before a press becomes a drag
     static constexpr int settleMilliseconds = 200;  // quiet time before a move by others counts
     static constexpr int restoreTries = 3;          // undos in a row before yielding to the window manager
+    static constexpr int serverCheckMilliseconds = 250;  // after a placement, the X server's size is looked at
 
     explicit WidgetPanel(const QRectF& frame);
 
@@ -91,7 +92,11 @@ private:
     void movesSettled();
     void reshape(const QImage& picture);
     void keepPlacedSize();
+    // Puts the window where the panel placed it, on that place's screen, at its size.
+    void applyPlace();
     bool moveToScreenOfPlace();  // true when the window was on another screen
+    QSize placedPixels() const;  // the placed size at the scale of the place's screen
+    void checkSizeOnServer();
 
     FirstMouseHostingView* host_;
     QWindow* watched_ = nullptr;
@@ -105,6 +110,8 @@ private:
     int restores_ = 0;  // undos since the window last stayed where it was placed
     QTimer keepSize_;       // runs when the window's size or screen strays from what the panel gave it
     int resizeTries_ = 0;   // corrections since the panel last placed the window
+    QTimer checkOnServer_;  // runs from a placement until the window manager has had its time
+    int serverTries_ = 0;   // sizes asked of the X server directly since the last placement
     bool shaped_ = false;
 };
 

@@ -139,6 +139,14 @@ QRect windowRect(xcb_window_t window) {
     return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
 }
 
+void resizeWindow(xcb_window_t window, QSize pixels) {
+    xcb_connection_t* c = connection();
+    if (!c || window == XCB_NONE || pixels.width() < 1 || pixels.height() < 1) return;
+    const std::uint32_t size[] = {std::uint32_t(pixels.width()), std::uint32_t(pixels.height())};
+    xcb_configure_window(c, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    xcb_flush(c);
+}
+
 bool compositorRunning() {
     xcb_connection_t* c = connection();
     if (!c) return false;

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QRect>
+#include <QSize>
 #include <QVector>
 #include <cstdint>
 #include <cstdlib>
@@ -65,6 +66,10 @@ bool compositorRunning();
 // Where the server has `window`, in root pixels, as of this request (a round trip); empty when
 // it cannot say.
 QRect windowRect(xcb_window_t window);
+
+// Asks for `window`'s size in pixels (through the window manager, which may refuse it); nothing
+// without X.
+void resizeWindow(xcb_window_t window, QSize pixels);
 
 // A 32-bit-format property of a window (ATOM, CARDINAL or WINDOW lists); empty when absent.
 QVector<std::uint32_t> property32(xcb_window_t window, xcb_atom_t property);
