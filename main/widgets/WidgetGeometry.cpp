@@ -73,12 +73,15 @@ namespace {
 using WidgetLayout::keptInside;
 using WidgetLayout::overlaps;
 
-// Whether some visible frame holds a piece of the body's top row.
+// Whether some visible frame holds enough of the body's top row to grab it by: a quarter of its
+// width. A window manager keeps a part of every window on screen and moves one that shows less.
 bool topRowShown(const QRectF& f, const WidgetPlacement::Screens& screens) {
     const double row = std::min(f.height(), 1.0);
     const QRectF top(f.x(), maxY(f) - row, f.width(), row);
-    return std::any_of(screens.list.begin(), screens.list.end(),
-                       [&](const auto& s) { return overlaps(s.visibleFrame, top); });
+    return std::any_of(screens.list.begin(), screens.list.end(), [&](const auto& s) {
+        const QRectF shown = s.visibleFrame & top;
+        return overlaps(s.visibleFrame, top) && shown.width() >= f.width() * shownRowShare;
+    });
 }
 
 // Where a body that must move would go, and the visible frame it must go into.

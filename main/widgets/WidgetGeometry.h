@@ -27,6 +27,7 @@ inline constexpr double margin = 30;
 inline constexpr double snapInset = 16;      // distance kept from a visible frame's edge
 inline constexpr double snapGap = 10;        // gap beside a neighbour
 inline constexpr double snapThreshold = 14;  // a candidate nearer than this wins
+inline constexpr double shownRowShare = 0.25;  // of a body's top row on screen: it can be grabbed
 
 // X11 window positions are signed 16-bit device pixels.
 inline constexpr double x11Limit = 32767;
@@ -57,11 +58,12 @@ QPointF snappedOrigin(const QRectF& dropped, const std::optional<QRectF>& visibl
 // when there is no screen):
 // - a body that overlaps no screen's visible frame goes to the centre of the main screen's (else
 //   the first screen's) visible frame;
-// - a body whose top row lies above every visible frame it spans comes fully into the visible
-//   frame it overlaps, so that its top can be grabbed again.
+// - a body of which no visible frame holds a quarter of the top row (above the screen, or nearly
+//   all beyond its side) comes fully into the visible frame it overlaps, so that its top can be
+//   grabbed again.
 // Where `others` (the bodies of the other widgets) already take that place, it goes to the free
 // place nearest it on that screen, else to a cascade, so that several never pile up.
-// A body that only overlaps a visible frame's side or bottom edge, however little, stays.
+// A body hanging over a side by less than three quarters, or over the bottom however far, stays.
 std::optional<QPointF> broughtBack(const QRectF& widgetFrame, const WidgetPlacement::Screens& screens,
                                    const std::vector<QRectF>& others = {});
 

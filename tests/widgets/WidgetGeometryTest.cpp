@@ -105,9 +105,13 @@ Screens twoScreens(QPointF secondAt = {1920, 0}) {
 TEST(WidgetGeometry, BringsBackOnlyWidgetsOffEveryVisibleFrame) {
     const Screens screens = twoScreens();
     const QSizeF s(170, 170);
-    // Overlapping a visible frame's side or bottom by a single point: stays.
-    EXPECT_FALSE(g::broughtBack(QRectF(QPointF(-169, 500), s), screens));
+    // Over the bottom with its top row on screen, or over a side with a quarter of it: stays.
     EXPECT_FALSE(g::broughtBack(QRectF(QPointF(3000, -169), s), screens));
+    EXPECT_FALSE(g::broughtBack(QRectF(QPointF(-127.5, 500), s), screens));
+    EXPECT_FALSE(g::broughtBack(QRectF(QPointF(3157.5, 500), s), screens));
+    // Less of it over a side (a single point, or less than a quarter): onto the screen, just far enough.
+    EXPECT_EQ(g::broughtBack(QRectF(QPointF(-169, 500), s), screens), QPointF(0, 500));
+    EXPECT_EQ(g::broughtBack(QRectF(QPointF(3158, 500), s), screens), QPointF(3030, 500));
     // Its top row above the screen: down onto it, just far enough.
     EXPECT_EQ(g::broughtBack(QRectF(QPointF(3000, 700), s), screens), QPointF(3000, 630));
     EXPECT_EQ(g::broughtBack(QRectF(QPointF(3150, 799), s), screens), QPointF(3030, 630));
