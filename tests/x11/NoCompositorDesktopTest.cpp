@@ -6,6 +6,7 @@
 #include "main/widgets/WidgetGeometry.h"
 #include "tests/support/KeptPictures.h"
 #include "tests/support/TestSupport.h"
+#include "tests/x11/ProgramSession.h"
 #include "tests/x11/X11TestSupport.h"
 
 #include <xcb/shape.h>
@@ -21,84 +22,10 @@
 #include <gtest/gtest.h>
 #include <csignal>
 #include <cstring>
-#include <sys/stat.h>
 
 using namespace kb;
 
-namespace {
-
-// The client windows of one process, their frames and bounding shapes, on a connection of our own.
-class Server {
-public:
-    explicit Server(const QString& display) {
-        const x11::OwnConnection own = x11::connectOwn(display.toLocal8Bit().constData());
-        c_ = own.connection;
-        root_ = own.root;
-        if (!c_) return;
-        for (auto [name, atom] : {std::pair{"_NET_CLIENT_LIST", &clientList_}, std::pair{"_NET_WM_PID", &pid_}}) {
-            x11::Reply<xcb_intern_atom_reply_t> r(
-                xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, std::uint16_t(std::strlen(name)), name), nullptr));
-            *atom = r ? r->atom : XCB_NONE;
-        }
-    }
-    ~Server() {
-        if (c_) xcb_disconnect(c_);
-    }
-    bool connected() const { return c_ && !xcb_connection_has_error(c_); }
-
-    std::vector<std::uint32_t> property(xcb_window_t w, xcb_atom_t atom) {
-        std::vector<std::uint32_t> out;
-        x11::Reply<xcb_get_property_reply_t> r(
-            xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, atom, XCB_ATOM_ANY, 0, 4096), nullptr));
-        if (!r || r->format != 32) return out;
-        const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(r.get()));
-        out.assign(v, v + xcb_get_property_value_length(r.get()) / 4);
-        return out;
-    }
-    // Root coordinates of each client window of process `pid`.
-    std::vector<std::pair<xcb_window_t, QRect>> windowsOf(qint64 pid) {
-        std::vector<std::pair<xcb_window_t, QRect>> out;
-        for (std::uint32_t w : property(root_, clientList_)) {
-            const auto owner = property(w, pid_);
-            if (owner.empty() || owner[0] != std::uint32_t(pid)) continue;
-            x11::Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr));
-            x11::Reply<xcb_translate_coordinates_reply_t> t(
-                xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, w, root_, 0, 0), nullptr));
-            if (g && t) out.emplace_back(w, QRect(t->dst_x, t->dst_y, g->width, g->height));
-        }
-        return out;
-    }
-    // The window's bounding shape (window coordinates); its whole rectangle when it has none.
-    QRegion shape(xcb_window_t w) { return test::shapeOn(c_, w); }
-    void setRootColor(std::uint32_t rgb) {
-        xcb_change_window_attributes(c_, root_, XCB_CW_BACK_PIXEL, &rgb);
-        xcb_clear_area(c_, 0, root_, 0, 0, 0, 0);
-        xcb_flush(c_);
-    }
-    // What the screen shows (a 24-bit server: 32 bits a pixel).
-    QImage screen() {
-        x11::Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, root_), nullptr));
-        if (!g) return {};
-        QImage image(g->width, g->height, QImage::Format_RGB32);
-        for (int y = 0; y < g->height; y += 64) {
-            const int rows = std::min(64, g->height - y);
-            x11::Reply<xcb_get_image_reply_t> r(xcb_get_image_reply(
-                c_, xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, 0, std::int16_t(y), g->width, std::uint16_t(rows), ~0u),
-                nullptr));
-            if (!r || xcb_get_image_data_length(r.get()) < g->width * rows * 4) return {};
-            for (int row = 0; row < rows; ++row)
-                std::memcpy(image.scanLine(y + row), xcb_get_image_data(r.get()) + row * g->width * 4, size_t(g->width) * 4);
-        }
-        return image;
-    }
-
-private:
-    xcb_connection_t* c_ = nullptr;
-    xcb_window_t root_ = XCB_NONE;
-    xcb_atom_t clientList_ = XCB_NONE, pid_ = XCB_NONE;
-};
-
-}  // namespace
+using Server = test::ServerWindows;
 
 TEST(NoCompositorDesktop, WidgetWindowsAreShapedToWhatTheyDrawAndFollowTheCompositor) {
     if (!QFile::exists(test::appBinary())) GTEST_SKIP() << "the application is not built";
@@ -124,18 +51,12 @@ TEST(NoCompositorDesktop, WidgetWindowsAreShapedToWhatTheyDrawAndFollowTheCompos
     QTemporaryDir home;
     const QString config = home.path() + "/config/kestrelboard";
     ASSERT_TRUE(QDir().mkpath(config));
-    ASSERT_TRUE(QDir().mkpath(home.path() + "/runtime"));
-    ASSERT_EQ(::chmod(QFile::encodeName(home.path() + "/runtime").constData(), 0700), 0);
     test::writeBytes(config + "/defaults.json",
                      QJsonDocument(QJsonObject{{"hasLaunchedBefore", true},
                                                {"widgets.v2", QString::fromUtf8(WidgetConfig::encodeList(widgets))}})
                          .toJson());
-    QProcessEnvironment env = display.environment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-    env.insert("XDG_DATA_HOME", home.path() + "/data");
-    env.insert("XDG_CACHE_HOME", home.path() + "/cache");
-    env.insert("XDG_RUNTIME_DIR", home.path() + "/runtime");
+    QProcessEnvironment env = test::launchEnvironment(home.path(), qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"));
+    env.insert("DISPLAY", display.display());
     QProcess app;
     app.setProcessEnvironment(env);
     app.setStandardErrorFile(QProcess::nullDevice());

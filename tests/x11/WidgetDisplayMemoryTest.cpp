@@ -9,6 +9,7 @@
 #include "main/widgets/WidgetController.h"
 #include "main/widgets/WidgetManager.h"
 #include "main/widgets/WidgetPanel.h"
+#include "main/themes/Presets.h"
 #include "main/themes/Themes.h"
 #include "main/widgets/WidgetPlacement.h"
 #include "platform/DisplayID.h"
@@ -16,20 +17,18 @@
 #include "tests/support/TestSupport.h"
 #include "tests/x11/X11TestSupport.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <gtest/gtest.h>
@@ -92,6 +91,24 @@ QRectF bodyOnServer(const WidgetController& c) {
 
 // Bodies in Qt coordinates, for comparing with a screen's available geometry.
 QRectF bodyQt(const WidgetController& c) { return ScreenCoordinates::toQt(c.widgetFrame()); }
+
+// Whether `c`'s window stands where its panel placed it on the X server (the window manager may
+// put a new window elsewhere first), waiting for it.
+bool standsAtItsPlace(const WidgetController& c) {
+    return QTest::qWaitForWindowExposed(c.panel()) &&
+           test::standsAt(c.panel(), ScreenCoordinates::toQt(c.panel()->frameRect()).toRect());
+}
+
+// A rectangle as a failure message shows it.
+std::string text(const QRectF& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+// The body of `c`'s window where the X server has it, in Qt coordinates.
+QRectF bodyOnServerQt(const WidgetController& c) {
+    const QRect window = x11::windowRect(test::idOf(c.panel()));
+    return QRectF(window.topLeft() + QPointF(WidgetGeometry::margin, WidgetGeometry::toolbarHeight), c.config().size());
+}
 
 }  // namespace
 
@@ -302,6 +319,113 @@ TEST(WidgetDisplayMemory, WidgetsOfADisplayNotConnectedSinceTheStartStandIn) {
     EXPECT_EQ(storedText(defaults).toStdString(), saved.toStdString());
 }
 
+// Beside the main monitor's own widget, widgets of a display not connected since the start stand in
+// on it: they are its widgets for now. A desktop saved there takes them where they show and not the
+// other monitor's widget; a preset applied there replaces them all, and the other monitor's widget
+// stays where it is.
+TEST(WidgetDisplayMemory, WidgetsStandingInOnTheMainMonitorAreItsWidgets) {
+    test::ScopedDefaults defaults;
+    AppSettings::shared().reload();
+    TwoMonitors monitors;
+    ASSERT_TRUE(monitors.ok) << "RandR monitors unavailable";
+    QScreen* left = nullptr;
+    for (QScreen* s : QGuiApplication::screens())
+        if (s->name() == QStringLiteral("LEFT")) left = s;
+    ASSERT_TRUE(left);
+    ASSERT_EQ(QGuiApplication::primaryScreen(), left);
+
+    // Offsets on a 960 x 1080 monitor; two of the absent display's lie where the left one's own widget does.
+    const struct {
+        WidgetKind kind;
+        QString display;
+        QPointF offset;
+    } stored[] = {{WidgetKind::cpu, "GONE", {700, 500}},  {WidgetKind::memory, "LEFT", {700, 500}},
+                  {WidgetKind::disk, "GONE", {760, 560}}, {WidgetKind::clock, "RIGHT", {300, 400}},
+                  {WidgetKind::network, "GONE", {100, 100}}};
+    QJsonArray list;
+    for (const auto& w : stored) {
+        // The absent display lay right of both monitors.
+        const double x = w.display == "LEFT" ? 0 : w.display == "RIGHT" ? 960 : 1920;
+        WidgetConfig c(w.kind, Skin::glass, WidgetScale::medium, QPointF(x, 0) + w.offset);
+        c.display = w.display;
+        c.displayOffset = w.offset;
+        list.append(c.toJsonObject());
+    }
+    defaults.store().set("widgets.v2", QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+
+    WidgetManager manager;
+    manager.load();
+    ASSERT_EQ(manager.controllers().size(), std::size(stored));
+    std::map<QUuid, QRectF> shows;  // bodies on the X server
+    QSet<QUuid> leftOnes;
+    QUuid rightOne;
+    std::vector<xcb_window_t> leftWindows;
+    std::vector<QRectF> leftBodies;
+    for (size_t i = 0; i < std::size(stored); ++i) {
+        SCOPED_TRACE(i);
+        WidgetController* c = manager.controllers()[i].get();
+        EXPECT_EQ(c->standingIn(), stored[i].display == "GONE");
+        EXPECT_TRUE(standsAtItsPlace(*c)) << "on the X server at " << text(x11::windowRect(test::idOf(c->panel())));
+        const QRectF body = bodyOnServerQt(*c);
+        shows[c->config().id] = body;
+        if (stored[i].display == "RIGHT") {
+            rightOne = c->config().id;
+            continue;
+        }
+        // On the left monitor, apart from its own widget and from each other.
+        EXPECT_TRUE(QRectF(left->availableGeometry()).contains(body)) << text(body);
+        for (const QRectF& other : leftBodies) EXPECT_FALSE(body.intersects(other)) << text(body) << " on " << text(other);
+        leftOnes.insert(c->config().id);
+        leftWindows.push_back(test::idOf(c->panel()));
+        leftBodies.push_back(body);
+    }
+
+    // Saved as a desktop on the left monitor: its own widget and those standing in, where they show.
+    const SavedTheme desk = Themes::snapshot(QStringLiteral("Desk"), left, manager);
+    QSet<QUuid> saved;
+    const QRectF vf = ScreenCoordinates::fromQt(left->availableGeometry());
+    for (const SavedWidget& w : desk.widgets) {
+        saved.insert(w.config.id);
+        if (!shows.count(w.config.id)) continue;
+        const QPointF place = WidgetPlacement::apply(vf, {w.fx, w.fy}, w.config.size());
+        const QPointF seen = ScreenCoordinates::fromQt(shows[w.config.id]).topLeft();
+        EXPECT_LT(std::abs(place.x() - seen.x()) + std::abs(place.y() - seen.y()), 1)
+            << w.config.id.toString().toStdString() << " saved at " << place.x() << "," << place.y() << ", shows at "
+            << seen.x() << "," << seen.y();
+    }
+    const auto names = [](const QSet<QUuid>& ids) {
+        QStringList out;
+        for (const QUuid& id : ids) out.append(id.toString());
+        out.sort();
+        return out.join(' ').toStdString();
+    };
+    EXPECT_EQ(names(saved), names(leftOnes));
+
+    // A preset applied to the left monitor takes their place; the right one's widget stays.
+    ASSERT_TRUE(Themes::applyPreset(Skin::glass, false, left, manager));
+    for (const auto& c : manager.controllers()) EXPECT_FALSE(leftOnes.contains(c->config().id)) << "still open";
+    const auto right = std::find_if(manager.controllers().begin(), manager.controllers().end(),
+                                    [&](const auto& c) { return c->config().id == rightOne; });
+    ASSERT_NE(right, manager.controllers().end()) << "the right monitor's widget was removed";
+    EXPECT_EQ(manager.controllers().size(), 1 + preset(Skin::glass).spots.size());
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const auto managed = x11::property32(x11::rootWindow(), x11::atoms().netClientListStacking);
+        return std::none_of(leftWindows.begin(), leftWindows.end(), [&](xcb_window_t w) { return managed.contains(w); });
+    }, 5000)) << "the replaced widgets' windows are gone from the screen";
+    std::vector<QRectF> onLeft;
+    for (const auto& c : manager.controllers()) {
+        EXPECT_TRUE(standsAtItsPlace(*c)) << "on the X server at " << text(x11::windowRect(test::idOf(c->panel())));
+        const QRectF body = bodyOnServerQt(*c);
+        if (c->config().id == rightOne) EXPECT_EQ(body, shows[rightOne]) << "the right monitor's widget moved";
+        else onLeft.push_back(body);
+    }
+    for (size_t i = 0; i < onLeft.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(QRectF(left->geometry()).contains(onLeft[i].center()));
+        for (size_t j = 0; j < i; ++j) EXPECT_FALSE(onLeft[i].intersects(onLeft[j])) << j;
+    }
+}
+
 namespace {
 
 // The one X screen at 1280 x 720 for the scope of a test, as after `xrandr --output … --mode`.
@@ -395,134 +519,62 @@ TEST(WidgetDisplayMemory, AfterTheScreenShrinksWidgetsComeBackApartAndStayThere)
     restartShows(shown);
 }
 
-// A desktop laid out for 1920 x 1080 started on a 1280 x 720 screen: brought on screen together,
-// none on another and every title row on the screen.
-TEST(WidgetDisplayMemory, ALargeLayoutStartedOnASmallScreenComesOnItApart) {
-    test::ScopedDefaults defaults;
-    AppSettings::shared().reload();
-    {
+// A skin's preset applied on a 1920 x 1080 screen and started on a 1280 x 720 one: every widget on
+// it apart from the others, its title row on the screen. abyss finds no free place there for all
+// of its widgets and is laid out again: each row of the preset is still one row, in its order.
+TEST(WidgetDisplayMemory, APresetStartedOnASmallScreenComesOnItApart) {
+    const struct Case {
+        Skin skin;
+        size_t widgets;
+        bool laidOutAgain;
+    } cases[] = {{Skin::glass, 12, false}, {Skin::abyss, 13, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(rawValue(k.skin).toStdString());
+        test::ScopedDefaults defaults;
+        AppSettings::shared().reload();
+        std::vector<QRectF> arranged;  // the bodies as the preset laid them out (Qt coordinates)
+        {
+            WidgetManager manager;
+            manager.load();
+            ASSERT_TRUE(Themes::applyPreset(k.skin, false, nullptr, manager));
+            ASSERT_EQ(manager.controllers().size(), k.widgets);
+            for (const auto& c : manager.controllers())
+                arranged.push_back(ScreenCoordinates::toQt(QRectF(c->config().origin, c->config().size())));
+        }
+        SmallMode small;
+        ASSERT_TRUE(small.ok);
         WidgetManager manager;
         manager.load();
-        for (const QPointF& p : kLargeLayout) ASSERT_NE(manager.add(WidgetKind::cpu, Skin::glass, p + QPointF(85, 85)), nullptr);
-    }
-    SmallMode small;
-    ASSERT_TRUE(small.ok);
-    WidgetManager manager;
-    manager.load();
-    ASSERT_EQ(manager.controllers().size(), std::size(kLargeLayout));
-    expectApartAndReachable(manager);
-}
-
-namespace {
-
-// The pixel sizes of the application's visible widget windows on `server`, by title.
-std::map<QString, QSize> visibleWindowSizes(const test::PrivateXServer& server, const QStringList& titles) {
-    std::map<QString, QSize> sizes;
-    for (const QString& title : titles) {
-        const QString id = server.output("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}).section('\n', 0, 0);
-        if (id.isEmpty()) continue;
-        const QString info = server.output("xwininfo", {"-id", id.trimmed()});
-        static const QRegularExpression width(R"(Width: (\d+))"), height(R"(Height: (\d+))");
-        const auto w = width.match(info), h = height.match(info);
-        if (w.hasMatch() && h.hasMatch()) sizes[title] = QSize(w.captured(1).toInt(), h.captured(1).toInt());
-    }
-    return sizes;
-}
-
-}  // namespace
-
-// A laptop's screen at a scale of 1 and a monitor beside it at a scale of 2 (a desktop of its own,
-// 3200 x 1080, with a window manager): the monitor's widgets are drawn at twice their size in
-// points after it was unplugged and plugged back (twice), and when it is plugged in for the first
-// time while the application runs (they stood in on the laptop's screen, at their size there). The
-// application itself runs, as the scales are Qt's for the whole process.
-TEST(WidgetDisplayMemory, WindowsTakeTheScaleOfTheScreenTheyEndOn) {
-    if (!QFile::exists(test::appBinary())) GTEST_SKIP() << "the application is not built";
-    const QStringList titles = {"Clock", "CPU", "Memory"};
-    const auto times = [](int ratio) {
-        return std::map<QString, QSize>{{"Clock", QSize(410, 232) * ratio}, {"CPU", QSize(256, 232) * ratio},
-                                        {"Memory", QSize(256, 232) * ratio}};
-    };
-    struct Case {
-        const char* what;
-        bool monitorAtStart;
-        int replugs;
-    } cases[] = {{"plugged back", true, 2}, {"plugged in for the first time", false, 1}};
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
-        test::PrivateXServer server(QStringLiteral("3200x1080"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !server.output("xdpyinfo", {}).isEmpty(); }, 5000));
-        QProcess openbox;
-        openbox.setProcessEnvironment(server.environment());
-        openbox.start("openbox", {});
-        const auto stopOpenbox = qScopeGuard([&] {
-            openbox.terminate();
-            openbox.waitForFinished(5000);
-        });
-        ASSERT_TRUE(test::windowManagerTakesWindows(server.display()));
-        const auto xrandrThere = [&](const QStringList& args) {
-            QProcess p;
-            p.setProcessEnvironment(server.environment());
-            p.start("xrandr", args);
-            return p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-        };
-        const auto monitors = [&] { return server.output("xrandr", {"--listmonitors"}); };
-        const auto plug = [&] {
-            return xrandrThere({"--setmonitor", "B", "1280/339x1024/271+1920+0", "none"}) &&
-                   QTest::qWaitFor([&] { return monitors().contains(" B "); }, 3000);
-        };
-        ASSERT_TRUE(xrandrThere({"--setmonitor", "A", "1920/508x1080/286+0+0", "screen"}));
-        if (k.monitorAtStart) {
-            ASSERT_TRUE(plug());
+        ASSERT_EQ(manager.controllers().size(), k.widgets);
+        std::vector<QRectF> bodies;
+        for (size_t i = 0; i < manager.controllers().size(); ++i) {
+            const WidgetController& c = *manager.controllers()[i];
+            // Where the program placed it is where the user sees it.
+            EXPECT_TRUE(standsAtItsPlace(c)) << i << " placed at " << text(ScreenCoordinates::toQt(c.panel()->frameRect()))
+                                             << ", on the X server at " << text(x11::windowRect(test::idOf(c.panel())));
+            bodies.push_back(bodyOnServerQt(c));
         }
-
-        QTemporaryDir home;
-        QJsonArray list;
-        const std::pair<WidgetKind, QPointF> widgets[] = {
-            {WidgetKind::clock, {20, 300}}, {WidgetKind::cpu, {400, 300}}, {WidgetKind::memory, {20, 50}}};
-        for (const auto& [kind, offset] : widgets) {
-            // B is 640 x 512 points at a scale of 2, its origin at (1920, 568).
-            WidgetConfig c(kind, Skin::glass, WidgetScale::medium, QPointF(1920, 568) + offset);
-            c.display = QStringLiteral("B");
-            c.displayOffset = offset;
-            list.append(c.toJsonObject());
-        }
-        QDir().mkpath(home.path() + "/config/kestrelboard");
-        QFile settings(home.path() + "/config/kestrelboard/defaults.json");
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write(QJsonDocument(QJsonObject{{"hasLaunchedBefore", true},
-                                                 {"widgets.v2", QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))}})
-                           .toJson());
-        settings.close();
-        QProcessEnvironment env = test::launchEnvironment(home.path(), qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"));
-        env.insert("DISPLAY", server.display());
-        env.insert("QT_SCREEN_SCALE_FACTORS", "A=1;B=2");
-        QProcess app;
-        app.setProcessEnvironment(env);
-        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        app.start(test::appBinary(), {});
-        ASSERT_TRUE(app.waitForStarted());
-        const auto stop = qScopeGuard([&] {
-            app.terminate();
-            app.waitForFinished(10000);
-        });
-        const int atStart = k.monitorAtStart ? 2 : 1;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return visibleWindowSizes(server, titles) == times(atStart); }, 15000))
-            << "at the start, at " << atStart << "x";
-        for (int i = 0; i < k.replugs; ++i) {
+        const QRectF available = QGuiApplication::primaryScreen()->availableGeometry();
+        for (size_t i = 0; i < bodies.size(); ++i) {
             SCOPED_TRACE(i);
-            if (monitors().contains(" B ")) {
-                ASSERT_TRUE(xrandrThere({"--delmonitor", "B"}));
-                EXPECT_TRUE(QTest::qWaitFor([&] { return visibleWindowSizes(server, titles).empty(); }, 5000));
+            const QRectF& body = bodies[i];
+            // A body hanging over a side or the bottom may stay so; its title row is on the screen.
+            EXPECT_GE(body.top(), available.top()) << "its title row can be grabbed";
+            EXPECT_TRUE(available.intersects(QRectF(body.left(), body.top(), body.width(), 1))) << text(body);
+            for (size_t j = 0; j < i; ++j) EXPECT_FALSE(body.intersects(bodies[j])) << j;
+        }
+        if (!k.laidOutAgain) continue;
+        // The preset's rows, by their tops; each row's widgets from left to right.
+        std::map<long, std::vector<size_t>> rows;
+        for (size_t i = 0; i < arranged.size(); ++i) rows[std::lround(arranged[i].top())].push_back(i);
+        ASSERT_EQ(rows.size(), 3u);
+        for (auto& [top, row] : rows) {
+            SCOPED_TRACE(top);
+            std::sort(row.begin(), row.end(), [&](size_t a, size_t b) { return arranged[a].left() < arranged[b].left(); });
+            for (size_t n = 1; n < row.size(); ++n) {
+                EXPECT_EQ(bodies[row[n]].top(), bodies[row[0]].top()) << row[n] << " in one row with " << row[0];
+                EXPECT_GT(bodies[row[n]].left(), bodies[row[n - 1]].left()) << row[n] << " stays right of " << row[n - 1];
             }
-            ASSERT_TRUE(plug());
-            // Settled: the same sizes over a few looks, for Qt may resize a window again after it showed.
-            int same = 0;
-            EXPECT_TRUE(QTest::qWaitFor([&] {
-                same = visibleWindowSizes(server, titles) == times(2) ? same + 1 : 0;
-                return same >= 5;
-            }, 8000));
-            EXPECT_EQ(visibleWindowSizes(server, titles), times(2));
         }
     }
 }

@@ -1,0 +1,204 @@
+#pragma once
+// The program itself on an X server of the test's own, with openbox: for what only a process of its
+// own shows (screen scales are Qt's for the whole process, the decoration belongs to the shared
+// widget manager). Its windows are read from the X server, as a user sees them.
+#include "main/core/WidgetConfig.h"
+#include "tests/support/TestSupport.h"
+#include "tests/x11/X11TestSupport.h"
+
+#include <xcb/xcb.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegion>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace kb::test {
+
+// The client windows of a process, their frames and bounding shapes, on a connection of our own.
+class ServerWindows {
+public:
+    explicit ServerWindows(const QString& display) {
+        const x11::OwnConnection own = x11::connectOwn(display.toLocal8Bit().constData());
+        c_ = own.connection;
+        root_ = own.root;
+        if (!c_) return;
+        for (auto [name, atom] : {std::pair{"_NET_CLIENT_LIST", &clientList_}, std::pair{"_NET_WM_PID", &pid_},
+                                  std::pair{"_NET_WM_NAME", &name_}, std::pair{"UTF8_STRING", &utf8_}}) {
+            x11::Reply<xcb_intern_atom_reply_t> r(
+                xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, std::uint16_t(std::strlen(name)), name), nullptr));
+            *atom = r ? r->atom : XCB_NONE;
+        }
+    }
+    ~ServerWindows() {
+        if (c_) xcb_disconnect(c_);
+    }
+    ServerWindows(const ServerWindows&) = delete;
+    ServerWindows& operator=(const ServerWindows&) = delete;
+    bool connected() const { return c_ && !xcb_connection_has_error(c_); }
+
+    std::vector<std::uint32_t> property(xcb_window_t w, xcb_atom_t atom) {
+        std::vector<std::uint32_t> out;
+        x11::Reply<xcb_get_property_reply_t> r(
+            xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, atom, XCB_ATOM_ANY, 0, 4096), nullptr));
+        if (!r || r->format != 32) return out;
+        const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(r.get()));
+        out.assign(v, v + xcb_get_property_value_length(r.get()) / 4);
+        return out;
+    }
+    // Root coordinates of each client window of process `pid`.
+    std::vector<std::pair<xcb_window_t, QRect>> windowsOf(qint64 pid) {
+        std::vector<std::pair<xcb_window_t, QRect>> out;
+        for (std::uint32_t w : property(root_, clientList_)) {
+            const auto owner = property(w, pid_);
+            if (owner.empty() || owner[0] != std::uint32_t(pid)) continue;
+            if (const QRect r = rect(w); r.isValid()) out.emplace_back(w, r);
+        }
+        return out;
+    }
+    // The shown client windows of process `pid` by title, in root pixels.
+    std::multimap<QString, QRect> shownWindowsOf(qint64 pid) {
+        std::multimap<QString, QRect> out;
+        for (const auto& [w, r] : windowsOf(pid)) {
+            x11::Reply<xcb_get_window_attributes_reply_t> a(
+                xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr));
+            if (a && a->map_state == XCB_MAP_STATE_VIEWABLE) out.emplace(title(w), r);
+        }
+        return out;
+    }
+    // The window's bounding shape (window coordinates); its whole rectangle when it has none.
+    QRegion shape(xcb_window_t w) { return shapeOn(c_, w); }
+    void setRootColor(std::uint32_t rgb) {
+        xcb_change_window_attributes(c_, root_, XCB_CW_BACK_PIXEL, &rgb);
+        xcb_clear_area(c_, 0, root_, 0, 0, 0, 0);
+        xcb_flush(c_);
+    }
+    // What the screen shows (a 24-bit server: 32 bits a pixel).
+    QImage screen() {
+        x11::Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, root_), nullptr));
+        if (!g) return {};
+        QImage image(g->width, g->height, QImage::Format_RGB32);
+        for (int y = 0; y < g->height; y += 64) {
+            const int rows = std::min(64, g->height - y);
+            x11::Reply<xcb_get_image_reply_t> r(xcb_get_image_reply(
+                c_, xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, 0, std::int16_t(y), g->width, std::uint16_t(rows), ~0u),
+                nullptr));
+            if (!r || xcb_get_image_data_length(r.get()) < g->width * rows * 4) return {};
+            for (int row = 0; row < rows; ++row)
+                std::memcpy(image.scanLine(y + row), xcb_get_image_data(r.get()) + row * g->width * 4, size_t(g->width) * 4);
+        }
+        return image;
+    }
+
+private:
+    QRect rect(xcb_window_t w) {
+        x11::Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr));
+        x11::Reply<xcb_translate_coordinates_reply_t> t(
+            xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, w, root_, 0, 0), nullptr));
+        return g && t ? QRect(t->dst_x, t->dst_y, g->width, g->height) : QRect();
+    }
+    QString title(xcb_window_t w) {
+        x11::Reply<xcb_get_property_reply_t> r(
+            xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, name_, utf8_, 0, 1024), nullptr));
+        if (!r || r->format != 8) return {};
+        return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(r.get())),
+                                 xcb_get_property_value_length(r.get()));
+    }
+
+    xcb_connection_t* c_ = nullptr;
+    xcb_window_t root_ = XCB_NONE;
+    xcb_atom_t clientList_ = XCB_NONE, pid_ = XCB_NONE, name_ = XCB_NONE, utf8_ = XCB_NONE;
+};
+
+// An X server of the test's own of `size` with openbox, settings of the test's own and the program
+// started on it. Every step answers whether it worked; the program and openbox end with it.
+class ProgramSession {
+public:
+    explicit ProgramSession(const QString& size) : server_(size) {
+        ready_ = QTest::qWaitFor([&] { return (windows_ = std::make_unique<ServerWindows>(server_.display()))->connected(); }, 5000);
+        if (!ready_) return;
+        openbox_.setProcessEnvironment(server_.environment());
+        openbox_.start(QStringLiteral("openbox"), {});
+        ready_ = windowManagerTakesWindows(server_.display());
+        // A compositing manager, as every desktop has.
+        compositor_.setProcessEnvironment(server_.environment());
+        compositor_.start(QStringLiteral("xcompmgr"), {});
+        ready_ = ready_ && compositor_.waitForStarted();
+    }
+    ~ProgramSession() {
+        for (QProcess* p : {&app_, &compositor_, &openbox_}) {
+            if (p->state() == QProcess::NotRunning) continue;
+            ::kill(static_cast<pid_t>(p->processId()), SIGKILL);
+            p->waitForFinished(5000);
+        }
+    }
+    ProgramSession(const ProgramSession&) = delete;
+    ProgramSession& operator=(const ProgramSession&) = delete;
+
+    bool ready() const { return ready_; }
+    const PrivateXServer& server() const { return server_; }
+    ServerWindows& windows() { return *windows_; }
+
+    bool xrandr(const QStringList& args) {
+        QProcess p;
+        p.setProcessEnvironment(server_.environment());
+        p.start(QStringLiteral("xrandr"), args);
+        return p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    // Waits until the server lists exactly these monitors (names), in any order.
+    bool monitorsAre(QStringList names) {
+        names.sort();
+        return QTest::qWaitFor([&] {
+            QStringList listed;
+            for (const QString& line : server_.output(QStringLiteral("xrandr"), {"--listmonitors"}).split('\n').mid(1))
+                if (const QString name = line.section(' ', 1, 1, QString::SectionSkipEmpty).remove('*').remove('+');
+                    !name.isEmpty())
+                    listed << name;
+            listed.sort();
+            return listed == names;
+        }, 5000);
+    }
+
+    // Starts the program with `widgets` and `settings` stored (launched before) and `more` in its
+    // environment.
+    bool start(const std::vector<WidgetConfig>& widgets, const QProcessEnvironment& more = {},
+               QJsonObject settings = {}) {
+        if (!ready_ || !QFile::exists(appBinary())) return false;
+        const QString config = home_.path() + "/config/kestrelboard";
+        if (!QDir().mkpath(config)) return false;
+        settings.insert("hasLaunchedBefore", true);
+        settings.insert("widgets.v2", QString::fromUtf8(WidgetConfig::encodeList(widgets)));
+        writeBytes(config + "/defaults.json", QJsonDocument(settings).toJson());
+        QProcessEnvironment env = launchEnvironment(home_.path(), qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"));
+        env.insert("DISPLAY", server_.display());
+        for (const QString& key : more.keys()) env.insert(key, more.value(key));
+        app_.setProcessEnvironment(env);
+        app_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app_.start(appBinary(), {});
+        return app_.waitForStarted();
+    }
+    qint64 pid() const { return app_.processId(); }
+    // The program's shown windows by title, in the server's pixels.
+    std::multimap<QString, QRect> shown() { return windows_->shownWindowsOf(pid()); }
+
+private:
+    PrivateXServer server_;
+    std::unique_ptr<ServerWindows> windows_;
+    QProcess openbox_;
+    QProcess compositor_;
+    QTemporaryDir home_;
+    QProcess app_;
+    bool ready_ = false;
+};
+
+}  // namespace kb::test

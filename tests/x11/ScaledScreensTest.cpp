@@ -1,0 +1,243 @@
+// A laptop and a monitor as a user has them, the program itself running on an X server of the
+// test's own (screen scales are Qt's for the whole process): windows take the scale of the screen
+// they end on, and the laptop's widgets come home from a monitor at twice the scale at their own
+// size; widgets standing in on a scaled laptop screen keep apart from its own; a monitor swapped for
+// another leaves no decoration where no widget shows.
+// Everything is measured on the X server, as the user sees it.
+#include "main/core/WidgetConfig.h"
+#include "main/core/WidgetKinds.h"
+#include "main/themes/Presets.h"
+#include "main/widgets/WidgetGeometry.h"
+#include "main/widgets/WidgetLayout.h"
+#include "main/widgets/WidgetPlacement.h"
+#include "tests/x11/ProgramSession.h"
+
+#include <QElapsedTimer>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+using namespace kb;
+
+namespace {
+
+const QString kDecoration = QStringLiteral("Kestrelboard decoration");
+
+// `widget` remembered at `offset` from the origin of `display` (y up), that display at the origin.
+WidgetConfig remembered(WidgetConfig widget, const QString& display, QPointF offset) {
+    widget.origin = offset;
+    widget.display = display;
+    widget.displayOffset = offset;
+    return widget;
+}
+
+QProcessEnvironment scales(const QString& factors) {
+    QProcessEnvironment env;
+    env.insert("QT_SCREEN_SCALE_FACTORS", factors);
+    return env;
+}
+
+// Each widget's window size in pixels at `scale`, by its title.
+std::map<QString, QSize> windowSizes(const std::vector<WidgetConfig>& widgets, int scale) {
+    std::map<QString, QSize> out;
+    for (const WidgetConfig& w : widgets) out[title(w.kind)] = WidgetGeometry::panelSize(w.size()).toSize() * scale;
+    return out;
+}
+
+// The sizes of those windows that are shown.
+std::map<QString, QSize> shownSizes(test::ProgramSession& session, const std::vector<WidgetConfig>& widgets) {
+    std::map<QString, QSize> out;
+    const auto shown = session.shown();
+    for (const WidgetConfig& w : widgets)
+        if (const auto it = shown.find(title(w.kind)); it != shown.end()) out[it->first] = it->second.size();
+    return out;
+}
+
+// Whether `condition` comes to hold and keeps holding over every look for a second, within 20 s:
+// Qt may resize or move a window again after it showed.
+template <typename F>
+bool holds(F condition) {
+    QElapsedTimer since;
+    return QTest::qWaitFor([&] {
+        if (!condition()) since.invalidate();
+        else if (!since.isValid()) since.start();
+        return since.isValid() && since.elapsed() >= 1000;
+    }, 20000);
+}
+
+}  // namespace
+
+// The lid closed, the monitor B (at a scale of 2) holds the only screen when the program starts:
+// the laptop screen A's twelve widgets stand in on B at twice their size in points. The lid opened,
+// every window goes home at its own size on A. Qt let a window keep B's pixel size at times while
+// it believed it resized, more often on a busy machine: several programs go through it at once.
+TEST(ScaledScreens, ALaptopsWidgetsComeHomeFromAScaledMonitorAtTheirSize) {
+    if (!QFile::exists(test::appBinary())) GTEST_SKIP() << "the application is not built";
+    std::vector<WidgetConfig> desk;
+    const std::pair<WidgetKind, QPointF> spots[] = {
+        {WidgetKind::clock, {40, 800}},       {WidgetKind::cpu, {420, 800}},         {WidgetKind::network, {800, 800}},
+        {WidgetKind::memory, {40, 500}},      {WidgetKind::weather, {420, 500}},     {WidgetKind::battery, {900, 500}},
+        {WidgetKind::calendar, {1200, 800}},  {WidgetKind::disk, {1500, 800}},       {WidgetKind::events, {1200, 500}},
+        {WidgetKind::processes, {1500, 500}}, {WidgetKind::nowPlaying, {40, 200}}, {WidgetKind::downloads, {600, 200}}};
+    for (const auto& [kind, offset] : spots)
+        desk.push_back(remembered(WidgetConfig(kind, Skin::glass, WidgetScale::medium, QPointF()), "A", offset));
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::unique_ptr<test::ProgramSession>> laptops;
+        for (int i = 0; i < 4; ++i) {
+            auto& session = *laptops.emplace_back(std::make_unique<test::ProgramSession>("3200x1080"));
+            ASSERT_TRUE(session.ready());
+            ASSERT_TRUE(session.xrandr({"--setmonitor", "B", "1280/338x1024/270+1920+0", "screen"}));
+            ASSERT_TRUE(session.monitorsAre({"B"}));
+            ASSERT_TRUE(session.start(desk, scales("A=1;B=2")));
+        }
+        for (auto& session : laptops)
+            EXPECT_TRUE(holds([&] { return shownSizes(*session, desk) == windowSizes(desk, 2); })) << "standing in on B";
+        for (auto& session : laptops) {
+            ASSERT_TRUE(session->xrandr({"--delmonitor", "B"}));
+            ASSERT_TRUE(session->xrandr({"--setmonitor", "A", "1920/508x1080/286+0+0", "screen"}));
+            ASSERT_TRUE(session->xrandr({"--setmonitor", "B", "1280/338x1024/270+1920+0", "none"}));
+        }
+        for (size_t i = 0; i < laptops.size(); ++i) {
+            SCOPED_TRACE(round * 4 + int(i));
+            test::ProgramSession& session = *laptops[i];
+            ASSERT_TRUE(session.monitorsAre({"A", "B"}));
+            EXPECT_TRUE(holds([&] { return shownSizes(session, desk) == windowSizes(desk, 1); })) << "at home on A";
+            for (const auto& [name, size] : shownSizes(session, desk))
+                EXPECT_EQ(size, windowSizes(desk, 1)[name]) << name.toStdString();
+        }
+    }
+}
+
+// A laptop's screen at a scale of 2 (960 x 540 points) with six widgets of groove's preset laid out
+// there, and the other five standing in from the same preset on a 1920 x 1080 monitor that is away:
+// every body lies on the screen, none on another (the screen's own left no free place for some).
+TEST(ScaledScreens, StandInsOnAScaledLaptopScreenKeepApartFromItsOwnWidgets) {
+    if (!QFile::exists(test::appBinary())) GTEST_SKIP() << "the application is not built";
+    std::vector<WidgetConfig> widgets;
+    const QRectF laptop(0, 0, 960, 540), monitor(0, 0, 1920, 1080);
+    const auto own = preset(Skin::groove).frames(Skin::groove, laptop.size());
+    const auto away = preset(Skin::groove).frames(Skin::groove, monitor.size());
+    ASSERT_GE(own.size(), 11u);
+    for (size_t i = 0; i < 6; ++i)
+        widgets.push_back(remembered(own[i].config, "L", WidgetPlacement::presetOrigin(laptop, own[i].frame)));
+    for (size_t i = 6; i < 11; ++i)
+        widgets.push_back(remembered(away[i].config, "M", WidgetPlacement::presetOrigin(monitor, away[i].frame)));
+    double covered = 0;
+    for (const WidgetConfig& w : widgets) covered += w.size().width() * w.size().height();
+    ASSERT_LT(covered / (960 * 540), 2.0 / 3) << "room for all";
+
+    test::ProgramSession session("1920x1080");
+    ASSERT_TRUE(session.ready());
+    ASSERT_TRUE(session.xrandr({"--setmonitor", "L", "1920/508x1080/286+0+0", "screen"}));
+    ASSERT_TRUE(session.monitorsAre({"L"}));
+    ASSERT_TRUE(session.start(widgets, scales("L=2")));
+    // Shown, each at its size, and no longer moving.
+    std::map<QString, QRect> shown;
+    EXPECT_TRUE(holds([&] {
+        const auto now = session.shown();
+        std::map<QString, QRect> found;
+        for (const WidgetConfig& w : widgets)
+            if (const auto it = now.find(title(w.kind)); it != now.end()) found[it->first] = it->second;
+        const bool same = found == shown;
+        shown = found;
+        return same && shownSizes(session, widgets) == windowSizes(widgets, 2);
+    }));
+    ASSERT_EQ(shown.size(), widgets.size());
+    const QRectF screen(0, 0, 960, 540);  // points, y down
+    std::vector<QRectF> bodies;
+    for (const WidgetConfig& w : widgets) {
+        const QRectF window = QRectF(shown[title(w.kind)]);
+        const QRectF body(window.topLeft() / 2 + WidgetGeometry::bodyRectInPanel(w.size()).topLeft(), w.size());
+        EXPECT_TRUE(screen.contains(body)) << title(w.kind).toStdString() << " at " << body.x() << "," << body.y();
+        for (size_t j = 0; j < bodies.size(); ++j)
+            EXPECT_FALSE(WidgetLayout::overlaps(body, bodies[j])) << title(w.kind).toStdString() << " on "
+                                                                  << title(widgets[j].kind).toStdString();
+        bodies.push_back(body);
+    }
+}
+
+// The monitor B, whose cockpit widgets the decoration frames, is swapped for a monitor of another
+// name while the program runs: B's widgets wait hidden for it, and nothing is drawn for them; B
+// back, its widgets and their decoration are too.
+TEST(ScaledScreens, AMonitorSwappedWhileRunningLeavesNoDecorationForItsWidgets) {
+    if (!QFile::exists(test::appBinary())) GTEST_SKIP() << "the application is not built";
+    std::vector<WidgetConfig> widgets;
+    const WidgetKind kinds[] = {WidgetKind::clock, WidgetKind::cpu, WidgetKind::memory, WidgetKind::battery};
+    for (size_t i = 0; i < std::size(kinds); ++i)
+        widgets.push_back(remembered(WidgetConfig(kinds[i], Skin::cockpit, WidgetScale::medium, QPointF()), "B",
+                                     QPointF(60 + 300 * double(i % 2), 560 - 300 * double(i / 2))));
+    // A's own, in a skin that draws no decoration.
+    widgets.push_back(remembered(WidgetConfig(WidgetKind::disk, Skin::glass, WidgetScale::medium, QPointF()), "A", {200, 500}));
+    const QRect b(1920, 0, 1280, 1024);
+
+    test::ProgramSession session("3200x1080");
+    ASSERT_TRUE(session.ready());
+    ASSERT_TRUE(session.xrandr({"--setmonitor", "A", "1920/508x1080/286+0+0", "screen"}));
+    ASSERT_TRUE(session.xrandr({"--setmonitor", "B", "1280/338x1024/270+1920+0", "none"}));
+    ASSERT_TRUE(session.monitorsAre({"A", "B"}));
+    // The default skin is cockpit's too: a screen without a widget of its own is dressed in it.
+    ASSERT_TRUE(session.start(widgets, {}, {{"defaultSkin", "cockpit"}}));
+    // How many of B's widgets show, and whether a decoration window shows over B's place.
+    const auto onB = [&] {
+        const auto shown = session.shown();
+        int widgetsShown = 0;
+        for (const WidgetConfig& w : widgets)
+            if (w.display == "B" && shown.count(title(w.kind))) ++widgetsShown;
+        const auto [from, to] = shown.equal_range(kDecoration);
+        const bool decorated = std::any_of(from, to, [&](const auto& d) { return d.second.intersects(b); });
+        return std::pair{widgetsShown, decorated};
+    };
+    EXPECT_TRUE(holds([&] { return onB() == std::pair{4, true}; })) << "B's widgets and their decoration";
+
+    ASSERT_TRUE(session.xrandr({"--delmonitor", "B"}));
+    ASSERT_TRUE(session.xrandr({"--setmonitor", "D", "1280/338x1024/270+1920+0", "none"}));
+    ASSERT_TRUE(session.monitorsAre({"A", "D"}));
+    EXPECT_TRUE(holds([&] { return onB() == std::pair{0, false}; })) << "B's widgets wait, and nothing is drawn for them";
+
+    ASSERT_TRUE(session.xrandr({"--delmonitor", "D"}));
+    ASSERT_TRUE(session.xrandr({"--setmonitor", "B", "1280/338x1024/270+1920+0", "none"}));
+    ASSERT_TRUE(session.monitorsAre({"A", "B"}));
+    EXPECT_TRUE(holds([&] { return onB() == std::pair{4, true}; })) << "B back";
+}
+
+// A laptop's screen at a scale of 1 and a monitor beside it at a scale of 2: the monitor's widgets
+// are drawn at twice their size in points after it was unplugged and plugged back (twice), and when
+// it is plugged in for the first time while the program runs (they stood in on the laptop's screen,
+// at their size there).
+TEST(ScaledScreens, WindowsTakeTheScaleOfTheScreenTheyEndOn) {
+    if (!QFile::exists(test::appBinary())) GTEST_SKIP() << "the application is not built";
+    std::vector<WidgetConfig> widgets;
+    const std::pair<WidgetKind, QPointF> spots[] = {
+        {WidgetKind::clock, {20, 300}}, {WidgetKind::cpu, {400, 300}}, {WidgetKind::memory, {20, 50}}};
+    for (const auto& [kind, offset] : spots)
+        widgets.push_back(remembered(WidgetConfig(kind, Skin::glass, WidgetScale::medium, QPointF()), "B", offset));
+    struct Case {
+        const char* what;
+        bool monitorAtStart;
+        int replugs;
+    } cases[] = {{"plugged back", true, 2}, {"plugged in for the first time", false, 1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        test::ProgramSession session("3200x1080");
+        ASSERT_TRUE(session.ready());
+        const auto plug = [&] {
+            return session.xrandr({"--setmonitor", "B", "1280/339x1024/271+1920+0", "none"}) && session.monitorsAre({"A", "B"});
+        };
+        ASSERT_TRUE(session.xrandr({"--setmonitor", "A", "1920/508x1080/286+0+0", "screen"}));
+        if (k.monitorAtStart) {
+            ASSERT_TRUE(plug());
+        }
+        ASSERT_TRUE(session.start(widgets, scales("A=1;B=2")));
+        const int atStart = k.monitorAtStart ? 2 : 1;
+        EXPECT_TRUE(holds([&] { return shownSizes(session, widgets) == windowSizes(widgets, atStart); }))
+            << "at the start, at " << atStart << "x";
+        for (int i = 0; i < k.replugs; ++i) {
+            SCOPED_TRACE(i);
+            if (k.monitorAtStart || i > 0) {
+                ASSERT_TRUE(session.xrandr({"--delmonitor", "B"}));
+                EXPECT_TRUE(QTest::qWaitFor([&] { return shownSizes(session, widgets).empty(); }, 5000));
+            }
+            ASSERT_TRUE(plug());
+            EXPECT_TRUE(holds([&] { return shownSizes(session, widgets) == windowSizes(widgets, 2); }));
+        }
+    }
+}
