@@ -162,16 +162,18 @@ std::vector<std::optional<QPointF>> broughtBack(const std::vector<Shown>& widget
                std::any_of(screens.list.begin(), screens.list.end(),
                            [&](const auto& s) { return overlaps(s.visibleFrame, widgets[i].frame); });
     };
-    std::vector<QRectF> crowded;  // visible frames where one that had to move found no room
+    std::vector<QRectF> crowded;  // visible frames where one that had to move found no room near it
     for (const bool pass : {true, false})
         for (size_t i = 0; i < n; ++i) {
             if (!wanted[i] || nudged(i) != pass) continue;
             const QSizeF size = widgets[i].frame.size();
             std::optional<QPointF> free = freePlace(*wanted[i], size, taken);
-            if (!free) {
+            // A free place farther than the body's own size is no place near it either.
+            const double far = std::hypot(size.width(), size.height());
+            if (!free || std::hypot(free->x() - wanted[i]->at.x(), free->y() - wanted[i]->at.y()) > far) {
                 if (std::find(crowded.begin(), crowded.end(), wanted[i]->area) == crowded.end())
                     crowded.push_back(wanted[i]->area);
-                free = WidgetLayout::cascade(wanted[i]->at, size, wanted[i]->area, taken);
+                if (!free) free = WidgetLayout::cascade(wanted[i]->at, size, wanted[i]->area, taken);
             }
             at[i] = QRectF(*free, size);
             taken.push_back(at[i]);

@@ -78,8 +78,9 @@ struct Shown {
 // New origins for all shown widgets at once (nullopt: it stays), by the rules of `broughtBack`;
 // a widget standing in comes fully inside the main screen's visible frame. The widgets that move
 // keep apart from those that stay and from each other, in list order. When one finds no free place
-// on its screen, that screen's widgets, those that could stay too, are laid out again together
-// (WidgetLayout::together); only when they cannot all fit does it cascade.
+// on its screen within its own size of where it would go, that screen's widgets, those that could
+// stay too, are laid out again together (WidgetLayout::together); only when they cannot all fit does
+// it cascade.
 std::vector<std::optional<QPointF>> broughtBack(const std::vector<Shown>& widgets,
                                                 const WidgetPlacement::Screens& screens);
 

@@ -2,8 +2,8 @@
 // Laying several widget bodies out on one screen so that no two overlap, in global coordinates
 // (y up, points). Pure rectangle arithmetic.
 //
-// The rule when a screen holds more than its free places allow (a layout made for a larger screen,
-// widgets standing in beside the screen's own):
+// The rule when a widget that must move finds no free place near its own (a layout made for a
+// larger screen, widgets standing in beside the screen's own):
 // 1. In rows: the widgets are grouped into rows as they lie in the user's arrangement (tops within
 //    half a body's height of each other), each row in its left-to-right order. A row too wide for
 //    the screen continues on a row below it; while the rows are too tall together, the two

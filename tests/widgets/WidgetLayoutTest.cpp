@@ -87,31 +87,34 @@ TEST(WidgetLayout, WhatCannotFitIsRefusedAndCascadesFromItsPlace) {
 }
 
 // The glass preset's twelve widgets (four of them wide) laid out for 1920 x 1080, started on a
-// 1024 x 768 screen: six can stay, the others find no free place beside them, so all come on the
+// smaller screen: eight can stay, the others find no free place near their own, so all come on the
 // screen again together, each row of the preset still a row in its order.
 TEST(WidgetLayout, AScreenfulLaidOutForALargerScreenComesOnASmallOneInRows) {
     using namespace kb;
     const QRectF large(0, 0, 1920, 1080);
-    Screens small;
-    small.list.push_back({"A", QRectF(0, 0, 1024, 768), QRectF(0, 0, 1024, 768)});
-    std::vector<g::Shown> shown;
-    std::map<double, std::vector<size_t>> rows;  // by the preset's row, left to right
-    for (const PlacedWidget& p : preset(Skin::glass).frames(Skin::glass, large.size())) {
-        rows[p.frame.y()].push_back(shown.size());
-        shown.push_back({QRectF(WidgetPlacement::presetOrigin(large, p.frame), p.config.size()), false, std::nullopt});
-    }
-    ASSERT_EQ(shown.size(), 12u);
-    ASSERT_EQ(rows.size(), 4u);
-    const std::vector<QRectF> bodies = placed(shown, g::broughtBack(shown, small));
-    expectApartInside(bodies, small.list[0].visibleFrame);
-    for (const auto& [y, row] : rows) {
-        SCOPED_TRACE(y);
-        for (size_t k = 1; k < row.size(); ++k) {
-            EXPECT_EQ(bodies[row[k]].y(), bodies[row[0]].y()) << "one row";
-            EXPECT_GT(bodies[row[k]].x(), bodies[row[k - 1]].x()) << "in its order";
+    for (const QSizeF& size : {QSizeF(1280, 720), QSizeF(1024, 768)}) {
+        SCOPED_TRACE(size.width());
+        Screens small;
+        small.list.push_back({"A", QRectF(QPointF(), size), QRectF(QPointF(), size)});
+        std::vector<g::Shown> shown;
+        std::map<double, std::vector<size_t>> rows;  // by the preset's row, left to right
+        for (const PlacedWidget& p : preset(Skin::glass).frames(Skin::glass, large.size())) {
+            rows[p.frame.y()].push_back(shown.size());
+            shown.push_back({QRectF(WidgetPlacement::presetOrigin(large, p.frame), p.config.size()), false, std::nullopt});
         }
+        ASSERT_EQ(shown.size(), 12u);
+        ASSERT_EQ(rows.size(), 4u);
+        const std::vector<QRectF> bodies = placed(shown, g::broughtBack(shown, small));
+        expectApartInside(bodies, small.list[0].visibleFrame);
+        for (const auto& [y, row] : rows) {
+            SCOPED_TRACE(y);
+            for (size_t k = 1; k < row.size(); ++k) {
+                EXPECT_EQ(bodies[row[k]].y(), bodies[row[0]].y()) << "one row";
+                EXPECT_GT(bodies[row[k]].x(), bodies[row[k - 1]].x()) << "in its order";
+            }
+        }
+        EXPECT_EQ(bodies[2].x(), 296) << "the left column stays where it was";
     }
-    EXPECT_EQ(bodies[2].topLeft(), QPointF(296, 238)) << "the left column stays where it was, only higher";
 
     // A top row, a right column and a bottom row laid out for 1920 x 1080 make five rows: too tall
     // for 720 points, so two of the column's become one row beside each other; the rows keep theirs.

@@ -519,15 +519,16 @@ TEST(WidgetDisplayMemory, AfterTheScreenShrinksWidgetsComeBackApartAndStayThere)
     restartShows(shown);
 }
 
-// A skin's preset applied on a 1920 x 1080 screen and started on a 1280 x 720 one: every widget on
-// it apart from the others, its title row on the screen. abyss finds no free place there for all
-// of its widgets and is laid out again: each row of the preset is still one row, in its order.
+// A skin's preset applied on a 1920 x 1080 screen and started on a 1280 x 720 one: the widgets that
+// must move find no free place near their own, so the screen is laid out again: every widget on it
+// apart from the others, its title row on the screen, and each row of the preset still one row, in
+// its order.
 TEST(WidgetDisplayMemory, APresetStartedOnASmallScreenComesOnItApart) {
     const struct Case {
         Skin skin;
         size_t widgets;
-        bool laidOutAgain;
-    } cases[] = {{Skin::glass, 12, false}, {Skin::abyss, 13, true}};
+        size_t rows;
+    } cases[] = {{Skin::glass, 12, 4}, {Skin::abyss, 13, 3}};
     for (const Case& k : cases) {
         SCOPED_TRACE(rawValue(k.skin).toStdString());
         test::ScopedDefaults defaults;
@@ -563,11 +564,10 @@ TEST(WidgetDisplayMemory, APresetStartedOnASmallScreenComesOnItApart) {
             EXPECT_TRUE(available.intersects(QRectF(body.left(), body.top(), body.width(), 1))) << text(body);
             for (size_t j = 0; j < i; ++j) EXPECT_FALSE(body.intersects(bodies[j])) << j;
         }
-        if (!k.laidOutAgain) continue;
         // The preset's rows, by their tops; each row's widgets from left to right.
         std::map<long, std::vector<size_t>> rows;
         for (size_t i = 0; i < arranged.size(); ++i) rows[std::lround(arranged[i].top())].push_back(i);
-        ASSERT_EQ(rows.size(), 3u);
+        ASSERT_EQ(rows.size(), k.rows);
         for (auto& [top, row] : rows) {
             SCOPED_TRACE(top);
             std::sort(row.begin(), row.end(), [&](size_t a, size_t b) { return arranged[a].left() < arranged[b].left(); });
