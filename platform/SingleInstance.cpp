@@ -42,6 +42,19 @@ int openLock(const QByteArray& path, QString* why, int* code = nullptr) {
     return -1;
 }
 
+// Errors that say the settings folder takes no new file, though it may hold a lock file already.
+bool cannotWrite(int error) { return error == EROFS || error == ENOSPC || error == EDQUOT; }
+
+// The lock of a settings folder that cannot be written (mounted read-only, a full disk): the lock
+// file a run left there, opened for reading, which every launch shares whatever it can write; else
+// the folder itself. -1 with the system's error in `code` when neither can be opened.
+int openReadOnlyLock(const QByteArray& lockPath, const QByteArray& folder, int* code) {
+    int fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+    if (fd < 0 && errno == ENOENT) fd = ::open(folder.constData(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+    if (fd < 0) *code = errno;
+    return fd;
+}
+
 // 0 when taken, EWOULDBLOCK while another holds it, else the error.
 int tryLock(int fd) {
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0)
@@ -151,6 +164,11 @@ SingleInstance::Launch SingleInstance::launch(const QList<QByteArray>& files, in
     QDir().mkpath(QFile::decodeName(folder_));
     int error = 0;
     lockFd_ = openLock(lockPath, &why, &error);
+    if (lockFd_ < 0 && cannotWrite(error)) {
+        // No address can be left there either: the running copy is looked for in the runtime folder.
+        readOnly_ = true;
+        lockFd_ = openReadOnlyLock(lockPath, folder_, &error);
+    }
     // Another user's lock file (left by a launch through sudo) must not let this one start too.
     if (lockFd_ < 0 && error != EROFS) return failed(why);
     if (lockFd_ >= 0) error = tryLock(lockFd_);
@@ -186,14 +204,25 @@ SingleInstance::Launch SingleInstance::launch(const QList<QByteArray>& files, in
         if (left() == 0 || (!unreachable.isEmpty() && unusable.elapsed() >= kUnusableAddressMs)) break;
         // The owner may not listen yet (it is starting) or any more (it is ending): try again.
         const std::optional<QByteArray> socket = address(&unreachable);
-        if (unreachable.isEmpty()) unusable.invalidate();
-        else if (!unusable.isValid()) unusable.start();
-        std::optional<Launch> done = socket ? handOver(*socket, request, left()) : std::nullopt;
+        // An owner that could not write its address listens in its runtime folder: this launch's
+        // too when they share one.
+        const std::optional<QByteArray> nearby = runtimeSocket();
+        std::optional<Launch> done;
+        for (const std::optional<QByteArray>& target : {socket, nearby != socket ? nearby : std::nullopt})
+            if (target && !done) done = handOver(*target, request, left());
         if (done) {
             done->note = note;
             return *done;
         }
-        if (!socket) QThread::msleep(static_cast<unsigned long>(std::min(left(), 50)));
+        // In a folder that cannot be written no address is coming: an owner out of reach stays so.
+        if (readOnly_ && !socket && unreachable.isEmpty())
+            unreachable = QStringLiteral("its settings folder %1 can't be written, so it could not leave its address "
+                                         "there, and it does not answer in this launch's runtime folder (start "
+                                         "Kestrelboard with the same XDG_RUNTIME_DIR as the running copy).")
+                              .arg(QFile::decodeName(folder_));
+        if (unreachable.isEmpty()) unusable.invalidate();
+        else if (!unusable.isValid()) unusable.start();
+        if (!socket && !nearby) QThread::msleep(static_cast<unsigned long>(std::min(left(), 50)));
         error = tryLock(lockFd_);
     }
     if (!unreachable.isEmpty())
@@ -202,6 +231,15 @@ SingleInstance::Launch SingleInstance::launch(const QList<QByteArray>& files, in
             QStringLiteral("Kestrelboard is running but did not answer within %1 seconds; it may still open the files.")
                 .arg(timeoutMs / 1000),
             {}, note};
+}
+
+std::optional<QByteArray> SingleInstance::runtimeSocket() const {
+    const RuntimeFolder::Result runtime = RuntimeFolder::resolve();
+    if (!runtime.ok()) return std::nullopt;
+    const QByteArray path = runtime.path + '/' + runtimeName(".socket");
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != ::getuid()) return std::nullopt;
+    return path;
 }
 
 std::optional<QByteArray> SingleInstance::address(QString* whyNot) const {
@@ -280,7 +318,9 @@ QString SingleInstance::publish(const QByteArray& socketPath) {
     removeLeftoverTemporaries(file);
     QString why;
     if (!writeFileAtomically(file, socketPath, &why, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return QStringLiteral("Kestrelboard can't write %1 (%2): later launches can't hand it files.").arg(file, why);
+        return QStringLiteral("Kestrelboard can't write %1 (%2): only later launches with the same runtime folder can "
+                              "hand it files.")
+            .arg(file, why);
     published_ = true;
     return {};
 }

@@ -7,8 +7,11 @@
 // launch finds the lock taken, reads the address, connects only to a socket of its own user in a
 // private folder, hands over the files it was asked to open (none means "show yourself") and waits
 // for the answer: which files were refused and why. Each side checks the other's peer credentials; a
-// connection from another user is dropped. Where the settings folder cannot be locked (some network
-// file systems), the lock moves to the runtime folder and a reachable address still counts.
+// connection from another user is dropped. Where the settings folder cannot be written (read-only,
+// full), the lock is the lock file a run left there, opened for reading, or the folder itself; a
+// later launch then also looks for the owner's socket in its own runtime folder, and says at once
+// that it cannot reach an owner that is not there. Where the settings folder cannot be locked (some
+// network file systems), the lock moves to the runtime folder and a reachable address still counts.
 //
 // One line of JSON each way. Paths travel as percent-encoded bytes, so a file name that is not
 // UTF-8 arrives as it is on disk:
@@ -89,6 +92,9 @@ private:
     // The running owner's socket as its address file names it, when that is a socket of this user
     // in a private folder; otherwise why not (empty while there is no address yet).
     std::optional<QByteArray> address(QString* whyNot) const;
+    // The socket an owner of this settings folder listens on in this launch's runtime folder, when
+    // one of this user's is there.
+    std::optional<QByteArray> runtimeSocket() const;
     // One attempt to hand the request to the socket at `socketPath`: nullopt when nobody answered
     // there (not listening yet or any more).
     std::optional<Launch> handOver(const QByteArray& socketPath, const QByteArray& request, int timeoutMs);
@@ -101,6 +107,7 @@ private:
     QString name_;
     int lockFd_ = -1;
     bool published_ = false;  // this owner wrote the address file
+    bool readOnly_ = false;   // the settings folder takes no new file: locked as it is, no address
     QLocalServer* server_ = nullptr;
     FilesHandler handler_;
 };

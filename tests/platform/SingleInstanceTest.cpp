@@ -238,13 +238,17 @@ TEST(SingleInstance, EachSettingsFolderHasOneOwnerFoundThroughItsAddress) {
 
 // An address a later launch must not follow: it gives an owner that is starting a moment to write a
 // usable one, then says why it can't reach the running one, long before its whole wait is over, and
-// never becomes a second owner.
+// never becomes a second owner. An owner listening in the launch's own runtime folder is reached
+// there all the same.
 TEST(SingleInstance, ALaterLaunchConnectsOnlyToASocketOfItsUserInAPrivateFolder) {
     const QString name = uniqueName("address");
     Settings settings;
     SingleInstance owner(settings.folder(), name);
     ASSERT_EQ(owner.launch({}).outcome, SingleInstance::Outcome::owner);
     const QString file = settings.dir.path() + '/' + name + ".address";
+    // Out of the runtime folder's usual place, the owner can be reached through its address alone.
+    const QByteArray ownerSocket = settings.address(name);
+    ASSERT_EQ(::rename(ownerSocket, ownerSocket + ".aside"), 0);
     QTemporaryDir elsewhere;
     const QByteArray open = QFile::encodeName(elsewhere.path()) + "/open", plain = QFile::encodeName(elsewhere.path()) + "/plain";
     ASSERT_EQ(::mkdir(open, 0700), 0);
@@ -277,4 +281,20 @@ TEST(SingleInstance, ALaterLaunchConnectsOnlyToASocketOfItsUserInAPrivateFolder)
         EXPECT_TRUE(error.contains(c.said)) << error.toStdString();
         EXPECT_FALSE(exposed.waitForNewConnection(0));
     }
+    // Back in its place: whatever the address says, the launch finds it there.
+    ASSERT_EQ(::rename(ownerSocket + ".aside", ownerSocket), 0);
+    int reopened = 0;
+    QObject::connect(&owner, &SingleInstance::reopened, [&] { ++reopened; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.address);
+        f.close();
+        auto launch = laterLaunch(settings, name, {}, 60000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return launch.isFinished(); }, 20000));
+        EXPECT_EQ(launch.result().outcome, SingleInstance::Outcome::handedOver) << launch.result().error.toStdString();
+        EXPECT_FALSE(exposed.waitForNewConnection(0));
+    }
+    EXPECT_EQ(reopened, int(std::size(cases)));
 }

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -367,4 +368,66 @@ TEST(InstanceLaunch, JobModesSayNothingOnStandardErrorWithoutARuntimeFolder) {
     ASSERT_TRUE(job.waitForFinished(60000));
     EXPECT_EQ(job.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(job.readAllStandardError()), "");
+}
+
+// The settings folder turned read-only after a first run (as a home remounted read-only after a disk
+// error; here a read-only bind mount in a mount namespace of each launch's own): the first copy
+// starts, unable to leave its address there. A later launch with the same runtime folder hands over
+// to it at once; one with another runtime folder says in one line why it can't reach it and ends:
+// never a second copy, never a wait for an answer that can't come.
+TEST(InstanceLaunch, ASettingsFolderThatCannotBeWrittenKeepsOneCopy) {
+    if (!QFile::exists(appBinary())) GTEST_SKIP() << "the application is not built";
+    if (QProcess::execute("unshare", {"-m", "true"}) != 0) GTEST_SKIP() << "no mount namespace of the test's own here";
+    Home home;
+    const QString settings = home.path("config/kestrelboard");
+    {
+        Launches launches;
+        QProcess& first = launches.start(home.env("config"), {}, true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listening(home.path("config")); }, 20000));
+        first.terminate();
+        ASSERT_TRUE(first.waitForFinished(20000));
+    }
+    ASSERT_TRUE(QFile::exists(settings + "/kestrelboard.lock"));
+    Launches launches;
+    const auto readOnly = [&](const QProcessEnvironment& env) -> QProcess& {
+        QProcess& p = *launches.all.emplace_back(std::make_unique<QProcess>());
+        p.setProcessEnvironment(env);
+        p.start("unshare", {"-m", "sh", "-c", R"(mount --bind "$0" "$0" && mount -o remount,ro,bind "$0" && exec "$@")",
+                            settings, appBinary()});
+        return p;
+    };
+    QProcess& first = readOnly(home.env("config"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return socketsIn(home.path("runtime")).size() == 1; }, 20000))
+        << first.readAllStandardError().toStdString();
+    EXPECT_FALSE(QFile::exists(settings + "/kestrelboard.address"));
+
+    struct Case {
+        const char* name;
+        QString runtime;
+        int status;
+        QString said;  // the start of the launch's one line
+    } cases[] = {{"the same runtime folder", "runtime", 0, ""},
+                 {"another runtime folder", "other", 1,
+                  "kestrelboard: Kestrelboard is running but can't be reached: its settings folder " + settings +
+                      " can't be written"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QElapsedTimer clock;
+        clock.start();
+        QProcess& later = readOnly(home.env("config", c.runtime));
+        ASSERT_TRUE(later.waitForFinished(40000));
+        const qint64 took = clock.elapsed();
+        const QString said = QString::fromUtf8(later.readAllStandardError());
+        EXPECT_EQ(later.exitCode(), c.status) << said.toStdString();
+        if (c.said.isEmpty()) EXPECT_EQ(said, QString());
+        else {
+            EXPECT_TRUE(said.startsWith(c.said)) << said.toStdString();
+            EXPECT_EQ(said.count('\n'), 1) << said.toStdString();
+        }
+        // Far from the 30 s a launch waits for an owner that is busy.
+        EXPECT_LT(took, 15000);
+        RecordProperty(std::string(c.name) + " ms", int(took));
+    }
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(socketsIn(home.path("runtime")).size() + socketsIn(home.path("other")).size(), 1);
 }
