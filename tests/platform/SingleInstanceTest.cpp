@@ -267,34 +267,31 @@ TEST(SingleInstance, ALaterLaunchConnectsOnlyToASocketOfItsUserInAPrivateFolder)
         {"nothing", QFile::encodeName(elsewhere.path()) + "/none.socket", "can't be used: No such file or directory"},
         {"a relative path", "run/kb.socket", file + " names no socket."},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(c.address);
-        f.close();
-        auto launch = laterLaunch(settings, name, {"/t/one.kestrelboard"}, 60000);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return launch.isFinished(); }, 20000));
-        EXPECT_EQ(launch.result().outcome, SingleInstance::Outcome::failed);
-        const QString error = launch.result().error;
-        EXPECT_TRUE(error.startsWith("Kestrelboard is running but can't be reached: ")) << error.toStdString();
-        EXPECT_TRUE(error.contains(c.said)) << error.toStdString();
-        EXPECT_FALSE(exposed.waitForNewConnection(0));
-    }
-    // Back in its place: whatever the address says, the launch finds it there.
-    ASSERT_EQ(::rename(ownerSocket + ".aside", ownerSocket), 0);
     int reopened = 0;
     QObject::connect(&owner, &SingleInstance::reopened, [&] { ++reopened; });
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(c.address);
-        f.close();
-        auto launch = laterLaunch(settings, name, {}, 60000);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return launch.isFinished(); }, 20000));
-        EXPECT_EQ(launch.result().outcome, SingleInstance::Outcome::handedOver) << launch.result().error.toStdString();
-        EXPECT_FALSE(exposed.waitForNewConnection(0));
+    for (const bool aside : {true, false}) {
+        // Back in its place: whatever the address says, the launch finds it there.
+        if (!aside) {
+            ASSERT_EQ(::rename(ownerSocket + ".aside", ownerSocket), 0);
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (aside ? ", the socket aside" : ", the socket in place"));
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.address);
+            f.close();
+            auto launch = laterLaunch(settings, name, aside ? QList<QByteArray>{"/t/one.kestrelboard"} : QList<QByteArray>{}, 60000);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return launch.isFinished(); }, 20000));
+            EXPECT_FALSE(exposed.waitForNewConnection(0));
+            const QString error = launch.result().error;
+            if (!aside) {
+                EXPECT_EQ(launch.result().outcome, SingleInstance::Outcome::handedOver) << error.toStdString();
+                continue;
+            }
+            EXPECT_EQ(launch.result().outcome, SingleInstance::Outcome::failed);
+            EXPECT_TRUE(error.startsWith("Kestrelboard is running but can't be reached: ")) << error.toStdString();
+            EXPECT_TRUE(error.contains(c.said)) << error.toStdString();
+        }
     }
     EXPECT_EQ(reopened, int(std::size(cases)));
 }
