@@ -3,19 +3,37 @@
 #include "main/widgets/WidgetManager.h"
 #include "platform/x11/WindowLevels.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <optional>
 
 namespace kb::DialogsAbove {
 
 namespace {
 
+struct Shown {
+    QPointer<QWidget> dialog;
+    QPointer<QWidget> keyboardBefore;  // the window of ours that held the keyboard as it showed
+};
+
+// Where the keyboard goes once a dialog closed, when `before` held it as the dialog showed.
+QWidget* keyboardAfter(QWidget* before) {
+    const bool stillShown = before && before->isVisible();
+    const QList<QWidget*> backdrops = WidgetManager::shared().editBackdropWindows();
+    if (backdrops.isEmpty()) return stillShown ? before : nullptr;
+    // While editing, the keyboard stays on our windows above the backdrops, for Escape: left to
+    // the window manager, it went to the main window under them or to none of ours.
+    if (stillShown && (backdrops.contains(before) || windows().contains(before))) return before;
+    return backdrops.front();
+}
+
 class DialogWatcher : public QObject {
 public:
-    QList<QPointer<QWidget>> shown;
+    QList<Shown> shown;
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
@@ -23,12 +41,22 @@ protected:
         if ((type != QEvent::Show && type != QEvent::Hide) || !object->isWidgetType()) return false;
         auto* window = static_cast<QWidget*>(object);
         if (!window->isWindow() || window->windowType() != Qt::Dialog) return false;
-        shown.removeAll(nullptr);
-        shown.removeAll(window);
+        std::optional<QPointer<QWidget>> before;
+        shown.removeIf([&](const Shown& s) {
+            if (s.dialog == window) before = s.keyboardBefore;
+            return !s.dialog || s.dialog == window;
+        });
         if (type == QEvent::Show) {
             // Sent before Qt maps the window: the window manager takes it in the kept-above layer.
             WindowLevels::keepAbove(window);
-            shown.push_back(window);
+            shown.push_back({window, QApplication::activeWindow()});
+        } else if (before && !event->spontaneous() && window->windowHandle() &&
+                   QGuiApplication::focusWindow() == window->windowHandle()) {
+            // Closed with the keyboard in it (Qt has let go of it as the active window already, not
+            // yet as the focus window): back to the window it came from. Asked after Qt's unmap, so
+            // that the window manager hears it after making its own choice.
+            QTimer::singleShot(0, &WidgetManager::shared(),
+                               [before = *before] { WindowLevels::activate(keyboardAfter(before)); });
         }
         // Once Qt has mapped or unmapped it.
         QTimer::singleShot(0, &WidgetManager::shared(), [] { WidgetManager::shared().restack(); });
@@ -54,8 +82,8 @@ void install() {
 
 QList<QWidget*> windows() {
     QList<QWidget*> list;
-    for (const QPointer<QWidget>& w : dialogWatcher().shown)
-        if (w) list.push_back(w);
+    for (const Shown& s : dialogWatcher().shown)
+        if (s.dialog) list.push_back(s.dialog);
     return list;
 }
 

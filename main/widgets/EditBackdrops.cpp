@@ -8,7 +8,6 @@
 #include "platform/x11/DesktopChanges.h"
 #include "platform/x11/WindowLevels.h"
 #include "platform/x11/WindowList.h"
-#include "platform/x11/X11.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -80,15 +79,6 @@ void endEditing() {
 
 // Backdrops lie under every floating widget (and a dialog shown over them all).
 void restackAll() { WidgetManager::shared().restack(); }
-
-void activate(EditBackdropWindow* w) {
-    w->activateWindow();
-    w->setFocus(Qt::ActiveWindowFocusReason);
-    QWindow* handle = w->windowHandle();
-    if (handle && x11::connection() && x11::atoms().netActiveWindow != XCB_NONE)
-        // Source 2 (a direct user action) gets past focus-stealing prevention.
-        x11::sendRootMessage(static_cast<xcb_window_t>(handle->winId()), x11::atoms().netActiveWindow, 2, XCB_CURRENT_TIME);
-}
 }  // namespace
 
 EditBackdropWindow::EditBackdropWindow(QScreen* screen) {
@@ -251,10 +241,10 @@ void set(bool on) {
         list.back()->show();
         list.back()->raise();
     }
-    if (!list.empty()) activate(list.front().get());
+    if (!list.empty()) WindowLevels::activate(list.front().get());
     // After the manager has lifted the widgets to the floating level.
     QTimer::singleShot(0, &WidgetManager::shared(), [] {
-        if (!backdrops().empty()) activate(backdrops().front().get());
+        if (!backdrops().empty()) WindowLevels::activate(backdrops().front().get());
         restackAll();
     });
 }

@@ -179,6 +179,17 @@ void keepAbove(QWidget* window) {
     window->overrideWindowFlags(f);
 }
 
+void activate(QWidget* window) {
+    if (!window) return;
+    window->activateWindow();
+    // A window with a focused field keeps it; a bare one (a backdrop) takes the keys itself.
+    if (!window->focusWidget()) window->setFocus(Qt::ActiveWindowFocusReason);
+    QWindow* handle = window->windowHandle();
+    if (handle && x11::connection() && x11::atoms().netActiveWindow != XCB_NONE)
+        x11::sendRootMessage(static_cast<xcb_window_t>(handle->winId()), x11::atoms().netActiveWindow, kSourcePager,
+                             XCB_CURRENT_TIME);
+}
+
 void setClickThrough(QWidget* window, bool on) {
     LevelHook* hook = hookOf(window);
     if (!hook) return;

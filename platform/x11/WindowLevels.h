@@ -38,6 +38,9 @@ WindowLevel level(const QWidget* window);
 // An ordinary window of ours (a dialog) in the kept-above layer, belonging to no one window of
 // ours, before its first show; the caller stacks it over our other windows.
 void keepAbove(QWidget* window);
+// Gives `window` the keyboard (one that takes focus: an edit backdrop, a dialog, the main window),
+// as the user's own doing, so that focus-stealing prevention lets it through.
+void activate(QWidget* window);
 // Clicks pass through the whole window to what lies below.
 void setClickThrough(QWidget* window, bool on);
 // Limits where the window takes clicks (logical coordinates of the window); clicks elsewhere reach

@@ -1,7 +1,8 @@
 // The program's alerts and confirmations on the private X server, over what of ours lies on the
 // desktop: edit mode's backdrops, or widgets floating above other windows. Each comes above all of
 // it, keeps its place when the window manager raises what the user clicks beside it, and takes a
-// real click on its button; after it the widgets are above the backdrops again.
+// real click on its button; after it the widgets are above the backdrops again, and the keyboard
+// is back where it was, so Escape ends edit mode as the backdrop's hint says.
 #include "main/core/AppSettings.h"
 #include "main/scene/SceneController.h"
 #include "main/settings/SettingsActions.h"
@@ -16,6 +17,7 @@
 #include "tests/x11/X11TestSupport.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -170,5 +172,95 @@ TEST_F(DialogsAboveX11, AnAlertComesAboveOurLayersAndTakesTheClickOnItsButton) {
             WidgetManager::shared().setEditing(false);
             WidgetManager::shared().removeAll();
         }
+    }
+}
+
+// Closed with a key or a click, each kind of dialog leaves the keyboard on the backdrop, so Escape
+// ends edit mode: left to itself, the window manager hands it to the main window under the backdrop
+// (when open) or to none of ours.
+TEST_F(DialogsAboveX11, EscapeEndsEditModeAfterADialogCloses) {
+    struct Case {
+        const char* name;
+        bool mainWindowOpen;
+        std::function<void(QWidget* mainWindow)> run;  // shows the dialog, back once it closed
+        std::function<void(QWidget* dialog)> close;    // what the user does
+    };
+    const auto press = [](const char* key) { return [key](QWidget*) { xdotool({"key", key}); }; };
+    const auto clickOn = [](const QString& label) {
+        return [label](QWidget* dialog) {
+            for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                if (b->text() == label) return click(centreOf(b));
+            ADD_FAILURE() << "no button " << label.toStdString();
+        };
+    };
+    const Case cases[] = {
+        {"an alert", false,
+         [](QWidget*) {
+             SettingsActions actions;
+             actions.runAlert({QStringLiteral("Couldn't change the login item"), QStringLiteral("A reason."),
+                               {QStringLiteral("OK")}});
+         },
+         press("Return")},
+        {"a confirmation", true,
+         [](QWidget*) {
+             SettingsActions actions;
+             actions.runAlert({QStringLiteral("Remove all widgets?"), QStringLiteral("A reason."),
+                               {QStringLiteral("Remove All"), QStringLiteral("Cancel")}});
+         },
+         clickOn(QStringLiteral("Cancel"))},
+        {"a file chooser", true,
+         [](QWidget* mainWindow) {
+             QFileDialog dialog(mainWindow);
+             dialog.setOption(QFileDialog::DontUseNativeDialog);
+             dialog.setFileMode(QFileDialog::ExistingFiles);
+             dialog.exec();
+         },
+         press("Escape")},
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Edit mode started from the main window when it is open, as its button does.
+        QWidget mainWindow;
+        if (c.mainWindowOpen) {
+            mainWindow.setGeometry(QRect(screen.center() - QPoint(400, 250), QSize(800, 500)));
+            mainWindow.show();
+            mainWindow.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow));
+        }
+        WidgetManager::shared().setEditing(true);
+        ASSERT_FALSE(EditBackdrops::windows().empty());
+        QWidget* backdrop = EditBackdrops::windows().front().get();
+        const auto keyboardOnBackdrop = [backdrop] {
+            return QApplication::activeWindow() == backdrop && test::holdsInputFocus(backdrop);
+        };
+        ASSERT_TRUE(QTest::qWaitFor(keyboardOnBackdrop, 10000));
+
+        bool closed = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = nullptr;
+            // The user closes it once it is seen above the backdrop and has the keyboard.
+            const bool ready = QTest::qWaitFor([&] {
+                dialog = QApplication::activeModalWidget();
+                return dialog && stackedAbove(dialog, {backdrop}) && QApplication::activeWindow() == dialog &&
+                       test::holdsInputFocus(dialog);
+            }, 10000);
+            if (ready) {
+                c.close(dialog);
+                closed = QTest::qWaitFor([&] { return !dialog->isVisible(); }, 10000);
+            }
+            // Lets the test go on.
+            if (QWidget* left = QApplication::activeModalWidget(); !closed && left) left->close();
+        });
+        c.run(&mainWindow);
+        EXPECT_TRUE(closed);
+        // Escape goes where the keyboard is once the window manager is done with the closing.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return keyboardOnBackdrop() && test::windowManagerCaughtUp() && keyboardOnBackdrop(); }, 10000))
+            << "the keyboard is not back on the backdrop";
+        xdotool({"key", "Escape"});
+        EXPECT_TRUE(
+            QTest::qWaitFor([] { return !AppSettings::shared().editing() && EditBackdrops::windows().empty(); }, 10000));
+        WidgetManager::shared().setEditing(false);
     }
 }
