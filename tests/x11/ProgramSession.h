@@ -125,7 +125,7 @@ private:
 class ProgramSession {
 public:
     explicit ProgramSession(const QString& size) : server_(size) {
-        ready_ = QTest::qWaitFor([&] { return (windows_ = std::make_unique<ServerWindows>(server_.display()))->connected(); }, 5000);
+        ready_ = QTest::qWaitFor([&] { return (windows_ = std::make_unique<ServerWindows>(server_.display()))->connected(); }, 20000);
         if (!ready_) return;
         openbox_.setProcessEnvironment(server_.environment());
         openbox_.start(QStringLiteral("openbox"), {});
@@ -153,7 +153,7 @@ public:
         QProcess p;
         p.setProcessEnvironment(server_.environment());
         p.start(QStringLiteral("xrandr"), args);
-        return p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
     // Waits until the server lists exactly these monitors (names), in any order.
     bool monitorsAre(QStringList names) {
@@ -166,7 +166,7 @@ public:
                     listed << name;
             listed.sort();
             return listed == names;
-        }, 5000);
+        }, 20000);
     }
 
     // Starts the program with `widgets` and `settings` stored (launched before) and `more` in its

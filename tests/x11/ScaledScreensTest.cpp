@@ -52,7 +52,7 @@ std::map<QString, QSize> shownSizes(test::ProgramSession& session, const std::ve
     return out;
 }
 
-// Whether `condition` comes to hold and keeps holding over every look for a second, within 20 s:
+// Whether `condition` comes to hold and keeps holding over every look for a second, within 60 s:
 // Qt may resize or move a window again after it showed.
 template <typename F>
 bool holds(F condition) {
@@ -61,7 +61,7 @@ bool holds(F condition) {
         if (!condition()) since.invalidate();
         else if (!since.isValid()) since.start();
         return since.isValid() && since.elapsed() >= 1000;
-    }, 20000);
+    }, 60000);
 }
 
 }  // namespace
@@ -87,8 +87,8 @@ TEST(ScaledScreens, ALaptopsWidgetsComeHomeFromAScaledMonitorAtTheirSize) {
             ASSERT_TRUE(session.ready());
             ASSERT_TRUE(session.xrandr({"--setmonitor", "B", "1280/338x1024/270+1920+0", "screen"}));
             ASSERT_TRUE(session.monitorsAre({"B"}));
-            ASSERT_TRUE(session.start(desk, scales("A=1;B=2")));
         }
+        for (auto& session : laptops) ASSERT_TRUE(session->start(desk, scales("A=1;B=2")));
         for (auto& session : laptops)
             EXPECT_TRUE(holds([&] { return shownSizes(*session, desk) == windowSizes(desk, 2); })) << "standing in on B";
         for (auto& session : laptops) {

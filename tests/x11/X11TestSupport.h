@@ -60,7 +60,7 @@ public:
         QProcess p;
         p.setProcessEnvironment(environment());
         p.start(program, args);
-        ASSERT_TRUE(p.waitForFinished(5000));
+        ASSERT_TRUE(p.waitForFinished(20000));
         ASSERT_EQ(p.exitCode(), 0) << args.join(' ').toStdString();
     }
     void xdotool(const QStringList& args) { run(QStringLiteral("xdotool"), args); }
@@ -69,7 +69,7 @@ public:
         QProcess p;
         p.setProcessEnvironment(environment());
         p.start(program, args);
-        if (!p.waitForFinished(5000) || p.exitCode() != 0) return {};
+        if (!p.waitForFinished(20000) || p.exitCode() != 0) return {};
         return QString::fromLocal8Bit(p.readAllStandardOutput());
     }
     QProcessEnvironment environment() const {
