@@ -16,7 +16,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QRegion>
 #include <QScreen>
 #include <QString>
@@ -36,16 +35,14 @@ namespace kb::test {
 class PrivateXServer {
 public:
     explicit PrivateXServer(const QString& size = QStringLiteral("1920x1080")) {
-        for (int n = 600 + QRandomGenerator::global()->bounded(300); n < 1000; ++n) {
-            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
-                QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-                continue;
-            display_ = QStringLiteral(":%1").arg(n);
-            break;
-        }
+        // The server takes the first free display itself and says which, once it listens there: two
+        // servers started at once never pick the same one, nor a client the other's.
         // -noreset: monitors set with xrandr stay when the client that set them leaves.
-        xvfb_.start(QStringLiteral("Xvfb"), {display_, "-screen", "0", size + "x24", "-nolisten", "tcp", "-noreset"});
-        xvfb_.waitForStarted();
+        xvfb_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", size + "x24", "-nolisten", "tcp", "-noreset"});
+        if (!xvfb_.waitForStarted()) return;
+        (void)QTest::qWaitFor([&] { return xvfb_.canReadLine() || xvfb_.state() == QProcess::NotRunning; }, 20000);
+        if (const QByteArray number = xvfb_.readLine().trimmed(); !number.isEmpty())
+            display_ = QStringLiteral(":") + QString::fromLatin1(number);
     }
     ~PrivateXServer() {
         xvfb_.terminate();
