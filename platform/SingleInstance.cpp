@@ -196,6 +196,9 @@ SingleInstance::Launch SingleInstance::launch(const QList<QByteArray>& files, in
                 }
     }
 
+    // Where an owner that shares this launch's runtime folder listens, address or not.
+    const RuntimeFolder::Result runtime = RuntimeFolder::resolve();
+    const QByteArray nearbyPath = runtime.ok() ? socketIn(runtime.path) : QByteArray();
     QString unreachable;  // why the running instance's address can't be used, as last seen
     QElapsedTimer unusable;  // since when it could not; an owner that is starting replaces it at once
     for (;;) {
@@ -206,7 +209,7 @@ SingleInstance::Launch SingleInstance::launch(const QList<QByteArray>& files, in
         const std::optional<QByteArray> socket = address(&unreachable);
         // An owner that could not write its address listens in its runtime folder: this launch's
         // too when they share one.
-        const std::optional<QByteArray> nearby = runtimeSocket();
+        const std::optional<QByteArray> nearby = ownSocket(nearbyPath);
         std::optional<Launch> done;
         for (const std::optional<QByteArray>& target : {socket, nearby != socket ? nearby : std::nullopt})
             if (target && !done) done = handOver(*target, request, left());
@@ -233,12 +236,12 @@ SingleInstance::Launch SingleInstance::launch(const QList<QByteArray>& files, in
             {}, note};
 }
 
-std::optional<QByteArray> SingleInstance::runtimeSocket() const {
-    const RuntimeFolder::Result runtime = RuntimeFolder::resolve();
-    if (!runtime.ok()) return std::nullopt;
-    const QByteArray path = runtime.path + '/' + runtimeName(".socket");
+QByteArray SingleInstance::socketIn(const QByteArray& runtimeFolder) const { return runtimeFolder + '/' + runtimeName(".socket"); }
+
+std::optional<QByteArray> SingleInstance::ownSocket(const QByteArray& path) {
     struct stat st {};
-    if (::lstat(path.constData(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != ::getuid()) return std::nullopt;
+    if (path.isEmpty() || ::lstat(path.constData(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != ::getuid())
+        return std::nullopt;
     return path;
 }
 
@@ -305,7 +308,7 @@ SingleInstance::Launch SingleInstance::becomeOwner(QString note) {
         lockFd_ = -1;
         return {Outcome::failed, runtime.error + QLatin1Char(' ') + kNoChannel, {}, std::move(note)};
     }
-    const QByteArray socketPath = runtime.path + '/' + runtimeName(".socket");
+    const QByteArray socketPath = socketIn(runtime.path);
     QString error = listen(socketPath);
     if (error.isEmpty()) error = publish(socketPath);
     else ::unlink(inFolder(".address").constData());  // a dead owner's

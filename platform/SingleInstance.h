@@ -92,9 +92,10 @@ private:
     // The running owner's socket as its address file names it, when that is a socket of this user
     // in a private folder; otherwise why not (empty while there is no address yet).
     std::optional<QByteArray> address(QString* whyNot) const;
-    // The socket an owner of this settings folder listens on in this launch's runtime folder, when
-    // one of this user's is there.
-    std::optional<QByteArray> runtimeSocket() const;
+    // Where an owner of this settings folder listens in `runtimeFolder`.
+    QByteArray socketIn(const QByteArray& runtimeFolder) const;
+    // `path` when a socket of this user is there (a private runtime folder's, so nobody else's).
+    static std::optional<QByteArray> ownSocket(const QByteArray& path);
     // One attempt to hand the request to the socket at `socketPath`: nullopt when nobody answered
     // there (not listening yet or any more).
     std::optional<Launch> handOver(const QByteArray& socketPath, const QByteArray& request, int timeoutMs);

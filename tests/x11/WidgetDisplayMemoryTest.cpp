@@ -81,13 +81,13 @@ QString storedText(test::ScopedDefaults& defaults) {
     return QString::fromUtf8(QJsonDocument::fromJson(text.toUtf8()).toJson(QJsonDocument::Compact));
 }
 
-// The window's body where the X server has it, in global coordinates (y up).
-QRectF bodyOnServer(const WidgetController& c) {
-    const QRect g = c.panel()->geometry();
-    const QRectF qtBody(g.x() + WidgetGeometry::margin, g.y() + WidgetGeometry::toolbarHeight, c.config().size().width(),
-                        c.config().size().height());
-    return ScreenCoordinates::fromQt(qtBody);
+// The body of `c`'s window where the X server has it, in Qt coordinates.
+QRectF bodyOnServerQt(const WidgetController& c) {
+    const QRect window = x11::windowRect(test::idOf(c.panel()));
+    return QRectF(window.topLeft() + QPointF(WidgetGeometry::margin, WidgetGeometry::toolbarHeight), c.config().size());
 }
+// The same in global coordinates (y up).
+QRectF bodyOnServer(const WidgetController& c) { return ScreenCoordinates::fromQt(bodyOnServerQt(c)); }
 
 // Bodies in Qt coordinates, for comparing with a screen's available geometry.
 QRectF bodyQt(const WidgetController& c) { return ScreenCoordinates::toQt(c.widgetFrame()); }
@@ -102,12 +102,6 @@ bool standsAtItsPlace(const WidgetController& c) {
 // A rectangle as a failure message shows it.
 std::string text(const QRectF& r) {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
-}
-
-// The body of `c`'s window where the X server has it, in Qt coordinates.
-QRectF bodyOnServerQt(const WidgetController& c) {
-    const QRect window = x11::windowRect(test::idOf(c.panel()));
-    return QRectF(window.topLeft() + QPointF(WidgetGeometry::margin, WidgetGeometry::toolbarHeight), c.config().size());
 }
 
 }  // namespace
@@ -472,9 +466,13 @@ TEST(WidgetDisplayMemory, AfterTheScreenShrinksWidgetsComeBackApartAndStayThere)
     test::ScopedDefaults defaults;
     AppSettings::shared().reload();
     std::vector<QPointF> shown;
+    // Once each window stands where the program put it: the server moves it a moment later.
     const auto shownNow = [](const WidgetManager& m) {
         std::vector<QPointF> places;
-        for (const auto& c : m.controllers()) places.push_back(bodyOnServer(*c).topLeft());
+        for (const auto& c : m.controllers()) {
+            EXPECT_TRUE(standsAtItsPlace(*c));
+            places.push_back(bodyOnServer(*c).topLeft());
+        }
         return places;
     };
     const auto restartShows = [&](const std::vector<QPointF>& expected) {
