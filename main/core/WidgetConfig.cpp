@@ -61,6 +61,21 @@ Field<QPointF> readPoint(const QJsonValue& v) {
     return ok(QPointF(x, y));
 }
 
+// An area of positive size, [x, y, width, height]; anything else reads as absent: the area only
+// helps to lay a place out, and a record is never dropped for it.
+std::optional<QRectF> readArea(const QJsonValue& v) {
+    if (!v.isArray()) return std::nullopt;
+    const QJsonArray a = v.toArray();
+    if (a.size() != 4) return std::nullopt;
+    double n[4];
+    for (int i = 0; i < 4; ++i) {
+        if (!a[i].isDouble() || !std::isfinite(a[i].toDouble())) return std::nullopt;
+        n[i] = a[i].toDouble();
+    }
+    if (!(n[2] > 0 && n[3] > 0)) return std::nullopt;
+    return QRectF(n[0], n[1], n[2], n[3]);
+}
+
 template <typename E>
 Field<E> readCase(const QJsonValue& v) {
     if (absentOrNull(v)) return {};
@@ -83,6 +98,16 @@ bool finitePoint(const QPointF& p) { return std::isfinite(p.x()) && std::isfinit
 
 QByteArray pointText(const QPointF& p) {
     return '[' + JsonText::number(p.x()) + ',' + JsonText::number(p.y()) + ']';
+}
+
+QByteArray areaText(const QRectF& r) {
+    return '[' + JsonText::number(r.x()) + ',' + JsonText::number(r.y()) + ',' + JsonText::number(r.width()) + ',' +
+           JsonText::number(r.height()) + ']';
+}
+
+bool usableArea(const QRectF& r) {
+    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height()) &&
+           r.width() > 0 && r.height() > 0;
 }
 
 bool sameDouble(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
@@ -197,6 +222,7 @@ std::optional<WidgetConfig> WidgetConfig::fromJson(const QJsonValue& value) {
     const auto offset = readPoint(o.value("displayOffset"));
     if (offset.state == Field<QPointF>::bad) return std::nullopt;
     if (offset.state == Field<QPointF>::ok) c.displayOffset = offset.value;
+    c.displayArea = readArea(o.value("displayArea"));
 
     return c.normalized();
 }
@@ -214,6 +240,7 @@ WidgetConfig WidgetConfig::normalized() const {
     c.fit = fixFit(c.fit);
     c.photoInterval = fixInterval(c.photoInterval);
     if (c.displayOffset && !finitePoint(*c.displayOffset)) c.displayOffset.reset();
+    if (c.displayArea && !usableArea(*c.displayArea)) c.displayArea.reset();
     if (c.countdownDate && !c.countdownDate->isValid()) c.countdownDate.reset();
     if (c.countdownStart && !c.countdownStart->isValid()) c.countdownStart.reset();
     return c;
@@ -252,6 +279,7 @@ std::optional<QByteArray> WidgetConfig::encoded() const {
     field("quoteWords", boolean(c.quoteWords));
     if (c.display) field("display", string(*c.display));
     if (c.displayOffset) field("displayOffset", pointText(*c.displayOffset));
+    if (c.displayArea) field("displayArea", areaText(*c.displayArea));
     out += '}';
     return out;
 }
@@ -302,7 +330,13 @@ bool WidgetConfig::operator==(const WidgetConfig& o) const {
            sameDouble(fit, o.fit) && timeZone == o.timeZone && city == o.city && photoFolder == o.photoFolder &&
            photoInterval == o.photoInterval && photoFill == o.photoFill && countdownTitle == o.countdownTitle &&
            countdownDate == o.countdownDate && countdownStart == o.countdownStart && quoteWords == o.quoteWords &&
-           display == o.display && samePointOpt(displayOffset, o.displayOffset);
+           display == o.display && samePointOpt(displayOffset, o.displayOffset) && displayArea == o.displayArea;
+}
+
+void WidgetConfig::forgetDisplay() {
+    display.reset();
+    displayOffset.reset();
+    displayArea.reset();
 }
 
 }  // namespace kb

@@ -1,7 +1,7 @@
 #pragma once
 // The persisted record of one desktop widget: kind, skin, size, place and the options of its
-// settings panel. A plain value. Its JSON form is one object with the 21 field names as keys;
-// the widget list "widgets.v2" is a compact JSON array of such objects in list order.
+// settings panel. A plain value. Its JSON form is one object with the field names as keys; the
+// widget list "widgets.v2" is a compact JSON array of such objects in list order.
 //
 // Decoding is lenient, field by field: a bad `kind`, `scale`, `origin`, `id` or an option of the
 // wrong JSON type drops the record; a bad `skin` gives glass; an absent (or null) key takes its
@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QUuid>
@@ -51,6 +52,9 @@ struct WidgetConfig {
     bool quoteWords = false;
     std::optional<QString> display;           // DisplayID text of the widget's screen
     std::optional<QPointF> displayOffset;     // origin minus that screen's frame origin
+    // That screen's visible frame, less its frame origin, when the place was chosen: what the place
+    // was made for. A record without it (older ones) reads as made for the screen as it is.
+    std::optional<QRectF> displayArea;
 
     // A new record with a fresh random id and the defaults for every other field.
     WidgetConfig(WidgetKind kind, Skin skin, WidgetScale scale, QPointF origin);
@@ -74,6 +78,8 @@ struct WidgetConfig {
 
     // The record with out-of-range numbers corrected as decoding would read them.
     WidgetConfig normalized() const;
+    // Forgets the display the place was remembered on: a desktop applied elsewhere, a file.
+    void forgetDisplay();
 
     // scale factor × fit: the body draws the face at its base size scaled by this.
     double effectiveScale() const;

@@ -23,6 +23,8 @@
 #include "main/skins/quest/QuestSkins.h"
 
 #include <QtGlobal>
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace kb {
@@ -100,6 +102,15 @@ SkinStyle style(Skin skin) { return definition(skin).style(skin); }
 DialFlavor dial(Skin skin) { return definition(skin).dial; }
 bool supportsAccent(Skin skin) { return definition(skin).acceptsAccent; }
 QColor originalAccent(Skin skin) { return definition(skin).originalAccent(skin); }
+
+QMarginsF ornamentReach(Skin skin) {
+    const SkinDefinition& d = definition(skin);
+    if (!d.ornament || !d.ornamentReach) return {};
+    const QMarginsF m = d.ornamentReach(skin);
+    // Up to whole points; a rounding error's hair over a whole point stays on it.
+    auto up = [](double v) { return std::isfinite(v) ? std::max(0.0, std::ceil(v - 1e-6)) : 0.0; };
+    return {up(m.left()), up(m.top()), up(m.right()), up(m.bottom())};
+}
 
 std::vector<AccentChoice> accentChoices(Skin skin) {
     struct Swatch { const char* name; double r, g, b; };

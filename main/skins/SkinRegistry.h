@@ -13,6 +13,7 @@
 #include "platform/view/View.h"
 
 #include <QColor>
+#include <QMarginsF>
 #include <optional>
 #include <vector>
 
@@ -59,6 +60,11 @@ struct SkinDefinition {
     // The inverse clip the decoration sets before calling `ornament`; none for skins that draw
     // across their widgets or clip for themselves.
     std::optional<kb::ornament::Clip> ornamentClip = std::nullopt;
+    // How far `ornament` draws beyond each widget's frame, per side in points (top: above it on
+    // screen), for the widget that takes the most room (main/skins/OrnamentReach.h): what it hangs
+    // on one widget (a plate, marks, a sign, the lead widget's sun). Lines between widgets and
+    // figures around the whole group are not counted. Null: nothing beyond any one widget.
+    QMarginsF (*ornamentReach)(Skin skin) = nullptr;
     // The skin's name drawn as its own logotype at scale `size` (main/faces/kit/WordmarkKit.h).
     WordmarkMaker wordmark = nullptr;
     // The decoration's named colours for the site export (main/tools/SiteOrnament.h); null: none.
@@ -75,6 +81,11 @@ SkinStyle style(Skin skin);
 DialFlavor dial(Skin skin);
 bool supportsAccent(Skin skin);
 QColor originalAccent(Skin skin);
+// How far the skin's desktop ornament draws beyond each of its widgets' frames, per side, in whole
+// points (rounded up; top = above the frame on screen): the room a layout leaves around every
+// widget so that what the ornament hangs on it stays clear of its neighbours and on the screen.
+// Zero where it draws nothing per widget.
+QMarginsF ornamentReach(Skin skin);
 // The picker's swatches: "Original" first, then the skin's named swatches.
 std::vector<AccentChoice> accentChoices(Skin skin);
 

@@ -38,8 +38,7 @@ std::optional<Replacement> applySaved(const SavedTheme& theme, const Screens& sc
     for (const SavedWidget& w : theme.widgets) {
         WidgetConfig c = w.config;
         c.id = QUuid::createUuid();
-        c.display.reset();
-        c.displayOffset.reset();
+        c.forgetDisplay();
         c.origin = WidgetPlacement::apply(target->visibleFrame, {w.fx, w.fy}, c.size());
         r.added.push_back(std::move(c));
     }

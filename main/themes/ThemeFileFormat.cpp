@@ -36,8 +36,7 @@ WidgetConfig safeConfig(WidgetConfig c) {
     // A file may not point a photo widget at a folder of this computer, nor place widgets on a
     // display remembered elsewhere.
     c.photoFolder.reset();
-    c.display.reset();
-    c.displayOffset.reset();
+    c.forgetDisplay();
     c.origin = QPointF(clampFinite(c.origin.x(), -maxCoordinate, maxCoordinate, 0),
                        clampFinite(c.origin.y(), -maxCoordinate, maxCoordinate, 0));
     c.photoInterval = std::clamp(c.photoInterval, minPhotoInterval, maxPhotoInterval);

@@ -1,6 +1,7 @@
 #include "main/widgets/WidgetController.h"
 
 #include "main/widgets/WidgetBody.h"
+#include "main/skins/SkinRegistry.h"
 
 #include "main/core/AppSettings.h"
 #include "main/core/ThemeAccent.h"
@@ -36,6 +37,7 @@ WidgetController::WidgetController(const WidgetConfig& config, QObject* parent, 
     // one or of another size by now; the offset from the widget's own display is not.
     if (const auto home = WidgetGeometry::onDisplay(config_.display, config_.displayOffset, ScreenModel::current().screens))
         config_.origin = *home;
+    memoryStale_ = !config_.display || !config_.displayOffset;
     panel_ = std::make_unique<WidgetPanel>(WidgetGeometry::panelFrame(config_.origin, config_.size()));
     panel_->setWindowTitle(title(config_.kind));
     // Made at its level from the start: a window made at one level and moved to another before it
@@ -120,9 +122,15 @@ void WidgetController::update(const std::function<void(WidgetConfig&)>& change) 
     WidgetConfig next = config_;
     change(next);
     const QSizeF oldSize = config_.size();
+    const bool moved = next.origin != config_.origin;
     config_ = next.normalized();
-    if (config_.size() != oldSize) resizedFrom(oldSize);  // from the settings: the top-left corner stays too
-    else if (presence() == WidgetGeometry::Presence::home) moveOriginTo(config_.origin);
+    if (config_.size() != oldSize) {
+        resizedFrom(oldSize);  // from the settings: the top-left corner stays too
+    } else if (moved && presence() == WidgetGeometry::Presence::home) {
+        relocated_ = false;
+        memoryStale_ = true;
+        moveOriginTo(config_.origin);
+    }
     placeSettings();
     updateInputRegion();
     emit configChanged();
@@ -170,10 +178,11 @@ void WidgetController::togglePinned() {
 void WidgetController::resizedFrom(const QSizeF& oldSize) {
     const QSizeF size = config_.size();
     panel_->setFrameRect(WidgetGeometry::resizedPanel(panel_->frameRect(), oldSize, size));
-    if (presence() == WidgetGeometry::Presence::home) return syncOriginFromPanel();
+    // The place it shows and the user's place keep their top-left corners alike.
     const double dy = oldSize.height() - size.height();
     config_.origin.ry() += dy;
     if (config_.displayOffset) config_.displayOffset->ry() += dy;
+    if (presence() == WidgetGeometry::Presence::home && !relocated_) syncOriginFromPanel();
 }
 
 // The window takes the size of the widget it shows, never the one the window system reports for
@@ -181,6 +190,11 @@ void WidgetController::resizedFrom(const QSizeF& oldSize) {
 void WidgetController::moveOriginTo(const QPointF& origin) {
     panel_->setFrameRect(WidgetGeometry::panelFrame(origin, config_.size()));
     syncOriginFromPanel();
+    placeSettings();
+}
+
+void WidgetController::showAt(const QPointF& origin) {
+    panel_->setFrameRect(WidgetGeometry::panelFrame(origin, config_.size()));
     placeSettings();
 }
 
@@ -193,9 +207,10 @@ void WidgetController::dragEnded() {
     if (standingIn_) {
         // Placed by the user, it is the main screen's own from now on.
         standingIn_ = false;
-        config_.display.reset();
-        config_.displayOffset.reset();
+        config_.forgetDisplay();
     }
+    relocated_ = false;
+    memoryStale_ = true;
     const ScreenModel m = ScreenModel::current();
     const QRectF f = widgetFrame();
     const WidgetPlacement::Screen* s = m.screens.screenOf(f);
@@ -230,7 +245,11 @@ void WidgetController::ensureVisible() {
         for (const auto& c : manager->controllers())
             if (c.get() != this && !c->detached()) others.push_back(c->widgetFrame());
     const auto origin = WidgetGeometry::broughtBack(widgetFrame(), ScreenModel::current().screens, others);
-    if (origin && placeAt(*origin) && onChange) onChange();
+    if (!origin) return;
+    // A widget being added: where it lands is its place.
+    moveOriginTo(*origin);
+    memoryStale_ = true;
+    if (onChange) onChange();
 }
 
 WidgetGeometry::Presence WidgetController::presence() const {
@@ -241,39 +260,45 @@ WidgetGeometry::Presence WidgetController::presence() const {
 void WidgetController::rememberDisplay() {
     // The display may be gone before syncDisplay() hid the widget; the window then lies wherever
     // the window manager put it, so only the stored place counts.
-    if (detached_ || standingIn_ || displayAbsent()) return;
+    if (detached_ || standingIn_ || displayAbsent() || !memoryStale_) return;
     const auto memory =
         WidgetGeometry::remember(QRectF(config_.origin, config_.size()), ScreenModel::current().screens);
     if (!memory) return;
     config_.display = memory->display;
     config_.displayOffset = memory->offset;
+    config_.displayArea = memory->area;
+    memoryStale_ = false;
 }
 
-bool WidgetController::syncDisplay(bool seenSinceStart) {
+void WidgetController::syncDisplay(bool seenSinceStart) {
     using A = WidgetGeometry::DisplaySync::Action;
     const auto step = WidgetGeometry::syncDisplay(config_.display, config_.displayOffset, presence(),
                                                   ScreenModel::current().screens, seenSinceStart);
     switch (step.action) {
-    case A::stay: return false;
+    case A::stay: return;
     case A::wait:
         detached_ = true;
-        standingIn_ = placePending_ = false;
+        standingIn_ = placePending_ = relocated_ = false;
         panel_->hide();
-        return false;
+        return;
     case A::standIn:
-        detached_ = false;
+        detached_ = relocated_ = false;
         standingIn_ = placePending_ = true;  // shown once the manager has found it a place
-        return false;
-    case A::returnHome: {
-        // Where it was placed before, whatever other widgets did meanwhile.
-        const QPointF before = config_.origin;
-        detached_ = standingIn_ = placePending_ = false;
-        moveOriginTo(step.origin.value_or(config_.origin));
+        return;
+    case A::returnHome:
+        // Where the user placed it, whatever other widgets did meanwhile.
+        detached_ = standingIn_ = placePending_ = relocated_ = false;
+        if (step.origin) config_.origin = *step.origin;
+        showAt(config_.origin);
         showPanel();
-        return config_.origin != before;
+        return;
     }
-    }
-    return false;
+}
+
+void WidgetController::followDisplay() {
+    if (presence() != WidgetGeometry::Presence::home || panel_->isDragging()) return;
+    if (const auto home = WidgetGeometry::onDisplay(config_.display, config_.displayOffset, ScreenModel::current().screens))
+        config_.origin = *home;
 }
 
 // Its offset from the main screen's origin (the stored origin when it remembers no offset).
@@ -282,47 +307,50 @@ QPointF WidgetController::standInPlace(const WidgetPlacement::Screens& screens) 
     return main && config_.displayOffset ? main->frame.topLeft() + *config_.displayOffset : config_.origin;
 }
 
-WidgetGeometry::Shown WidgetController::shown(const WidgetPlacement::Screens& screens) const {
-    WidgetGeometry::Shown s{widgetFrame(), standingIn_, std::nullopt};
-    if (placePending_) s.asks = standInPlace(screens);
+WidgetGeometry::Stored WidgetController::stored(const WidgetPlacement::Screens& screens) const {
+    WidgetGeometry::Stored s;
+    s.display = config_.display;
+    s.standingIn = standingIn_;
+    s.held = panel_->isDragging();
+    if (s.held) {
+        s.frame = widgetFrame();
+        return s;
+    }
+    // The screen its place was made on lies where that place is measured from.
+    const WidgetPlacement::Screen* from = standingIn_ ? screens.mainOrFirst() : nullptr;
+    if (!standingIn_ && config_.display)
+        for (const auto& screen : screens.list)
+            if (screen.id == *config_.display) from = &screen;
+    s.frame = QRectF(standingIn_ ? standInPlace(screens) : config_.origin, config_.size());
+    if (from && config_.displayArea && config_.displayOffset) s.area = config_.displayArea->translated(from->frame.topLeft());
+    if (AppSettings::shared().showScene()) s.reach = ornamentReach(config_.skin);
     return s;
 }
 
-bool WidgetController::placeAt(const QPointF& origin) {
-    if (detached_) return false;
+void WidgetController::placeAt(const QPointF& origin) {
+    if (detached_) return;
     if (standingIn_) {
-        panel_->setFrameRect(WidgetGeometry::panelFrame(origin, config_.size()));
-        placeSettings();
+        showAt(origin);
         if (placePending_) {
             placePending_ = false;
             showPanel();
         }
-        return false;
+        return;
     }
-    const QPointF before = config_.origin;
-    moveOriginTo(origin);
-    return config_.origin != before;
-}
-
-bool WidgetController::adoptWindowPlace() {
-    if (presence() != WidgetGeometry::Presence::home || panel_->isDragging()) return false;
-    const QRectF p = panel_->frameRect();
-    const QPointF shown(p.x() + margin, p.y() + margin);
-    // A stored origin between two pixels shows at the nearest one: that is no change.
-    if (std::abs(shown.x() - config_.origin.x()) < 1 && std::abs(shown.y() - config_.origin.y()) < 1) return false;
-    config_.origin = shown;
-    return true;
+    // A place between two pixels shows at the nearest one: that is the user's place still.
+    relocated_ = std::abs(origin.x() - config_.origin.x()) >= 0.5 || std::abs(origin.y() - config_.origin.y()) >= 0.5;
+    showAt(relocated_ ? origin : config_.origin);
 }
 
 WidgetConfig WidgetController::configAsShown() const {
     WidgetConfig c = config_;
-    if (presence() == WidgetGeometry::Presence::home) return c;
-    c.origin = standingIn_ && !placePending_ ? widgetFrame().topLeft() : standInPlace(ScreenModel::current().screens);
-    if (standingIn_) {
-        // Shown on the main screen, it is that screen's widget for now (see `placed`).
-        c.display.reset();
-        c.displayOffset.reset();
+    if (presence() == WidgetGeometry::Presence::home) {
+        if (relocated_) c.origin = widgetFrame().topLeft();
+        return c;
     }
+    c.origin = standingIn_ && !placePending_ ? widgetFrame().topLeft() : standInPlace(ScreenModel::current().screens);
+    // Shown on the main screen, it is that screen's widget for now (see `placed`).
+    if (standingIn_) c.forgetDisplay();
     return c;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 // One desktop widget: its persisted configuration, its window (a WidgetPanel hosting the root
-// view), its hover and occlusion state, its fades and its settings view. The controller keeps
-// `config().origin` equal to the panel's origin plus `margin` after every move it makes (except
-// while the widget is away from its display), sets the window level, snaps the widget when a drag
-// ends, undoes every other move of its window (only the user's own drags place a widget), brings a
-// widget that lies on no screen back onto one, and remembers which display the widget belongs to:
-// while that display is absent the widget waits hidden, or stands in on the main screen, keeping
-// the place it remembers. Main thread only.
+// view), its hover and occlusion state, its fades and its settings view. `config().origin` is the
+// user's place for the widget: the window shows there, or, while its screen cannot show every
+// widget at its place (or the widget's display is away), where the manager places it for that
+// screen; such a place is shown, never stored. The controller sets the window level, snaps the
+// widget when a drag ends, undoes every other move of its window (only the user places a widget),
+// and remembers which display the user placed it on: while that display is absent the widget waits
+// hidden, or stands in on the main screen. Main thread only.
 #include "main/core/WidgetConfig.h"
 #include "main/skins/SkinFaces.h"
 #include "main/widgets/WidgetGeometry.h"
@@ -90,17 +90,18 @@ public:
     // absent keeps what it remembers.
     void rememberDisplay();
     // Re-matches the widget with the displays (WidgetGeometry::syncDisplay): hides it, lets it
-    // stand in (placed by the manager, see `shown` and `placeAt`) or shows it on its display
-    // again. True when its stored place changed.
-    bool syncDisplay(bool seenSinceStart);
-    // The widget as the screens see it, for bringing widgets back together.
-    WidgetGeometry::Shown shown(const WidgetPlacement::Screens& screens) const;
-    // Shows the widget with its body at `origin`: a widget at home is moved there (true when its
-    // stored place changed); one standing in only shows there.
-    bool placeAt(const QPointF& origin);
-    // The screens changed under a widget at home: its stored place becomes the one its window
-    // shows, in the new coordinates. True when that changed it.
-    bool adoptWindowPlace();
+    // stand in or brings it back to its display, where the manager then places it (see `stored`
+    // and `placeAt`).
+    void syncDisplay(bool seenSinceStart);
+    // The widget's place as the user left it, in today's coordinates: its offset from its display
+    // when that is attached (the screens may have moved round it). Changes nothing the user owns.
+    void followDisplay();
+    // The widget as its screen lays it out (WidgetGeometry::shownPlaces).
+    WidgetGeometry::Stored stored(const WidgetPlacement::Screens& screens) const;
+    // Shows the widget with its body at `origin`, without storing it: the manager's place for it.
+    void placeAt(const QPointF& origin);
+    // Shown elsewhere than at the user's place, which its screen cannot show as it is.
+    bool relocated() const { return relocated_; }
     // The configuration with the origin where the user sees the widget (a widget standing in),
     // or would see it standing in (a hidden one): what a saved desktop takes. A widget standing in
     // shows no display of its own there.
@@ -144,6 +145,8 @@ private:
     void updateOccluded();
     void resizeKeepingTopLeft(const std::function<void(WidgetConfig&)>& change);
     void moveOriginTo(const QPointF& origin);
+    // Moves the window so that its body is at `origin`; the configuration stays as it is.
+    void showAt(const QPointF& origin);
     void syncOriginFromPanel();
     // Resized with the top-left corner kept: a widget away from its display keeps its remembered
     // place's top-left corner as well.
@@ -169,6 +172,11 @@ private:
     bool detached_ = false;
     bool standingIn_ = false;  // shown on the main screen while its display is absent
     bool placePending_ = false;  // has started standing in, and waits for its place there
+    bool relocated_ = false;     // at home, shown where the manager placed it, not at its place
+    // The user placed it since its display was last remembered (or it never was): the next save
+    // remembers the display its place lies on. Otherwise the display it was placed on stays, even
+    // when the screens have moved its place onto another.
+    bool memoryStale_ = false;
     bool faded_ = false;
     double alpha_ = 1.0;
     double toolbarOpacity_ = 0;

@@ -84,125 +84,139 @@ bool topRowShown(const QRectF& f, const WidgetPlacement::Screens& screens) {
     });
 }
 
-// Where a body that must move would go, and the visible frame it must go into.
+// Where a new body that must move would go, and the visible frame it must go into.
 struct Wanted {
     QPointF at;
     QRectF area;
-    QRectF layout;  // where it lies in the user's arrangement, on or off the screen
 };
 
-std::optional<Wanted> wantedPlace(const Shown& w, const WidgetPlacement::Screens& screens) {
-    const QRectF& f = w.frame;
-    if (w.standingIn) {
-        const WidgetPlacement::Screen* main = screens.mainOrFirst();
-        if (!main) return std::nullopt;
-        const QRectF& area = main->visibleFrame;
-        if (w.asks) return Wanted{keptInside(QRectF(*w.asks, f.size()), area), area, QRectF(*w.asks, f.size())};
-        if (area.contains(f)) return std::nullopt;
-        return Wanted{keptInside(f, area), area, f};
-    }
+std::optional<Wanted> wantedPlace(const QRectF& f, const WidgetPlacement::Screens& screens) {
     for (const auto& s : screens.list) {
         if (!overlaps(s.visibleFrame, f)) continue;
         if (topRowShown(f, screens)) return std::nullopt;
-        return Wanted{keptInside(f, s.visibleFrame), s.visibleFrame, f};
+        return Wanted{keptInside(f, s.visibleFrame), s.visibleFrame};
     }
     const WidgetPlacement::Screen* target = screens.mainOrFirst();
     if (!target) return std::nullopt;
     const QRectF& area = target->visibleFrame;
     const QPointF c = area.center();
-    return Wanted{QPointF(c.x() - f.width() / 2, c.y() - f.height() / 2), area, f};
+    return Wanted{QPointF(c.x() - f.width() / 2, c.y() - f.height() / 2), area};
 }
 
-// The wanted place when no other body takes it, else the free place nearest it on its screen;
-// nullopt when the screen has no room left for it.
-std::optional<QPointF> freePlace(const Wanted& w, const QSizeF& size, const std::vector<QRectF>& others) {
-    const QRectF there(w.at, size);
-    if (std::none_of(others.begin(), others.end(), [&](const QRectF& o) { return overlaps(o, there); })) return w.at;
-    std::vector<QRectF> onArea;
-    std::copy_if(others.begin(), others.end(), std::back_inserter(onArea), [&](const QRectF& o) { return overlaps(o, w.area); });
-    return WidgetLayout::freePlaceNear(w.at, size, w.area, onArea);
+bool near(double a, double b) { return std::abs(a - b) < 0.5; }
+bool sameArea(const std::optional<QRectF>& a, const std::optional<QRectF>& b) {
+    if (!a || !b) return !a && !b;
+    return near(a->x(), b->x()) && near(a->y(), b->y()) && near(a->width(), b->width()) && near(a->height(), b->height());
 }
 
-// The visible frame a body that stays belongs to: the one holding its centre, else the first it
-// overlaps.
-std::optional<QRectF> areaOf(const QRectF& f, const WidgetPlacement::Screens& screens) {
-    for (const auto& s : screens.list)
-        if (s.visibleFrame.contains(f.center())) return s.visibleFrame;
-    for (const auto& s : screens.list)
-        if (overlaps(s.visibleFrame, f)) return s.visibleFrame;
-    return std::nullopt;
+// Whether two widgets were placed by the user as one arrangement, seen together as they are: then
+// an overlap between them is the user's own.
+bool oneArrangement(const Stored& a, const Stored& b) {
+    return !a.standingIn && !b.standingIn && a.display == b.display && sameArea(a.area, b.area);
+}
+
+// The screen a widget shows on: the main screen while it stands in, else its display, else the one
+// its place lies on, else the main screen; -1 for none.
+int screenIndex(const Stored& w, const WidgetPlacement::Screens& screens) {
+    const auto indexOf = [&](const WidgetPlacement::Screen* s) { return s ? int(s - screens.list.data()) : -1; };
+    if (w.standingIn) return indexOf(screens.mainOrFirst());
+    if (w.display)
+        for (size_t i = 0; i < screens.list.size(); ++i)
+            if (screens.list[i].id == *w.display) return int(i);
+    if (const auto* s = screens.screenOf(w.frame)) return indexOf(s);
+    return indexOf(screens.mainOrFirst());
+}
+
+// The origin of a body placed at `f` on a screen whose visible frame was `was`, on one whose
+// visible frame is `now`: along an axis where the screen shrank, at the same share of the travel
+// left to it (as a saved desktop comes onto a smaller screen); elsewhere at the same distance from
+// the left and top edges. Always inside `now`.
+QPointF scaledInto(const QRectF& f, const QRectF& was, const QRectF& now) {
+    const auto along = [](double from, double length, double wasLength, double nowLength) {
+        if (wasLength <= nowLength) return from;
+        const double share = std::clamp(from / std::max(1.0, wasLength - length), 0.0, 1.0);
+        return share * std::max(0.0, nowLength - length);
+    };
+    const double x = now.x() + along(f.x() - was.x(), f.width(), was.width(), now.width());
+    const double depth = along(maxY(was) - maxY(f), f.height(), was.height(), now.height());
+    return keptInside(QRectF(QPointF(x, maxY(now) - depth - f.height()), f.size()), now);
 }
 
 }  // namespace
 
 std::optional<QPointF> broughtBack(const QRectF& f, const WidgetPlacement::Screens& screens,
                                    const std::vector<QRectF>& others) {
-    const auto wanted = wantedPlace({f, false, std::nullopt}, screens);
+    const auto wanted = wantedPlace(f, screens);
     if (!wanted) return std::nullopt;
-    if (const auto free = freePlace(*wanted, f.size(), others)) return free;
+    const QRectF there(wanted->at, f.size());
+    if (std::none_of(others.begin(), others.end(), [&](const QRectF& o) { return overlaps(o, there); })) return wanted->at;
+    std::vector<QRectF> onArea;
+    std::copy_if(others.begin(), others.end(), std::back_inserter(onArea), [&](const QRectF& o) { return overlaps(o, wanted->area); });
+    if (const auto free = WidgetLayout::freePlaceNear(wanted->at, f.size(), wanted->area, onArea)) return free;
     return WidgetLayout::cascade(wanted->at, f.size(), wanted->area, others);
 }
 
-std::vector<std::optional<QPointF>> broughtBack(const std::vector<Shown>& widgets,
-                                                const WidgetPlacement::Screens& screens) {
+std::vector<QPointF> shownPlaces(const std::vector<Stored>& widgets, const WidgetPlacement::Screens& screens) {
     const size_t n = widgets.size();
-    std::vector<std::optional<Wanted>> wanted(n);
-    std::vector<QRectF> at(n);  // where each body ends up
-    // Those that stay are in place first, whatever their order: the others keep clear of them.
-    std::vector<QRectF> taken;
+    std::vector<QPointF> out(n);
+    std::vector<int> screenOf(n, -1);
     for (size_t i = 0; i < n; ++i) {
-        wanted[i] = wantedPlace(widgets[i], screens);
-        at[i] = widgets[i].frame;
-        if (!wanted[i]) taken.push_back(widgets[i].frame);
+        out[i] = widgets[i].frame.topLeft();
+        if (!widgets[i].held) screenOf[i] = screenIndex(widgets[i], screens);
     }
-    // Those moved just far enough onto the screen they overlap go before those that come from
-    // off every screen, which may go anywhere.
-    const auto nudged = [&](size_t i) {
-        return !widgets[i].asks &&
-               std::any_of(screens.list.begin(), screens.list.end(),
-                           [&](const auto& s) { return overlaps(s.visibleFrame, widgets[i].frame); });
-    };
-    std::vector<QRectF> crowded;  // visible frames where one that had to move found no room near it
-    for (const bool pass : {true, false})
-        for (size_t i = 0; i < n; ++i) {
-            if (!wanted[i] || nudged(i) != pass) continue;
-            const QSizeF size = widgets[i].frame.size();
-            std::optional<QPointF> free = freePlace(*wanted[i], size, taken);
-            // A free place farther than the body's own size is no place near it either.
-            const double far = std::hypot(size.width(), size.height());
-            if (!free || std::hypot(free->x() - wanted[i]->at.x(), free->y() - wanted[i]->at.y()) > far) {
-                if (std::find(crowded.begin(), crowded.end(), wanted[i]->area) == crowded.end())
-                    crowded.push_back(wanted[i]->area);
-                if (!free) free = WidgetLayout::cascade(wanted[i]->at, size, wanted[i]->area, taken);
-            }
-            at[i] = QRectF(*free, size);
-            taken.push_back(at[i]);
-        }
-    // A crowded screen's widgets are laid out again together, those that could stay too, while
-    // they fit on it; the others keep their places.
-    for (const QRectF& area : crowded) {
+    for (size_t s = 0; s < screens.list.size(); ++s) {
+        const QRectF& area = screens.list[s].visibleFrame;
+        if (!(area.width() > 0 && area.height() > 0)) continue;
+        const QRectF room = area.adjusted(-1e-6, -1e-6, 1e-6, 1e-6);
         std::vector<size_t> members;
-        std::vector<WidgetLayout::Item> items;
-        std::vector<QRectF> fixed;
-        for (size_t i = 0; i < n; ++i) {
-            const QRectF& f = widgets[i].frame;
-            const bool member = wanted[i] ? wanted[i]->area == area : areaOf(f, screens) == area;
-            if (!member) {
-                fixed.push_back(at[i]);
-                continue;
+        for (size_t i = 0; i < n; ++i)
+            if (screenOf[i] == int(s)) members.push_back(i);
+        if (members.empty()) continue;
+        // As stored, when every body can be seen and reached there and none covers another.
+        const auto shownAsStored = [&](size_t i) {
+            const Stored& w = widgets[i];
+            if (room.contains(w.frame)) return true;
+            // Partly off its screen as the user left it: not a place the screen shrank under.
+            const bool leftSo = !w.standingIn && (!w.area || !w.area->adjusted(-1, -1, 1, 1).contains(w.frame));
+            return leftSo && overlaps(area, w.frame) && topRowShown(w.frame, screens);
+        };
+        bool asStored = std::all_of(members.begin(), members.end(), shownAsStored);
+        for (size_t a = 0; asStored && a < members.size(); ++a)
+            for (size_t b = 0; asStored && b < a; ++b) {
+                const Stored &wa = widgets[members[a]], &wb = widgets[members[b]];
+                if (overlaps(wa.frame, wb.frame) && !oneArrangement(wa, wb)) asStored = false;
             }
-            members.push_back(i);
-            const QRectF layout = wanted[i] ? wanted[i]->layout : f;
-            items.push_back({f.size(), keptInside(layout, area), layout});
+        if (asStored) continue;
+        // Laid out as a whole. A place whose screen is not known was made for one holding all the
+        // places of its screen.
+        QRectF unknown = area;
+        for (size_t i : members)
+            if (!widgets[i].area) unknown |= widgets[i].frame;
+        std::vector<WidgetLayout::Item> items;
+        for (size_t i : members) {
+            const Stored& w = widgets[i];
+            const QRectF was = w.area.value_or(unknown);
+            // The arrangement as the user saw it, its screen's top-left corner on this one's.
+            const QRectF layout = w.frame.translated(area.x() - was.x(), maxY(area) - maxY(was));
+            items.push_back({w.frame.size(), scaledInto(w.frame, was, area), layout, w.reach});
         }
-        const auto laidOut = WidgetLayout::together(items, area, fixed);
-        if (!laidOut) continue;
-        for (size_t k = 0; k < members.size(); ++k) at[members[k]].moveTopLeft((*laidOut)[k]);
+        std::vector<QRectF> fixed;
+        for (size_t i = 0; i < n; ++i)
+            if (screenOf[i] != int(s) && overlaps(QRectF(out[i], widgets[i].frame.size()), area))
+                fixed.push_back(QRectF(out[i], widgets[i].frame.size()));
+        if (const auto laid = WidgetLayout::together(items, area, fixed)) {
+            for (size_t k = 0; k < members.size(); ++k) out[members[k]] = (*laid)[k];
+            continue;
+        }
+        // No room for them all: a cascade in reading order, from where each would go.
+        std::vector<QRectF> taken = fixed;
+        for (size_t k : WidgetLayout::readingOrder(items)) {
+            const QPointF at = WidgetLayout::cascade(items[k].wanted, items[k].size, area, taken);
+            out[members[k]] = at;
+            taken.push_back(QRectF(at, items[k].size));
+        }
     }
-    std::vector<std::optional<QPointF>> places(n);
-    for (size_t i = 0; i < n; ++i)
-        if (widgets[i].asks || at[i].topLeft() != widgets[i].frame.topLeft()) places[i] = at[i].topLeft();
-    return places;
+    return out;
 }
 
 QPoint keptWithin(const QRect& frame, const QRect& available) {
@@ -220,7 +234,8 @@ QPoint settingsPosition(const QRectF& body, const QSize& view, const QRect& avai
 std::optional<DisplayMemory> remember(const QRectF& f, const WidgetPlacement::Screens& screens) {
     const WidgetPlacement::Screen* s = screens.screenOf(f);
     if (!s) return std::nullopt;
-    return DisplayMemory{s->id, QPointF(f.x() - s->frame.x(), f.y() - s->frame.y())};
+    return DisplayMemory{s->id, QPointF(f.x() - s->frame.x(), f.y() - s->frame.y()),
+                         s->visibleFrame.translated(-s->frame.topLeft())};
 }
 
 std::optional<QPointF> onDisplay(const std::optional<QString>& display, const std::optional<QPointF>& offset,

@@ -8,6 +8,7 @@
 // panel's content is at least `toolbarWidth` wide.
 #include "main/widgets/WidgetPlacement.h"
 
+#include <QMarginsF>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
@@ -54,8 +55,8 @@ QRectF resizedPanel(const QRectF& panelFrame, const QSizeF& oldSize, const QSize
 QPointF snappedOrigin(const QRectF& dropped, const std::optional<QRectF>& visibleFrame,
                       const std::vector<QRectF>& others);
 
-// A new origin for a widget that cannot be reached where it lies, nullopt when it may stay (or
-// when there is no screen):
+// A new origin for a new widget that could not be reached where it lies, nullopt when it may stay
+// (or when there is no screen):
 // - a body that overlaps no screen's visible frame goes to the centre of the main screen's (else
 //   the first screen's) visible frame;
 // - a body of which no visible frame holds a quarter of the top row (above the screen, or nearly
@@ -67,22 +68,27 @@ QPointF snappedOrigin(const QRectF& dropped, const std::optional<QRectF>& visibl
 std::optional<QPointF> broughtBack(const QRectF& widgetFrame, const WidgetPlacement::Screens& screens,
                                    const std::vector<QRectF>& others = {});
 
-// One shown widget as the screens see it when they change.
-struct Shown {
-    QRectF frame;             // the body where its window is now
-    bool standingIn = false;  // shown on the main screen for a display that is absent
-    // Where a widget that has just started standing in would stand (its offset from the main
-    // screen's origin); it always gets a place, fully inside the main screen's visible frame.
-    std::optional<QPointF> asks;
+// One widget as its screen lays it out when the screens change or the program starts.
+struct Stored {
+    // The body at its stored place in today's coordinates; a widget standing in at its offset from
+    // the main screen's origin. A widget in the user's hand: where it shows.
+    QRectF frame;
+    // The visible frame that place was chosen on, in the same coordinates (none: not known).
+    std::optional<QRectF> area;
+    std::optional<QString> display;  // the display it belongs to
+    bool standingIn = false;         // shown on the main screen for a display that is absent
+    bool held = false;               // being dragged: it stays where it is
+    QMarginsF reach;                 // what its skin draws around the body (`top`: above it)
 };
-// New origins for all shown widgets at once (nullopt: it stays), by the rules of `broughtBack`;
-// a widget standing in comes fully inside the main screen's visible frame. The widgets that move
-// keep apart from those that stay and from each other, in list order. When one finds no free place
-// on its screen within its own size of where it would go, that screen's widgets, those that could
-// stay too, are laid out again together (WidgetLayout::together); only when they cannot all fit does
-// it cascade.
-std::vector<std::optional<QPointF>> broughtBack(const std::vector<Shown>& widgets,
-                                                const WidgetPlacement::Screens& screens);
+// Where each widget shows. A screen shows its widgets (its own and those standing in on it) at
+// their stored places when every body is fully inside its visible frame and none overlaps another
+// of another arrangement (two the user placed overlapping on one screen may stay so). A body the
+// user left partly off its screen stays so while a quarter of its top row shows. Otherwise the
+// screen's widgets are laid out as a whole from the user's arrangement (WidgetLayout::together),
+// each wanted where its place falls when its screen is scaled into this one; a cascade only when
+// the bodies cannot all fit. A pure function of the stored places and the screens: the same
+// screens always show the same places.
+std::vector<QPointF> shownPlaces(const std::vector<Stored>& widgets, const WidgetPlacement::Screens& screens);
 
 // Where a window of `frame` (Qt coordinates) stands so that it lies within `available`: moved
 // back inside, and to the top-left corner of `available` when it is larger.
@@ -92,10 +98,12 @@ QPoint keptWithin(const QRect& frame, const QRect& available);
 // kept within `available`.
 QPoint settingsPosition(const QRectF& bodyQt, const QSize& view, const QRect& available);
 
-// The remembered display of a widget and its offset from that screen's origin.
+// The remembered display of a widget, its offset from that screen's origin and the screen's
+// visible frame, also from that origin.
 struct DisplayMemory {
     QString display;
     QPointF offset;
+    QRectF area;
 };
 // What a widget lying at `widgetFrame` remembers (nullopt when it lies on no screen).
 std::optional<DisplayMemory> remember(const QRectF& widgetFrame, const WidgetPlacement::Screens& screens);

@@ -308,17 +308,6 @@ private:
     std::vector<Row> readingRows_;  // the rows of the user's arrangement
 };
 
-// The order in which widgets are placed one by one: rows from the top, each from the left.
-std::vector<size_t> readingOrder(const std::vector<Item>& items) {
-    std::vector<size_t> order(items.size());
-    std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const double at = top(items[a].layout), bt = top(items[b].layout);
-        return at != bt ? at > bt : items[a].layout.x() < items[b].layout.x();
-    });
-    return order;
-}
-
 bool fits(const std::vector<QPointF>& origins, const std::vector<Item>& items, const QRectF& area,
           const std::vector<QRectF>& fixed) {
     const QRectF room = area.adjusted(-slack, -slack, slack, slack);
@@ -333,7 +322,191 @@ bool fits(const std::vector<QPointF>& origins, const std::vector<Item>& items, c
     return true;
 }
 
+// Packs in the given order; rectangles in depth below the area's top (y down) while packing.
+std::optional<std::vector<QPointF>> packInOrder(const std::vector<Item>& items, const std::vector<size_t>& order,
+                                                const QRectF& area) {
+    struct Box {
+        double x, d, w, h;
+    };
+    const auto clear = [](const Box& a, const Box& b) {
+        return a.x >= b.x + b.w + gap - slack || b.x >= a.x + a.w + gap - slack || a.d >= b.d + b.h + gap - slack ||
+               b.d >= a.d + a.h + gap - slack;
+    };
+    std::vector<Box> boxes;
+    std::vector<QPointF> out(items.size());
+    for (size_t i : order) {
+        const double w = items[i].size.width(), h = items[i].size.height();
+        // Every pairing of a left edge and a top edge the others offer, while they are few; beside
+        // and below each one when they are many.
+        std::vector<std::pair<double, double>> candidates{{area.x(), 0}};
+        if (boxes.size() <= 40) {
+            std::vector<double> xs{area.x()}, ds{0};
+            for (const Box& b : boxes) {
+                xs.push_back(b.x + b.w + gap);
+                ds.push_back(b.d + b.h + gap);
+            }
+            for (double x : xs)
+                for (double d : ds) candidates.emplace_back(x, d);
+        } else {
+            for (const Box& b : boxes)
+                candidates.insert(candidates.end(), {{b.x + b.w + gap, b.d}, {b.x, b.d + b.h + gap},
+                                                     {area.x(), b.d + b.h + gap}, {b.x + b.w + gap, 0}});
+        }
+        std::optional<Box> best;
+        for (const auto& [x, d] : candidates) {
+            if (x + w > maxX(area) + slack || d + h > area.height() + slack) continue;
+            if (best && (d > best->d || (d == best->d && x >= best->x))) continue;
+            const Box box{x, d, w, h};
+            if (std::all_of(boxes.begin(), boxes.end(), [&](const Box& b) { return clear(box, b); })) best = box;
+        }
+        if (!best) return std::nullopt;
+        boxes.push_back(*best);
+        out[i] = QPointF(best->x, maxY(area) - best->d - h);
+    }
+    return out;
+}
+
+// The items grown by their reach, and back.
+std::vector<Item> grown(std::vector<Item> items) {
+    for (Item& it : items) {
+        const QMarginsF& m = it.reach;
+        const QPointF by(-m.left(), -m.bottom());
+        it.size = QSizeF(it.size.width() + m.left() + m.right(), it.size.height() + m.top() + m.bottom());
+        it.wanted += by;
+        it.layout = QRectF(it.layout.topLeft() + by, it.size);
+        it.reach = QMarginsF();
+    }
+    return items;
+}
+
+std::vector<QPointF> bodies(std::vector<QPointF> origins, const std::vector<Item>& items) {
+    for (size_t i = 0; i < origins.size(); ++i) origins[i] += QPointF(items[i].reach.left(), items[i].reach.bottom());
+    return origins;
+}
+
 }  // namespace
+
+std::vector<size_t> readingOrder(const std::vector<Item>& items) {
+    std::vector<size_t> order(items.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const double at = top(items[a].layout), bt = top(items[b].layout);
+        return at != bt ? at > bt : items[a].layout.x() < items[b].layout.x();
+    });
+    return order;
+}
+
+namespace {
+
+// Places along one axis for pieces in a fixed order of precedence: `after[i]` lists the pieces that
+// must start at least `length[i] + gap` after piece i starts. `order` is a topological order of that
+// relation. Each piece as near its wanted place as the pieces before it allow, never so near the
+// end that those after it lose their room; nullopt when the chains are longer than [low, high].
+std::optional<std::vector<double>> chained(const std::vector<size_t>& order, const std::vector<std::vector<size_t>>& after,
+                                           const std::vector<double>& length, const std::vector<double>& wanted,
+                                           double low, double high) {
+    const size_t n = order.size();
+    std::vector<double> latest(n);
+    for (size_t i = 0; i < n; ++i) latest[i] = high - length[i];
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        for (size_t j : after[*it]) latest[*it] = std::min(latest[*it], latest[j] - length[*it] - gap);
+    std::vector<double> earliest(n, low);
+    for (size_t i : order) {
+        if (earliest[i] > latest[i] + slack) return std::nullopt;
+        for (size_t j : after[i]) earliest[j] = std::max(earliest[j], earliest[i] + length[i] + gap);
+    }
+    std::vector<double> at(n);
+    std::vector<double> floor(n, low);
+    for (size_t i : order) {
+        at[i] = std::clamp(wanted[i], floor[i], std::max(floor[i], latest[i]));
+        for (size_t j : after[i]) floor[j] = std::max(floor[j], at[i] + length[i] + gap);
+    }
+    return at;
+}
+
+}  // namespace
+
+std::optional<std::vector<QPointF>> inOrder(const std::vector<Item>& items, const QRectF& area) {
+    const size_t n = items.size();
+    if (n == 0) return std::vector<QPointF>{};
+    if (!(area.width() > 0 && area.height() > 0)) return std::nullopt;
+    for (const Item& it : items)
+        if (it.size.width() > area.width() + slack || it.size.height() > area.height() + slack) return std::nullopt;
+    // Rows as the user has them: from the top, a widget whose top lies within half a body's height
+    // below the first of a row joins it. Each keeps its step below the row's top.
+    const std::vector<size_t> reading = readingOrder(items);
+    std::vector<std::vector<size_t>> rows;
+    std::vector<size_t> rowOf(n);
+    for (size_t i : reading) {
+        if (!rows.empty()) {
+            const size_t first = rows.back().front();
+            const double reach = std::min(items[first].size.height(), items[i].size.height()) / 2;
+            if (top(items[i].layout) > top(items[first].layout) - reach) {
+                rows.back().push_back(i);
+                rowOf[i] = rows.size() - 1;
+                continue;
+            }
+        }
+        rows.push_back({i});
+        rowOf[i] = rows.size() - 1;
+    }
+    const size_t m = rows.size();
+    std::vector<double> step(n), rowHeight(m, 0), rowWanted(m, 0);
+    for (size_t r = 0; r < m; ++r) {
+        double rowTop = top(items[rows[r].front()].layout);
+        for (size_t i : rows[r]) rowTop = std::max(rowTop, top(items[i].layout));
+        for (size_t i : rows[r]) {
+            step[i] = rowTop - top(items[i].layout);
+            rowHeight[r] = std::max(rowHeight[r], step[i] + items[i].size.height());
+            rowWanted[r] += maxY(area) - top(QRectF(items[i].wanted, items[i].size)) - step[i];
+        }
+        rowWanted[r] /= double(rows[r].size());
+    }
+    // A row goes below another where a widget of it lay under one of the other (a column).
+    const auto besideApart = [&](size_t i, size_t j) {
+        const QRectF &a = items[i].layout, &b = items[j].layout;
+        return a.x() >= maxX(b) + gap - slack || b.x() >= maxX(a) + gap - slack;
+    };
+    std::vector<std::vector<size_t>> below(m);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < n; ++j)
+            if (rowOf[i] < rowOf[j] && !besideApart(i, j)) below[rowOf[i]].push_back(rowOf[j]);
+    for (auto& list : below) {
+        std::sort(list.begin(), list.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
+    }
+    std::vector<size_t> rowOrder(m);
+    std::iota(rowOrder.begin(), rowOrder.end(), size_t(0));
+    const auto depths = chained(rowOrder, below, rowHeight, rowWanted, 0, area.height());
+    if (!depths) return std::nullopt;
+    std::vector<double> depth(n);
+    for (size_t i = 0; i < n; ++i) depth[i] = (*depths)[rowOf[i]] + step[i];
+    // Side by side, in the user's left-to-right order, wherever two now lie at one height.
+    std::vector<size_t> leftToRight(n);
+    std::iota(leftToRight.begin(), leftToRight.end(), size_t(0));
+    std::stable_sort(leftToRight.begin(), leftToRight.end(), [&](size_t a, size_t b) {
+        const QRectF &la = items[a].layout, &lb = items[b].layout;
+        return la.x() != lb.x() ? la.x() < lb.x() : la.center().x() < lb.center().x();
+    });
+    std::vector<std::vector<size_t>> right(n);
+    for (size_t a = 0; a < n; ++a)
+        for (size_t b = a + 1; b < n; ++b) {
+            const size_t i = leftToRight[a], j = leftToRight[b];
+            const bool apart = depth[i] >= depth[j] + items[j].size.height() + gap - slack ||
+                               depth[j] >= depth[i] + items[i].size.height() + gap - slack;
+            if (!apart) right[i].push_back(j);
+        }
+    std::vector<double> widths(n), wantedX(n);
+    for (size_t i = 0; i < n; ++i) {
+        widths[i] = items[i].size.width();
+        wantedX[i] = items[i].wanted.x();
+    }
+    const auto xs = chained(leftToRight, right, widths, wantedX, area.x(), maxX(area));
+    if (!xs) return std::nullopt;
+    std::vector<QPointF> out(n);
+    for (size_t i = 0; i < n; ++i) out[i] = QPointF((*xs)[i], maxY(area) - depth[i] - items[i].size.height());
+    return out;
+}
 
 std::optional<std::vector<QPointF>> inRows(const std::vector<Item>& items, const QRectF& area) {
     if (items.empty()) return std::vector<QPointF>{};
@@ -341,24 +514,38 @@ std::optional<std::vector<QPointF>> inRows(const std::vector<Item>& items, const
     return Rows(items, area).layOut();
 }
 
-std::optional<std::vector<QPointF>> oneByOne(const std::vector<Item>& items, const QRectF& area,
-                                             const std::vector<QRectF>& fixed) {
-    std::vector<QRectF> taken;
-    std::copy_if(fixed.begin(), fixed.end(), std::back_inserter(taken), [&](const QRectF& o) { return overlaps(o, area); });
-    std::vector<QPointF> out(items.size());
-    for (size_t i : readingOrder(items)) {
-        const auto at = freePlaceNear(items[i].wanted, items[i].size, area, taken);
-        if (!at) return std::nullopt;
-        out[i] = *at;
-        taken.push_back(QRectF(*at, items[i].size));
-    }
-    return out;
+std::optional<std::vector<QPointF>> packed(const std::vector<Item>& items, const QRectF& area) {
+    if (items.empty()) return std::vector<QPointF>{};
+    if (!(area.width() > 0 && area.height() > 0)) return std::nullopt;
+    // In reading order; else the tallest, the widest, the largest first.
+    const std::vector<size_t> reading = readingOrder(items);
+    if (auto out = packInOrder(items, reading, area)) return out;
+    const auto first = [&](auto key) {
+        std::vector<size_t> order = reading;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key(items[a].size) > key(items[b].size); });
+        return order;
+    };
+    for (const std::vector<size_t>& order : {first([](QSizeF s) { return s.height(); }), first([](QSizeF s) { return s.width(); }),
+                                             first([](QSizeF s) { return s.width() * s.height(); })})
+        if (auto out = packInOrder(items, order, area)) return out;
+    return std::nullopt;
 }
 
 std::optional<std::vector<QPointF>> together(const std::vector<Item>& items, const QRectF& area,
                                              const std::vector<QRectF>& fixed) {
-    if (auto rows = inRows(items, area); rows && fits(*rows, items, area, fixed)) return rows;
-    if (auto each = oneByOne(items, area, fixed); each && fits(*each, items, area, fixed)) return each;
+    // With what each skin draws around its body first; the bare bodies only when that cannot fit.
+    const std::vector<Item> withReach = grown(items);
+    for (const std::vector<Item>* set : {&withReach, &items}) {
+        const auto accept = [&](const std::optional<std::vector<QPointF>>& laid) -> std::optional<std::vector<QPointF>> {
+            if (!laid || !fits(*laid, *set, area, {})) return std::nullopt;
+            std::vector<QPointF> out = set == &withReach ? bodies(*laid, items) : *laid;
+            if (!fits(out, items, area, fixed)) return std::nullopt;
+            return out;
+        };
+        if (auto kept = accept(inOrder(*set, area))) return kept;
+        if (auto rows = accept(inRows(*set, area))) return rows;
+        if (auto pack = accept(packed(*set, area))) return pack;
+    }
     return std::nullopt;
 }
 

@@ -2,18 +2,26 @@
 // Laying several widget bodies out on one screen so that no two overlap, in global coordinates
 // (y up, points). Pure rectangle arithmetic.
 //
-// The rule when a widget that must move finds no free place near its own (a layout made for a
-// larger screen, widgets standing in beside the screen's own):
-// 1. In rows: the widgets are grouped into rows as they lie in the user's arrangement (tops within
-//    half a body's height of each other), each row in its left-to-right order. A row too wide for
-//    the screen continues on a row below it; while the rows are too tall together, the two
-//    neighbouring rows that make the narrowest row together become one. The rows are stacked in
-//    their order and each row's widgets set side by side in theirs, `gap` apart, all inside the
-//    area, each as near its wanted place as the order allows (least squares, per axis).
-// 2. When no rows fit, one by one in the same order: each at the free place nearest its own.
-// 3. When neither fits them all, the caller cascades (`cascade`).
+// The rule for a screen that cannot show its widgets as the user placed them (a layout made for a
+// larger screen, widgets standing in beside the screen's own), tried in this order:
+// 1. In the user's rows and columns: the widgets are grouped into rows as they lie in the user's
+//    arrangement (tops within half a body's height of each other). A row stays below every row
+//    holding a widget above one of its own (a column), the widgets of a row keep their steps below
+//    its top, and two widgets that come to one height stay in their left-to-right order, `gap`
+//    apart; each as near its wanted place as that order allows, all inside the area.
+// 2. Reflowed in rows: a row too wide for the screen continues on a row below it; while the rows
+//    are too tall together, the two neighbouring rows that make the narrowest row together become
+//    one; stacked in their order, each row's widgets side by side in theirs, as near their wanted
+//    places as the order allows (least squares, per axis). Failing that, the widgets in reading
+//    order, as many to a row as fit.
+// 3. Packed: each in turn at the highest, then leftmost place where it meets no other (reading
+//    order, then the tallest first), so short bodies leave no room unused beside tall ones.
+// 4. When none fits them all, the caller cascades (`cascade`).
+// What a skin draws around a body (`reach`) counts as the body: it stays inside the area and
+// clear of the others too, unless only the bare bodies fit.
 #include <QPointF>
 #include <QRectF>
+#include <QMarginsF>
 #include <QSizeF>
 #include <optional>
 #include <vector>
@@ -42,20 +50,27 @@ QPointF cascade(const QPointF& wanted, const QSizeF& size, const QRectF& area, c
 // One widget to lay out.
 struct Item {
     QSizeF size;
-    QPointF wanted;  // the origin it would take, inside the area
-    QRectF layout;   // where it lies in the user's arrangement: decides its row and its order
+    QPointF wanted;   // the origin it would take, inside the area
+    QRectF layout;    // where it lies in the user's arrangement: decides its row and its order
+    QMarginsF reach;  // what its skin draws beyond the body; `top` is above it on the screen
 };
 
-// Origins for all `items` in rows (rule 1); nullopt when the rows cannot fit into `area`.
+// Origins for all `items` in the user's rows and columns (rule 1); nullopt when they cannot fit into
+// `area` so. Bodies only: `together` grows them by their reach.
+std::optional<std::vector<QPointF>> inOrder(const std::vector<Item>& items, const QRectF& area);
+
+// Origins for all `items` reflowed in rows (rule 2); nullopt when the rows cannot fit into `area`.
 std::optional<std::vector<QPointF>> inRows(const std::vector<Item>& items, const QRectF& area);
 
-// Origins for all `items` one by one (rule 2), clear of `fixed` too; nullopt when one finds no room.
-std::optional<std::vector<QPointF>> oneByOne(const std::vector<Item>& items, const QRectF& area,
-                                             const std::vector<QRectF>& fixed);
+// Origins for all `items` packed (rule 3); nullopt when one finds no room.
+std::optional<std::vector<QPointF>> packed(const std::vector<Item>& items, const QRectF& area);
 
-// Origins for all `items` by rule 1, else rule 2, checked to be inside `area`, apart and clear of
-// `fixed`; nullopt when neither places them all.
+// Origins for all `items` by the rules above, checked to be inside `area`, apart and clear of
+// `fixed`; nullopt when none places them all.
 std::optional<std::vector<QPointF>> together(const std::vector<Item>& items, const QRectF& area,
                                              const std::vector<QRectF>& fixed);
+
+// The order a reader takes the items in: by the tops of their layout, then from the left.
+std::vector<size_t> readingOrder(const std::vector<Item>& items);
 
 }  // namespace kb::WidgetLayout

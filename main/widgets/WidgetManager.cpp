@@ -161,8 +161,7 @@ bool WidgetManager::applySaved(const std::vector<WidgetConfig>& placed, std::opt
     removeAll(target);
     for (WidgetConfig c : placed) {
         c.id = QUuid::createUuid();
-        c.display.reset();
-        c.displayOffset.reset();
+        c.forgetDisplay();
         open(c);
     }
     emit controllersChanged();
@@ -216,27 +215,25 @@ void WidgetManager::setEditing(bool on) {
 void WidgetManager::ensureAllVisible() {
     const ScreenModel m = ScreenModel::current();
     for (const auto& screen : m.screens.list) seenDisplays_.insert(screen.id);
-    bool changed = false;
     for (const auto& c : controllers_) {
         const std::optional<QString>& display = c->config().display;
-        changed |= c->syncDisplay(display && seenDisplays_.contains(*display));
+        c->syncDisplay(display && seenDisplays_.contains(*display));
+        c->followDisplay();
     }
-    // The windows stay where they were on the X screen while the screens change round them: that
-    // is where the user sees them, and where the next start must show them.
-    for (const auto& c : controllers_) changed |= c->adoptWindowPlace();
-    std::vector<WidgetGeometry::Shown> shown;
+    // Every screen shows its widgets at the user's places when it can, else laid out for it; the
+    // places chosen for a screen are shown, never stored, so the user's come back with the room.
+    std::vector<WidgetGeometry::Stored> stored;
     std::vector<WidgetController*> placing;
     for (const auto& c : controllers_) {
         if (c->detached()) continue;
-        shown.push_back(c->shown(m.screens));
+        stored.push_back(c->stored(m.screens));
         placing.push_back(c.get());
     }
-    const auto places = WidgetGeometry::broughtBack(shown, m.screens);
+    const std::vector<QPointF> places = WidgetGeometry::shownPlaces(stored, m.screens);
     for (size_t i = 0; i < places.size(); ++i)
-        if (places[i]) changed |= placing[i]->placeAt(*places[i]);
+        if (!stored[i].held) placing[i]->placeAt(places[i]);
     restack();
-    if (changed) save();
-    else if (hooks.refreshScene) hooks.refreshScene();
+    if (hooks.refreshScene) hooks.refreshScene();
     emit displaysMatched();
 }
 

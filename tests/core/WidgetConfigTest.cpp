@@ -42,6 +42,7 @@ QJsonObject fullRecord() {
         {"quoteWords", true},
         {"display", "ABC"},
         {"displayOffset", QJsonArray{1.5, -2}},
+        {"displayArea", QJsonArray{0, 40, 1920, 1010}},
     };
 }
 
@@ -60,7 +61,7 @@ TEST(WidgetConfig, NewRecordDefaults) {
     EXPECT_TRUE(c.photoFill);
     EXPECT_FALSE(c.quoteWords);
     EXPECT_FALSE(c.timeZone || c.city || c.photoFolder || c.countdownTitle || c.countdownDate ||
-                 c.countdownStart || c.display || c.displayOffset);
+                 c.countdownStart || c.display || c.displayOffset || c.displayArea);
 }
 
 TEST(WidgetConfig, DecodesEveryField) {
@@ -87,6 +88,7 @@ TEST(WidgetConfig, DecodesEveryField) {
     EXPECT_TRUE(c->quoteWords);
     EXPECT_EQ(c->display, QString("ABC"));
     EXPECT_EQ(c->displayOffset, QPointF(1.5, -2));
+    EXPECT_EQ(c->displayArea, QRectF(0, 40, 1920, 1010));
 }
 
 // Each case changes one key of the full record (an undefined value removes it).
@@ -161,6 +163,11 @@ TEST(WidgetConfig, LenientDecodingPerField) {
         {"display", 1, dropped, yes},
         {"displayOffset", absent, kept, [](const WidgetConfig& c) { return !c.displayOffset; }},
         {"displayOffset", QJsonObject{{"x", 1}, {"y", 2}}, dropped, yes},
+        // The area only helps to lay a place out: a bad one is forgotten, never the widget.
+        {"displayArea", absent, kept, [](const WidgetConfig& c) { return !c.displayArea; }},
+        {"displayArea", QJsonArray{0, 0, 0, 800}, kept, [](const WidgetConfig& c) { return !c.displayArea; }},
+        {"displayArea", QJsonArray{0, 0, 1280}, kept, [](const WidgetConfig& c) { return !c.displayArea; }},
+        {"displayArea", "0 0 1280 800", kept, [](const WidgetConfig& c) { return !c.displayArea; }},
         {"unknownKey", "anything", kept, [](const WidgetConfig& c) { return c.kind == WidgetKind::weather; }},
     };
     for (const auto& c : cases) {

@@ -121,35 +121,12 @@ TEST(WidgetGeometry, BringsBackOnlyWidgetsOffEveryVisibleFrame) {
     EXPECT_FALSE(g::broughtBack(QRectF(QPointF(-32000, 1e5), s), Screens{}));
 }
 
-// After the screen shrank: widgets off every screen come back apart from each other and fully
-// on screen; a widget whose top row is above the screen comes fully onto it.
-TEST(WidgetGeometry, WidgetsBroughtBackTogetherKeepApart) {
+// A new widget on a screen with no room left cascades, never exactly over another body.
+TEST(WidgetGeometry, ANewWidgetOnAFullScreenCascades) {
     Screens small;
     small.list.push_back({"A", QRectF(0, 0, 1280, 720), QRectF(0, 0, 1280, 690)});
     const QRectF area = small.list[0].visibleFrame;
     const QSizeF s(170, 170);
-    const QSizeF wide(350, 170);
-    // Laid out for 1920 x 1080: the right column and the top row lie off the smaller screen.
-    std::vector<QRectF> frames = {QRectF(QPointF(100, 100), s), QRectF(QPointF(1400, 100), s),
-                                  QRectF(QPointF(1400, 300), s), QRectF(QPointF(1600, 300), wide),
-                                  QRectF(QPointF(1400, 500), s), QRectF(QPointF(1600, 800), s),
-                                  QRectF(QPointF(300, 800), wide), QRectF(QPointF(300, 640), s)};
-    std::vector<g::Shown> shown;
-    for (const QRectF& f : frames) shown.push_back({f, false, std::nullopt});
-    const auto places = g::broughtBack(shown, small);
-    for (size_t i = 0; i < frames.size(); ++i)
-        if (places[i]) frames[i].moveTopLeft(*places[i]);
-    for (size_t i = 0; i < frames.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_TRUE(area.contains(frames[i])) << frames[i].x() << "," << frames[i].y();
-        for (size_t j = 0; j < i; ++j) EXPECT_FALSE(frames[i].intersects(frames[j])) << j;
-    }
-    // The first widget brought back takes the centre, as one alone does.
-    EXPECT_EQ(frames[1].topLeft(), QPointF(555, 260));
-    // One whose top row sticks out above the screen moves down just enough, and nothing else.
-    EXPECT_EQ(frames[7].topLeft(), QPointF(300, 520));
-    EXPECT_EQ(frames[0].topLeft(), QPointF(100, 100));
-
     // A screen with no room left: a cascade, never one body exactly over another.
     std::vector<QRectF> full;
     for (double x = 0; x + 170 <= 1280; x += 170)
@@ -245,40 +222,6 @@ TEST(WidgetGeometry, DisplayMemoryAcrossScreenChanges) {
     const auto noOffset = g::syncDisplay(QStringLiteral("B"), std::nullopt, P::standingIn, twoScreens(), true);
     EXPECT_EQ(noOffset.action, A::returnHome);
     EXPECT_FALSE(noOffset.origin);
-}
-
-// Widgets standing in for absent displays come fully onto the main screen's visible frame, apart
-// from the widgets there and from each other; those already there stay.
-TEST(WidgetGeometry, StandInsComeOntoTheMainScreenApart) {
-    Screens onlyA = twoScreens();
-    onlyA.list.pop_back();
-    const QRectF area = onlyA.list[0].visibleFrame;  // 1920 x 1050
-    const QSizeF s(170, 170);
-    const auto standIn = [&](QPointF asks) { return g::Shown{QRectF(QPointF(5000, 5000), s), true, asks}; };
-    std::vector<g::Shown> widgets = {
-        standIn({1883, 400}),                              // near the right edge, asking to stand out
-        standIn({1883, 400}),                              // the same place: the next free one
-        standIn({300, 300}),                               // where a widget of the main screen lies
-        {QRectF(QPointF(300, 300), s), false, std::nullopt},  // stays, though later in the list
-        {QRectF(QPointF(1000, 500), s), true, std::nullopt},  // standing in already, fully inside: stays
-        {QRectF(QPointF(1000, 1000), s), true, std::nullopt}, // standing in, its top above: comes inside
-    };
-    const auto places = g::broughtBack(widgets, onlyA);
-    ASSERT_EQ(places.size(), widgets.size());
-    EXPECT_EQ(places[0], QPointF(1920 - 170, 400));
-    EXPECT_FALSE(places[3]);
-    EXPECT_FALSE(places[4]);
-    EXPECT_EQ(places[5], QPointF(1000, 1050 - 170));
-    std::vector<QRectF> shown;
-    for (size_t i = 0; i < widgets.size(); ++i) shown.push_back(places[i] ? QRectF(*places[i], s) : widgets[i].frame);
-    for (size_t i = 0; i < shown.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_TRUE(area.contains(shown[i])) << shown[i].x() << "," << shown[i].y();
-        for (size_t j = 0; j < i; ++j) EXPECT_FALSE(shown[i].intersects(shown[j])) << j;
-    }
-    // A widget asking for a place gets one even where it already is (it is shown there).
-    const auto again = g::broughtBack({g::Shown{QRectF(QPointF(300, 300), s), true, QPointF(300, 300)}}, onlyA);
-    EXPECT_EQ(again[0], QPointF(300, 300));
 }
 
 TEST(WidgetGeometry, PositionsStayWithinX11Range) {

@@ -1,5 +1,6 @@
-// Laying a screen's widgets out again together when one of them finds no free place: rows kept in
-// the user's order, as near each widget's place as they can be, a cascade only when they cannot fit.
+// Where a screen shows its widgets: at the user's places while it can show them all there, else laid
+// out as a whole: rows kept in the user's order, as near each widget's place as they can be, packed
+// when rows cannot fit, a cascade only when the bodies cannot fit at all.
 #include "main/widgets/WidgetLayout.h"
 
 #include "main/themes/Presets.h"
@@ -14,7 +15,7 @@ using kb::WidgetPlacement::Screens;
 
 namespace {
 
-l::Item item(QPointF wanted, QSizeF size = {200, 200}) { return {size, wanted, QRectF(wanted, size)}; }
+l::Item item(QPointF wanted, QSizeF size = {200, 200}) { return {size, wanted, QRectF(wanted, size), {}}; }
 
 // Every body inside `area` and none on another.
 void expectApartInside(const std::vector<QRectF>& bodies, const QRectF& area) {
@@ -25,39 +26,85 @@ void expectApartInside(const std::vector<QRectF>& bodies, const QRectF& area) {
     }
 }
 
-std::vector<QRectF> placed(const std::vector<g::Shown>& shown, const std::vector<std::optional<QPointF>>& places) {
+// A widget at home on display "A", placed by the user on a screen whose visible frame was `area`.
+g::Stored own(QRectF frame, std::optional<QRectF> area = std::nullopt, QMarginsF reach = {}) {
+    return {frame, area, QStringLiteral("A"), false, false, reach};
+}
+// A widget of the absent display "B", standing in at its offset there.
+g::Stored standIn(QRectF frame, std::optional<QRectF> area = std::nullopt) {
+    return {frame, area, QStringLiteral("B"), true, false, {}};
+}
+
+Screens oneScreen(QSizeF size, double panel = 0) {
+    Screens s;
+    s.list.push_back({"A", QRectF(QPointF(), size), QRectF(QPointF(), QSizeF(size.width(), size.height() - panel))});
+    return s;
+}
+
+std::vector<QRectF> bodies(const std::vector<g::Stored>& widgets, const std::vector<QPointF>& places) {
     std::vector<QRectF> out;
-    for (size_t i = 0; i < shown.size(); ++i)
-        out.push_back(places[i] ? QRectF(*places[i], shown[i].frame.size()) : shown[i].frame);
+    for (size_t i = 0; i < widgets.size(); ++i) out.push_back(QRectF(places[i], widgets[i].frame.size()));
     return out;
+}
+
+// The order of the user's arrangement kept: left to right within a row (tops within a body's half
+// height), top to bottom within a column (lefts within half a body's width). Reflowed, the reading
+// order: a later widget lower, or as high and further right.
+void expectOrderKept(const std::vector<QRectF>& was, const std::vector<QRectF>& now, bool reflowed = false) {
+    for (size_t i = 0; i < was.size(); ++i)
+        for (size_t j = 0; j < was.size(); ++j) {
+            if (i == j) continue;
+            SCOPED_TRACE(testing::Message() << i << " and " << j);
+            const double rowReach = std::min(was[i].height(), was[j].height()) / 2;
+            const bool oneRow = std::abs(was[i].bottom() - was[j].bottom()) < rowReach;
+            if (reflowed) {
+                if ((oneRow && was[i].x() < was[j].x()) || was[i].bottom() > was[j].bottom() + rowReach) {
+                    EXPECT_TRUE(now[i].bottom() > now[j].bottom() || (now[i].bottom() == now[j].bottom() && now[i].x() < now[j].x()))
+                        << "in reading order";
+                }
+                continue;
+            }
+            if (oneRow && was[i].x() < was[j].x()) {
+                EXPECT_LT(now[i].x(), now[j].x()) << "left to right in a row";
+            }
+            const double columnReach = std::min(was[i].width(), was[j].width()) / 2;
+            if (std::abs(was[i].x() - was[j].x()) < columnReach && was[i].bottom() > was[j].bottom() + rowReach) {
+                EXPECT_GT(now[i].bottom(), now[j].bottom()) << "top to bottom in a column";
+            }
+        }
 }
 
 }  // namespace
 
 TEST(WidgetLayout, RowsKeepTheUsersOrderAsNearTheirPlacesAsTheyCan) {
     const QRectF area(0, 0, 1000, 500);
+    using Rule = std::optional<std::vector<QPointF>> (*)(const std::vector<l::Item>&, const QRectF&);
+    const Rule kept = l::inOrder, reflowed = l::inRows;
     struct Case {
         const char* what;
+        Rule rule;
         std::vector<l::Item> items;
         std::vector<QPointF> expected;
     } cases[] = {
-        {"apart already: nothing moves", {item({0, 300}), item({400, 300}), item({800, 0})},
+        {"apart already: nothing moves", kept, {item({0, 300}), item({400, 300}), item({800, 0})},
          {{0, 300}, {400, 300}, {800, 0}}},
-        {"a row wanting the right edge: side by side in its order, up to the edge",
+        {"a row wanting the right edge: side by side in its order, up to the edge", kept,
          {item({700, 300}), item({750, 300}), item({800, 300})}, {{380, 300}, {590, 300}, {800, 300}}},
-        {"two on one place: shared out round it", {item({400, 0}), item({400, 0})}, {{295, 0}, {505, 0}}},
-        {"a row too wide goes on below itself, in its order",
+        {"two on one place: side by side", kept, {item({400, 0}), item({400, 0})}, {{400, 0}, {610, 0}}},
+        {"a column too tall for the area: the one below goes beside it", kept,
+         {item({0, 300}), item({0, 100}), item({600, 300})}, {{0, 300}, {0, 90}, {600, 300}}},
+        {"a body lower in its row keeps its step below the row's top", kept,
+         {item({0, 300}), item({300, 250}), item({300, 250})}, {{0, 300}, {300, 250}, {510, 250}}},
+        {"reflowed: a row too wide goes on below itself, in its order", reflowed,
          {item({0, 300}), item({300, 300}), item({600, 300}), item({800, 300}), item({800, 300})},
          {{0, 300}, {300, 300}, {590, 300}, {800, 300}, {800, 90}}},
-        {"rows too tall together: the narrowest neighbours become one row, as often as needed",
+        {"reflowed: rows too tall together: the narrowest neighbours become one row, as often as needed", reflowed,
          {item({0, 300}), item({400, 300}), item({800, 200}), item({800, 100}), item({800, 0})},
          {{0, 300}, {400, 300}, {380, 90}, {590, 90}, {800, 90}}},
-        {"a body lower in its row keeps its step below the row's top",
-         {item({0, 300}), item({300, 250}), item({300, 250})}, {{0, 300}, {210, 250}, {420, 250}}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        const auto origins = l::together(k.items, area, {});
+        const auto origins = k.rule(k.items, area);
         ASSERT_TRUE(origins);
         std::vector<QRectF> bodies;
         for (size_t i = 0; i < k.items.size(); ++i) {
@@ -86,79 +133,161 @@ TEST(WidgetLayout, WhatCannotFitIsRefusedAndCascadesFromItsPlace) {
     EXPECT_EQ(l::cascade({800, 0}, s, area, {QRectF(QPointF(800, 0), s)}), QPointF(24, 276)) << "wrapping round";
 }
 
-// The glass preset's twelve widgets (four of them wide) laid out for 1920 x 1080, started on a
-// smaller screen: eight can stay, the others find no free place near their own, so all come on the
-// screen again together, each row of the preset still a row in its order.
-TEST(WidgetLayout, AScreenfulLaidOutForALargerScreenComesOnASmallOneInRows) {
-    using namespace kb;
-    const QRectF large(0, 0, 1920, 1080);
-    for (const QSizeF& size : {QSizeF(1280, 720), QSizeF(1024, 768)}) {
-        SCOPED_TRACE(size.width());
-        Screens small;
-        small.list.push_back({"A", QRectF(QPointF(), size), QRectF(QPointF(), size)});
-        std::vector<g::Shown> shown;
-        std::map<double, std::vector<size_t>> rows;  // by the preset's row, left to right
-        for (const PlacedWidget& p : preset(Skin::glass).frames(Skin::glass, large.size())) {
-            rows[p.frame.y()].push_back(shown.size());
-            shown.push_back({QRectF(WidgetPlacement::presetOrigin(large, p.frame), p.config.size()), false, std::nullopt});
-        }
-        ASSERT_EQ(shown.size(), 12u);
-        ASSERT_EQ(rows.size(), 4u);
-        const std::vector<QRectF> bodies = placed(shown, g::broughtBack(shown, small));
-        expectApartInside(bodies, small.list[0].visibleFrame);
-        for (const auto& [y, row] : rows) {
-            SCOPED_TRACE(y);
-            for (size_t k = 1; k < row.size(); ++k) {
-                EXPECT_EQ(bodies[row[k]].y(), bodies[row[0]].y()) << "one row";
-                EXPECT_GT(bodies[row[k]].x(), bodies[row[k - 1]].x()) << "in its order";
-            }
-        }
-        EXPECT_EQ(bodies[2].x(), 296) << "the left column stays where it was";
-    }
-
-    // A top row, a right column and a bottom row laid out for 1920 x 1080 make five rows: too tall
-    // for 720 points, so two of the column's become one row beside each other; the rows keep theirs.
+// A screen that can show every widget at its place shows it there: the same screen, a larger one,
+// two bodies the user placed overlapping, one the user left partly off its screen. Only what the
+// screen cannot show so makes it lay its widgets out: a body it shrank under, one it cannot show
+// at all, a widget standing in on another's place.
+TEST(WidgetLayout, AScreenShowsTheUsersPlacesWhileItCan) {
     const QSizeF s(170, 170);
-    const QRectF area(0, 0, 1280, 720);
-    const QPointF layout[] = {{40, 870},  {420, 870}, {800, 870}, {1180, 870}, {1560, 870}, {1560, 660},
-                              {1560, 450}, {1560, 240}, {40, 40},  {420, 40},   {800, 40},   {40, 660}};
-    std::vector<l::Item> items;
-    for (const QPointF& p : layout) items.push_back({s, l::keptInside(QRectF(p, s), area), QRectF(p, s)});
-    const auto origins = l::together(items, area, {});
-    ASSERT_TRUE(origins);
-    std::vector<QRectF> column;
-    for (const QPointF& o : *origins) column.push_back(QRectF(o, s));
-    expectApartInside(column, area);
-    for (size_t i : {1, 2, 3, 4}) {
-        EXPECT_EQ(column[i].y(), column[0].y());
-        EXPECT_GT(column[i].x(), column[i - 1].x());
+    const QRectF made(0, 0, 1920, 1080);  // the screen the places were made on
+    struct Case {
+        const char* what;
+        QSizeF screen;
+        std::vector<g::Stored> widgets;
+        bool asStored;
+    } cases[] = {
+        {"the same screen", {1920, 1080}, {own({{40, 870}, s}, made), own({{1700, 40}, s}, made)}, true},
+        {"a larger screen", {2560, 1440}, {own({{40, 870}, s}, made), own({{1700, 40}, s}, made)}, true},
+        {"two the user placed over each other", {1920, 1080},
+         {own({{40, 870}, s}, made), own({{100, 900}, s}, made)}, true},
+        {"one the user left a third over the right edge", {1920, 1080},
+         {own({{40, 870}, s}, made), own({{1806, 400}, s}, made)}, true},
+        {"a record that does not know its screen, hanging a third over", {1920, 1080},
+         {own({{40, 870}, s}), own({{1806, 400}, s})}, true},
+        {"the screen shrank under one: a third over the edge now", {1866, 1080},
+         {own({{40, 870}, s}, made), own({{1740, 400}, s}, made)}, false},
+        {"one the user left partly off, now off the screen", {1280, 1080},
+         {own({{40, 870}, s}, made), own({{1806, 400}, s}, made)}, false},
+        {"two placed apart on two screens, over each other on this one", {1920, 1080},
+         {own({{40, 870}, s}, made), own({{100, 900}, s}, QRectF(0, 0, 2560, 1440))}, false},
+        {"a stand-in on a place of the screen's own", {1920, 1080},
+         {own({{40, 870}, s}, made), standIn({{100, 900}, s}, made)}, false},
+        {"a stand-in over the screen's edge", {1920, 1080},
+         {own({{40, 870}, s}, made), standIn({{1883, 400}, s}, made)}, false},
+        {"a stand-in in a free place", {1920, 1080}, {own({{40, 870}, s}, made), standIn({{600, 500}, s}, made)}, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const Screens screens = oneScreen(k.screen);
+        const auto places = g::shownPlaces(k.widgets, screens);
+        ASSERT_EQ(places.size(), k.widgets.size());
+        bool same = true;
+        for (size_t i = 0; i < places.size(); ++i) same = same && places[i] == k.widgets[i].frame.topLeft();
+        EXPECT_EQ(same, k.asStored);
+        if (!k.asStored) expectApartInside(bodies(k.widgets, places), screens.list[0].visibleFrame);
     }
-    for (size_t i : {9, 10}) {
-        EXPECT_EQ(column[i].y(), column[8].y());
-        EXPECT_GT(column[i].x(), column[i - 1].x());
-    }
-    EXPECT_EQ(column[11].y(), column[5].y()) << "left and right of one row";
-    EXPECT_EQ(column[7].y(), column[6].y()) << "two of the column side by side";
 }
 
-// A laptop's screen at a scale of 2 (960 x 540 points) with six widgets of its own, and six standing
-// in for a larger monitor that is away: every body on the screen, none on another.
-TEST(WidgetLayout, StandInsBesideTheScreensOwnWidgetsKeepApart) {
-    Screens laptop;
-    laptop.list.push_back({"L", QRectF(0, 0, 960, 540), QRectF(0, 0, 960, 540)});
-    const QSizeF s(150, 150), wide(310, 150);
-    std::vector<g::Shown> shown = {
-        {QRectF(QPointF(20, 370), s), false, std::nullopt},     {QRectF(QPointF(190, 370), s), false, std::nullopt},
-        {QRectF(QPointF(360, 370), s), false, std::nullopt},    {QRectF(QPointF(630, 370), wide), false, std::nullopt},
-        {QRectF(QPointF(20, 20), s), false, std::nullopt},      {QRectF(QPointF(190, 20), s), false, std::nullopt},
-    };
-    const std::pair<QPointF, QSizeF> away[] = {{{100, 800}, s}, {{300, 800}, s},   {{1500, 800}, wide},
-                                               {{1500, 500}, s}, {{100, 100}, s}, {{900, 400}, s}};
-    for (const auto& [offset, size] : away) shown.push_back({QRectF(QPointF(5000, 5000), size), true, offset});
-    double covered = 0;
-    for (const g::Shown& w : shown) covered += w.frame.width() * w.frame.height();
-    EXPECT_LT(covered / (960 * 540), 0.62);
-    const auto places = g::broughtBack(shown, laptop);
-    for (size_t i = 6; i < shown.size(); ++i) EXPECT_TRUE(places[i]) << i << " is shown somewhere";
-    expectApartInside(placed(shown, places), laptop.list[0].visibleFrame);
+// Presets made for 1920 x 1080 (glass: twelve widgets in four rows, four of them wide; apollo) and
+// started on the common laptop screens: every body inside, none on another, the user's rows and
+// columns in their order, each row one row. The layout follows from the places alone: the same on
+// every call, and the user's places themselves on the screen they were made for.
+TEST(WidgetLayout, APresetMadeForALargeScreenComesOnLaptopScreensInItsRows) {
+    using namespace kb;
+    const QRectF large(0, 0, 1920, 1080);
+    for (Skin skin : {Skin::glass, Skin::apollo}) {
+        std::vector<g::Stored> widgets;
+        std::vector<QRectF> was;
+        for (const PlacedWidget& p : preset(skin).frames(skin, large.size())) {
+            was.push_back(QRectF(WidgetPlacement::presetOrigin(large, p.frame), p.config.size()));
+            widgets.push_back(own(was.back(), large));
+        }
+        // Screens without a panel, and one whose panel leaves too little height for four rows:
+        // there rows are reflowed, each still in its order.
+        const struct {
+            QSizeF size;
+            double panel;
+            bool reflowed;
+        } screens[] = {{{1366, 768}, 0, false}, {{1280, 800}, 0, false}, {{1280, 720}, 0, false},
+                       {{1024, 768}, 0, false}, {{1366, 768}, 30, false}, {{1280, 720}, 30, true}};
+        for (const auto& [size, panel, reflowed] : screens) {
+            SCOPED_TRACE(testing::Message() << rawValue(skin).toStdString() << " on " << size.width() << " x "
+                                            << size.height() << ", a panel of " << panel);
+            const Screens small = oneScreen(size, panel);
+            const auto places = g::shownPlaces(widgets, small);
+            const std::vector<QRectF> now = bodies(widgets, places);
+            expectApartInside(now, small.list[0].visibleFrame);
+            expectOrderKept(was, now, reflowed);
+            EXPECT_EQ(g::shownPlaces(widgets, small), places);
+        }
+        EXPECT_EQ(bodies(widgets, g::shownPlaces(widgets, oneScreen(large.size()))), was);
+    }
+}
+
+// Laid out as a whole, what a skin draws around each body (a plate above it) keeps its room: on the
+// screen, and clear of the bodies and plates of the others.
+TEST(WidgetLayout, WhatASkinDrawsAroundABodyKeepsItsRoom) {
+    const QRectF made(0, 0, 1920, 1080);
+    const QSizeF s(170, 170), wide(350, 170);
+    const QMarginsF plate(4, 26, 4, 0);
+    std::vector<g::Stored> widgets;
+    const std::pair<QPointF, QSizeF> spots[] = {{{40, 850}, s},  {{240, 850}, wide}, {{1700, 850}, s},
+                                                {{40, 600}, s},  {{1500, 600}, wide}, {{40, 350}, wide},
+                                                {{800, 350}, s}, {{40, 100}, s},      {{1700, 100}, s}};
+    for (const auto& [at, size] : spots) widgets.push_back(own({at, size}, made, plate));
+    const Screens small = oneScreen({1280, 720});
+    const auto places = g::shownPlaces(widgets, small);
+    std::vector<QRectF> drawn;  // each body with its plate
+    for (const QRectF& b : bodies(widgets, places)) drawn.push_back(b.marginsAdded(QMarginsF(4, 0, 4, 26)));
+    expectApartInside(drawn, small.list[0].visibleFrame);
+}
+
+// A laptop's screen at a scale of 2 (960 x 540 points) filled with a preset of its own, and small
+// widgets of an absent monitor standing in (the monitor's clock among them): while a packing with
+// the gap exists, every body is on the screen and none on another.
+TEST(WidgetLayout, StandInsFindRoomWhereThereIsRoom) {
+    using namespace kb;
+    const QSizeF laptop(960, 540), monitor(1280, 1024);
+    const struct Case {
+        Skin skin;
+        size_t standIns;
+    } cases[] = {{Skin::quest, 3}, {Skin::groove, 5}, {Skin::atlas, 4}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(rawValue(k.skin).toStdString());
+        std::vector<g::Stored> widgets;
+        const QRectF area(QPointF(), laptop);
+        for (const PlacedWidget& p : preset(k.skin).frames(k.skin, laptop))
+            widgets.push_back(own(QRectF(WidgetPlacement::presetOrigin(area, p.frame), p.config.size()), area));
+        // The monitor's clock and its smallest other widgets.
+        std::vector<PlacedWidget> away = preset(k.skin).frames(k.skin, monitor);
+        std::stable_sort(away.begin(), away.end(), [](const PlacedWidget& a, const PlacedWidget& b) {
+            const bool ca = a.config.kind == WidgetKind::clock, cb = b.config.kind == WidgetKind::clock;
+            if (ca != cb) return ca;
+            return a.frame.width() * a.frame.height() < b.frame.width() * b.frame.height();
+        });
+        const QRectF monitorArea(QPointF(), monitor);
+        double covered = 0;
+        for (size_t i = 0; i < k.standIns; ++i)
+            widgets.push_back(standIn(QRectF(WidgetPlacement::presetOrigin(monitorArea, away[i].frame), away[i].config.size()),
+                                      monitorArea));
+        for (const g::Stored& w : widgets) covered += w.frame.width() * w.frame.height();
+        SCOPED_TRACE(testing::Message() << "bodies cover " << 100 * covered / (laptop.width() * laptop.height()) << " %");
+        const Screens screens = oneScreen(laptop);
+        expectApartInside(bodies(widgets, g::shownPlaces(widgets, screens)), screens.list[0].visibleFrame);
+    }
+
+    // Short bodies beside a tall one: packed, not rows as tall as the tallest.
+    const QRectF area(0, 0, 600, 400);
+    std::vector<l::Item> mixed = {item({0, 200}, {200, 200}), item({0, 0}, {380, 90}), item({0, 0}, {380, 90}),
+                                  item({0, 0}, {380, 90}), item({0, 0}, {180, 180})};
+    const auto packed = l::together(mixed, area, {});
+    ASSERT_TRUE(packed);
+    std::vector<QRectF> laid;
+    for (size_t i = 0; i < mixed.size(); ++i) laid.push_back(QRectF((*packed)[i], mixed[i].size));
+    expectApartInside(laid, area);
+}
+
+// Two hundred small widgets (the most a desktop holds) laid out for a large screen come onto a
+// small one apart; a screen with no room for them all cascades them from their places.
+TEST(WidgetLayout, TheMostWidgetsADesktopHoldsComeOnASmallScreen) {
+    const QRectF made(0, 0, 2560, 1440);
+    std::vector<g::Stored> widgets;
+    for (int i = 0; i < 200; ++i)
+        widgets.push_back(own(QRectF(QPointF(20 + (i % 20) * 120, 20 + (i / 20) * 130), QSizeF(48, 48)), made));
+    const Screens small = oneScreen({1280, 720});
+    expectApartInside(bodies(widgets, g::shownPlaces(widgets, small)), small.list[0].visibleFrame);
+
+    const Screens tiny = oneScreen({400, 300});
+    const auto cascaded = g::shownPlaces(widgets, tiny);
+    for (const QPointF& p : cascaded) EXPECT_TRUE(tiny.list[0].visibleFrame.contains(QRectF(p, QSizeF(48, 48))));
 }

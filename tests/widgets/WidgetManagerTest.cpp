@@ -264,15 +264,18 @@ TEST_F(ManagerTest, DragEndSnapsToTheScreenInsetAndToNeighbours) {
     EXPECT_EQ((*saved)[1].origin, QPointF(16, af.y()));
 }
 
-TEST_F(ManagerTest, WidgetOffEveryScreenComesBackCentred) {
+// A widget whose place lies off every screen shows on the main screen; its place stays the user's.
+TEST_F(ManagerTest, WidgetOffEveryScreenShowsOnTheMainScreenAndKeepsItsPlace) {
     defaults.store().set("widgets.v2", QString(R"([{"id":"7F1C7B36-0D7D-4C8E-9A55-2E1F6A2C9B11","kind":"cpu","skin":"glass","scale":"medium","origin":[1e9,-1e9]}])"));
     WidgetManager manager;
     manager.load();
     ASSERT_EQ(manager.controllers().size(), 1u);
     const WidgetController& c = *manager.controllers()[0];
-    EXPECT_EQ(c.widgetFrame().center(), visibleFrame().center());
-    EXPECT_EQ(c.config().origin, QPointF(400 - 85, 400 - 85));
-    EXPECT_EQ(c.config().origin, originOfPanel(c));
+    EXPECT_TRUE(visibleFrame().contains(c.widgetFrame()));
+    EXPECT_TRUE(c.relocated());
+    EXPECT_EQ(c.config().origin, QPointF(1e9, -1e9));
+    manager.save();
+    EXPECT_EQ(stored()[0].toObject()["origin"].toArray(), QJsonArray({1e9, -1e9}));
 }
 
 TEST_F(ManagerTest, WidgetsOfAbsentDisplaysStandInAndKeepTheirMemory) {
@@ -304,7 +307,9 @@ TEST_F(ManagerTest, WidgetsOfAbsentDisplaysStandInAndKeepTheirMemory) {
         WidgetManager manager;
         manager.load();
         ASSERT_EQ(manager.controllers().size(), size_t(k.list.size()));
-        EXPECT_EQ(manager.controllers()[0]->widgetFrame().topLeft(), QPointF(500, 40));
+        if (k.list.size() == 1) {
+            EXPECT_EQ(manager.controllers()[0]->widgetFrame().topLeft(), QPointF(500, 40));
+        }
         for (size_t i = 0; i < manager.controllers().size(); ++i) {
             const WidgetController& c = *manager.controllers()[i];
             EXPECT_FALSE(c.detached()) << i;
@@ -321,11 +326,12 @@ TEST_F(ManagerTest, WidgetsOfAbsentDisplaysStandInAndKeepTheirMemory) {
 
         // Dragged by the user: the main screen's own from now on.
         WidgetController& c = *manager.controllers()[0];
+        const QPointF dropped = c.widgetFrame().topLeft() + QPointF(-300, 200);
         c.panel()->setFrameRect(c.panel()->frameRect().translated(-300, 200));
         c.dragEnded();
         const QJsonObject saved = stored()[0].toObject();
         EXPECT_EQ(saved["display"].toString(), main);
-        EXPECT_EQ(saved["origin"].toArray(), QJsonArray({200, 240}));
+        EXPECT_EQ(saved["origin"].toArray(), QJsonArray({dropped.x(), dropped.y()}));
         EXPECT_FALSE(c.standingIn());
     }
 }

@@ -17,8 +17,9 @@ std::vector<Bubble> bubbles(const std::vector<ornament::Item>& items) {
     for (const ornament::Item& item : items) {
         const QRectF& f = item.frame;
         for (int i = 0; i < 3; ++i) {
-            const double r = random.U(5, 16);
-            const double x = random.coin() ? f.left() - random.U(4, 26) : f.right() + random.U(4, 26);
+            const double r = random.U(bubbleRadiusMin, bubbleRadiusMax);
+            const double x = random.coin() ? f.left() - random.U(bubbleOffsetMin, bubbleOffsetMax)
+                                           : f.right() + random.U(bubbleOffsetMin, bubbleOffsetMax);
             const double y = random.U(f.top(), f.bottom());
             out.push_back({QPointF(x, y), r});
         }
@@ -41,6 +42,11 @@ void drawBubble(QPainter& p, const Bubble& b) {
     p.setPen(Qt::NoPen);
     p.setBrush(grey(1, 0.85));
     p.drawEllipse(QRectF(c.x() - 0.55 * r, c.y() - 0.65 * r, 0.55 * r, 0.35 * r));
+}
+
+QMarginsF reach(Skin) {
+    const double side = bubbleOffsetMax + bubbleRadiusMax + 0.5, vertical = bubbleRadiusMax + 0.5;
+    return {side, vertical, side, vertical};
 }
 
 void drawOrnament(QPainter& p, Skin, const std::vector<ornament::Item>& given) {

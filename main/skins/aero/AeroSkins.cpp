@@ -75,6 +75,7 @@ SkinDefinition definition() {
         },
         .ornament = drawOrnament,
         .ornamentClip = ornamentClip,
+        .ornamentReach = reach,
         .wordmark = wordmark,
     };
 }

@@ -1,6 +1,7 @@
 #include "main/skins/apollo/ApolloOrnament.h"
 
 #include "main/core/base/Color.h"
+#include "main/skins/OrnamentReach.h"
 #include "main/skins/apollo/ApolloPalette.h"
 
 #include <QPainterPath>
@@ -9,6 +10,8 @@
 namespace kb::ApolloSkin {
 
 namespace {
+
+constexpr double outlineWidth = 0.8;
 
 ornament::Text lettering(const QString& name) { return {name, plate(10.5), QColor(Qt::white), 1.5}; }
 
@@ -37,7 +40,7 @@ void drawPlate(QPainter& p, const QString& name, double x, double top) {
     QPainterPath outline;
     outline.addRoundedRect(r, 2, 2);
     p.fillPath(outline, grey(0, 0.85));
-    p.setPen(QPen(grey(0.6), 0.8));
+    p.setPen(QPen(grey(0.6), outlineWidth));
     p.drawPath(outline);
     p.restore();
     ornament::label(p, lettering(name), r.center(), ornament::Anchor::centre);
@@ -50,6 +53,16 @@ std::vector<ornament::Item> plateOrder(const std::vector<ornament::Item>& items)
         return a.frame.left() < b.frame.left();
     });
     return sorted;
+}
+
+QMarginsF reach(Skin) {
+    double top = 0, side = 0;
+    for (const QString& name : positions()) {
+        const QRectF r = plateRect(name, 0, 0).adjusted(-outlineWidth / 2, -outlineWidth / 2, outlineWidth / 2, outlineWidth / 2);
+        top = std::max(top, -r.top());
+        side = std::max(side, r.width() / 2 - OrnamentReach::narrowest().width() / 2);
+    }
+    return {side, top, side, 0};
 }
 
 void drawOrnament(QPainter& p, Skin, const std::vector<ornament::Item>& items) {

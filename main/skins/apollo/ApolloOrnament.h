@@ -6,6 +6,7 @@
 #include "main/faces/kit/OrnamentGeometry.h"
 #include "main/faces/kit/OrnamentSprites.h"
 
+#include <QMarginsF>
 #include <QPainter>
 #include <QStringList>
 #include <vector>
@@ -22,6 +23,10 @@ void drawPlate(QPainter& p, const QString& name, double x, double top);
 
 // The items in plate order: by frame top, equal tops left to right (the sort is stable).
 std::vector<ornament::Item> plateOrder(const std::vector<ornament::Item>& items);
+
+// How far the plates stand beyond their widget: above it by the tallest plate, outline included,
+// and beside it where the widest plate outgrows the narrowest widget.
+QMarginsF reach(Skin skin);
 
 // The definition's ornament routine.
 void drawOrnament(QPainter& p, Skin skin, const std::vector<ornament::Item>& items);

@@ -64,6 +64,7 @@ SkinDefinition definition() {
             return face.background(Panel{}.body());
         },
         .ornament = drawOrnament,
+        .ornamentReach = reach,
         .wordmark = wordmark,
         .sprites = sprites,
     };

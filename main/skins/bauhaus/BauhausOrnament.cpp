@@ -1,5 +1,6 @@
 #include "main/skins/bauhaus/BauhausOrnament.h"
 
+#include "main/skins/OrnamentReach.h"
 #include "main/skins/bauhaus/BauhausPalette.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ Poster poster(const std::vector<ornament::Item>& items) {
     const QRectF h = ornament::hero(items);
     Poster out{
         .sun = h.center(),
-        .sunRadius = 0.72 * h.height(),
+        .sunRadius = sunRatio * h.height(),
         .bars = {},
         .spine = QRectF(h.center().x() - 4, b.top() - 20, 8, b.height() + 40),
         .redDisc = QRectF(b.right() - 80, b.bottom() - 80, 160, 160),
@@ -48,6 +49,15 @@ void draw(QPainter& p, const Poster& poster) {
     p.setBrush(ink);
     p.drawPolygon(poster.triangle, Qt::WindingFill);
     p.restore();
+}
+
+QMarginsF reach(Skin) {
+    double side = 0, vertical = 0;
+    for (const QSizeF& f : OrnamentReach::frames()) {
+        side = std::max(side, sunRatio * f.height() - f.width() / 2);
+        vertical = std::max(vertical, sunRatio * f.height() - f.height() / 2);
+    }
+    return {side, vertical, side, vertical};
 }
 
 void drawOrnament(QPainter& p, Skin, const std::vector<ornament::Item>& all) {

@@ -7,11 +7,15 @@
 #include "main/core/Skin.h"
 #include "main/faces/kit/OrnamentGeometry.h"
 
+#include <QMarginsF>
 #include <QPainter>
 #include <QPolygonF>
 #include <vector>
 
 namespace kb::BauhausSkin {
+
+// The sun's radius to the lead widget's height.
+inline constexpr double sunRatio = 0.72;
 
 // Where the shapes go for a group of widgets (at least one item), in canvas points.
 struct Poster {
@@ -30,5 +34,8 @@ void draw(QPainter& p, const Poster& poster);
 
 // The definition's ornament routine.
 void drawOrnament(QPainter& p, Skin skin, const std::vector<ornament::Item>& items);
+// How far the poster reaches beyond one widget: the sun, should that widget lead, for the frame
+// it overhangs most. The bars, the spine and the corner shapes stand around the whole group.
+QMarginsF reach(Skin skin);
 
 }  // namespace kb::BauhausSkin

@@ -55,6 +55,7 @@ SkinDefinition definition() {
             return face.background(card(kind));
         },
         .ornament = drawOrnament,
+        .ornamentReach = reach,
         .wordmark = wordmark,
         .sitePalette = [](Skin) -> ornament::Palette {
             return {{{"yellow", yellow}, {"ink", ink}, {"red", red()}, {"blue", blue}}, {}};

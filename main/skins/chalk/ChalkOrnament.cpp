@@ -62,6 +62,15 @@ std::array<QPointF, 3> doodleCentres(const QRectF& h) {
     return {QPointF(h.left() - 24, h.top() - 10), QPointF(h.right() + 18, h.top() + 24), QPointF(h.right() + 8, h.bottom() - 8)};
 }
 
+QMarginsF reach(Skin) {
+    // The doodles hang on the frame's corners, so any frame larger than they are serves.
+    const QRectF frame(0, 0, 400, 400);
+    const std::array<QPointF, 3> centres = doodleCentres(frame);
+    QRectF all = frame;
+    for (int i = 0; i < 3; ++i) all |= ornament::labelBox(doodle(i), centres[size_t(i)], ornament::Anchor::centre);
+    return {frame.left() - all.left(), frame.top() - all.top(), all.right() - frame.right(), all.bottom() - frame.bottom()};
+}
+
 void draw(QPainter& p, const std::vector<ornament::Item>& all, const QDate& today) {
     const std::vector<ornament::Item> items = ornament::finiteItems(all);
     if (items.empty()) return;

@@ -7,6 +7,7 @@
 #include "main/faces/kit/OrnamentSprites.h"
 
 #include <QDate>
+#include <QMarginsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <array>
@@ -46,6 +47,10 @@ QPointF headingCorner(const std::vector<ornament::Item>& items);
 // off its right edge and a pink star at its bottom-right corner; each centred on its point.
 ornament::Text doodle(int index);
 std::array<QPointF, 3> doodleCentres(const QRectF& hero);
+
+// How far the ornament reaches beyond one widget: the doodles, should that widget lead. The arrows
+// run between widgets and the heading stands over the whole group.
+QMarginsF reach(Skin skin);
 
 void draw(QPainter& p, const std::vector<ornament::Item>& items, const QDate& today);
 // The definition's ornament routine.

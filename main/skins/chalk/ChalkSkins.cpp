@@ -59,6 +59,7 @@ SkinDefinition definition() {
         },
         .ornament = drawOrnament,
         .ornamentClip = ornamentClip,
+        .ornamentReach = reach,
         .wordmark = wordmark,
         .sitePalette = [](Skin) -> ornament::Palette {
             return {{{"ink", ink}, {"yellow", yellow()}, {"pink", pink}, {"blue", blue}}, {}};

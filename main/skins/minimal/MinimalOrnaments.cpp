@@ -3,6 +3,7 @@
 #include "main/core/DateText.h"
 #include "main/core/base/Fonts.h"
 #include "main/faces/kit/Charts.h"
+#include "main/skins/OrnamentReach.h"
 #include "platform/Clock.h"
 
 #include <QLocale>
@@ -10,6 +11,13 @@
 namespace kb::MinimalSkin {
 
 using namespace ornament;
+
+namespace {
+// Polar's white stars: this far inside a widget's top-left and bottom-right corners.
+constexpr double cornerStarInset = 2, cornerStarRadius = 1.8, cornerStarGlow = 5;
+// Field's crop marks: each arm this long either side of the corner.
+constexpr double markArm = 7;
+}  // namespace
 
 OrnamentRoutine ornamentOf(Skin skin) {
     switch (skin) {
@@ -31,12 +39,24 @@ void polarStars(QPainter& p, Skin, const std::vector<Item>& items) {
     p.strokePath(Curves::polyline(pts), QPen(faintWhite, 0.8, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     for (const Item& item : items) {
         const QRectF& f = item.frame;
-        dot(p, {f.left() + 2, f.top() + 2}, 1.8, Qt::white, 5);
-        dot(p, {f.right() - 2, f.bottom() - 2}, 1.8, Qt::white, 5);
+        dot(p, {f.left() + cornerStarInset, f.top() + cornerStarInset}, cornerStarRadius, Qt::white, cornerStarGlow);
+        dot(p, {f.right() - cornerStarInset, f.bottom() - cornerStarInset}, cornerStarRadius, Qt::white, cornerStarGlow);
     }
     // The mint stars follow the smoothed path, though the line shown is straight.
     const std::vector<Sample> along = samples(pts, 90);
     for (size_t i = 1; i < along.size(); i += 2) dot(p, along[i].point, 1.4, starMint, 4);
+}
+
+QMarginsF reach(Skin skin) {
+    switch (skin) {
+    case Skin::polar: {
+        const double r = cornerStarRadius + OrnamentReach::glow(cornerStarGlow) - cornerStarInset;
+        return {r, r, r, r};
+    }
+    case Skin::field:
+    case Skin::fieldDark: return {markArm, markArm, markArm, markArm};  // flat caps: the arms end there
+    default: return {};
+    }
 }
 
 QString monoDate() {
@@ -80,8 +100,8 @@ void fieldMarks(QPainter& p, Skin skin, const std::vector<Item>& items) {
     for (const Item& item : items) {
         const QRectF& f = item.frame;
         for (const QPointF& corner : {f.topLeft(), f.bottomRight()}) {
-            p.strokePath(line(corner - QPointF(7, 0), corner + QPointF(7, 0)), pen);
-            p.strokePath(line(corner - QPointF(0, 7), corner + QPointF(0, 7)), pen);
+            p.strokePath(line(corner - QPointF(markArm, 0), corner + QPointF(markArm, 0)), pen);
+            p.strokePath(line(corner - QPointF(0, markArm), corner + QPointF(0, markArm)), pen);
         }
     }
 }

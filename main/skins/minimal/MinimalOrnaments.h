@@ -7,6 +7,7 @@
 #include "main/faces/kit/OrnamentSprites.h"
 
 #include <QColor>
+#include <QMarginsF>
 #include <QPainter>
 #include <QString>
 #include <vector>
@@ -23,6 +24,10 @@ OrnamentRoutine ornamentOf(Skin skin);
 void polarStars(QPainter& p, Skin skin, const std::vector<ornament::Item>& items);
 void monoRule(QPainter& p, Skin skin, const std::vector<ornament::Item>& items);
 void fieldMarks(QPainter& p, Skin skin, const std::vector<ornament::Item>& items);
+// How far the ornament of `skin` reaches beyond one widget: polar's corner stars with their glow,
+// field's crop marks. Polar's line and mint stars run between widgets; mono's rule and date stand
+// under the whole group.
+QMarginsF reach(Skin skin);
 
 // Mono's date line: today's weekday, day, month and year in the user's locale, upper-cased.
 QString monoDate();

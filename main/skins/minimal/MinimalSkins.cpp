@@ -49,6 +49,7 @@ SkinDefinition definition(Skin skin) {
         // Polar clips for itself (a tighter corner than the family's panels); the others draw
         // across the widgets' edges on purpose.
         .ornament = ornamentOf(skin),
+        .ornamentReach = reach,
         .wordmark = wordmark(skin),
         .sprites = skin == Skin::mono ? monoSprites : nullptr,
     };

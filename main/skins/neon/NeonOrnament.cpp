@@ -2,6 +2,7 @@
 
 #include "main/core/base/Color.h"
 #include "main/faces/kit/Charts.h"
+#include "main/skins/OrnamentReach.h"
 #include "main/skins/neon/NeonPalette.h"
 
 #include <QPainterPath>
@@ -42,6 +43,13 @@ void drawOrnament(QPainter& p, Skin, const std::vector<ornament::Item>& given) {
         ornament::shadowed(p, pink(), signGlow, box, [&](QPainter& q) { ornament::label(q, sign, *at, ornament::Anchor::top); });
     }
     p.restore();
+}
+
+QMarginsF reach(Skin) {
+    const double g = OrnamentReach::glow(signGlow);
+    const QRectF sign = ornament::labelBox(nightDriveSign(), QPointF(0, 2), ornament::Anchor::top).adjusted(-g, -g, g, g);
+    const double side = std::max(0.0, sign.width() / 2 - OrnamentReach::narrowestClock().width() / 2);
+    return {side, 0, side, sign.bottom()};
 }
 
 std::vector<ornament::Sprite> sprites(Skin) {

@@ -5,6 +5,7 @@
 #include "main/faces/kit/OrnamentGeometry.h"
 #include "main/faces/kit/OrnamentSprites.h"
 
+#include <QMarginsF>
 #include <QPainter>
 #include <optional>
 #include <vector>
@@ -18,6 +19,9 @@ inline constexpr double signGlow = 10;  // the radius of its pink halo
 std::optional<QPointF> signAnchor(const std::vector<ornament::Item>& items);
 
 void drawOrnament(QPainter& p, Skin skin, const std::vector<ornament::Item>& items);
+// How far the ornament reaches beyond one widget: the sign under a clock, glow and all, and beside
+// it where the sign outgrows the narrowest clock. The tube runs between widgets.
+QMarginsF reach(Skin skin);
 // The sign alone, glowing as it hangs under the clock (the site export's sprite).
 std::vector<ornament::Sprite> sprites(Skin skin);
 

@@ -66,6 +66,7 @@ SkinDefinition definition() {
         },
         .ornament = drawOrnament,
         .ornamentClip = ornamentClip,
+        .ornamentReach = reach,
         .wordmark = wordmark,
         .sitePalette = [](Skin) -> ornament::Palette { return {{{"cyan", cyan}}, {}}; },
         .sprites = sprites,

@@ -1,6 +1,7 @@
 #include "main/skins/night/NightOrnaments.h"
 
 #include "main/faces/kit/Charts.h"
+#include "main/skins/OrnamentReach.h"
 #include "main/skins/night/NightSkins.h"
 
 #include <algorithm>
@@ -12,6 +13,15 @@ namespace kb::NightSkin {
 using namespace kb::ornament;
 
 namespace {
+
+// Carbon's dial: centred this far below its widget's centre, its radius this share of the widget's
+// width, its scale from 200° to 340° (over the top) stroked this wide, its last stretch a wider
+// glowing zone.
+constexpr double dialDrop = 30, dialRatio = 0.62, dialFrom = 200, dialTo = 340, dialPen = 2;
+constexpr double zoneFrom = 315, zonePen = 4, zoneGlow = 5;
+// Velvet's rail: its centre line this far above the group; a hung widget's knob starts this far
+// below that line.
+constexpr double railRise = 46, knobDrop = 1;
 
 QColor withAlpha(QColor c, double alpha) {
     c.setAlphaF(static_cast<float>(c.alphaF() * alpha));
@@ -58,6 +68,26 @@ void drawOrnament(QPainter& p, Skin skin, const std::vector<Item>& items) {
     default: break;
     }
     p.restore();
+}
+
+QMarginsF reach(Skin skin) {
+    switch (skin) {
+    case Skin::carbon: {
+        // The scale's top and its two ends, which stand level with the widget whatever its size;
+        // the right end's zone glows. The widest clock overhangs most.
+        const double across = std::cos(dialTo * M_PI / 180);
+        double top = 0, left = 0, right = 0;
+        for (const QSizeF& f : OrnamentReach::frames()) {
+            const double R = dialRatio * f.width();
+            top = std::max(top, R + dialPen / 2 - dialDrop - f.height() / 2);
+            left = std::max(left, (R + dialPen / 2) * across - f.width() / 2);
+            right = std::max(right, R * across + zonePen / 2 + OrnamentReach::glow(zoneGlow) - f.width() / 2);
+        }
+        return {left, top, right, 0};
+    }
+    case Skin::velvet: return {0, railRise - knobDrop, 0, 0};
+    default: return {};
+    }
 }
 
 std::vector<QPointF> gridDots(const std::vector<Item>& items) {
@@ -232,21 +262,22 @@ Dial carbonDial(const std::vector<Item>& items) {
             break;
         }
     }
-    return {QPointF(f.center().x(), f.center().y() + 30), 0.62 * f.width()};
+    return {QPointF(f.center().x(), f.center().y() + dialDrop), dialRatio * f.width()};
 }
 
 void carbonRails(QPainter& p, const std::vector<Item>& items, const NightLook& look) {
     const Dial dial = carbonDial(items);
     const QPointF c = dial.centre;
     const double R = dial.radius;
-    p.strokePath(arc(c, R, 200, 340), pen(withAlpha(Qt::white, 0.25), 2));
-    const QPainterPath zone = arc(c, R, 315, 340);
-    shadowed(p, look.accent, 5, zone.controlPointRect().adjusted(-2, -2, 2, 2), [&](QPainter& q) {
-        q.setRenderHint(QPainter::Antialiasing);
-        q.strokePath(zone, pen(look.accent, 4));
-    });
+    p.strokePath(arc(c, R, dialFrom, dialTo), pen(withAlpha(Qt::white, 0.25), dialPen));
+    const QPainterPath zone = arc(c, R, zoneFrom, dialTo);
+    shadowed(p, look.accent, zoneGlow, zone.controlPointRect().adjusted(-zonePen / 2, -zonePen / 2, zonePen / 2, zonePen / 2),
+             [&](QPainter& q) {
+                 q.setRenderHint(QPainter::Antialiasing);
+                 q.strokePath(zone, pen(look.accent, zonePen));
+             });
     for (int i = 0; i <= 28; ++i) {
-        const double theta = 200 + i * 140.0 / 28;
+        const double theta = dialFrom + i * (dialTo - dialFrom) / 28;
         const bool major = i % 4 == 0;
         const double length = major ? 14 : 7;
         const QColor color = i >= 24 ? look.accent : withAlpha(Qt::white, major ? 0.6 : 0.3);
@@ -278,7 +309,7 @@ std::vector<QRectF> velvetHung(const std::vector<Item>& items) {
 
 void velvetTrail(QPainter& p, const std::vector<Item>& items, const NightLook&) {
     const QRectF b = bounds(items);
-    const double ry = b.top() - 46;
+    const double ry = b.top() - railRise;
     QLinearGradient rail(QPointF(0, ry - 3), QPointF(0, ry + 3));
     rail.setColorAt(0, withAlpha(velvetGold, 0.95));
     rail.setColorAt(1, velvetBronze);
@@ -290,7 +321,7 @@ void velvetTrail(QPainter& p, const std::vector<Item>& items, const NightLook&) 
         p.strokePath(line(knob, {f.right() - 0.22 * f.width(), f.top() + 6}), cord);
         p.setPen(Qt::NoPen);
         p.setBrush(velvetGold);
-        p.drawEllipse(QRectF(f.center().x() - 4, ry + 1, 8, 8));
+        p.drawEllipse(QRectF(f.center().x() - 4, ry + knobDrop, 8, 8));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "main/skins/night/NightLook.h"
 
 #include <QLineF>
+#include <QMarginsF>
 #include <QPainter>
 #include <vector>
 
@@ -20,6 +21,10 @@ inline constexpr ornament::Clip ornamentClip{.inset = 5, .corner = 16};
 
 // The family's routine: the grid (midnight), then the skin's ornament on a clipped copy.
 void drawOrnament(QPainter& p, Skin skin, const std::vector<ornament::Item>& items);
+// How far the ornament of `skin` reaches beyond one widget: carbon's dial over the clock, for the
+// widest clock; velvet's knob and cords over each hung widget. The grid, the beam, the rails, the
+// threads, flows and traces run between widgets or around the whole group.
+QMarginsF reach(Skin skin);
 
 // The grid's dots: every 24 points over the widgets' bounds grown by 48 sideways and 40 up and down.
 std::vector<QPointF> gridDots(const std::vector<ornament::Item>& items);

@@ -61,6 +61,7 @@ SkinDefinition definition(Skin skin) {
         // No clip from the dispatch: midnight's grid runs under the widgets; the routine clips a
         // copy for the rest itself.
         .ornament = drawOrnament,
+        .ornamentReach = reach,
         .wordmark = wordmark(skin),
         .sitePalette = [](Skin s) -> ornament::Palette {
             const NightLook look = NightLook::of(s);  // once: its accent is the override of this moment

@@ -46,8 +46,8 @@ Page page(const std::vector<ornament::Item>& items) {
     // Widgets within ten points of the group's left edge start a column and get no rule.
     for (const ornament::Item& item : items) {
         const QRectF& f = item.frame;
-        if (f.left() > b.left() + 10)
-            out.columnRules.emplace_back(QPointF(f.left() - 10, f.top() + 6), QPointF(f.left() - 10, f.bottom() - 6));
+        if (f.left() > b.left() + columnGap)
+            out.columnRules.emplace_back(QPointF(f.left() - columnGap, f.top() + 6), QPointF(f.left() - columnGap, f.bottom() - 6));
     }
     return out;
 }
@@ -64,7 +64,7 @@ void draw(QPainter& p, const std::vector<ornament::Item>& all, const QDate& toda
     ornament::label(p, dateline(today), pg.date, ornament::Anchor::top);
     ornament::label(p, edition(), pg.edition, ornament::Anchor::topTrailing);
     p.fillRect(pg.lightRule, ink);
-    QPen pen(withOpacity(ink, 0.35), 0.75);
+    QPen pen(withOpacity(ink, 0.35), columnRuleWidth);
     pen.setCapStyle(Qt::FlatCap);
     p.setPen(pen);
     for (const QLineF& line : pg.columnRules) p.drawLine(line);
@@ -79,6 +79,8 @@ namespace kb::PaperSkin {
 void frontPage(QPainter& p, Skin, const std::vector<ornament::Item>& items) {
     Front::draw(p, items, kb::Clock::shared().now().date());
 }
+
+QMarginsF reach(Skin) { return {Front::columnGap + Front::columnRuleWidth / 2, 0, 0, 0}; }
 
 std::vector<ornament::Sprite> sprites(Skin) {
     const QDate today = kb::Clock::shared().now().date();

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QLineF>
+#include <QMarginsF>
 #include <QPainter>
 #include <vector>
 
@@ -18,6 +19,10 @@ ornament::Text masthead();                      // "The Desktop Daily"
 ornament::Text issue(const QDate& today);       // "VOL. I · NO. 42" on the 42nd day of the year
 ornament::Text dateline(const QDate& today);    // "SATURDAY, MARCH 14, 2026" in US English
 ornament::Text edition();                       // "LATE CITY EDITION", in the accent
+
+// A column rule stands this far left of its widget, drawn this wide.
+inline constexpr double columnGap = 10;
+inline constexpr double columnRuleWidth = 0.75;
 
 // Where everything goes for a group of widgets (at least one item), in canvas points.
 struct Page {
@@ -41,6 +46,9 @@ namespace kb::PaperSkin {
 
 // The definition's ornament routine: the page as of the shared clock's today.
 void frontPage(QPainter& p, Skin skin, const std::vector<ornament::Item>& items);
+// How far the page reaches beyond one widget: its column rule on the left. The masthead, the
+// dateline and the closing rule stand around the whole group.
+QMarginsF reach(Skin skin);
 // The page's four texts one by one (the site export's sprites), as of the shared clock's today.
 std::vector<ornament::Sprite> sprites(Skin skin);
 

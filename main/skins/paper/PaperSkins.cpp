@@ -55,6 +55,7 @@ SkinDefinition definition() {
             return face.background(view::color(Qt::transparent));
         },
         .ornament = frontPage,
+        .ornamentReach = reach,
         .wordmark = wordmark,
         .sitePalette = [](Skin) -> ornament::Palette { return {{{"ink", ink}}, {}}; },
         .sprites = sprites,

@@ -1,10 +1,12 @@
 #include "main/skins/quest/QuestOrnament.h"
 
+#include "main/skins/OrnamentReach.h"
 #include "main/skins/quest/QuestPalette.h"
 #include "platform/Clock.h"
 #include "platform/view/Symbols.h"
 
 #include <QLocale>
+#include <algorithm>
 
 namespace kb::QuestSkin {
 
@@ -36,6 +38,12 @@ std::vector<QRectF> crumbs(const std::vector<ornament::Item>& items) {
     for (const ornament::Sample& s : ornament::samples(ornament::snake(items), crumbSpacing))
         out.emplace_back(s.point.x() - crumbSide / 2, s.point.y() - crumbSide / 2, crumbSide, crumbSide);
     return out;
+}
+
+QMarginsF reach(Skin) {
+    const QSizeF s = handBox();
+    const double vertical = std::max(0.0, s.height() / 2 - OrnamentReach::narrowest().height() / 2);
+    return {handGap + s.width(), vertical, 0, vertical};
 }
 
 void drawOrnament(QPainter& p, const std::vector<ornament::Item>& all, const QDateTime& now) {

@@ -8,6 +8,7 @@
 #include "main/faces/kit/OrnamentSprites.h"
 
 #include <QDateTime>
+#include <QMarginsF>
 #include <QPainter>
 #include <vector>
 
@@ -31,6 +32,10 @@ QSizeF handBox();
 void hand(QPainter& p, QPointF at);
 // The crumbs' squares (without their rims) for a group of widgets; none for fewer than two.
 std::vector<QRectF> crumbs(const std::vector<ornament::Item>& items);
+
+// How far the ornament reaches beyond one widget: the hand, should that widget be the main one.
+// The crumbs run between widgets and the banner stands over the whole group.
+QMarginsF reach(Skin skin);
 
 // The ornament for `items` as of `now`.
 void drawOrnament(QPainter& p, const std::vector<ornament::Item>& items, const QDateTime& now);

@@ -64,6 +64,7 @@ SkinDefinition definition() {
         },
         .ornament = desktop,
         .ornamentClip = ornamentClip,
+        .ornamentReach = reach,
         .wordmark = wordmark,
         .sprites = sprites,
     };
