@@ -5,7 +5,9 @@
 #include <xcb/shape.h>
 
 #include <QEvent>
+#include <QPlatformSurfaceEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <cmath>
@@ -28,6 +30,7 @@ public:
     LevelHook(QWidget* widget, WindowLevel level, bool clickThrough)
         : QObject(widget), level_(level), clickThrough_(clickThrough), widget_(widget) {
         setObjectName(QStringLiteral("kb-window-level"));
+        widget->installEventFilter(this);  // to follow a native window made again
     }
 
     WindowLevel level_;
@@ -40,7 +43,26 @@ public:
         if (handle && handle != watched_) {
             handle->installEventFilter(this);
             watched_ = handle;
+            // The input shape is in device pixels: a window moved to a screen of another scale
+            // takes clicks on its old pixels until it is set again at the new ratio.
+            connect(handle, &QWindow::screenChanged, this, [this](QScreen* screen) {
+                watchScreen(screen);
+                reshapeInput();
+            });
+            watchScreen(handle->screen());
         }
+    }
+
+    // A screen whose scale follows its DPI changes it in place.
+    void watchScreen(QScreen* screen) {
+        disconnect(screenDpi_);
+        if (screen) screenDpi_ = connect(screen, &QScreen::logicalDotsPerInchChanged, this, [this] { reshapeInput(); });
+    }
+
+    // Sets the input shape again at the window's current ratio, on its current native window.
+    void reshapeInput() {
+        QWindow* handle = widget_ ? widget_->windowHandle() : nullptr;
+        if (handle && handle->handle() && inputRegion_) applyInputShape();
     }
 
     void applyEwmh() {
@@ -94,7 +116,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == widget_->windowHandle()) {
+        if (watched == widget_ && event->type() == QEvent::WinIdChange && widget_->internalWinId()) {
+            watch();
+            reshapeInput();
+        } else if (watched == widget_->windowHandle()) {
             if (event->type() == QEvent::Expose && widget_->windowHandle()->isExposed() && !mapped_) {
                 mapped_ = true;
                 applyEwmh();
@@ -102,6 +127,16 @@ protected:
             } else if (event->type() == QEvent::Hide) {
                 mapped_ = false;
                 setTransparentForInput(false);
+            } else if (event->type() == QEvent::Resize ||
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+                       event->type() == QEvent::DevicePixelRatioChange ||
+#endif
+                       (event->type() == QEvent::PlatformSurface &&
+                        static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+                            QPlatformSurfaceEvent::SurfaceCreated)) {
+                // A new ratio reaches the native window's size after the screen change, or Qt
+                // makes the native window again: the shape goes with the window as it now is.
+                reshapeInput();
             }
         }
         return false;
@@ -109,6 +144,7 @@ protected:
 
 private:
     QPointer<QWidget> widget_;
+    QMetaObject::Connection screenDpi_;
     bool mapped_ = false;
 };
 

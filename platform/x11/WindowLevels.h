@@ -44,7 +44,8 @@ void activate(QWidget* window);
 // Clicks pass through the whole window to what lies below.
 void setClickThrough(QWidget* window, bool on);
 // Limits where the window takes clicks (logical coordinates of the window); clicks elsewhere reach
-// the window below. An empty optional region restores the whole window.
+// the window below. An empty optional region restores the whole window. Sent in device pixels
+// (an X Shape input region), and sent again whenever the window's scale or native window changes.
 void setInputRegion(QWidget* window, const QRegion& region);
 void clearInputRegion(QWidget* window);
 // Orders our own windows bottom to top relative to each other (the window manager keeps each
