@@ -5,6 +5,7 @@
 
 #include "main/themes/Presets.h"
 #include "main/widgets/WidgetGeometry.h"
+#include "tests/support/LayoutOrder.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -47,31 +48,10 @@ std::vector<QRectF> bodies(const std::vector<g::Stored>& widgets, const std::vec
     return out;
 }
 
-// The order of the user's arrangement kept: left to right within a row (tops within a body's half
-// height), top to bottom within a column (lefts within half a body's width). Reflowed, the reading
-// order: a later widget lower, or as high and further right.
-void expectOrderKept(const std::vector<QRectF>& was, const std::vector<QRectF>& now, bool reflowed = false) {
-    for (size_t i = 0; i < was.size(); ++i)
-        for (size_t j = 0; j < was.size(); ++j) {
-            if (i == j) continue;
-            SCOPED_TRACE(testing::Message() << i << " and " << j);
-            const double rowReach = std::min(was[i].height(), was[j].height()) / 2;
-            const bool oneRow = std::abs(was[i].bottom() - was[j].bottom()) < rowReach;
-            if (reflowed) {
-                if ((oneRow && was[i].x() < was[j].x()) || was[i].bottom() > was[j].bottom() + rowReach) {
-                    EXPECT_TRUE(now[i].bottom() > now[j].bottom() || (now[i].bottom() == now[j].bottom() && now[i].x() < now[j].x()))
-                        << "in reading order";
-                }
-                continue;
-            }
-            if (oneRow && was[i].x() < was[j].x()) {
-                EXPECT_LT(now[i].x(), now[j].x()) << "left to right in a row";
-            }
-            const double columnReach = std::min(was[i].width(), was[j].width()) / 2;
-            if (std::abs(was[i].x() - was[j].x()) < columnReach && was[i].bottom() > was[j].bottom() + rowReach) {
-                EXPECT_GT(now[i].bottom(), now[j].bottom()) << "top to bottom in a column";
-            }
-        }
+// The same rectangles, y down, as the order check reads them.
+std::vector<QRectF> yDown(std::vector<QRectF> rects) {
+    for (QRectF& r : rects) r = QRectF(r.x(), -r.y() - r.height(), r.width(), r.height());
+    return rects;
 }
 
 }  // namespace
@@ -207,7 +187,7 @@ TEST(WidgetLayout, APresetMadeForALargeScreenComesOnLaptopScreensInItsRows) {
             const auto places = g::shownPlaces(widgets, small);
             const std::vector<QRectF> now = bodies(widgets, places);
             expectApartInside(now, small.list[0].visibleFrame);
-            expectOrderKept(was, now, reflowed);
+            kb::test::expectOrderKept(yDown(was), yDown(now), reflowed);
             EXPECT_EQ(g::shownPlaces(widgets, small), places);
         }
         EXPECT_EQ(bodies(widgets, g::shownPlaces(widgets, oneScreen(large.size()))), was);

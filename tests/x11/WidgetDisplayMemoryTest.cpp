@@ -14,6 +14,7 @@
 #include "main/widgets/WidgetPlacement.h"
 #include "platform/DisplayID.h"
 #include "platform/ScreenCoordinates.h"
+#include "tests/support/LayoutOrder.h"
 #include "tests/support/TestSupport.h"
 #include "tests/x11/X11TestSupport.h"
 
@@ -289,8 +290,7 @@ TEST(WidgetDisplayMemory, WidgetsOfADisplayNotConnectedSinceTheStartStandIn) {
         EXPECT_TRUE(available.contains(bodyQt(*all[i])));
         for (size_t j = 0; j < i; ++j) EXPECT_FALSE(all[i]->widgetFrame().intersects(all[j]->widgetFrame())) << j;
     }
-    EXPECT_EQ(all.back()->widgetFrame().topLeft(), QPointF(700, 500)) << "the display's own widget stays";
-    EXPECT_EQ(all[5]->widgetFrame().topLeft(), QPointF(20, 20)) << "a free offset is kept";
+    EXPECT_EQ(all.back()->config().origin, QPointF(700, 500)) << "the display's own widget keeps its place";
     manager.save();
     EXPECT_EQ(storedText(defaults).toStdString(), saved.toStdString());
 
@@ -309,6 +309,7 @@ TEST(WidgetDisplayMemory, WidgetsOfADisplayNotConnectedSinceTheStartStandIn) {
         WidgetController& c = *all[i];
         EXPECT_TRUE(QTest::qWaitFor([&] { return !c.standingIn() && c.widgetFrame().topLeft() == QPointF(960, 0) + offsets[i]; }, 3000)) << i;
     }
+    EXPECT_EQ(all.back()->widgetFrame().topLeft(), QPointF(700, 500)) << "the display's own widget is at its place again";
     manager.save();
     EXPECT_EQ(storedText(defaults).toStdString(), saved.toStdString());
 }
@@ -423,14 +424,20 @@ TEST(WidgetDisplayMemory, WidgetsStandingInOnTheMainMonitorAreItsWidgets) {
 namespace {
 
 // The one X screen at 1280 x 720 for the scope of a test, as after `xrandr --output … --mode`.
+// The test screen's mode set to a laptop's for the scope of a test, and back to 1920 x 1080.
 struct SmallMode {
     bool ok = false;
-    SmallMode() {
-        QProcess::execute("sh", {"-c", "xrandr --newmode 1280x720 74.25 1280 1390 1430 1650 720 725 730 750 2>/dev/null"});
-        ok = xrandr({"--addmode", "screen", "1280x720"}) && set("1280x720", 720);
+    explicit SmallMode(const QSize& size = {1280, 720}) {
+        const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        // Xvfb shows any mode it is given; the timings only have to be well formed.
+        const int w = size.width(), h = size.height();
+        QProcess::execute("sh", {"-c", QStringLiteral("xrandr --newmode %1 80 %2 %3 %4 %5 %6 %7 %8 %9 2>/dev/null")
+                                           .arg(name).arg(w).arg(w + 48).arg(w + 80).arg(w + 160)
+                                           .arg(h).arg(h + 3).arg(h + 8).arg(h + 30)});
+        ok = xrandr({"--addmode", "screen", name}) && set(name, h);
     }
-    ~SmallMode() { set("1920x1080", 1080); }
-    static bool set(const char* mode, int height) {
+    ~SmallMode() { set(QStringLiteral("1920x1080"), 1080); }
+    static bool set(const QString& mode, int height) {
         // The work area follows the mode a moment later (the window manager sets it): wait for both,
         // or a later test may see the one without the other.
         return xrandr({"--output", "screen", "--mode", mode}) && QTest::qWaitFor([=] {
@@ -440,139 +447,79 @@ struct SmallMode {
     }
 };
 
-// The bodies of a desktop laid out for 1920 x 1080 (y up): a top row, a right column, the rest.
-const QPointF kLargeLayout[] = {{40, 870}, {420, 870}, {800, 870}, {1180, 870}, {1560, 870}, {1560, 660},
-                                {1560, 450}, {1560, 240}, {40, 40}, {420, 40}, {800, 40}, {40, 660}};
+// Each widget's body where the X server has its window, once every window stands at its place.
+std::vector<QRectF> bodiesOnServer(const WidgetManager& manager) {
+    std::vector<QRectF> out;
+    for (const auto& c : manager.controllers()) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return standsAtItsPlace(*c); }, 5000))
+            << "placed at " << text(ScreenCoordinates::toQt(c->panel()->frameRect())) << ", on the X server at "
+            << text(x11::windowRect(test::idOf(c->panel())));
+        out.push_back(bodyOnServerQt(*c));
+    }
+    return out;
+}
 
-void expectApartAndReachable(const WidgetManager& manager) {
+void expectApartInside(const std::vector<QRectF>& bodies) {
     const QRectF available = QGuiApplication::primaryScreen()->availableGeometry();
-    const auto& all = manager.controllers();
-    for (size_t i = 0; i < all.size(); ++i) {
+    for (size_t i = 0; i < bodies.size(); ++i) {
         SCOPED_TRACE(i);
-        // A body overlapping a side or the bottom may stay so; its top row is on the screen.
-        const QRectF body = bodyQt(*all[i]);
-        EXPECT_GE(body.top(), available.top()) << "its title row can be grabbed";
-        EXPECT_TRUE(available.intersects(body.adjusted(0, 0, 0, 1 - body.height()))) << body.x() << "," << body.y();
-        for (size_t j = 0; j < i; ++j) EXPECT_FALSE(all[i]->widgetFrame().intersects(all[j]->widgetFrame())) << j;
+        EXPECT_TRUE(available.contains(bodies[i])) << text(bodies[i]);
+        for (size_t j = 0; j < i; ++j) EXPECT_FALSE(bodies[i].intersects(bodies[j])) << j;
     }
 }
 
 }  // namespace
 
-// The screen shrinks under a desktop laid out for a larger one: every widget that can no longer be
-// reached comes fully onto the screen, and no two end up in one place. The next start shows every
-// widget where the user saw it, on the small screen and again after it grew back.
-TEST(WidgetDisplayMemory, AfterTheScreenShrinksWidgetsComeBackApartAndStayThere) {
-    test::ScopedDefaults defaults;
-    AppSettings::shared().reload();
-    std::vector<QPointF> shown;
-    // Once each window stands where the program put it: the server moves it a moment later.
-    const auto shownNow = [](const WidgetManager& m) {
-        std::vector<QPointF> places;
-        for (const auto& c : m.controllers()) {
-            EXPECT_TRUE(standsAtItsPlace(*c));
-            places.push_back(bodyOnServer(*c).topLeft());
-        }
-        return places;
-    };
-    const auto restartShows = [&](const std::vector<QPointF>& expected) {
-        WidgetManager manager;
-        manager.load();
-        ASSERT_EQ(manager.controllers().size(), expected.size());
-        for (size_t i = 0; i < expected.size(); ++i) {
-            WidgetController& c = *manager.controllers()[i];
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(c.panel()));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return bodyOnServer(c).topLeft() == expected[i]; }, 3000))
-                << i << ": " << bodyOnServer(c).x() << "," << bodyOnServer(c).y();
-        }
-    };
-    {
-        WidgetManager manager;
-        manager.load();  // also follows screen changes
-        for (const QPointF& p : kLargeLayout) {
-            WidgetController* c = manager.add(WidgetKind::cpu, Skin::glass, p + QPointF(85, 85));
-            ASSERT_TRUE(c && QTest::qWaitForWindowExposed(c->panel()));
-        }
-        QSignalSpy matched(&manager, &WidgetManager::displaysMatched);
-        SmallMode small;
-        ASSERT_TRUE(small.ok);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !matched.isEmpty(); }, 5000));
-        expectApartAndReachable(manager);
-        shown = shownNow(manager);
-    }
-    {
-        SmallMode small;
-        ASSERT_TRUE(small.ok);
-        restartShows(shown);
-        // Grown back while running: nothing moves, and that is what the next start shows too.
-        WidgetManager manager;
-        manager.load();
-        QSignalSpy matched(&manager, &WidgetManager::displaysMatched);
-        ASSERT_TRUE(SmallMode::set("1920x1080", 1080));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !matched.isEmpty(); }, 5000));
-        const std::vector<QPointF> grown = shownNow(manager);
-        for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(grown[i].y(), shown[i].y() + 360) << i << " kept its place on the X screen";
-        shown = grown;
-    }
-    restartShows(shown);
-}
-
-// A skin's preset applied on a 1920 x 1080 screen and started on a 1280 x 720 one: the widgets that
-// must move find no free place near their own, so the screen is laid out again: every widget on it
-// apart from the others, its title row on the screen, and each row of the preset still one row, in
-// its order.
-TEST(WidgetDisplayMemory, APresetStartedOnASmallScreenComesOnItApart) {
-    const struct Case {
-        Skin skin;
-        size_t widgets;
-        size_t rows;
-    } cases[] = {{Skin::glass, 12, 4}, {Skin::abyss, 13, 3}};
-    for (const Case& k : cases) {
-        SCOPED_TRACE(rawValue(k.skin).toStdString());
-        test::ScopedDefaults defaults;
-        AppSettings::shared().reload();
-        std::vector<QRectF> arranged;  // the bodies as the preset laid them out (Qt coordinates)
-        {
+// A skin's preset applied on a 1920 x 1080 screen and started on the common laptop screens: every
+// body fully on the screen, none on another, the preset's rows and columns in their order (apollo's
+// four rows with the name plates above them are too tall for these screens: reflowed in reading
+// order), and the stored list as the preset left it. Back at 1920 x 1080, after a restart or with the mode changed
+// while running, every window stands where it first stood; the same small screen shows the same
+// places whichever way it came.
+TEST(WidgetDisplayMemory, APresetStartedOnALaptopScreenComesOnItWholeAndGoesBackToItsPlaces) {
+    const Skin skins[] = {Skin::glass, Skin::apollo};
+    const QSize sizes[] = {{1366, 768}, {1280, 800}, {1280, 720}, {1024, 768}};
+    for (Skin skin : skins)
+        for (const QSize& size : sizes) {
+            SCOPED_TRACE(testing::Message() << rawValue(skin).toStdString() << " on " << size.width() << " x " << size.height());
+            test::ScopedDefaults defaults;
+            AppSettings::shared().reload();
+            std::vector<QRectF> arranged;  // where the preset put each body on the X server
+            {
+                WidgetManager manager;
+                manager.load();
+                ASSERT_TRUE(Themes::applyPreset(skin, false, nullptr, manager));
+                arranged = bodiesOnServer(manager);
+            }
+            const QString saved = storedText(defaults);
+            std::vector<QRectF> small;
+            {
+                SmallMode mode(size);
+                ASSERT_TRUE(mode.ok);
+                WidgetManager manager;
+                manager.load();
+                ASSERT_EQ(manager.controllers().size(), arranged.size());
+                small = bodiesOnServer(manager);
+                expectApartInside(small);
+                test::expectOrderKept(arranged, small, skin == Skin::apollo);
+                manager.save();
+                EXPECT_EQ(storedText(defaults).toStdString(), saved.toStdString()) << "nothing stored";
+            }
+            // Back at full size after a restart, then through a mode change while running.
             WidgetManager manager;
             manager.load();
-            ASSERT_TRUE(Themes::applyPreset(k.skin, false, nullptr, manager));
-            ASSERT_EQ(manager.controllers().size(), k.widgets);
-            for (const auto& c : manager.controllers())
-                arranged.push_back(ScreenCoordinates::toQt(QRectF(c->config().origin, c->config().size())));
-        }
-        SmallMode small;
-        ASSERT_TRUE(small.ok);
-        WidgetManager manager;
-        manager.load();
-        ASSERT_EQ(manager.controllers().size(), k.widgets);
-        std::vector<QRectF> bodies;
-        for (size_t i = 0; i < manager.controllers().size(); ++i) {
-            const WidgetController& c = *manager.controllers()[i];
-            // Where the program placed it is where the user sees it.
-            EXPECT_TRUE(standsAtItsPlace(c)) << i << " placed at " << text(ScreenCoordinates::toQt(c.panel()->frameRect()))
-                                             << ", on the X server at " << text(x11::windowRect(test::idOf(c.panel())));
-            bodies.push_back(bodyOnServerQt(c));
-        }
-        const QRectF available = QGuiApplication::primaryScreen()->availableGeometry();
-        for (size_t i = 0; i < bodies.size(); ++i) {
-            SCOPED_TRACE(i);
-            const QRectF& body = bodies[i];
-            // A body hanging over a side or the bottom may stay so; its title row is on the screen.
-            EXPECT_GE(body.top(), available.top()) << "its title row can be grabbed";
-            EXPECT_TRUE(available.intersects(QRectF(body.left(), body.top(), body.width(), 1))) << text(body);
-            for (size_t j = 0; j < i; ++j) EXPECT_FALSE(body.intersects(bodies[j])) << j;
-        }
-        // The preset's rows, by their tops; each row's widgets from left to right.
-        std::map<long, std::vector<size_t>> rows;
-        for (size_t i = 0; i < arranged.size(); ++i) rows[std::lround(arranged[i].top())].push_back(i);
-        ASSERT_EQ(rows.size(), k.rows);
-        for (auto& [top, row] : rows) {
-            SCOPED_TRACE(top);
-            std::sort(row.begin(), row.end(), [&](size_t a, size_t b) { return arranged[a].left() < arranged[b].left(); });
-            for (size_t n = 1; n < row.size(); ++n) {
-                EXPECT_EQ(bodies[row[n]].top(), bodies[row[0]].top()) << row[n] << " in one row with " << row[0];
-                EXPECT_GT(bodies[row[n]].left(), bodies[row[n - 1]].left()) << row[n] << " stays right of " << row[n - 1];
+            EXPECT_EQ(bodiesOnServer(manager), arranged) << "after a restart";
+            QSignalSpy matched(&manager, &WidgetManager::displaysMatched);
+            {
+                SmallMode mode(size);
+                ASSERT_TRUE(mode.ok);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !matched.isEmpty(); }, 5000));
+                EXPECT_EQ(bodiesOnServer(manager), small) << "the same places as at a start";
+                matched.clear();
             }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !matched.isEmpty(); }, 5000));
+            EXPECT_EQ(bodiesOnServer(manager), arranged) << "after the mode came back";
+            manager.save();
+            EXPECT_EQ(storedText(defaults).toStdString(), saved.toStdString()) << "nothing stored";
         }
-    }
 }
