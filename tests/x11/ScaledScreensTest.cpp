@@ -1,8 +1,8 @@
 // A laptop and a monitor as a user has them, the program itself running on an X server of the
 // test's own (screen scales are Qt's for the whole process): windows take the scale of the screen
 // they end on, and the laptop's widgets come home from a monitor at twice the scale at their own
-// size; widgets standing in on a scaled laptop screen keep apart from its own; a monitor swapped for
-// another leaves no decoration where no widget shows.
+// size; widgets standing in on a scaled laptop screen find room beside its own and go home with their
+// monitor; a monitor swapped for another leaves no decoration where no widget shows.
 // Everything is measured on the X server, as the user sees it.
 #include "main/core/WidgetConfig.h"
 #include "main/core/WidgetKinds.h"
@@ -10,11 +10,14 @@
 #include "main/widgets/WidgetGeometry.h"
 #include "main/widgets/WidgetLayout.h"
 #include "main/widgets/WidgetPlacement.h"
+#include "tests/support/KeptPictures.h"
 #include "tests/x11/ProgramSession.h"
 
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
+#include <set>
+#include <tuple>
 
 using namespace kb;
 
@@ -107,51 +110,96 @@ TEST(ScaledScreens, ALaptopsWidgetsComeHomeFromAScaledMonitorAtTheirSize) {
     }
 }
 
-// A laptop's screen at a scale of 2 (960 x 540 points) with six widgets of groove's preset laid out
-// there, and the other five standing in from the same preset on a 1920 x 1080 monitor that is away:
-// every body lies on the screen, none on another (the screen's own left no free place for some).
-TEST(ScaledScreens, StandInsOnAScaledLaptopScreenKeepApartFromItsOwnWidgets) {
-    if (!QFile::exists(test::appBinary())) GTEST_SKIP() << "the application is not built";
-    std::vector<WidgetConfig> widgets;
-    const QRectF laptop(0, 0, 960, 540), monitor(0, 0, 1920, 1080);
-    const auto own = preset(Skin::groove).frames(Skin::groove, laptop.size());
-    const auto away = preset(Skin::groove).frames(Skin::groove, monitor.size());
-    ASSERT_GE(own.size(), 11u);
-    for (size_t i = 0; i < 6; ++i)
-        widgets.push_back(remembered(own[i].config, "L", WidgetPlacement::presetOrigin(laptop, own[i].frame)));
-    for (size_t i = 6; i < 11; ++i)
-        widgets.push_back(remembered(away[i].config, "M", WidgetPlacement::presetOrigin(monitor, away[i].frame)));
-    double covered = 0;
-    for (const WidgetConfig& w : widgets) covered += w.size().width() * w.size().height();
-    ASSERT_LT(covered / (960 * 540), 2.0 / 3) << "room for all";
+// The windows of `widgets` that show, with their places in the server's pixels, in one order.
+std::vector<std::pair<QString, QRect>> layoutOf(test::ProgramSession& session, const std::vector<WidgetConfig>& widgets) {
+    std::set<QString> titles;
+    for (const WidgetConfig& w : widgets) titles.insert(title(w.kind));
+    std::vector<std::pair<QString, QRect>> out;
+    for (const auto& [name, rect] : session.shown())
+        if (titles.count(name)) out.emplace_back(name, rect);
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        return std::tuple(a.first, a.second.x(), a.second.y(), a.second.width()) <
+               std::tuple(b.first, b.second.x(), b.second.y(), b.second.width());
+    });
+    return out;
+}
 
-    test::ProgramSession session("1920x1080");
-    ASSERT_TRUE(session.ready());
-    ASSERT_TRUE(session.xrandr({"--setmonitor", "L", "1920/508x1080/286+0+0", "screen"}));
-    ASSERT_TRUE(session.monitorsAre({"L"}));
-    ASSERT_TRUE(session.start(widgets, scales("L=2")));
-    // Shown, each at its size, and no longer moving.
-    std::map<QString, QRect> shown;
-    EXPECT_TRUE(holds([&] {
-        const auto now = session.shown();
-        std::map<QString, QRect> found;
-        for (const WidgetConfig& w : widgets)
-            if (const auto it = now.find(title(w.kind)); it != now.end()) found[it->first] = it->second;
-        const bool same = found == shown;
-        shown = found;
-        return same && shownSizes(session, widgets) == windowSizes(widgets, 2);
-    }));
-    ASSERT_EQ(shown.size(), widgets.size());
-    const QRectF screen(0, 0, 960, 540);  // points, y down
-    std::vector<QRectF> bodies;
-    for (const WidgetConfig& w : widgets) {
-        const QRectF window = QRectF(shown[title(w.kind)]);
-        const QRectF body(window.topLeft() / 2 + WidgetGeometry::bodyRectInPanel(w.size()).topLeft(), w.size());
-        EXPECT_TRUE(screen.contains(body)) << title(w.kind).toStdString() << " at " << body.x() << "," << body.y();
-        for (size_t j = 0; j < bodies.size(); ++j)
-            EXPECT_FALSE(WidgetLayout::overlaps(body, bodies[j])) << title(w.kind).toStdString() << " on "
-                                                                  << title(widgets[j].kind).toStdString();
-        bodies.push_back(body);
+// The layout once it has held still for a second, within 60 s (empty when it never did).
+std::vector<std::pair<QString, QRect>> settledLayout(test::ProgramSession& session, const std::vector<WidgetConfig>& widgets) {
+    std::vector<std::pair<QString, QRect>> last;
+    const bool still = holds([&] {
+        auto now = layoutOf(session, widgets);
+        const bool same = now == last && now.size() == widgets.size();
+        last = std::move(now);
+        return same;
+    });
+    return still ? last : std::vector<std::pair<QString, QRect>>{};
+}
+
+// A laptop's screen at a scale of 2 (960 x 540 points) filled with a skin's preset laid out there,
+// and a few widgets of a 1280 x 1024 monitor at a scale of 1 that is away standing in (the monitor's
+// clock and its smallest others): every body lies on the screen, none on another. The monitor
+// plugged in, every window stands as in a start with both.
+TEST(ScaledScreens, StandInsFindRoomOnAScaledLaptopScreenAndGoHomeWithTheirMonitor) {
+    if (!QFile::exists(test::appBinary())) GTEST_SKIP() << "the application is not built";
+    const struct Case {
+        Skin skin;
+        size_t standIns;
+    } cases[] = {{Skin::quest, 3}, {Skin::groove, 5}, {Skin::atlas, 4}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(rawValue(k.skin).toStdString());
+        std::vector<WidgetConfig> widgets;
+        const QRectF laptop(0, 0, 960, 540), monitor(0, 0, 1280, 1024);
+        for (const PlacedWidget& p : preset(k.skin).frames(k.skin, laptop.size()))
+            widgets.push_back(remembered(p.config, "L", WidgetPlacement::presetOrigin(laptop, p.frame)));
+        std::vector<PlacedWidget> away = preset(k.skin).frames(k.skin, monitor.size());
+        std::stable_sort(away.begin(), away.end(), [](const PlacedWidget& a, const PlacedWidget& b) {
+            const bool ca = a.config.kind == WidgetKind::clock, cb = b.config.kind == WidgetKind::clock;
+            if (ca != cb) return ca;
+            return a.config.size().width() * a.config.size().height() < b.config.size().width() * b.config.size().height();
+        });
+        ASSERT_GE(away.size(), k.standIns);
+        for (size_t i = 0; i < k.standIns; ++i) {
+            // The monitor lies right of the laptop: its offsets are from its own origin.
+            const QPointF at = WidgetPlacement::presetOrigin(monitor, away[i].frame);
+            widgets.push_back(remembered(away[i].config, "M", at));
+        }
+        const auto plug = [](test::ProgramSession& session) {
+            return session.xrandr({"--setmonitor", "M", "1280/338x1024/270+1920+0", "none"}) && session.monitorsAre({"L", "M"});
+        };
+        std::vector<std::pair<QString, QRect>> withBoth;
+        {
+            test::ProgramSession session("3200x1080");
+            ASSERT_TRUE(session.ready());
+            ASSERT_TRUE(session.xrandr({"--setmonitor", "L", "1920/508x1080/286+0+0", "screen"}));
+            ASSERT_TRUE(plug(session));
+            ASSERT_TRUE(session.start(widgets, scales("L=2;M=1")));
+            withBoth = settledLayout(session, widgets);
+            ASSERT_EQ(withBoth.size(), widgets.size());
+        }
+        test::ProgramSession session("3200x1080");
+        ASSERT_TRUE(session.ready());
+        ASSERT_TRUE(session.xrandr({"--setmonitor", "L", "1920/508x1080/286+0+0", "screen"}));
+        ASSERT_TRUE(session.monitorsAre({"L"}));
+        ASSERT_TRUE(session.start(widgets, scales("L=2;M=1")));
+        const auto standing = settledLayout(session, widgets);
+        ASSERT_EQ(standing.size(), widgets.size());
+        test::keep(session.windows().screen().copy(0, 0, 1920, 1080),
+                   QStringLiteral("stand-ins-%1.png").arg(rawValue(k.skin)));
+        // Each window's body in points (y down): its size tells which widget of that title it is.
+        std::vector<QRectF> bodies;
+        for (const auto& [name, window] : standing) {
+            const auto it = std::find_if(widgets.begin(), widgets.end(), [&](const WidgetConfig& w) {
+                return title(w.kind) == name && (WidgetGeometry::panelSize(w.size()) * 2).toSize() == window.size();
+            });
+            ASSERT_NE(it, widgets.end()) << name.toStdString() << " at its size";
+            const QRectF body(QPointF(window.topLeft()) / 2 + WidgetGeometry::bodyRectInPanel(it->size()).topLeft(), it->size());
+            EXPECT_TRUE(laptop.contains(body)) << name.toStdString() << " at " << body.x() << "," << body.y();
+            for (const QRectF& other : bodies) EXPECT_FALSE(WidgetLayout::overlaps(body, other)) << name.toStdString();
+            bodies.push_back(body);
+        }
+        ASSERT_TRUE(plug(session));
+        EXPECT_TRUE(holds([&] { return layoutOf(session, widgets) == withBoth; })) << "as in a start with both";
     }
 }
 
