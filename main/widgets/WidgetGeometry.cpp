@@ -104,9 +104,12 @@ std::optional<Wanted> wantedPlace(const QRectF& f, const WidgetPlacement::Screen
 }
 
 bool near(double a, double b) { return std::abs(a - b) < 0.5; }
+bool sameArea(const QRectF& a, const QRectF& b) {
+    return near(a.x(), b.x()) && near(a.y(), b.y()) && near(a.width(), b.width()) && near(a.height(), b.height());
+}
 bool sameArea(const std::optional<QRectF>& a, const std::optional<QRectF>& b) {
     if (!a || !b) return !a && !b;
-    return near(a->x(), b->x()) && near(a->y(), b->y()) && near(a->width(), b->width()) && near(a->height(), b->height());
+    return sameArea(*a, *b);
 }
 
 // Whether two widgets were placed by the user as one arrangement, seen together as they are: then
@@ -127,19 +130,26 @@ int screenIndex(const Stored& w, const WidgetPlacement::Screens& screens) {
     return indexOf(screens.mainOrFirst());
 }
 
-// The origin of a body placed at `f` on a screen whose visible frame was `was`, on one whose
-// visible frame is `now`: along an axis where the screen shrank, at the same share of the travel
-// left to it (as a saved desktop comes onto a smaller screen); elsewhere at the same distance from
-// the left and top edges. Always inside `now`.
-QPointF scaledInto(const QRectF& f, const QRectF& was, const QRectF& now) {
-    const auto along = [](double from, double length, double wasLength, double nowLength) {
-        if (wasLength <= nowLength) return from;
-        const double share = std::clamp(from / std::max(1.0, wasLength - length), 0.0, 1.0);
-        return share * std::max(0.0, nowLength - length);
-    };
-    const double x = now.x() + along(f.x() - was.x(), f.width(), was.width(), now.width());
-    const double depth = along(maxY(was) - maxY(f), f.height(), was.height(), now.height());
-    return keptInside(QRectF(QPointF(x, maxY(now) - depth - f.height()), f.size()), now);
+// How much the places of an arrangement made on a screen whose visible frame was `was` draw
+// together along each axis on one whose visible frame is `now`, from the left and top edges: the
+// share of its travel across the screen that the body with the least travel left keeps. One factor
+// for all, so that bodies aligned in the arrangement stay aligned and the margins shrink alike.
+// Never more than 1: on a larger screen the places keep their distances from those edges.
+QSizeF drawnTogether(const std::vector<QRectF>& bodies, const QRectF& was, const QRectF& now) {
+    double kx = 1, ky = 1;
+    for (const QRectF& f : bodies) {
+        kx = std::min(kx, std::max(0.0, now.width() - f.width()) / std::max(1.0, was.width() - f.width()));
+        ky = std::min(ky, std::max(0.0, now.height() - f.height()) / std::max(1.0, was.height() - f.height()));
+    }
+    return {kx, ky};
+}
+
+// Where a body placed at `f` on a screen whose visible frame was `was` is wanted on one whose
+// visible frame is `now`, its arrangement drawn together by `k`; always inside `now`.
+QPointF scaledInto(const QRectF& f, const QRectF& was, const QRectF& now, const QSizeF& k) {
+    const double x = now.x() + (f.x() - was.x()) * k.width();
+    const double top = maxY(now) - (maxY(was) - maxY(f)) * k.height();
+    return keptInside(QRectF(QPointF(x, top - f.height()), f.size()), now);
 }
 
 }  // namespace
@@ -192,13 +202,24 @@ std::vector<QPointF> shownPlaces(const std::vector<Stored>& widgets, const Widge
         QRectF unknown = area;
         for (size_t i : members)
             if (!widgets[i].area) unknown |= widgets[i].frame;
+        // Each arrangement (the places made on one screen) drawn together as a whole.
+        std::vector<std::pair<QRectF, QSizeF>> factors;
+        const auto factorOf = [&](const QRectF& was) {
+            for (const auto& [rect, k] : factors)
+                if (sameArea(rect, was)) return k;
+            std::vector<QRectF> arrangement;
+            for (size_t i : members)
+                if (sameArea(widgets[i].area.value_or(unknown), was)) arrangement.push_back(widgets[i].frame);
+            factors.emplace_back(was, drawnTogether(arrangement, was, area));
+            return factors.back().second;
+        };
         std::vector<WidgetLayout::Item> items;
         for (size_t i : members) {
             const Stored& w = widgets[i];
             const QRectF was = w.area.value_or(unknown);
             // The arrangement as the user saw it, its screen's top-left corner on this one's.
             const QRectF layout = w.frame.translated(area.x() - was.x(), maxY(area) - maxY(was));
-            items.push_back({w.frame.size(), scaledInto(w.frame, was, area), layout, w.reach});
+            items.push_back({w.frame.size(), scaledInto(w.frame, was, area, factorOf(was)), layout, w.reach});
         }
         std::vector<QRectF> fixed;
         for (size_t i = 0; i < n; ++i)

@@ -85,8 +85,9 @@ struct Stored {
 // of another arrangement (two the user placed overlapping on one screen may stay so). A body the
 // user left partly off its screen stays so while a quarter of its top row shows. Otherwise the
 // screen's widgets are laid out as a whole from the user's arrangement (WidgetLayout::together),
-// each wanted where its place falls when its screen is scaled into this one; a cascade only when
-// the bodies cannot all fit. A pure function of the stored places and the screens: the same
+// each wanted where its place falls when its arrangement is drawn together from the screen's
+// top-left corner, one factor per axis, until every body fits; a cascade only when the bodies
+// cannot all fit. A pure function of the stored places and the screens: the same
 // screens always show the same places.
 std::vector<QPointF> shownPlaces(const std::vector<Stored>& widgets, const WidgetPlacement::Screens& screens);
 
