@@ -289,3 +289,58 @@ TEST(ScaledScreens, WindowsTakeTheScaleOfTheScreenTheyEndOn) {
         }
     }
 }
+
+// Apollo's preset made on a 1920 x 1080 screen and started on a 1280 x 800 one, where it is laid out
+// again: above every body its name plate shows on the screen, clear of the other bodies. Read from
+// the X server's pixels: the plate's black shows over the desktop.
+TEST(ScaledScreens, WhatASkinDrawsAboveEachBodyStaysInSightOnASmallerScreen) {
+    if (!QFile::exists(test::appBinary())) GTEST_SKIP() << "the application is not built";
+    const QRectF made(0, 0, 1920, 1080);
+    std::vector<WidgetConfig> widgets;
+    for (const PlacedWidget& p : preset(Skin::apollo).frames(Skin::apollo, made.size())) {
+        widgets.push_back(remembered(p.config, "A", WidgetPlacement::presetOrigin(made, p.frame)));
+        widgets.back().displayArea = made;
+    }
+    test::ProgramSession session("1280x800");
+    ASSERT_TRUE(session.ready());
+    ASSERT_TRUE(session.xrandr({"--setmonitor", "A", "1280/338x800/211+0+0", "screen"}));
+    ASSERT_TRUE(session.monitorsAre({"A"}));
+    ASSERT_TRUE(session.start(widgets, {}, {{"defaultSkin", "apollo"}}));
+    const auto shown = settledLayout(session, widgets);
+    ASSERT_EQ(shown.size(), widgets.size());
+    std::vector<QRectF> bodies;
+    for (const auto& [name, window] : shown) {
+        const auto it = std::find_if(widgets.begin(), widgets.end(), [&](const WidgetConfig& w) {
+            return title(w.kind) == name && WidgetGeometry::panelSize(w.size()).toSize() == window.size();
+        });
+        ASSERT_NE(it, widgets.end()) << name.toStdString();
+        bodies.emplace_back(QPointF(window.topLeft()) + WidgetGeometry::bodyRectInPanel(it->size()).topLeft(), it->size());
+    }
+    // The middle of each plate: between 8 and 16 points above the body, 24 wide.
+    const auto plateOf = [](const QRectF& body) { return QRectF(body.center().x() - 12, body.top() - 16, 24, 8); };
+    QImage screen;
+    const auto darkShare = [&](const QRectF& r) {
+        int dark = 0, all = 0;
+        for (int y = int(r.top()); y < int(r.bottom()); ++y)
+            for (int x = int(r.left()); x < int(r.right()); ++x, ++all)
+                if (screen.rect().contains(x, y) && qGray(screen.pixel(x, y)) < 60) ++dark;
+        return all ? double(dark) / all : 0.0;
+    };
+    // The decoration follows the widgets a moment after they stand.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        screen = session.windows().screen();
+        return std::all_of(bodies.begin(), bodies.end(), [&](const QRectF& b) { return darkShare(plateOf(b)) >= 0.25; });
+    }, 60000)) << "a plate above every body";
+    test::keep(screen, QStringLiteral("apollo-plates-1280x800.png"));
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QRectF plate = plateOf(bodies[i]);
+        EXPECT_GE(plate.top(), 0) << "on the screen";
+        EXPECT_GE(darkShare(plate), 0.25);
+        for (size_t j = 0; j < bodies.size(); ++j) {
+            if (j != i) {
+                EXPECT_FALSE(WidgetLayout::overlaps(plate, bodies[j])) << "under body " << j;
+            }
+        }
+    }
+}
