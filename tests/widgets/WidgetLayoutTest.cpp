@@ -6,6 +6,7 @@
 #include "main/themes/Presets.h"
 #include "main/widgets/WidgetGeometry.h"
 #include "tests/support/LayoutOrder.h"
+#include "tests/support/StandIns.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -218,23 +219,14 @@ TEST(WidgetLayout, WhatASkinDrawsAroundABodyKeepsItsRoom) {
 TEST(WidgetLayout, StandInsFindRoomWhereThereIsRoom) {
     using namespace kb;
     const QSizeF laptop(960, 540), monitor(1280, 1024);
-    const struct Case {
-        Skin skin;
-        size_t standIns;
-    } cases[] = {{Skin::quest, 3}, {Skin::groove, 5}, {Skin::atlas, 4}};
-    for (const Case& k : cases) {
+    for (const test::StandInCase& k : test::kStandInCases) {
         SCOPED_TRACE(rawValue(k.skin).toStdString());
         std::vector<g::Stored> widgets;
         const QRectF area(QPointF(), laptop);
         for (const PlacedWidget& p : preset(k.skin).frames(k.skin, laptop))
             widgets.push_back(own(QRectF(WidgetPlacement::presetOrigin(area, p.frame), p.config.size()), area));
-        // The monitor's clock and its smallest other widgets.
-        std::vector<PlacedWidget> away = preset(k.skin).frames(k.skin, monitor);
-        std::stable_sort(away.begin(), away.end(), [](const PlacedWidget& a, const PlacedWidget& b) {
-            const bool ca = a.config.kind == WidgetKind::clock, cb = b.config.kind == WidgetKind::clock;
-            if (ca != cb) return ca;
-            return a.frame.width() * a.frame.height() < b.frame.width() * b.frame.height();
-        });
+        const std::vector<PlacedWidget> away = test::standIns(k.skin, monitor, k.standIns);
+        ASSERT_EQ(away.size(), k.standIns);
         const QRectF monitorArea(QPointF(), monitor);
         double covered = 0;
         for (size_t i = 0; i < k.standIns; ++i)

@@ -12,6 +12,7 @@
 #include <optional>
 
 using namespace kb;
+using kb::test::holds;
 
 namespace {
 
@@ -33,54 +34,17 @@ std::ostream& operator<<(std::ostream& out, const InputShape& s) {
     return out;
 }
 
-// The input shapes of a session's windows by title, read on a connection of the test's own.
-class InputShapes {
-public:
-    explicit InputShapes(test::ProgramSession& session) : session_(session) {
-        const x11::OwnConnection own = x11::connectOwn(session.server().display().toLocal8Bit().constData());
-        c_ = own.connection;
-        if (!c_) return;
-        for (auto [name, atom] : {std::pair{"_NET_WM_NAME", &name_}, std::pair{"UTF8_STRING", &utf8_}}) {
-            x11::Reply<xcb_intern_atom_reply_t> r(
-                xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, std::uint16_t(std::strlen(name)), name), nullptr));
-            *atom = r ? r->atom : XCB_NONE;
-        }
+// The input shape of the one shown window of a session titled `title`; none while there is not
+// exactly one.
+std::optional<InputShape> inputShapeOf(test::ProgramSession& session, const QString& title) {
+    std::optional<InputShape> found;
+    for (const auto& w : session.windows().shownOf(session.pid())) {
+        if (w.title != title) continue;
+        if (found) return std::nullopt;
+        found = InputShape{w.rect.size(), session.windows().shape(w.id, XCB_SHAPE_SK_INPUT)};
     }
-    ~InputShapes() {
-        if (c_) xcb_disconnect(c_);
-    }
-    InputShapes(const InputShapes&) = delete;
-    InputShapes& operator=(const InputShapes&) = delete;
-
-    // The shown window titled `title`; none while there is not exactly one.
-    std::optional<InputShape> of(const QString& title) {
-        std::optional<InputShape> found;
-        for (const auto& [w, rect] : session_.windows().windowsOf(session_.pid())) {
-            if (titleOf(w) != title || !viewable(w)) continue;
-            if (found) return std::nullopt;
-            found = InputShape{rect.size(), test::shapeOn(c_, w, XCB_SHAPE_SK_INPUT)};
-        }
-        return found;
-    }
-
-private:
-    QString titleOf(xcb_window_t w) {
-        x11::Reply<xcb_get_property_reply_t> r(
-            xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, name_, utf8_, 0, 1024), nullptr));
-        if (!r || r->format != 8) return {};
-        return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(r.get())),
-                                 xcb_get_property_value_length(r.get()));
-    }
-    bool viewable(xcb_window_t w) {
-        x11::Reply<xcb_get_window_attributes_reply_t> a(
-            xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr));
-        return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
-    }
-
-    test::ProgramSession& session_;
-    xcb_connection_t* c_ = nullptr;
-    xcb_atom_t name_ = XCB_NONE, utf8_ = XCB_NONE;
-};
+    return found;
+}
 
 // `kind` remembered on `display` at `offset` from its origin.
 WidgetConfig remembered(WidgetKind kind, const QString& display, QPointF offset) {
@@ -95,18 +59,6 @@ InputShape bodyOnly(const WidgetConfig& widget, int scale) {
     const QRect body = WidgetGeometry::bodyRectInPanel(widget.size()).toAlignedRect();
     return {WidgetGeometry::panelSize(widget.size()).toSize() * scale,
             QRegion(QRect(body.topLeft() * scale, body.size() * scale))};
-}
-
-// Whether `condition` comes to hold and keeps holding over every look for a second, within 60 s:
-// Qt may resize or move a window again after it showed.
-template <typename F>
-bool holds(F condition) {
-    QElapsedTimer since;
-    return QTest::qWaitFor([&] {
-        if (!condition()) since.invalidate();
-        else if (!since.isValid()) since.start();
-        return since.isValid() && since.elapsed() >= 1000;
-    }, 60000);
 }
 
 }  // namespace
@@ -153,25 +105,23 @@ TEST(InputRegionScale, AWidgetTakesClicksOnItsBodyAfterMovingToAScreenOfAnotherS
         ASSERT_TRUE(session.start({k.widget}, env));
     }
 
-    InputShapes freshShapes(fresh);
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& k = cases[i];
         SCOPED_TRACE(k.what);
         const QString name = title(k.widget.kind);
         // What a start on the widget's own screen gives: the body, at that screen's scale.
         std::optional<InputShape> expected;
-        EXPECT_TRUE(holds([&] { return (expected = freshShapes.of(name)) == bodyOnly(k.widget, k.to); }))
+        EXPECT_TRUE(holds([&] { return (expected = inputShapeOf(fresh, name)) == bodyOnly(k.widget, k.to); }))
             << "started with both monitors: " << (expected ? *expected : InputShape{});
         if (!expected) continue;
 
         test::ProgramSession& session = *sessions[i];
-        InputShapes shapes(session);
         std::optional<InputShape> seen;
-        EXPECT_TRUE(holds([&] { return (seen = shapes.of(name)) == bodyOnly(k.widget, k.from); }))
+        EXPECT_TRUE(holds([&] { return (seen = inputShapeOf(session, name)) == bodyOnly(k.widget, k.from); }))
             << "standing in at " << k.from << "x: " << (seen ? *seen : InputShape{});
         for (const QStringList& step : k.plug) ASSERT_TRUE(session.xrandr(step));
         ASSERT_TRUE(session.monitorsAre({"A", "B"}));
-        EXPECT_TRUE(holds([&] { return (seen = shapes.of(name)) == expected; }))
+        EXPECT_TRUE(holds([&] { return (seen = inputShapeOf(session, name)) == expected; }))
             << "at " << k.to << "x: " << (seen ? *seen : InputShape{}) << "; a fresh start: " << *expected;
     }
 }

@@ -9,6 +9,7 @@
 #include <xcb/xcb.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
@@ -66,18 +67,29 @@ public:
         }
         return out;
     }
-    // The shown client windows of process `pid` by title, in root pixels.
-    std::multimap<QString, QRect> shownWindowsOf(qint64 pid) {
-        std::multimap<QString, QRect> out;
+    struct Shown {
+        xcb_window_t id;
+        QString title;
+        QRect rect;  // root pixels
+    };
+    // The shown client windows of process `pid`.
+    std::vector<Shown> shownOf(qint64 pid) {
+        std::vector<Shown> out;
         for (const auto& [w, r] : windowsOf(pid)) {
             x11::Reply<xcb_get_window_attributes_reply_t> a(
                 xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr));
-            if (a && a->map_state == XCB_MAP_STATE_VIEWABLE) out.emplace(title(w), r);
+            if (a && a->map_state == XCB_MAP_STATE_VIEWABLE) out.push_back({w, title(w), r});
         }
         return out;
     }
-    // The window's bounding shape (window coordinates); its whole rectangle when it has none.
-    QRegion shape(xcb_window_t w) { return shapeOn(c_, w); }
+    // The shown client windows of process `pid` by title, in root pixels.
+    std::multimap<QString, QRect> shownWindowsOf(qint64 pid) {
+        std::multimap<QString, QRect> out;
+        for (const Shown& w : shownOf(pid)) out.emplace(w.title, w.rect);
+        return out;
+    }
+    // The window's shape of `kind` (window coordinates); its whole rectangle when it has none.
+    QRegion shape(xcb_window_t w, xcb_shape_sk_t kind = XCB_SHAPE_SK_BOUNDING) { return shapeOn(c_, w, kind); }
     void setRootColor(std::uint32_t rgb) {
         xcb_change_window_attributes(c_, root_, XCB_CW_BACK_PIXEL, &rgb);
         xcb_clear_area(c_, 0, root_, 0, 0, 0, 0);
@@ -119,6 +131,18 @@ private:
     xcb_window_t root_ = XCB_NONE;
     xcb_atom_t clientList_ = XCB_NONE, pid_ = XCB_NONE, name_ = XCB_NONE, utf8_ = XCB_NONE;
 };
+
+// Whether `condition` comes to hold and keeps holding over every look for a second, within 60 s:
+// Qt may resize or move a window again after it showed.
+template <typename F>
+bool holds(F condition) {
+    QElapsedTimer since;
+    return QTest::qWaitFor([&] {
+        if (!condition()) since.invalidate();
+        else if (!since.isValid()) since.start();
+        return since.isValid() && since.elapsed() >= 1000;
+    }, 60000);
+}
 
 // An X server of the test's own of `size` with openbox, settings of the test's own and the program
 // started on it. Every step answers whether it worked; the program and openbox end with it.

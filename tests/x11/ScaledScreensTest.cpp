@@ -11,6 +11,7 @@
 #include "main/widgets/WidgetLayout.h"
 #include "main/widgets/WidgetPlacement.h"
 #include "tests/support/KeptPictures.h"
+#include "tests/support/StandIns.h"
 #include "tests/x11/ProgramSession.h"
 
 #include <QElapsedTimer>
@@ -20,6 +21,7 @@
 #include <tuple>
 
 using namespace kb;
+using kb::test::holds;
 
 namespace {
 
@@ -53,18 +55,6 @@ std::map<QString, QSize> shownSizes(test::ProgramSession& session, const std::ve
     for (const WidgetConfig& w : widgets)
         if (const auto it = shown.find(title(w.kind)); it != shown.end()) out[it->first] = it->second.size();
     return out;
-}
-
-// Whether `condition` comes to hold and keeps holding over every look for a second, within 60 s:
-// Qt may resize or move a window again after it showed.
-template <typename F>
-bool holds(F condition) {
-    QElapsedTimer since;
-    return QTest::qWaitFor([&] {
-        if (!condition()) since.invalidate();
-        else if (!since.isValid()) since.start();
-        return since.isValid() && since.elapsed() >= 1000;
-    }, 60000);
 }
 
 }  // namespace
@@ -142,28 +132,15 @@ std::vector<std::pair<QString, QRect>> settledLayout(test::ProgramSession& sessi
 // plugged in, every window stands as in a start with both.
 TEST(ScaledScreens, StandInsFindRoomOnAScaledLaptopScreenAndGoHomeWithTheirMonitor) {
     if (!QFile::exists(test::appBinary())) GTEST_SKIP() << "the application is not built";
-    const struct Case {
-        Skin skin;
-        size_t standIns;
-    } cases[] = {{Skin::quest, 3}, {Skin::groove, 5}, {Skin::atlas, 4}};
-    for (const Case& k : cases) {
+    for (const test::StandInCase& k : test::kStandInCases) {
         SCOPED_TRACE(rawValue(k.skin).toStdString());
         std::vector<WidgetConfig> widgets;
         const QRectF laptop(0, 0, 960, 540), monitor(0, 0, 1280, 1024);
         for (const PlacedWidget& p : preset(k.skin).frames(k.skin, laptop.size()))
             widgets.push_back(remembered(p.config, "L", WidgetPlacement::presetOrigin(laptop, p.frame)));
-        std::vector<PlacedWidget> away = preset(k.skin).frames(k.skin, monitor.size());
-        std::stable_sort(away.begin(), away.end(), [](const PlacedWidget& a, const PlacedWidget& b) {
-            const bool ca = a.config.kind == WidgetKind::clock, cb = b.config.kind == WidgetKind::clock;
-            if (ca != cb) return ca;
-            return a.config.size().width() * a.config.size().height() < b.config.size().width() * b.config.size().height();
-        });
-        ASSERT_GE(away.size(), k.standIns);
-        for (size_t i = 0; i < k.standIns; ++i) {
-            // The monitor lies right of the laptop: its offsets are from its own origin.
-            const QPointF at = WidgetPlacement::presetOrigin(monitor, away[i].frame);
-            widgets.push_back(remembered(away[i].config, "M", at));
-        }
+        // The monitor lies right of the laptop: its offsets are from its own origin.
+        for (const PlacedWidget& p : test::standIns(k.skin, monitor.size(), k.standIns))
+            widgets.push_back(remembered(p.config, "M", WidgetPlacement::presetOrigin(monitor, p.frame)));
         const auto plug = [](test::ProgramSession& session) {
             return session.xrandr({"--setmonitor", "M", "1280/338x1024/270+1920+0", "none"}) && session.monitorsAre({"L", "M"});
         };
