@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <optional>
 
 namespace kb::DialogsAbove {
@@ -18,6 +19,11 @@ namespace {
 struct Shown {
     QPointer<QWidget> dialog;
     QPointer<QWidget> keyboardBefore;  // the window of ours that held the keyboard as it showed
+};
+
+struct PopupShown {
+    QPointer<QWidget> popup;
+    QPointer<QWidget> openedOver;  // the active window as it showed
 };
 
 // Where the keyboard goes once a dialog closed, when `before` held it as the dialog showed.
@@ -31,16 +37,47 @@ QWidget* keyboardAfter(QWidget* before) {
     return backdrops.front();
 }
 
+QWidget* windowOf(const QWindow* handle) {
+    if (!handle) return nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == handle) return top;
+    return nullptr;
+}
+
 class DialogWatcher : public QObject {
 public:
     QList<Shown> shown;
+    QList<PopupShown> popups;
+
+    // Whether the keyboard is in the dialog or in a pop-up of it (a completion list, a menu), by
+    // the pop-up's parent, transient parent or the window it opened over: a completion list has
+    // neither parent, and while it is open it holds the keyboard for its dialog.
+    bool keyboardIn(const QWidget* dialog) const {
+        const QWidget* w = windowOf(QGuiApplication::focusWindow());
+        for (int depth = 0; w && depth < 16; ++depth) {
+            if (w == dialog) return true;
+            if (w->windowType() != Qt::Popup) return false;
+            const QWidget* next = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+            if (!next && w->windowHandle()) next = windowOf(w->windowHandle()->transientParent());
+            for (const PopupShown& p : popups)
+                if (!next && p.popup == w) next = p.openedOver;
+            w = next;
+        }
+        return false;
+    }
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         const QEvent::Type type = event->type();
         if ((type != QEvent::Show && type != QEvent::Hide) || !object->isWidgetType()) return false;
         auto* window = static_cast<QWidget*>(object);
-        if (!window->isWindow() || window->windowType() != Qt::Dialog) return false;
+        if (!window->isWindow()) return false;
+        if (window->windowType() == Qt::Popup) {
+            popups.removeIf([window](const PopupShown& p) { return !p.popup || p.popup == window; });
+            if (type == QEvent::Show) popups.push_back({window, QApplication::activeWindow()});
+            return false;
+        }
+        if (window->windowType() != Qt::Dialog) return false;
         std::optional<QPointer<QWidget>> before;
         shown.removeIf([&](const Shown& s) {
             if (s.dialog == window) before = s.keyboardBefore;
@@ -50,8 +87,7 @@ protected:
             // Sent before Qt maps the window: the window manager takes it in the kept-above layer.
             WindowLevels::keepAbove(window);
             shown.push_back({window, QApplication::activeWindow()});
-        } else if (before && !event->spontaneous() && window->windowHandle() &&
-                   QGuiApplication::focusWindow() == window->windowHandle()) {
+        } else if (before && !event->spontaneous() && window->windowHandle() && keyboardIn(window)) {
             // Closed with the keyboard in it (Qt has let go of it as the active window already, not
             // yet as the focus window): back to the window it came from. Asked after Qt's unmap, so
             // that the window manager hears it after making its own choice.

@@ -9,6 +9,7 @@
 #include "main/wallpapers/DesktopPictures.h"
 #include "main/wallpapers/WallpaperCache.h"
 #include "platform/MainThread.h"
+#include "platform/desktop/AsyncDesktopPicture.h"
 #include "platform/view/Layout.h"
 
 #include <QContextMenuEvent>
@@ -126,6 +127,11 @@ WallpaperActions& WallpaperActions::shared() {
                 if (dialog.exec() != QDialog::Accepted) return QStringList();
                 return dialog.selectedFiles();
             },
+        .watchCurrent =
+            [](QObject* context, std::function<void()> changed) {
+                QObject::connect(&AsyncDesktopPicture::shared(), &AsyncDesktopPicture::changed, context, std::move(changed));
+            },
+        .askCurrent = [] { Wallpaper::askCurrentPath({}); },
     };
     return actions;
 }
@@ -148,6 +154,12 @@ WallpaperTile::WallpaperTile(WallpapersModel::Entry entry, std::function<void()>
 }
 
 int WallpaperTile::heightForWidth(int width) const { return int(std::round(width / 1.6)); }
+
+void WallpaperTile::setCurrent(bool current) {
+    if (entry_.isCurrent == current) return;
+    entry_.isCurrent = current;
+    update();
+}
 
 void WallpaperTile::click() {
     if (action_) action_();
@@ -247,6 +259,14 @@ WallpapersTab::WallpapersTab(QWidget* parent) : QWidget(parent) {
                                     QStringLiteral("Each skin is designed against its own wallpaper, generated in full resolution on your computer."),
                                     add, this));
     rebuild();
+    WallpaperActions::shared().watchCurrent(this, [this] { markCurrent(); });
+}
+
+void WallpapersTab::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // What is known may be old (the desktop changed by another program): shown now, asked anew.
+    markCurrent();
+    WallpaperActions::shared().askCurrent();
 }
 
 std::vector<WallpaperTile*> WallpapersTab::tiles() const {
@@ -261,6 +281,21 @@ std::vector<WallpaperTile*> WallpapersTab::tiles() const {
 void WallpapersTab::changed() {
     ++revision_;
     rebuild();
+}
+
+void WallpapersTab::markCurrent() {
+    WallpaperActions& actions = WallpaperActions::shared();
+    const WallpapersModel::Lists lists = WallpapersModel::lists(actions.currentPath(), actions.currentSkin(), actions.extras(),
+                                                                AppSettings::shared().customWallpapers(), actions.installedPath);
+    std::vector<const WallpapersModel::Entry*> entries;
+    for (const auto* list : {&lists.skins, &lists.extras, &lists.own})
+        for (const WallpapersModel::Entry& e : *list) entries.push_back(&e);
+    const std::vector<WallpaperTile*> shown = tiles();
+    bool sameTiles = shown.size() == entries.size();
+    for (std::size_t i = 0; sameTiles && i < shown.size(); ++i)
+        sameTiles = shown[i]->entry().skin == entries[i]->skin && shown[i]->entry().path == entries[i]->path;
+    if (!sameTiles) return rebuild();  // the lists changed meanwhile
+    for (std::size_t i = 0; i < shown.size(); ++i) shown[i]->setCurrent(entries[i]->isCurrent);
 }
 
 void WallpapersTab::rebuild() {
@@ -283,9 +318,7 @@ void WallpapersTab::rebuild() {
             if (e.skin) {
                 const Skin skin = *e.skin;
                 act = [self, skin, &a] {
-                    a.applySkin(skin, [self] {
-                        if (self) self->changed();  // the picture is set when the background job ends
-                    });
+                    a.applySkin(skin, {});
                     if (self) self->changed();
                 };
             } else if (e.source == WallpapersModel::Source::extra) {

@@ -2,7 +2,9 @@
 // The Wallpapers tab: one tile per skin's wallpaper, the extras shipped with the application, and
 // the user's own pictures ("My Wallpapers", added from image files and removable again), each
 // setting its picture as the desktop picture when clicked; the picture the main screen shows is
-// marked as current. Thumbnails of picture files are decoded off the main thread.
+// marked as current and follows the desktop's answers (a picture is set in the background: the
+// mark moves once the desktop has taken it). Thumbnails of picture files are decoded off the main
+// thread.
 #include "main/core/Skin.h"
 #include "main/window/CardGrid.h"
 
@@ -93,6 +95,11 @@ struct WallpaperActions {
     std::function<QString(const QString& extra)> installedPath;
     // Picture files chosen in an open panel ("Add"); empty when cancelled.
     std::function<QStringList(QWidget* parent)> choosePictures;
+    // Runs `changed` whenever the main screen's picture is heard to change (a set finished, an
+    // answer from the desktop), until `context` is destroyed.
+    std::function<void(QObject* context, std::function<void()> changed)> watchCurrent;
+    // Asks the desktop what the main screen shows; a different answer comes through watchCurrent.
+    std::function<void()> askCurrent;
     static WallpaperActions& shared();
 };
 
@@ -107,6 +114,7 @@ public:
     int heightForWidth(int width) const override;
     QSize sizeHint() const override { return {230, heightForWidth(230)}; }
     bool hovering() const { return hovering_; }
+    void setCurrent(bool current);
     // Runs the click's action.
     void click();
 
@@ -152,9 +160,13 @@ public:
     bool showsExtras() const { return showsExtras_; }
     int revision() const { return revision_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void rebuild();
-    void changed();  // after an action: every tile is made again
+    void changed();      // after an action: every tile is made again
+    void markCurrent();  // after the desktop's picture changed: the tiles stay, their marks follow
     QWidget* content_ = nullptr;
     MaybeScroll* scroll_ = nullptr;
     int revision_ = 0;

@@ -10,10 +10,12 @@
 #include <QCoreApplication>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -125,28 +127,78 @@ TEST(CustomThumbnails, RefusesPicturesTooLargeToDecode) {
     EXPECT_TRUE(CustomThumbnails::decode(dir.filePath("bomb.png")).isNull());
 }
 
+// The tab's calls recorded, over a desktop that takes a picture in the background: what the
+// program knows of it (`known`) follows on a later turn, as the real desktop's answers do.
 struct RecordedActions {
     WallpaperActions saved = WallpaperActions::shared();
     QStringList calls;
-    std::optional<QString> current;
+    std::optional<QString> desktop;  // what the desktop shows
+    std::optional<QString> known;    // what the program last heard from it
     QStringList extras;
     QStringList chosen;
+    int asked = 0;
+    int answersDue = 0;
+    QObject alive;  // answers still due are dropped with the fake
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> watchers;
+
+    static QString skinFile(Skin s) { return "/wallpapers/" + rawValue(s) + "-r16-1440x900.png"; }
+    static QString installed(const QString& e) { return "/installed/" + QFileInfo(e).fileName(); }
+
     RecordedActions() {
         WallpaperActions& a = WallpaperActions::shared();
-        a.applySkin = [this](Skin s, std::function<void()>) { calls << "skin " + rawValue(s); };
-        a.applyExtra = [this](const QString& p) { calls << "extra " + p; };
+        a.applySkin = [this](Skin s, std::function<void()>) {
+            calls << "skin " + rawValue(s);
+            shows(skinFile(s));
+        };
+        a.applyExtra = [this](const QString& p) {
+            calls << "extra " + p;
+            shows(installed(p));
+        };
         a.applyPicture = [this](const QString& p) {
             calls << "picture " + p;
-            current = p;
+            shows(p);
         };
-        a.currentPath = [this] { return current; };
-        a.currentSkin = [] { return std::nullopt; };
+        a.currentPath = [this] { return known; };
+        a.currentSkin = [this]() -> std::optional<Skin> {
+            if (!known || QFileInfo(*known).path() != "/wallpapers") return std::nullopt;
+            return skinFromRaw(QFileInfo(*known).fileName().section('-', 0, 0));
+        };
         a.extras = [this] { return extras; };
-        a.installedPath = [](const QString& e) { return "/installed/" + QFileInfo(e).fileName(); };
+        a.installedPath = [](const QString& e) { return installed(e); };
         a.choosePictures = [this](QWidget*) { return chosen; };
+        a.watchCurrent = [this](QObject* context, std::function<void()> changed) { watchers.emplace_back(context, std::move(changed)); };
+        a.askCurrent = [this] {
+            ++asked;
+            answerLater();
+        };
     }
     ~RecordedActions() { WallpaperActions::shared() = saved; }
+
+    // The desktop is given a picture, by us or by another program; it answers later.
+    void shows(const QString& path) {
+        desktop = path;
+        answerLater();
+    }
+    void answerLater() {
+        ++answersDue;
+        QTimer::singleShot(0, &alive, [this] {
+            --answersDue;
+            if (known == desktop) return;
+            known = desktop;
+            for (const auto& [context, changed] : watchers)
+                if (context) changed();
+        });
+    }
+    bool answered() { return QTest::qWaitFor([this] { return answersDue == 0; }, 5000); }
 };
+
+// The titles of the tiles marked as current.
+std::vector<QString> marked(const WallpapersTab& tab) {
+    std::vector<QString> out;
+    for (const WallpaperTile* t : tab.tiles())
+        if (t->entry().isCurrent) out.push_back(t->entry().title);
+    return out;
+}
 
 TEST(WallpapersTab, AddingRemovingAndApplying) {
     test::ScopedDefaults defaults;
@@ -165,7 +217,7 @@ TEST(WallpapersTab, AddingRemovingAndApplying) {
     EXPECT_EQ(AppSettings::shared().customWallpapers(), QStringList({"/p/a.jpg", "/p/b.jpg", "/p/c.jpg"}));
     EXPECT_EQ(rec.calls, QStringList({"picture /p/b.jpg"})) << "only the first chosen is applied";
     EXPECT_EQ(tab->revision(), 1);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(rec.answered());
     std::vector<WallpaperTile*> tiles = tab->tiles();
     ASSERT_EQ(tiles.size(), 33u);
     EXPECT_TRUE(tiles[31]->entry().isCurrent);
@@ -193,6 +245,60 @@ TEST(WallpapersTab, AddingRemovingAndApplying) {
     tiles[30]->click();
     EXPECT_EQ(rec.calls.back(), "extra /res/Extras/Dunes.jpg");
     EXPECT_FALSE(tiles[30]->entry().isCurrent);
+}
+
+// The mark follows what the desktop shows once it has answered, whichever way its picture changed:
+// never on the picture set before, never on two tiles, on none for a picture the tab does not list.
+TEST(WallpapersTab, MarksTheTileOfThePictureTheDesktopShows) {
+    test::ScopedDefaults defaults;
+    AppSettings::shared().reload();
+    RecordedActions rec;
+    AppSettings::shared().setCustomWallpapers({"/p/a.jpg"});
+    rec.extras = {"/res/Extras/Dunes.jpg"};
+    rec.shows(RecordedActions::skinFile(Skin::polar));
+    ASSERT_TRUE(rec.answered());
+    QWidget root;
+    root.resize(1000, 900);
+    auto* tab = new WallpapersTab(&root);
+    tab->resize(1000, 900);
+    root.show();
+    const auto click = [tab](const QString& title) {
+        for (WallpaperTile* t : tab->tiles())
+            if (t->entry().title == title) return t->click();
+        ADD_FAILURE() << "no tile " << title.toStdString();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<QString> marked;
+    };
+    const Step steps[] = {
+        {"the tab made", [] {}, {"Polar"}},
+        {"Add Wallpaper", [&] {
+             rec.chosen = {"/p/b.jpg"};
+             tab->addWallpaper();
+         }, {"b"}},
+        {"a skin's tile", [&] { click("Classic"); }, {"Classic"}},
+        {"an own picture's tile", [&] { click("a"); }, {"a"}},
+        {"an extra's tile", [&] { click("Dunes"); }, {"Dunes"}},
+        {"a theme applied elsewhere", [&] { rec.shows(RecordedActions::skinFile(Skin::mono)); }, {"Mono"}},
+        {"another program's picture", [&] { rec.shows("/elsewhere/x.png"); }, {}},
+        {"the desktop changed unheard, the tab shown again", [&] {
+             rec.desktop = "/p/b.jpg";
+             const int asked = rec.asked;
+             tab->hide();
+             tab->show();
+             EXPECT_EQ(rec.asked, asked + 1) << "shown, the tab asks the desktop";
+         }, {"b"}},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        ASSERT_TRUE(rec.answered()) << s.what;
+        EXPECT_EQ(marked(*tab), s.marked) << s.what;
+    }
+    // Switching tabs makes the tab anew: it starts from what is known.
+    const WallpapersTab again(&root);
+    EXPECT_EQ(marked(again), std::vector<QString>{"b"});
 }
 
 TEST(WallpapersTab, ApplyingKeepsTheScrollPosition) {
@@ -232,6 +338,7 @@ TEST(WallpapersTab, ApplyingKeepsTheScrollPosition) {
         EXPECT_EQ(bar()->value(), before) << c.what;
     }
     EXPECT_EQ(rec.calls.size(), 3);
+    ASSERT_TRUE(rec.answered());
     EXPECT_TRUE(tab->tiles().back()->entry().isCurrent);
 }
 

@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -193,6 +194,8 @@ TEST_F(DialogsAboveX11, EscapeEndsEditModeAfterADialogCloses) {
             ADD_FAILURE() << "no button " << label.toStdString();
         };
     };
+    QTemporaryDir photos;
+    ASSERT_TRUE(photos.isValid());
     const Case cases[] = {
         {"an alert", false,
          [](QWidget*) {
@@ -216,6 +219,26 @@ TEST_F(DialogsAboveX11, EscapeEndsEditModeAfterADialogCloses) {
              dialog.exec();
          },
          press("Escape")},
+        // The path typed, the completion list still open as Return is pressed: the list holds the
+        // keyboard as the chooser goes, not the chooser itself.
+        {"a folder chooser closed with Return from its completion list", false,
+         [](QWidget*) {
+             QFileDialog dialog;
+             dialog.setOption(QFileDialog::DontUseNativeDialog);
+             dialog.setFileMode(QFileDialog::Directory);
+             dialog.setOption(QFileDialog::ShowDirsOnly);
+             dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Use Folder"));
+             dialog.exec();
+         },
+         [&photos](QWidget* dialog) {
+             xdotool({"type", "--delay", "20", photos.path()});
+             const bool listOpen = QTest::qWaitFor([dialog] {
+                 QWidget* popup = QApplication::activePopupWidget();
+                 return popup && popup->isVisible() && dialog->isVisible();
+             }, 10000);
+             if (!listOpen) ADD_FAILURE() << "the completion list never opened";
+             xdotool({"key", "Return"});
+         }},
     };
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     for (const Case& c : cases) {
