@@ -36,6 +36,26 @@ bool usable(const QString& path, QSize pixels) {
     return reader.canRead() && reader.size() == pixels;
 }
 
+// Desktop pictures are painted one job at a time, in the order asked (the last one asked for ends
+// on the desktop), on a thread of their own. Not on Qt's global pool: a painting takes seconds, and
+// Qt's drawing on any other thread, the main thread's too, hands pieces to that pool and waits for
+// them. A job still spreads its rows and PNG strips over that pool's idle threads.
+QThreadPool& painting() {
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;  // kept until the process ends
+        p->setMaxThreadCount(1);
+        // A painting must end while fonts and image plugins are still there; one not begun is
+        // dropped, as its picture could no longer be set.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, p, [p] {
+                p->clear();
+                p->waitForDone();
+            });
+        return p;
+    }();
+    return *pool;
+}
+
 bool makeFolder(QString* error) {
     const QString dir = folder();
     if (!dir.isEmpty() && QDir().mkpath(dir)) return true;
@@ -67,7 +87,7 @@ bool apply(Skin skin, const std::optional<QList<DesktopScreen>>& screens, QStrin
         jobs.push_back({screen, pixels, folder() + '/' + fileName(skin, pixels)});
     }
     QPointer<QCoreApplication> app(QCoreApplication::instance());
-    QThreadPool::globalInstance()->start([skin, jobs = std::move(jobs), finished = std::move(finished), app]() mutable {
+    painting().start([skin, jobs = std::move(jobs), finished = std::move(finished), app]() mutable {
         for (Job& job : jobs) {
             if (usable(job.path, job.pixels)) {
                 job.ready = true;

@@ -34,7 +34,8 @@ QString fileName(Skin skin, QSize pixels);
 
 // Creates the folder (false with `error` when it cannot), then returns at once: one background
 // job paints and writes each missing file, in screen order, and then every screen whose file is
-// there gets it as its picture, in the background as well; errors from that are dropped.
+// there gets it as its picture, in the background as well; errors from that are dropped. Jobs
+// run one at a time in the order asked, on a thread of their own (never on Qt's global pool).
 // Screens: the given list, else every screen (primary first). `finished`, when given, runs on the
 // main thread once the desktop has answered.
 bool apply(Skin skin, const std::optional<QList<DesktopScreen>>& screens = std::nullopt, QString* error = nullptr,

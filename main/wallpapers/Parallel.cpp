@@ -9,7 +9,6 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace kb::WallpaperThreads {
 
@@ -20,7 +19,9 @@ int defaultCount() {
     bool ok = false;
     const int env = qEnvironmentVariableIntValue("KB_WALLPAPER_THREADS", &ok);
     if (ok && env > 0) return std::min(env, 64);
-    return static_cast<int>(std::max(1u, std::min(std::thread::hardware_concurrency(), 64u)));
+    // The processors this process may run on (a `taskset` or a container's limit), as Qt's global
+    // pool counts them: more helpers than it has threads would only queue up.
+    return std::max(1, std::min(QThread::idealThreadCount(), 64));
 }
 
 // One forRows call: blocks of rows handed out in turn. Helpers that start after the caller has

@@ -6,7 +6,7 @@
 namespace kb::WallpaperThreads {
 
 // Threads used for per-pixel work: the value set with setCount, else $KB_WALLPAPER_THREADS, else
-// the number of cores.
+// the number of processors the process may run on.
 int count();
 // 0 returns to the default.
 void setCount(int threads);

@@ -2,14 +2,18 @@
 
 #include "platform/AtomicFile.h"
 
-#include <QtConcurrent>
+#include <QThreadPool>
 #include <libdeflate.h>
 #include <zlib.h>
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <vector>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <spng.h>
 
 namespace kb::view {
@@ -53,6 +57,43 @@ void pixelRow(const QImage& image, int y, bool alpha, uint8_t* out) {
         out[3 * x + 1] = static_cast<uint8_t>(qGreen(src[x]));
         out[3 * x + 2] = static_cast<uint8_t>(qBlue(src[x]));
     }
+}
+
+// Calls work(0) ... work(count - 1) on the calling thread and on threads of Qt's global pool that
+// are idle at the call; strips are handed out in turn. The caller never waits for a helper the
+// pool has not started: the encoders run on that pool's threads too (wallpaper jobs, exports), and
+// a caller waiting for work queued behind itself would hold its thread for good once every thread
+// of the pool did the same. With no idle thread the caller encodes every strip itself.
+void forEachStrip(int count, const std::function<void(int)>& work) {
+    struct Shared {
+        std::atomic<int> next{0};
+        std::mutex mutex;
+        std::condition_variable idle;
+        int running = 0;
+        bool closed = false;
+    };
+    const auto shared = std::make_shared<Shared>();
+    const auto drain = [count, &work](Shared& s) {
+        for (int i = s.next.fetch_add(1); i < count; i = s.next.fetch_add(1)) work(i);
+    };
+    QThreadPool* pool = QThreadPool::globalInstance();
+    for (int helpers = std::min(count, pool->maxThreadCount()) - 1; helpers > 0; --helpers) {
+        const bool started = pool->tryStart([shared, drain] {
+            {
+                const std::lock_guard lock(shared->mutex);
+                if (shared->closed) return;
+                ++shared->running;
+            }
+            drain(*shared);
+            const std::lock_guard lock(shared->mutex);
+            if (--shared->running == 0) shared->idle.notify_all();
+        });
+        if (!started) break;
+    }
+    drain(*shared);
+    std::unique_lock lock(shared->mutex);
+    shared->closed = true;
+    shared->idle.wait(lock, [&] { return shared->running == 0; });
 }
 
 struct Strip {
@@ -114,10 +155,8 @@ QByteArray encodeStrips(const QImage& image, bool alpha) {
     const int strips = (H + opaquePngStripRows - 1) / opaquePngStripRows;
     std::vector<Strip> parts(strips);
 
-    std::vector<int> stripIndices(strips);
-    for (int s = 0; s < strips; ++s) stripIndices[s] = s;
     // Strips are independent; their bytes do not depend on which thread deflates them.
-    QtConcurrent::blockingMap(stripIndices, [&](int s) {
+    forEachStrip(strips, [&](int s) {
         std::vector<uint8_t> prev(rowBytes), cur(rowBytes);
         {
             const int y0 = s * opaquePngStripRows, y1 = std::min(H, y0 + opaquePngStripRows);
@@ -188,7 +227,7 @@ QByteArray encodeStrips(const QImage& image, bool alpha) {
     const qsizetype stripsAt = out.size();
     out.resize(stripsAt + stripBytes);
     char* base = out.data() + stripsAt;
-    QtConcurrent::blockingMap(stripIndices, [&](int s) {
+    forEachStrip(strips, [&](int s) {
         const Strip& part = parts[s];
         if (part.size > 0) std::memcpy(base + offsets[s], part.compressed.get(), part.size);
     });

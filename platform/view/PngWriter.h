@@ -3,7 +3,9 @@
 //  - encodePng: any picture, 8-bit straight RGBA through libspng.
 //  - encodeOpaquePng: opaque pictures (wallpapers) as 8-bit RGB, filtered and deflated in fixed
 //    strips on several threads and joined into one zlib stream: much faster on large frames, and
-//    the strip size and level are constants, so the bytes do not depend on the thread count.
+//    the strip size and level are constants, so the bytes do not depend on the thread count. The
+//    strips run on the calling thread and on whatever threads of Qt's global pool are idle, so
+//    the strip encoders may be called from that pool's own threads, all of them at once.
 //  - encodeQuickPng: any picture the same way, as 8-bit straight RGBA: several times faster than
 //    encodePng, for files in their hundreds, at some cost in size.
 //

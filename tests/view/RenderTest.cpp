@@ -1,5 +1,6 @@
 // Painting: deterministic pixels (twice, and from eight threads at once), the shadow falloff, the
-// blur in place, the PNG writer, squircle corners, clipping, trims and tap targets.
+// blur in place, the PNG writer (also from a busy thread pool), squircle corners, clipping, trims
+// and tap targets.
 #include "platform/view/Effects.h"
 #include "platform/view/Layout.h"
 #include "platform/view/PngWriter.h"
@@ -8,7 +9,10 @@
 #include "tests/support/TestSupport.h"
 
 #include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrent>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -171,6 +175,42 @@ TEST(Render, QuickPngKeepsTranslucentPixels) {
             << size.width();
     }
     EXPECT_TRUE(encodeQuickPng(QImage()).isEmpty());
+}
+
+// Holds Qt's global pool to a number of threads for a scope, as on a machine with that many
+// processors.
+struct HeldPool {
+    explicit HeldPool(int threads) : before(QThreadPool::globalInstance()->maxThreadCount()) {
+        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+    }
+    ~HeldPool() { QThreadPool::globalInstance()->setMaxThreadCount(before); }
+    int before;
+};
+
+// The strip encoders called from every thread of Qt's global pool at once, with more callers
+// queued behind them: no caller waits on strips queued to the pool it occupies. The bytes are
+// those of a caller that has the pool to itself.
+TEST(Render, StripPngsFinishWhenEveryPoolThreadEncodes) {
+    const QImage img = renderImage(sample(), QSizeF(380, 200), 2);  // 400 rows: several strips
+    const QByteArray opaque = encodeOpaquePng(img), quick = encodeQuickPng(img);
+    ASSERT_FALSE(opaque.isEmpty());
+    ASSERT_FALSE(quick.isEmpty());
+    for (const int threads : {1, 2}) {
+        const HeldPool held(threads);
+        std::vector<QFuture<std::pair<QByteArray, QByteArray>>> callers;
+        for (int i = 0; i < 4; ++i)
+            callers.push_back(QtConcurrent::run(QThreadPool::globalInstance(), [&img] {
+                return std::pair(encodeOpaquePng(img), encodeQuickPng(img));
+            }));
+        const auto allFinished = [&] {
+            return std::all_of(callers.begin(), callers.end(), [](const auto& f) { return f.isFinished(); });
+        };
+        ASSERT_TRUE(QTest::qWaitFor(allFinished, 60000)) << threads << " pool threads";
+        for (const auto& caller : callers) {
+            EXPECT_EQ(caller.result().first, opaque) << threads;
+            EXPECT_EQ(caller.result().second, quick) << threads;
+        }
+    }
 }
 
 TEST(Render, ContinuousCornersSitBetweenSquareAndCircular) {

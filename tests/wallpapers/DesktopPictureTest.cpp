@@ -1,7 +1,9 @@
 // Wallpapers as desktop pictures: file names per skin, revision and pixel size; one background
-// job that writes each missing file once and sets only the screens whose file is whole; the
-// extras and the user's own pictures; which skin the main screen shows.
+// job that writes each missing file once and sets only the screens whose file is whole, also
+// with jobs overlapping on one or two threads; the extras and the user's own pictures; which skin
+// the main screen shows.
 #include "main/wallpapers/DesktopPictures.h"
+#include "main/wallpapers/Parallel.h"
 #include "main/wallpapers/Wallpaper.h"
 #include "platform/desktop/AsyncDesktopPicture.h"
 #include "tests/support/FakeDesktopPicture.h"
@@ -12,12 +14,18 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <atomic>
+#include <memory>
 
 namespace kb {
 namespace {
@@ -110,6 +118,54 @@ TEST(DesktopPictureTest, AScreenWhoseFileCannotBeWrittenKeepsItsPicture) {
     const std::vector<std::pair<QString, QString>> expected = {{"B", Wallpaper::folder() + "/glass-r16-40x30.png"}};
     EXPECT_EQ(desktop.sets, expected);
     EXPECT_TRUE(QDir(Wallpaper::folder()).entryList({"*.tmp*", "*.new*"}, QDir::Files).isEmpty());
+}
+
+// A machine with one or two processors: Qt's global pool and the wallpapers' row work held to
+// that many threads for a scope.
+struct HeldThreads {
+    explicit HeldThreads(int threads) : before(QThreadPool::globalInstance()->maxThreadCount()) {
+        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+        WallpaperThreads::setCount(threads);
+    }
+    ~HeldThreads() {
+        QThreadPool::globalInstance()->setMaxThreadCount(before);
+        WallpaperThreads::setCount(0);
+    }
+    int before;
+};
+
+// Wallpapers not yet on disk asked for 50 ms apart, as by quick clicks on the Wallpapers tab, on
+// one processor and on two: every file is painted and written, the last one asked for ends on
+// the desktop, and the main thread's own drawing, which Qt hands in pieces to its global pool,
+// comes back while the jobs run.
+TEST(DesktopPictureTest, OverlappingJobsFinishOnOneOrTwoThreads) {
+    FakeDesktop desktop;
+    const Skin skins[] = {Skin::glass, Skin::neon, Skin::polar, Skin::grove};
+    for (const int threads : {1, 2}) {
+        const HeldThreads held(threads);
+        const QSize pixels(640 + threads, 400);  // new files every round
+        const QList<DesktopScreen> screens = {screen("A", pixels.width(), pixels.height())};
+        auto finished = std::make_shared<int>(0);
+        int drawn = 0;
+        for (int i = 0; i < 4; ++i)
+            QTimer::singleShot(50 * i, [&, i, finished] {
+                EXPECT_TRUE(Wallpaper::apply(skins[i], screens, nullptr, [finished] { ++*finished; }));
+                QImage picture(1200, 1200, QImage::Format_ARGB32_Premultiplied);
+                QPainter painter(&picture);
+                QLinearGradient gradient(0, 0, 1200, 1200);
+                gradient.setColorAt(0, Qt::red);
+                gradient.setColorAt(1, Qt::blue);
+                painter.fillRect(picture.rect(), gradient);
+                ++drawn;
+            });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return *finished == 4; }, 120000)) << threads << " threads";
+        EXPECT_EQ(drawn, 4);
+        for (const Skin skin : skins) {
+            const QString path = Wallpaper::folder() + '/' + Wallpaper::fileName(skin, pixels);
+            EXPECT_EQ(QImageReader(path).size(), pixels) << rawValue(skin).toStdString() << ' ' << threads;
+        }
+        EXPECT_EQ(desktop.shown.value("A"), Wallpaper::folder() + '/' + Wallpaper::fileName(skins[3], pixels)) << threads;
+    }
 }
 
 TEST(DesktopPictureTest, AnEmptyScreenListMakesTheFolderAndNothingElse) {
