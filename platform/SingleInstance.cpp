@@ -23,6 +23,7 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace kb {
@@ -30,8 +31,6 @@ namespace kb {
 namespace {
 const QString kNoChannel = QStringLiteral("Kestrelboard can't make sure it runs only once, so it does not start.");
 constexpr qint64 kMaxAddress = 4096;
-// How long an address that names no usable socket may stay so before a later launch gives up.
-constexpr qint64 kUnusableAddressMs = 2000;
 
 // -1 with the reason and the system's error when the lock file can't be opened.
 int openLock(const QByteArray& path, QString* why, int* code = nullptr) {
@@ -45,14 +44,16 @@ int openLock(const QByteArray& path, QString* why, int* code = nullptr) {
 // Errors that say the settings folder takes no new file, though it may hold a lock file already.
 bool cannotWrite(int error) { return error == EROFS || error == ENOSPC || error == EDQUOT; }
 
-// The lock of a settings folder that cannot be written (mounted read-only, a full disk): the lock
-// file a run left there, opened for reading, which every launch shares whatever it can write; else
-// the folder itself. -1 with the system's error in `code` when neither can be opened.
-int openReadOnlyLock(const QByteArray& lockPath, const QByteArray& folder, int* code) {
-    int fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
-    if (fd < 0 && errno == ENOENT) fd = ::open(folder.constData(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
-    if (fd < 0) *code = errno;
-    return fd;
+// Why the settings folder takes no new file, as this launch sees it; empty when it would take one.
+QString whyUnwritable(const QByteArray& folder) {
+    struct statvfs fs {};
+    if (::statvfs(folder.constData(), &fs) == 0) {
+        if (fs.f_flag & ST_RDONLY) return QStringLiteral("can't be written: %1").arg(systemError(EROFS));
+        if (fs.f_files > 0 && fs.f_favail == 0) return QStringLiteral("has no free inodes");
+        if (fs.f_blocks > 0 && fs.f_bavail == 0) return QStringLiteral("is full");
+    }
+    if (::access(folder.constData(), W_OK) != 0) return QStringLiteral("can't be written: %1").arg(systemError(errno));
+    return {};
 }
 
 // 0 when taken, EWOULDBLOCK while another holds it, else the error.
@@ -97,6 +98,7 @@ SingleInstance::~SingleInstance() {
     if (published_) ::unlink(inFolder(".address").constData());
     delete server_;
     if (lockFd_ >= 0) ::close(lockFd_);
+    if (folderFd_ >= 0) ::close(folderFd_);
 }
 
 QByteArray SingleInstance::encodeRequest(const QList<QByteArray>& files) {
@@ -162,16 +164,30 @@ SingleInstance::Launch SingleInstance::launch(const QList<QByteArray>& files, in
     QString why;
     // A failure to make the folder shows as the lock file's.
     QDir().mkpath(QFile::decodeName(folder_));
+    // The folder itself first: the one lock every launch can take, whether or not it can make the lock
+    // file, so a copy that could not make it (a read-only folder, no free inodes) is not joined by one
+    // that can. A file system that locks no folders (NFS) leaves the lock file alone to decide, for
+    // every launch alike.
+    folderFd_ = ::open(folder_.constData(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+    if (folderFd_ >= 0) {
+        const int folderError = tryLock(folderFd_);
+        if (folderError != 0 && folderError != EWOULDBLOCK) {
+            ::close(folderFd_);
+            folderFd_ = -1;
+        }
+    }
     int error = 0;
     lockFd_ = openLock(lockPath, &why, &error);
-    if (lockFd_ < 0 && cannotWrite(error)) {
-        // No address can be left there either: the running copy is looked for in the runtime folder.
-        readOnly_ = true;
-        lockFd_ = openReadOnlyLock(lockPath, folder_, &error);
+    // A folder that takes no new file: the lock file a run left there is shared read-only, else the
+    // folder's lock stands alone. Its owner can leave no address there.
+    if (lockFd_ < 0 && (cannotWrite(error) || (error == EACCES && ::access(lockPath.constData(), F_OK) != 0 && errno == ENOENT))) {
+        lockFd_ = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+        error = lockFd_ >= 0 || (errno == ENOENT && folderFd_ >= 0) ? 0 : errno;
+        if (lockFd_ < 0 && error == ENOENT) error = EROFS;  // neither lock: the runtime folder's below
     }
     // Another user's lock file (left by a launch through sudo) must not let this one start too.
-    if (lockFd_ < 0 && error != EROFS) return failed(why);
-    if (lockFd_ >= 0) error = tryLock(lockFd_);
+    if (error != 0 && error != EROFS) return failed(why);
+    if (error == 0) error = tryLocks();
     QString note;
     if (error != 0 && error != EWOULDBLOCK) {
         // Some network file systems lock nothing, and a read-only folder can't hold a lock file. The
@@ -187,7 +203,7 @@ SingleInstance::Launch SingleInstance::launch(const QList<QByteArray>& files, in
         note = why + QStringLiteral(" Kestrelboard locks %1 instead.").arg(QFile::decodeName(lockPath));
         lockFd_ = openLock(lockPath, &why);
         if (lockFd_ < 0) return failed(why, note);
-        error = tryLock(lockFd_);
+        error = tryLocks();
         if (error == 0)
             if (const std::optional<QByteArray> socket = address(nullptr))
                 if (std::optional<Launch> done = handOver(*socket, request, left())) {
@@ -204,7 +220,7 @@ SingleInstance::Launch SingleInstance::launch(const QList<QByteArray>& files, in
     for (;;) {
         if (error == 0) return becomeOwner(note);
         if (error != EWOULDBLOCK) return failed(lockFailure(lockPath, error), note);
-        if (left() == 0 || (!unreachable.isEmpty() && unusable.elapsed() >= kUnusableAddressMs)) break;
+        if (left() == 0 || (!unreachable.isEmpty() && unusable.elapsed() >= kStartUpAllowanceMs)) break;
         // The owner may not listen yet (it is starting) or any more (it is ending): try again.
         const std::optional<QByteArray> socket = address(&unreachable);
         // An owner that could not write its address listens in its runtime folder: this launch's
@@ -217,16 +233,14 @@ SingleInstance::Launch SingleInstance::launch(const QList<QByteArray>& files, in
             done->note = note;
             return *done;
         }
-        // In a folder that cannot be written no address is coming: an owner out of reach stays so.
-        if (readOnly_ && !socket && unreachable.isEmpty())
-            unreachable = QStringLiteral("its settings folder %1 can't be written, so it could not leave its address "
-                                         "there, and it does not answer in this launch's runtime folder (start "
-                                         "Kestrelboard with the same XDG_RUNTIME_DIR as the running copy).")
-                              .arg(QFile::decodeName(folder_));
+        // An owner writes its address as soon as it holds the lock: one that has not by the end of
+        // the allowance never will (whatever kept it from writing), and one out of this launch's
+        // runtime folder stays out of reach.
+        if (!socket && unreachable.isEmpty()) unreachable = noAddress(nearbyPath);
         if (unreachable.isEmpty()) unusable.invalidate();
         else if (!unusable.isValid()) unusable.start();
         if (!socket && !nearby) QThread::msleep(static_cast<unsigned long>(std::min(left(), 50)));
-        error = tryLock(lockFd_);
+        error = tryLocks();
     }
     if (!unreachable.isEmpty())
         return {Outcome::failed, QStringLiteral("Kestrelboard is running but can't be reached: %1").arg(unreachable), {}, note};
@@ -234,6 +248,26 @@ SingleInstance::Launch SingleInstance::launch(const QList<QByteArray>& files, in
             QStringLiteral("Kestrelboard is running but did not answer within %1 seconds; it may still open the files.")
                 .arg(timeoutMs / 1000),
             {}, note};
+}
+
+int SingleInstance::tryLocks() const {
+    // Always in this order, so two launches never each hold one of them.
+    if (folderFd_ >= 0)
+        if (const int error = tryLock(folderFd_); error != 0) return error;
+    return lockFd_ >= 0 ? tryLock(lockFd_) : 0;
+}
+
+QString SingleInstance::noAddress(const QByteArray& nearbyPath) const {
+    const QString folder = QFile::decodeName(folder_);
+    const QString unwritable = whyUnwritable(folder_);
+    const QString where = nearbyPath.isEmpty()
+                              ? QStringLiteral("this launch has no runtime folder to look in")
+                              : QStringLiteral("it does not answer in this launch's runtime folder %1")
+                                    .arg(QFile::decodeName(nearbyPath.left(nearbyPath.lastIndexOf('/'))));
+    const QString advice = QStringLiteral(" (start Kestrelboard with the same XDG_RUNTIME_DIR as the running copy).");
+    if (!unwritable.isEmpty())
+        return QStringLiteral("its settings folder %1 %2, so it could not leave its address there, and %3").arg(folder, unwritable, where) + advice;
+    return QStringLiteral("it left no address in its settings folder %1, and %2").arg(folder, where) + advice;
 }
 
 QByteArray SingleInstance::socketIn(const QByteArray& runtimeFolder) const { return runtimeFolder + '/' + runtimeName(".socket"); }

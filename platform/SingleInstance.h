@@ -1,17 +1,19 @@
 #pragma once
 // One running application per settings folder, whatever the environment of a launch. Ownership is
-// an exclusive flock on "<name>.lock" beside the settings file: the kernel releases it when the
-// owner ends, however it ends, so a busy owner is never mistaken for a dead one. The owner listens on
-// a socket in its private runtime folder (RuntimeFolder.h) and writes that socket's path to
-// "<name>.address" beside the lock, so a launch whose XDG_RUNTIME_DIR differs still finds it. A later
-// launch finds the lock taken, reads the address, connects only to a socket of its own user in a
-// private folder, hands over the files it was asked to open (none means "show yourself") and waits
-// for the answer: which files were refused and why. Each side checks the other's peer credentials; a
-// connection from another user is dropped. Where the settings folder cannot be written (read-only,
-// full), the lock is the lock file a run left there, opened for reading, or the folder itself; a
-// later launch then also looks for the owner's socket in its own runtime folder, and says at once
-// that it cannot reach an owner that is not there. Where the settings folder cannot be locked (some
-// network file systems), the lock moves to the runtime folder and a reachable address still counts.
+// an exclusive flock on the settings folder itself and then on "<name>.lock" beside the settings
+// file: the kernel releases both when the owner ends, however it ends, so a busy owner is never
+// mistaken for a dead one, and every launch takes the folder's lock whatever it can write. The owner
+// listens on a socket in its private runtime folder (RuntimeFolder.h) and writes that socket's path
+// to "<name>.address" beside the lock as soon as it holds it, so a launch whose XDG_RUNTIME_DIR
+// differs still finds it. A later launch finds the lock taken, reads the address, connects only to a
+// socket of its own user in a private folder, hands over the files it was asked to open (none means
+// "show yourself") and waits for the answer: which files were refused and why. Each side checks the
+// other's peer credentials; a connection from another user is dropped. It also looks for the owner's
+// socket in its own runtime folder, so an owner that could not write its address (a read-only or full
+// folder, one it may not write) is reached from there; from elsewhere, a launch that finds no address
+// within kStartUpAllowanceMs says why it can't reach the owner. Where the settings folder cannot be
+// locked (some network file systems), the lock moves to the runtime folder and a reachable address
+// still counts.
 //
 // One line of JSON each way. Paths travel as percent-encoded bytes, so a file name that is not
 // UTF-8 arrives as it is on disk:
@@ -42,6 +44,9 @@ public:
     static constexpr int kAnswerTimeoutMs = 30000;  // a later launch's whole wait
     static constexpr int kMessageTimeoutMs = 5000;  // a message begun must be complete by then
     static constexpr qint64 kMaxMessage = 1 << 20;
+    // How long a running owner may go without a usable address before a later launch that can't
+    // reach it otherwise says why and gives up.
+    static constexpr int kStartUpAllowanceMs = 2000;
 
     // `folder`: the settings folder (native bytes), made when missing.
     explicit SingleInstance(QByteArray folder, QString name = QStringLiteral("kestrelboard"), QObject* parent = nullptr);
@@ -94,6 +99,12 @@ private:
     std::optional<QByteArray> address(QString* whyNot) const;
     // Where an owner of this settings folder listens in `runtimeFolder`.
     QByteArray socketIn(const QByteArray& runtimeFolder) const;
+    // The folder's lock, then the lock file's: 0 when both are taken, EWOULDBLOCK while another holds
+    // either, else the error.
+    int tryLocks() const;
+    // Why a running owner without an address can't be reached from this launch, whose own runtime
+    // folder's socket for it is `nearbyPath` (empty without a runtime folder).
+    QString noAddress(const QByteArray& nearbyPath) const;
     // `path` when a socket of this user is there (a private runtime folder's, so nobody else's).
     static std::optional<QByteArray> ownSocket(const QByteArray& path);
     // One attempt to hand the request to the socket at `socketPath`: nullopt when nobody answered
@@ -106,9 +117,9 @@ private:
 
     QByteArray folder_;
     QString name_;
-    int lockFd_ = -1;
+    int folderFd_ = -1;  // the settings folder, locked first (-1 where folders can't be locked)
+    int lockFd_ = -1;    // the lock file (-1 where the folder takes no new file and has none)
     bool published_ = false;  // this owner wrote the address file
-    bool readOnly_ = false;   // the settings folder takes no new file: locked as it is, no address
     QLocalServer* server_ = nullptr;
     FilesHandler handler_;
 };

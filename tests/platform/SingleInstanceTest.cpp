@@ -13,6 +13,9 @@
 #include <QThread>
 #include <QtConcurrent>
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -236,6 +239,35 @@ TEST(SingleInstance, EachSettingsFolderHasOneOwnerFoundThroughItsAddress) {
     EXPECT_EQ(reopenedTwo, 2);
 }
 
+// A copy that could lock only the settings folder itself (it could not create the lock file then)
+// keeps its place against a launch that can, and the running owner holds both: every launch takes
+// the same lock whatever it can write.
+TEST(SingleInstance, TheFolderItselfIsLockedByEveryLaunch) {
+    const QString name = uniqueName("folderlock");
+    Settings settings;
+    const QByteArray lockFile = settings.folder() + '/' + QFile::encodeName(name) + ".lock";
+    const auto held = [](const QByteArray& path) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        const bool taken = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (fd >= 0) ::close(fd);
+        return taken;
+    };
+    {
+        const int folder = ::open(settings.folder().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(folder, 0);
+        ASSERT_EQ(::flock(folder, LOCK_EX | LOCK_NB), 0);
+        auto launch = laterLaunch(settings, name, {}, 60000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return launch.isFinished(); }, 20000));
+        EXPECT_EQ(launch.result().outcome, SingleInstance::Outcome::failed);
+        EXPECT_TRUE(launch.result().error.contains("left no address")) << launch.result().error.toStdString();
+        ::close(folder);
+    }
+    SingleInstance owner(settings.folder(), name);
+    ASSERT_EQ(owner.launch({}).outcome, SingleInstance::Outcome::owner);
+    EXPECT_TRUE(held(settings.folder()));
+    EXPECT_TRUE(held(lockFile));
+}
+
 // An address a later launch must not follow: it gives an owner that is starting a moment to write a
 // usable one, then says why it can't reach the running one, long before its whole wait is over, and
 // never becomes a second owner. An owner listening in the launch's own runtime folder is reached
@@ -266,6 +298,8 @@ TEST(SingleInstance, ALaterLaunchConnectsOnlyToASocketOfItsUserInAPrivateFolder)
         {"a plain file", plain, QFile::decodeName(plain) + " is not a socket of this user."},
         {"nothing", QFile::encodeName(elsewhere.path()) + "/none.socket", "can't be used: No such file or directory"},
         {"a relative path", "run/kb.socket", file + " names no socket."},
+        // Whatever kept the owner from writing one (a full disk, a folder it could not write then).
+        {"no address at all", QByteArray(), "it left no address in its settings folder " + settings.dir.path()},
     };
     int reopened = 0;
     QObject::connect(&owner, &SingleInstance::reopened, [&] { ++reopened; });
@@ -277,9 +311,13 @@ TEST(SingleInstance, ALaterLaunchConnectsOnlyToASocketOfItsUserInAPrivateFolder)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (aside ? ", the socket aside" : ", the socket in place"));
             QFile f(file);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(c.address);
-            f.close();
+            if (c.address.isNull()) {
+                f.remove();
+            } else {
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(c.address);
+                f.close();
+            }
             auto launch = laterLaunch(settings, name, aside ? QList<QByteArray>{"/t/one.kestrelboard"} : QList<QByteArray>{}, 60000);
             ASSERT_TRUE(QTest::qWaitFor([&] { return launch.isFinished(); }, 20000));
             EXPECT_FALSE(exposed.waitForNewConnection(0));

@@ -1,7 +1,8 @@
 // Launches of the real application (offscreen) sharing one settings folder: a later launch, whatever
 // its runtime folder, waits for a busy first instance instead of becoming a second one, hands its
 // files over and hears which were refused; it takes over when the first dies; a runtime folder that
-// is not private gives way to one of the user's own; and job modes stay quiet without XDG_RUNTIME_DIR.
+// is not private gives way to one of the user's own; job modes stay quiet without XDG_RUNTIME_DIR;
+// and a settings folder the running copy can't leave its address in still keeps one copy.
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <sys/stat.h>
@@ -370,64 +372,149 @@ TEST(InstanceLaunch, JobModesSayNothingOnStandardErrorWithoutARuntimeFolder) {
     EXPECT_EQ(QString::fromUtf8(job.readAllStandardError()), "");
 }
 
-// The settings folder turned read-only after a first run (as a home remounted read-only after a disk
-// error; here a read-only bind mount in a mount namespace of each launch's own): the first copy
-// starts, unable to leave its address there. A later launch with the same runtime folder hands over
-// to it at once; one with another runtime folder says in one line why it can't reach it and ends:
-// never a second copy, never a wait for an answer that can't come.
-TEST(InstanceLaunch, ASettingsFolderThatCannotBeWrittenKeepsOneCopy) {
+// Settings folders a copy cannot leave its address in, each as users met it. Every launch takes
+// the same lock whatever it can write, so one copy runs; four launched at once after it: those
+// sharing its runtime folder hand over, those that don't (another folder, none set) say why in one
+// line within the owner's start-up allowance instead of waiting 30 s for an answer that can't come.
+// Mounts live in mount namespaces of the launches' own, so nothing is left mounted here.
+TEST(InstanceLaunch, EveryFolderStateKeepsOneCopyAndALaunchThatCannotReachItSaysWhy) {
     if (!QFile::exists(appBinary())) GTEST_SKIP() << "the application is not built";
     if (QProcess::execute("unshare", {"-m", "true"}) != 0) GTEST_SKIP() << "no mount namespace of the test's own here";
-    Home home;
-    const QString settings = home.path("config/kestrelboard");
-    {
-        Launches launches;
-        QProcess& first = launches.start(home.env("config"), {}, true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return listening(home.path("config")); }, 20000));
-        first.terminate();
-        ASSERT_TRUE(first.waitForFinished(20000));
-    }
-    ASSERT_TRUE(QFile::exists(settings + "/kestrelboard.lock"));
-    Launches launches;
-    const auto readOnly = [&](const QProcessEnvironment& env) -> QProcess& {
-        QProcess& p = *launches.all.emplace_back(std::make_unique<QProcess>());
-        p.setProcessEnvironment(env);
-        p.start("unshare", {"-m", "sh", "-c", R"(mount --bind "$0" "$0" && mount -o remount,ro,bind "$0" && exec "$@")",
-                            settings, appBinary()});
-        return p;
-    };
-    QProcess& first = readOnly(home.env("config"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return socketsIn(home.path("runtime")).size() == 1; }, 20000))
-        << first.readAllStandardError().toStdString();
-    EXPECT_FALSE(QFile::exists(settings + "/kestrelboard.address"));
-
+    enum class State { readOnly, readOnlyThenWritable, noInodesThenFreed, fullDisk, mode0500 };
     struct Case {
         const char* name;
-        QString runtime;
-        int status;
-        QString said;  // the start of the launch's one line
-    } cases[] = {{"the same runtime folder", "runtime", 0, ""},
-                 {"another runtime folder", "other", 1,
-                  "kestrelboard: Kestrelboard is running but can't be reached: its settings folder " + settings +
-                      " can't be written"}};
+        State state;
+        QString reason;  // what the launch from elsewhere says of the settings folder; %1: the folder
+    } cases[] = {
+        {"read-only after a run", State::readOnly, "its settings folder %1 can't be written: Read-only file system"},
+        {"read-only at the first run, then writable", State::readOnlyThenWritable, "it left no address in its settings folder %1"},
+        {"no free inodes at the first run, then freed", State::noInodesThenFreed, "it left no address in its settings folder %1"},
+        {"a full disk", State::fullDisk, "its settings folder %1 is full"},
+        {"mode 0500, as a user", State::mode0500, "its settings folder %1 can't be written: Permission denied"},
+    };
+    const QByteArray readOnlyBind = R"(mount --bind "$0" "$0" && mount -o remount,ro,bind "$0" && exec "$@")";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        Home home;
+        const QString settings = home.path("config/kestrelboard");
+        ASSERT_TRUE(QDir().mkpath(settings));
+        ASSERT_TRUE(QDir(home.dir.path()).mkdir("tmp"));
+        ASSERT_TRUE(QDir(home.dir.path()).mkdir("other"));
+        home.makePrivate("other");
+        const auto touch = [](const QString& path) { writeBytes(QFile::encodeName(path), ""); };
+        // Before the launches: one killed as they go still reports its end here.
         QElapsedTimer clock;
-        clock.start();
-        QProcess& later = readOnly(home.env("config", c.runtime));
-        ASSERT_TRUE(later.waitForFinished(40000));
-        const qint64 took = clock.elapsed();
-        const QString said = QString::fromUtf8(later.readAllStandardError());
-        EXPECT_EQ(later.exitCode(), c.status) << said.toStdString();
-        if (c.said.isEmpty()) EXPECT_EQ(said, QString());
-        else {
-            EXPECT_TRUE(said.startsWith(c.said)) << said.toStdString();
-            EXPECT_EQ(said.count('\n'), 1) << said.toStdString();
+        std::vector<qint64> took;
+        Launches launches;
+        // What a launch runs under: a read-only bind, the namespace holding a small tmpfs, another user.
+        QStringList firstPrefix, laterPrefix;
+        uid_t uid = getuid();
+        QString fs;  // the settings folder as this process sees the tmpfs mounted on it
+        if (c.state == State::readOnly || c.state == State::readOnlyThenWritable) {
+            if (c.state == State::readOnly) touch(settings + "/kestrelboard.lock");  // a run left it
+            firstPrefix = {"unshare", "-m", "sh", "-c", readOnlyBind, settings};
+            if (c.state == State::readOnly) laterPrefix = firstPrefix;
+        } else if (c.state == State::noInodesThenFreed || c.state == State::fullDisk) {
+            QProcess& holder = *launches.all.emplace_back(std::make_unique<QProcess>());
+            const QString options = c.state == State::fullDisk ? "size=256k" : "size=1m,nr_inodes=16";
+            holder.start("unshare", {"-m", "sh", "-c", R"(mount -t tmpfs -o "$1" tmpfs "$0" && echo up && exec sleep 100000)", settings, options});
+            ASSERT_TRUE(QTest::qWaitFor([&] { return holder.canReadLine() || holder.state() == QProcess::NotRunning; }, 10000));
+            ASSERT_EQ(holder.readLine(), "up\n") << holder.readAllStandardError().toStdString();
+            firstPrefix = laterPrefix = {"nsenter", "--target", QString::number(holder.processId()), "--mount"};
+            fs = QStringLiteral("/proc/%1/root").arg(holder.processId()) + settings;
+            if (c.state == State::fullDisk) {
+                touch(fs + "/kestrelboard.lock");
+                QFile fill(fs + "/fill");
+                ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
+                const QByteArray page(4096, 'x');
+                int pages = 0;
+                while (pages < 1024 && fill.write(page) == page.size() && fill.flush()) ++pages;
+                ASSERT_LT(pages, 1024);
+            } else {
+                int files = 0;
+                while (files < 1024 && QFile(fs + "/fill-" + QString::number(files)).open(QIODevice::WriteOnly)) ++files;
+                ASSERT_LT(files, 1024);
+            }
+        } else {
+            // A user who can't write the folder where a run left the lock file. Root writes anyway.
+            uid = 65534;
+            touch(settings + "/kestrelboard.lock");
+            for (const auto& e : std::filesystem::recursive_directory_iterator(home.dir.path().toStdString()))
+                ASSERT_EQ(::lchown(e.path().c_str(), uid, uid), 0);
+            ASSERT_EQ(::chown(QFile::encodeName(home.dir.path()), uid, uid), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(settings), 0500), 0);
+            firstPrefix = laterPrefix = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
         }
-        // Far from the 30 s a launch waits for an owner that is busy.
-        EXPECT_LT(took, 15000);
-        RecordProperty(std::string(c.name) + " ms", int(took));
+        const QString fallback = home.path("tmp/kestrelboard-") + QString::number(uid);
+        const auto env = [&](const QString& runtime) {
+            QProcessEnvironment e = runtime.isNull() ? home.env("config") : home.env("config", runtime);
+            if (runtime.isNull()) e.remove("XDG_RUNTIME_DIR");
+            e.insert("TMPDIR", home.path("tmp"));
+            e.insert("HOME", home.dir.path());
+            return e;
+        };
+        const auto start = [&](const QProcessEnvironment& e, const QStringList& prefix, bool quiet) -> QProcess& {
+            QProcess& p = *launches.all.emplace_back(std::make_unique<QProcess>());
+            p.setProcessEnvironment(e);
+            if (quiet) p.setStandardErrorFile(QProcess::nullDevice());
+            if (prefix.isEmpty()) p.start(appBinary(), {});
+            else p.start(prefix.front(), prefix.mid(1) + QStringList{appBinary()});
+            return p;
+        };
+
+        QProcess& first = start(env("runtime"), firstPrefix, true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return socketsIn(home.path("runtime")).size() == 1 || first.state() == QProcess::NotRunning; }, 20000));
+        ASSERT_EQ(first.state(), QProcess::Running);
+        EXPECT_FALSE(QFile::exists((fs.isEmpty() ? settings : fs) + "/kestrelboard.address"));
+        if (c.state == State::noInodesThenFreed) {
+            for (const QString& name : QDir(fs).entryList({"fill-*"}, QDir::Files)) ASSERT_TRUE(QFile::remove(fs + '/' + name));
+        }
+
+        struct Later {
+            const char* name;
+            QString runtime;  // null: XDG_RUNTIME_DIR unset
+            bool reaches;     // shares the first's runtime folder
+        } later[] = {{"the same runtime folder", "runtime", true},
+                     {"the same runtime folder at once", "runtime", true},
+                     {"another runtime folder", "other", false},
+                     {"no XDG_RUNTIME_DIR", QString(), false}};
+        clock.start();
+        std::vector<QProcess*> started;
+        took.assign(std::size(later), -1);
+        for (size_t i = 0; i < std::size(later); ++i) {
+            QProcess& p = start(env(later[i].runtime), laterPrefix, false);
+            QObject::connect(&p, &QProcess::finished, [&took, &clock, i] { took[i] = clock.elapsed(); });
+            started.push_back(&p);
+        }
+        // Well past the 30 s a launch waits for a busy owner, so such a wait shows as one.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return std::ranges::all_of(took, [](qint64 t) { return t >= 0; }); }, 40000));
+        for (size_t i = 0; i < std::size(later); ++i) {
+            SCOPED_TRACE(later[i].name);
+            QProcess& p = *started[i];
+            const QString said = QString::fromUtf8(p.readAllStandardError());
+            if (p.state() != QProcess::NotRunning) {
+                ADD_FAILURE() << "a second copy\n" << said.toStdString();
+                continue;
+            }
+            RecordProperty(std::string(c.name) + ", " + later[i].name + " ms", int(took[i]));
+            if (later[i].reaches) {
+                EXPECT_EQ(p.exitCode(), 0) << said.toStdString();
+                EXPECT_EQ(said, QString());
+                EXPECT_LT(took[i], 10000);
+                continue;
+            }
+            EXPECT_EQ(p.exitCode(), 1) << said.toStdString();
+            const QString line = "kestrelboard: Kestrelboard is running but can't be reached: " + c.reason.arg(settings);
+            QStringList lines = said.split('\n');
+            EXPECT_EQ(lines.takeLast(), QString()) << said.toStdString();
+            EXPECT_TRUE(!lines.isEmpty() && lines.back().startsWith(line)) << said.toStdString();
+            // Without XDG_RUNTIME_DIR the launch also says which folder it used, as always.
+            EXPECT_EQ(lines.size(), later[i].runtime.isNull() ? 2 : 1) << said.toStdString();
+            // The owner's start-up allowance and a launch's own start, far from the 30 s.
+            EXPECT_LT(took[i], 15000);
+        }
+        EXPECT_EQ(first.state(), QProcess::Running);
+        EXPECT_EQ(socketsIn(home.path("runtime")).size(), 1);
+        EXPECT_EQ(socketsIn(home.path("other")) + socketsIn(fallback), QStringList());
     }
-    EXPECT_EQ(first.state(), QProcess::Running);
-    EXPECT_EQ(socketsIn(home.path("runtime")).size() + socketsIn(home.path("other")).size(), 1);
 }
