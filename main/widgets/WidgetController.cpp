@@ -54,6 +54,13 @@ WidgetController::WidgetController(const WidgetConfig& config, QObject* parent, 
     panel_->onContextMenu = [weak](QPoint p) { if (weak) weak->openContextMenu(p); };
     panel_->onOccluded = [weak](bool on) { if (weak) weak->setUnexposed(on); };
     panel_->toolTipAt = [weak](QPointF p) { return weak ? weak->toolTipAt(p) : QString(); };
+    // At a screen's top edge the toolbar moves into the body: what the window takes and shows follows.
+    panel_->onPlaced = [weak, bar = QRectF()]() mutable {
+        if (!weak || toolbarRect(*weak) == bar) return;
+        bar = toolbarRect(*weak);
+        weak->updateInputRegion();
+        weak->redraw();
+    };
 
     hideTask_.setSingleShot(true);
     hideTask_.setInterval(hoverEndMilliseconds);
@@ -499,7 +506,7 @@ void WidgetController::updateToolbar() {
 QRegion WidgetController::hoverRegion() const {
     const QSizeF size = config_.size();
     QRegion region(WidgetGeometry::bodyRectInPanel(size).toAlignedRect());
-    if (AppSettings::shared().editing()) region += WidgetGeometry::toolbarRectInPanel(size).toAlignedRect();
+    if (AppSettings::shared().editing()) region += toolbarRect(*this).toAlignedRect();
     return region;
 }
 

@@ -4,7 +4,8 @@
 // a lost widget back onto a screen, display memory, and the limits of X11 window positions.
 //
 // Panel layout: the body sits `margin` from the panel's left, right and bottom edges; the toolbar
-// strip (`toolbarHeight`) lies directly above the body and ends at the panel's top edge; the
+// strip (`toolbarHeight`) lies directly above the body and ends at the panel's top edge (where the
+// screen has no room above the body it is drawn inside it, WidgetPlacement::toolbarFrame); the
 // panel's content is at least `toolbarWidth` wide.
 #include "main/widgets/WidgetPlacement.h"
 

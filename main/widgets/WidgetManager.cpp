@@ -78,7 +78,7 @@ WidgetController* WidgetManager::add(WidgetKind kind, std::optional<Skin> skin, 
     if (!screen) return nullptr;
     WidgetConfig config(kind, skin.value_or(AppSettings::shared().defaultSkin()), WidgetScale::medium, QPointF());
     if (point) {
-        config.origin = WidgetPlacement::centredOn(*point, config.size());
+        config.origin = WidgetPlacement::droppedAt(*point, config.size(), m.screens);
     } else {
         std::vector<QRectF> existing;
         for (const auto& c : controllers_) existing.push_back(c->widgetFrame());

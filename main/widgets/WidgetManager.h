@@ -67,8 +67,9 @@ public:
     // that does not decode). The next save keeps aside the records that did not decode as they
     // were stored, or the whole value when it is no list.
     bool storedListUnreadable() const { return unreadable_; }
-    // A new widget of `kind` in `skin` (the default skin when absent), centred on `point` (global,
-    // y up) or on the first free spot of the main screen. nullptr when no screen is attached.
+    // A new widget of `kind` in `skin` (the default skin when absent), dropped at `point` (global,
+    // y up: centred on it, wholly on the screen holding it) or on the first free spot of the main
+    // screen. nullptr when no screen is attached.
     WidgetController* add(WidgetKind kind, std::optional<Skin> skin = std::nullopt,
                           std::optional<QPointF> point = std::nullopt);
     void remove(WidgetController* controller);

@@ -140,6 +140,7 @@ void WidgetPanel::setFrameRect(const QRectF& frame) {
     applyPlace();
     host_->setGeometry(0, 0, r.width(), r.height());
     checkOnServer_.start();
+    if (onPlaced) onPlaced();
 }
 
 void WidgetPanel::watchWindow() {
@@ -262,6 +263,7 @@ bool WidgetPanel::handleMouse(QEvent* event) {
         placed_.moveTopLeft(QPoint(saturatingRound<int>(target.x()), saturatingRound<int>(target.y())));
         restores_ = 0;
         move(placed_.topLeft());
+        if (onPlaced) onPlaced();
         return true;
     }
     case QEvent::MouseButtonRelease:

@@ -47,6 +47,8 @@ public:
     std::function<bool()> isLocked = [] { return false; };
     // Called when a drag that moved the panel ends.
     std::function<void()> onDragEnded;
+    // Called after the panel placed its window: set in place or size, or moved by a drag.
+    std::function<void()> onPlaced;
     // Called when a move of the window that the panel did not make has settled (no pointer button
     // held any more, so a window manager's own drag is over). The window stays where it was put.
     std::function<void()> onMovedByOthers;

@@ -1,5 +1,6 @@
 #include "main/widgets/WidgetPlacement.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kb::WidgetPlacement {
@@ -82,6 +83,25 @@ QPointF freeSpot(const Screen& screen, const QSizeF& size, const std::vector<QRe
 
 QPointF centredOn(const QPointF& point, const QSizeF& size) {
     return {point.x() - size.width() / 2, point.y() - size.height() / 2};
+}
+
+QPointF droppedAt(const QPointF& point, const QSizeF& size, const Screens& screens) {
+    const QPointF centred = centredOn(point, size);
+    const Screen* s = screens.containing(point);
+    if (!s) return centred;
+    const QRectF& v = s->visibleFrame;
+    // The far edge first, then the near one: a widget larger than the frame keeps its left and top.
+    const double x = std::max(v.x(), std::min(centred.x(), v.x() + v.width() - size.width()));
+    const double y = std::min(maxY(v) - size.height(), std::max(centred.y(), minY(v)));
+    return {x, y};
+}
+
+QRectF toolbarFrame(const QRectF& body, const QSizeF& strip, const Screens& screens) {
+    const QRectF above(body.x(), maxY(body), strip.width(), strip.height());
+    const Screen* s = screens.screenOf(body);
+    if (!s || maxY(above) <= maxY(s->visibleFrame)) return above;
+    const double top = std::max(std::min(maxY(body), maxY(s->visibleFrame)), minY(body) + strip.height());
+    return {body.x(), top - strip.height(), strip.width(), strip.height()};
 }
 
 QPointF presetOrigin(const QRectF& visibleFrame, const QRectF& yDownFrame) {

@@ -52,6 +52,17 @@ QPointF freeSpot(const Screen& screen, const QSizeF& size, const std::vector<QRe
 
 // The origin of a widget centred on `point`.
 QPointF centredOn(const QPointF& point, const QSizeF& size);
+// The origin of a widget of `size` dropped at `point`: centred on it, then moved the least that
+// puts it inside the visible frame of the screen holding the point (along an axis where it is
+// larger than that frame: to the frame's left or top edge). Centred on the point when no screen
+// holds it.
+QPointF droppedAt(const QPointF& point, const QSizeF& size, const Screens& screens);
+
+// Where the edit toolbar strip of `strip` size goes for a widget body at `body`, its left edge on
+// the body's: directly above the body, unless that reaches past the top of the visible frame of the
+// body's screen (Screens::screenOf); then inside the body along its top edge, or lower as far as
+// that frame's top edge needs, never past the body's bottom edge. Above on no screen.
+QRectF toolbarFrame(const QRectF& body, const QSizeF& strip, const Screens& screens);
 
 // The origin of a preset frame laid out y-down from the visible frame's top-left corner.
 QPointF presetOrigin(const QRectF& visibleFrame, const QRectF& yDownFrame);

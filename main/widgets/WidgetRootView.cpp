@@ -6,6 +6,7 @@
 #include "main/core/WidgetActions.h"
 #include "main/skins/SkinChrome.h"
 #include "main/services/NowPlayingService.h"
+#include "main/widgets/ScreenModel.h"
 #include "main/widgets/WidgetBody.h"
 #include "main/widgets/WidgetController.h"
 #include "main/widgets/WidgetManager.h"
@@ -71,6 +72,18 @@ std::optional<DesktopBackdrop> windowBackdrop(const WidgetController& c) {
     // Qt's global coordinates run down from the top-left, as the picture does.
     const QPointF origin = QPointF(panel->geometry().topLeft() - desktop.geometry.topLeft());
     return DesktopBackdrop::desktop(*path, QSizeF(desktop.geometry.size()), desktop.scale, origin);
+}
+
+QRectF toolbarRect(const WidgetController& c) {
+    const QSizeF size = c.config().size();
+    const QRectF inPanel = WidgetGeometry::toolbarRectInPanel(size);
+    const WidgetPanel* panel = c.panel();
+    if (!panel) return inPanel;
+    const QRectF p = panel->frameRect();
+    const QRectF body = WidgetGeometry::widgetFrame(p, size);
+    const QRectF f = WidgetPlacement::toolbarFrame(body, inPanel.size(), ScreenModel::current().screens);
+    // y up to the panel's y down.
+    return {inPanel.x(), (p.y() + p.height()) - (f.y() + f.height()), inPanel.width(), inPanel.height()};
 }
 
 View toolbarButton(const QString& symbolName, double size, bool prominent, bool active, std::function<void()> action) {
@@ -148,16 +161,20 @@ View widgetRootView(WidgetController& c) {
     const bool motion = settings.animations() && !c.occluded();
     const double opacity = c.toolbarOpacity();
     QPointer<WidgetController> weak(&c);
-    return vstack(HAlign::leading, 0, {
-                      widgetToolbar(c, c.toolbarShown()).opacity(opacity),
-                      widgetBody(config, settings.editing(), env, motion, &c.faceState(), windowBackdrop(c))
-                          .contentShape(Shape::rect())
-                          .onTap([weak] { if (weak) widgetTapped(*weak); }),
-                      spacer(0),
-                  })
-        .frame(std::max(size.width(), WidgetController::toolbarWidth), size.height() + WidgetController::toolbarHeight,
-               Alignment::topLeading)
-        .padding(Edge::leading | Edge::trailing | Edge::bottom, WidgetController::margin);
+    const View toolbar = widgetToolbar(c, c.toolbarShown()).opacity(opacity);
+    // Lowered into the body where the screen has no room above it: then drawn over the body.
+    const double lowered = toolbarRect(c).y();
+    View panel = vstack(HAlign::leading, 0, {
+                            lowered > 0 ? spacer(0).frame(std::nullopt, WidgetController::toolbarHeight) : toolbar,
+                            widgetBody(config, settings.editing(), env, motion, &c.faceState(), windowBackdrop(c))
+                                .contentShape(Shape::rect())
+                                .onTap([weak] { if (weak) widgetTapped(*weak); }),
+                            spacer(0),
+                        })
+                     .frame(std::max(size.width(), WidgetController::toolbarWidth),
+                            size.height() + WidgetController::toolbarHeight, Alignment::topLeading);
+    if (lowered > 0) panel = zstack(Alignment::topLeading, {panel, toolbar.offset(0, lowered)});
+    return panel.padding(Edge::leading | Edge::trailing | Edge::bottom, WidgetController::margin);
 }
 
 QString menuText(const QString& text) {

@@ -5,6 +5,7 @@
 #include "main/faces/DesktopBackdrop.h"
 #include "platform/view/View.h"
 
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -15,8 +16,8 @@ namespace kb {
 
 class WidgetController;
 
-// The whole panel content: the toolbar strip at the top, the body `margin` from the panel's left,
-// right and bottom edges.
+// The whole panel content: the toolbar strip at the top (or over the body's top edge, see
+// `toolbarRect`), the body `margin` from the panel's left, right and bottom edges.
 view::View widgetRootView(WidgetController& controller);
 
 // What lies beneath the widget's window for a panel that frosts it: the desktop picture of the
@@ -27,6 +28,12 @@ view::View widgetRootView(WidgetController& controller);
 // move reads no file.
 std::optional<DesktopBackdrop> windowBackdrop(const WidgetController& controller);
 inline constexpr int pathRefreshSeconds = 10;
+
+// Where the toolbar strip lies in the widget's panel now, panel-local (y down from the panel's
+// top-left corner): above the body, or inside it where its screen's visible frame has no room
+// above (WidgetPlacement::toolbarFrame). The view draws it there and the window takes the pointer
+// there while editing.
+QRectF toolbarRect(const WidgetController& controller);
 
 // The toolbar strip; its controls take clicks only when `interactive`.
 view::View widgetToolbar(WidgetController& controller, bool interactive);

@@ -7,6 +7,7 @@
 #include "main/themes/ThemeStore.h"
 #include "main/wallpapers/DesktopPictures.h"
 #include "main/widgets/WidgetManager.h"
+#include "main/widgets/WidgetPanel.h"
 #include "platform/desktop/AsyncDesktopPicture.h"
 #include "platform/desktop/DesktopPicture.h"
 #include "tests/support/FakeDesktopPicture.h"
@@ -91,7 +92,11 @@ TEST_F(ThemesTest, SnapshotAndApplyRoundTripThroughTheManager) {
     WidgetManager manager;
     manager.add(WidgetKind::cpu, Skin::field, QPointF(200, 600));
     manager.add(WidgetKind::clock, Skin::fieldDark, QPointF(500, 200));
-    manager.add(WidgetKind::weather, Skin::field, QPointF(780, 20));  // partly off the right edge
+    // Dragged partly off the right edge (a drop lands wholly on the screen).
+    WidgetController* off = manager.add(WidgetKind::weather, Skin::field, QPointF(600, 200));
+    ASSERT_TRUE(off);
+    off->panel()->setFrameRect(off->panel()->frameRect().translated(800 - off->widgetFrame().right() + 100, 0));
+    off->dragEnded();
     const auto before = configs(manager);
 
     ThemeStore store(&defaults.store());

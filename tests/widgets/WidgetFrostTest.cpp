@@ -9,12 +9,14 @@
 #include "main/widgets/WidgetRootView.h"
 #include "platform/desktop/DesktopPicture.h"
 #include "platform/view/Layout.h"
+#include "platform/view/Squircle.h"
 #include "tests/support/KeptPictures.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -143,4 +145,99 @@ TEST(WidgetFrost, LiveWindowFrostsItsScreensPictureAndFollowsMoves) {
     c->setSkin(Skin::slate);
     EXPECT_FALSE(windowBackdrop(*c));
     DesktopPicture::setShared(nullptr);
+}
+
+namespace {
+// Diagonal bands of yellow and blue, `band` pixels wide: a blur of any part of it differs from it.
+QString bandedPicture(const QTemporaryDir& dir, QSize size, int band) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixelColor(x, y, ((x + y) / band) % 2 ? QColor(245, 205, 40) : QColor(30, 60, 225));
+    const QString path = dir.filePath(QStringLiteral("bands.png"));
+    image.save(path);
+    return path;
+}
+QString flatPicture(const QTemporaryDir& dir, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QString path = dir.filePath(QStringLiteral("white.png"));
+    image.save(path);
+    return path;
+}
+// The card drawn over the desktop picture beneath it, as the screen shows the window.
+QImage onDesktop(const QImage& card, const DesktopBackdrop& backdrop, QSizeF size) {
+    QImage out(card.size(), QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(card.devicePixelRatio());
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const double r = backdrop.picture.devicePixelRatio();
+    p.drawImage(QRectF(QPointF(0, 0), size), backdrop.picture, QRectF(backdrop.origin * r, size * r));
+    p.drawImage(QPointF(0, 0), card);
+    return out;
+}
+}  // namespace
+
+// Over a picture with strong edges, nothing of a glass card shows outside its rounded shape but
+// its shadow: each pixel there is the picture, darkened by the shadow as much as it darkens a
+// white picture at that pixel.
+TEST(WidgetFrost, GlassCardShowsNothingOutsideItsRoundedShapeButItsShadow) {
+    QTemporaryDir dir;
+    const QString bands = bandedPicture(dir, QSize(1600, 800), 14);
+    const QString white = flatPicture(dir, QSize(1600, 800));
+    struct Case {
+        WidgetKind kind;
+        WidgetScale scale;
+        QPointF at;     // the body's place on the 800 × 400 point screen
+        double pixels;  // device pixels per point of the window
+    } cases[] = {
+        {WidgetKind::cpu, WidgetScale::medium, {120, 90}, 2},
+        {WidgetKind::memory, WidgetScale::large, {37, 21}, 1},
+        {WidgetKind::clock, WidgetScale::small, {401, 133}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(title(c.kind).toUtf8()) + " at " + std::to_string(c.pixels));
+        const WidgetConfig config = WidgetConfig(c.kind, Skin::glass, c.scale, {}).normalized();
+        const QSizeF body = config.size();
+        const auto striped = DesktopBackdrop::desktop(bands, QSizeF(800, 400), 2, c.at);
+        const auto plain = DesktopBackdrop::desktop(white, QSizeF(800, 400), 2, c.at);
+        ASSERT_TRUE(striped && plain);
+        const QImage shown = onDesktop(
+            view::renderImage(widgetBody(config, false, {}, true, nullptr, striped), body, c.pixels), *striped, body);
+        // Where the shadow reaches and how dark it is there: the card over a white picture.
+        const QImage shadow = onDesktop(
+            view::renderImage(widgetBody(config, false, {}, true, nullptr, plain), body, c.pixels), *plain, body);
+        QImage nothing(shown.size(), QImage::Format_ARGB32_Premultiplied);
+        nothing.fill(Qt::transparent);
+        nothing.setDevicePixelRatio(c.pixels);
+        const QImage wallpaper = onDesktop(nothing, *striped, body);
+        keep(shown, QStringLiteral("glass-corners-%1.png").arg(int(c.kind)));
+
+        // The pane: the tile less its margin, with continuous corners, both scaled with the widget.
+        const double k = config.effectiveScale();
+        const QRectF pane = QRectF(QPointF(0, 0), body).adjusted(3 * k, 3 * k, -3 * k, -3 * k);
+        const QPainterPath shape = view::squirclePath(pane, 22 * k);
+        const double reach = 3 * k + (1 + view::squircleSmoothing) * 22 * k;  // a corner's square
+        const double px = 1 / c.pixels;
+        int outside = 0, wrong = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRectF pixel(x * px, y * px, px, px);
+                const bool inCorner = (pixel.center().x() < reach || pixel.center().x() > body.width() - reach) &&
+                                      (pixel.center().y() < reach || pixel.center().y() > body.height() - reach);
+                // Clear of the shape's edge by a pixel: its smoothing is the shape's.
+                if (!inCorner || shape.intersects(pixel.adjusted(-px, -px, px, px))) continue;
+                ++outside;
+                const double light = shadow.pixelColor(x, y).redF();
+                const QColor w = wallpaper.pixelColor(x, y), s = shown.pixelColor(x, y);
+                const auto off = [&](int shownLevel, int wallLevel) { return std::abs(shownLevel - wallLevel * light) > 3; };
+                if (off(s.red(), w.red()) || off(s.green(), w.green()) || off(s.blue(), w.blue())) {
+                    if (wrong++ < 3)
+                        ADD_FAILURE() << "at " << x << "," << y << ": " << s.name().toStdString() << " over "
+                                      << w.name().toStdString() << ", shadow keeps " << light;
+                }
+            }
+        EXPECT_GT(outside, 4 * 20) << "the corners hold pixels outside the shape";
+        EXPECT_EQ(wrong, 0) << "of " << outside << " pixels outside the shape";
+    }
 }

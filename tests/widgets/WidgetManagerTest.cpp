@@ -8,8 +8,10 @@
 #include "main/widgets/WidgetPanel.h"
 #include "main/widgets/WidgetRootView.h"
 #include "platform/DisplayID.h"
+#include "platform/ScreenCoordinates.h"
 #include "platform/view/Layout.h"
 #include "platform/x11/WindowLevels.h"
+#include "tests/support/KeptPictures.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
@@ -558,4 +560,91 @@ TEST_F(ManagerTest, SettingsCommandToggles) {
     EXPECT_TRUE(!last || !last->isVisible());
     c->showSettings();
     EXPECT_EQ(made, 2);
+}
+
+// A widget dropped from the gallery near an edge or a corner lands whole on the screen, moved the
+// least from where it would be centred on the point; dropped in the middle it is centred there.
+TEST_F(ManagerTest, ADroppedWidgetLandsWholeOnTheScreen) {
+    WidgetManager manager;
+    struct Case {
+        const char* where;
+        QPointF point;
+    } cases[] = {
+        {"middle", {400, 400}},   {"bottom edge", {400, 10}}, {"top edge", {400, 795}},
+        {"left edge", {5, 400}},  {"right edge", {798, 400}}, {"bottom-left corner", {0, 0}},
+        {"top-right corner", {799, 799}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.where);
+        WidgetController* c = manager.add(WidgetKind::memory, Skin::glass, k.point);
+        ASSERT_NE(c, nullptr);
+        const QRectF f = c->widgetFrame();
+        EXPECT_TRUE(visibleFrame().contains(f)) << f.x() << "," << f.y();
+        // Per axis: centred on the point, or against the frame's edge nearest it.
+        const QRectF v = visibleFrame();
+        const auto least = [](double centre, double point, double low, double high, double lowEdge, double highEdge) {
+            return centre == point || (point < (lowEdge + highEdge) / 2 ? low == lowEdge : high == highEdge);
+        };
+        EXPECT_TRUE(least(f.center().x(), k.point.x(), f.left(), f.right(), v.left(), v.right()));
+        EXPECT_TRUE(least(f.center().y(), k.point.y(), f.top(), f.bottom(), v.top(), v.bottom()));
+        EXPECT_EQ(c->config().origin, f.topLeft());  // its place, stored as it landed
+        manager.remove(c);
+    }
+}
+
+// The edit toolbar stays whole on the screen: inside the widget along its top edge where the
+// screen has no room above it ("To Desktop" puts the first widget 20 points from the top), above
+// it elsewhere, as the widget is dragged; its controls take their clicks where they are drawn.
+TEST_F(ManagerTest, TheEditToolbarStaysWholeOnTheScreen) {
+    WidgetManager manager;
+    WidgetController* c = manager.add(WidgetKind::cpu, Skin::glass);
+    ASSERT_NE(c, nullptr);
+    manager.setEditing(true);
+    c->panel()->hostingView()->onHover(true);
+    ASSERT_TRUE(c->toolbarShown());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->toolbarOpacity() == 1.0; }));
+    const QSizeF size = c->config().size();
+    const QRectF body = WidgetGeometry::bodyRectInPanel(size);
+    const QRectF screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* where;
+        std::optional<QPointF> origin;  // dragged to; none: where it was added
+        bool inside;
+    } cases[] = {
+        {"as added, top right", std::nullopt, true},
+        {"middle", QPointF(300, 300), false},
+        {"its top on the screen's", QPointF(300, 800 - size.height()), true},
+        {"room above, just", QPointF(300, 800 - 32 - size.height()), false},
+        {"a point short of room", QPointF(300, 800 - 31 - size.height()), true},
+        {"bottom-left corner", QPointF(0, 0), false},
+        {"top-left corner", QPointF(0, 800 - size.height()), true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.where);
+        if (k.origin) c->panel()->setFrameRect(WidgetGeometry::panelFrame(*k.origin, size));  // as a drag leaves it
+        const QPointF panelAt = ScreenCoordinates::toQt(c->panel()->frameRect()).topLeft();
+        const view::Layout l = view::layout(widgetRootView(*c), WidgetGeometry::panelSize(size));
+        test::keep(view::renderImage(widgetRootView(*c), WidgetGeometry::panelSize(size)),
+                   QStringLiteral("toolbar-%1.png").arg(int(&k - cases)));
+        const auto strip = l.frame("toolbar");
+        ASSERT_TRUE(strip);
+        EXPECT_EQ(*strip, toolbarRect(*c));
+        EXPECT_EQ(strip->top(), k.inside ? body.top() : 0);
+        for (const QString& id : toolbarControls(false)) {
+            const auto f = l.frame(id);
+            ASSERT_TRUE(f) << id.toStdString();
+            EXPECT_TRUE(screen.contains(f->translated(panelAt))) << id.toStdString();
+            if (k.inside) {
+                EXPECT_TRUE(body.contains(*f)) << id.toStdString();
+            } else {
+                EXPECT_LE(f->bottom(), body.top()) << id.toStdString();
+            }
+        }
+    }
+    // Inside the widget, the remove button is what a click there reaches.
+    const view::Layout l = view::layout(widgetRootView(*c), WidgetGeometry::panelSize(size));
+    const auto* remove = l.tapAt(l.frame("xmark")->center());
+    ASSERT_NE(remove, nullptr);
+    (*remove)();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return manager.controllers().empty(); }));
 }

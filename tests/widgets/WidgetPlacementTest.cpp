@@ -74,3 +74,95 @@ TEST(WidgetPlacement, PresetFramesKeepTheirDistanceFromTheTop) {
     EXPECT_EQ(wp::presetOrigin(visible, {30, 40, 170, 170}), QPointF(130, 50 + 875 - 210));
     EXPECT_EQ(wp::centredOn({5000, -300}, {170, 100}), QPointF(4915, -350));
 }
+
+// A widget dropped from the gallery lands whole on the visible frame of the screen holding the
+// drop point, centred on it where it fits, else moved the least; off every screen it stays centred.
+TEST(WidgetPlacement, ADropLandsWholeOnTheScreenUnderThePoint) {
+    // A: 1920 × 1080, its bar eating the top 25; B to its right, lower, with a bar of its own.
+    const wp::Screens screens{{screen("A", {0, 0, 1920, 1080}), screen("B", {1920, 180, 1440, 900})}, 0};
+    const QSizeF card(170, 170);
+    struct Case {
+        const char* where;
+        QPointF point;
+        QSizeF size;
+        QPointF origin;
+    } cases[] = {
+        {"middle", {960, 540}, card, {875, 455}},
+        {"bottom edge", {960, 70}, card, {875, 0}},
+        {"under the bar", {960, 1070}, card, {875, 885}},
+        {"left edge", {30, 540}, card, {0, 455}},
+        {"right edge", {1900, 540}, card, {1750, 455}},
+        {"bottom-left corner", {10, 10}, card, {0, 0}},
+        {"bottom-right corner", {1915, 5}, card, {1750, 0}},
+        {"top-left corner", {4, 1078}, card, {0, 885}},
+        {"top-right corner", {1915, 1075}, card, {1750, 885}},
+        {"B's bottom-left corner, A beside it", {1925, 185}, card, {1920, 180}},
+        {"B's top-right corner", {3355, 1075}, card, {3360 - 170, 1055 - 170}},
+        {"wider than A", {960, 540}, {2000, 170}, {0, 455}},
+        {"taller than A", {960, 540}, {170, 1200}, {875, 1055 - 1200}},
+        {"on no screen", {5000, -300}, card, {4915, -385}},
+        {"below B, beside A", {2500, 100}, card, {2415, 15}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const QPointF origin = wp::droppedAt(c.point, c.size, screens);
+        EXPECT_EQ(origin, c.origin);
+        if (const wp::Screen* s = screens.containing(c.point); s && c.size.width() <= s->visibleFrame.width() &&
+                                                              c.size.height() <= s->visibleFrame.height()) {
+            EXPECT_TRUE(s->visibleFrame.contains(QRectF(origin, c.size)));
+        }
+    }
+}
+
+// The edit toolbar stands directly above its widget, unless that reaches past the top of the
+// visible frame of the widget's screen: then it lies inside the widget along its top edge (or as
+// far down as that frame's top needs), whole on the frame.
+TEST(WidgetPlacement, TheToolbarGoesInsideTheWidgetWhereTheScreenHasNoRoomAboveIt) {
+    // A: 1920 × 1080 with a bar of 25 on top; B to its right, its bar 25 lower; C above A.
+    const wp::Screens screens{{screen("A", {0, 0, 1920, 1080}), screen("B", {1920, -180, 1440, 1080}),
+                               screen("C", {0, 1080, 1920, 1080}, 0)},
+                              0};
+    const QSizeF strip(196, 32), card(170, 170);
+    enum Place { above, inside };
+    struct Case {
+        const char* where;
+        QPointF origin;  // the body's, y up
+        Place place;
+        double top;  // the strip's top edge
+    } cases[] = {
+        {"middle", {900, 400}, above, 602},
+        {"bottom edge", {900, 0}, above, 202},
+        {"bottom-left corner", {0, 0}, above, 202},
+        {"bottom-right corner", {1750, 0}, above, 202},
+        {"left edge", {0, 400}, above, 602},
+        {"right edge, the strip past it", {1750, 400}, above, 602},
+        {"just room above", {900, 1055 - 32 - 170}, above, 1055},
+        {"top edge, as To Desktop puts it", {1730, 1055 - 20 - 170}, inside, 1035},
+        {"top-left corner", {0, 1055 - 170}, inside, 1055},
+        {"top-right corner", {1750, 1055 - 170}, inside, 1055},
+        {"its top under the bar", {900, 1070 - 170}, inside, 1055},
+        {"a pixel short of room", {900, 1055 - 31 - 170}, inside, 1055 - 31},
+        {"B's top edge, lower than A's", {2000, 875 - 10 - 170}, inside, 865},
+        {"as high on A, room there", {900, 875 - 10 - 170}, above, 897},
+        {"C's top edge", {900, 2160 - 170}, inside, 2160},
+        {"on no screen", {5000, 5000}, above, 5202},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const QRectF body(c.origin, card);
+        const QRectF f = wp::toolbarFrame(body, strip, screens);
+        EXPECT_EQ(f.size(), strip);
+        EXPECT_EQ(f.x(), body.x());
+        EXPECT_EQ(f.y() + f.height(), c.top);
+        if (c.place == above) {
+            EXPECT_EQ(f.y(), body.y() + body.height());
+        } else {
+            EXPECT_GE(f.y(), body.y());
+            EXPECT_LE(f.y() + f.height(), body.y() + body.height());
+        }
+        // Whole on the widget's screen wherever the widget is.
+        if (const wp::Screen* s = screens.screenOf(body); s && s->visibleFrame.contains(body)) {
+            EXPECT_LE(f.y() + f.height(), s->visibleFrame.y() + s->visibleFrame.height());
+        }
+    }
+}

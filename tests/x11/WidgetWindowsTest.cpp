@@ -5,6 +5,7 @@
 #include "main/widgets/WidgetController.h"
 #include "main/widgets/WidgetManager.h"
 #include "main/widgets/WidgetPanel.h"
+#include "main/widgets/WidgetRootView.h"
 #include "platform/ScreenCoordinates.h"
 #include "platform/x11/X11.h"
 #include "tests/support/TestSupport.h"
@@ -403,5 +404,41 @@ TEST_F(WidgetWindows, HoverAfterAClosedSubmenuFollowsThePointer) {
 
     xdotool(QStringList{"mousemove"} + at(c->panel()->mapToGlobal(body.center().toPoint())));
     EXPECT_TRUE(QTest::qWaitFor([&] { return c->toolbarShown() && c->toolbarOpacity() == 1.0; }, 3000));
+    manager.setEditing(false);
+}
+
+// In edit mode a widget at the screen's top edge, where "To Desktop" puts the first one, takes the
+// pointer on its toolbar inside its top edge (beside a body narrower than the strip too), not on
+// the strip above it that lies off the screen; dragged down, on the strip above it again.
+TEST_F(WidgetWindows, TheEditToolbarTakesThePointerWhereItIsDrawn) {
+    WidgetManager manager;
+    WidgetController* c = manager.add(WidgetKind::cpu, Skin::glass);
+    ASSERT_TRUE(shown(c));
+    manager.setEditing(true);
+    const QSizeF size = c->config().size();
+    const QRectF body = WidgetGeometry::bodyRectInPanel(size);
+    const QRectF above = WidgetGeometry::toolbarRectInPanel(size);
+    const auto pixels = [&](const QRectF& r) {
+        const double s = c->panel()->devicePixelRatioF();
+        return QRegion(QRectF(r.topLeft() * s, r.size() * s).toAlignedRect());
+    };
+    const auto input = [&] { return test::shapeOf(idOf(c->panel()), XCB_SHAPE_SK_INPUT); };
+    // The window takes the pointer on all of `strip` and nowhere on `elsewhere`.
+    const auto takes = [&](const QRectF& strip, const QRectF& elsewhere) {
+        return QTest::qWaitFor([&] {
+            const QRegion in = input();
+            return (pixels(strip) - in).isEmpty() && !in.intersects(pixels(elsewhere));
+        }, 3000);
+    };
+    const QRectF inside = toolbarRect(*c);
+    ASSERT_EQ(inside, above.translated(0, body.top())) << "added at the top edge";
+    ASSERT_GT(inside.right(), body.right());  // the strip reaches past a body this narrow
+    EXPECT_TRUE(takes(inside, above)) << "added at the top edge";
+
+    c->panel()->setFrameRect(WidgetGeometry::panelFrame(QPointF(300, 300), size));
+    c->dragEnded();
+    EXPECT_EQ(toolbarRect(*c), above) << "dragged down";
+    const QRectF besideBody(body.right(), inside.top(), inside.right() - body.right(), inside.height());
+    EXPECT_TRUE(takes(above, besideBody)) << "dragged down";
     manager.setEditing(false);
 }

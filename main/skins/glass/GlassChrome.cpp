@@ -46,12 +46,20 @@ View frostedCrop(const DesktopBackdrop& backdrop) {
         } else {
             crop = Effects::blurredCrop(picture, source, out, sigma);
             if (crop.isNull()) return;
-            // Cut to the pane's shape once, here, rather than clipping every frame.
+            // Cut to the pane's shape once, here, rather than clipping every frame. The shape goes
+            // on as a whole picture: a composition mode acts only where a fill draws, so filling
+            // the path itself would leave the crop's square corners standing.
+            QImage shape(crop.size(), QImage::Format_ARGB32_Premultiplied);
+            shape.fill(Qt::transparent);
+            {
+                QPainter fill(&shape);
+                fill.setRenderHint(QPainter::Antialiasing);
+                fill.scale(out.width() / size.width(), out.height() / size.height());
+                fill.fillPath(squirclePath(local, corner), Qt::black);
+            }
             QPainter mask(&crop);
-            mask.setRenderHint(QPainter::Antialiasing);
             mask.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            mask.scale(out.width() / size.width(), out.height() / size.height());
-            mask.fillPath(squirclePath(local, corner), Qt::black);
+            mask.drawImage(QPoint(0, 0), shape);
             mask.end();
             Effects::storeImage(key, crop);
         }
