@@ -264,9 +264,10 @@ WallpapersTab::WallpapersTab(QWidget* parent) : QWidget(parent) {
 
 void WallpapersTab::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // What is known may be old (the desktop changed by another program): shown now, asked anew.
+    // What is known may be old (the desktop changed by another program): shown now, asked anew. A
+    // picture of the window asks the desktop nothing.
     markCurrent();
-    WallpaperActions::shared().askCurrent();
+    if (!isSnapshot(this)) WallpaperActions::shared().askCurrent();
 }
 
 std::vector<WallpaperTile*> WallpapersTab::tiles() const {
