@@ -24,6 +24,7 @@
 
 #include <QtGlobal>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 
@@ -104,12 +105,21 @@ bool supportsAccent(Skin skin) { return definition(skin).acceptsAccent; }
 QColor originalAccent(Skin skin) { return definition(skin).originalAccent(skin); }
 
 QMarginsF ornamentReach(Skin skin) {
-    const SkinDefinition& d = definition(skin);
-    if (!d.ornament || !d.ornamentReach) return {};
-    const QMarginsF m = d.ornamentReach(skin);
-    // Up to whole points; a rounding error's hair over a whole point stays on it.
-    auto up = [](double v) { return std::isfinite(v) ? std::max(0.0, std::ceil(v - 1e-6)) : 0.0; };
-    return {up(m.left()), up(m.top()), up(m.right()), up(m.bottom())};
+    // Measured once per skin (some measure their lettering): every screen change asks for each widget.
+    static const std::array<QMarginsF, allSkins.size()> reaches = [] {
+        std::array<QMarginsF, allSkins.size()> out;
+        for (size_t i = 0; i < allSkins.size(); ++i) {
+            const SkinDefinition& d = definition(allSkins[i]);
+            if (!d.ornament || !d.ornamentReach) continue;
+            const QMarginsF m = d.ornamentReach(allSkins[i]);
+            // Up to whole points; a rounding error's hair over a whole point stays on it.
+            auto up = [](double v) { return std::isfinite(v) ? std::max(0.0, std::ceil(v - 1e-6)) : 0.0; };
+            out[i] = {up(m.left()), up(m.top()), up(m.right()), up(m.bottom())};
+        }
+        return out;
+    }();
+    const auto at = std::find(allSkins.begin(), allSkins.end(), skin);
+    return at == allSkins.end() ? QMarginsF() : reaches[size_t(at - allSkins.begin())];
 }
 
 std::vector<AccentChoice> accentChoices(Skin skin) {

@@ -1,14 +1,12 @@
 #include "main/wallpapers/Parallel.h"
 
+#include "platform/PoolWork.h"
+
 #include <QByteArray>
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
 
 namespace kb::WallpaperThreads {
 
@@ -24,27 +22,6 @@ int defaultCount() {
     return std::max(1, std::min(QThread::idealThreadCount(), 64));
 }
 
-// One forRows call: blocks of rows handed out in turn. Helpers that start after the caller has
-// finished find the call closed and return at once, so the caller never waits for a helper
-// that the pool has not started (the caller may itself be a pool thread).
-struct Job {
-    std::function<void(int, int)> work;
-    int rows = 0;
-    int block = 1;
-    std::atomic<int> nextRow{0};
-    std::mutex mutex;
-    std::condition_variable idle;
-    int running = 0;
-    bool closed = false;
-
-    void drain() {
-        for (;;) {
-            const int begin = nextRow.fetch_add(block);
-            if (begin >= rows) return;
-            work(begin, std::min(rows, begin + block));
-        }
-    }
-};
 }  // namespace
 
 int count() {
@@ -63,30 +40,10 @@ void forRows(int rows, const std::function<void(int, int)>& work, int rowsPerThr
         work(0, rows);
         return;
     }
-    auto job = std::make_shared<Job>();
-    job->work = work;
-    job->rows = rows;
-    // Small fixed blocks handed out in turn keep threads busy when rows differ in cost.
-    job->block = std::max(1, std::min(32, rows / (threads * 4)));
-    // The helpers run on Qt's global pool: Qt's raster engine hands large blends from any other
-    // thread to that pool and waits for them, which would serialise painters on threads of our own.
-    QThreadPool* pool = QThreadPool::globalInstance();
-    for (int t = 1; t < threads; ++t) {
-        pool->start([job] {
-            {
-                const std::lock_guard lock(job->mutex);
-                if (job->closed) return;
-                ++job->running;
-            }
-            job->drain();
-            const std::lock_guard lock(job->mutex);
-            if (--job->running == 0) job->idle.notify_all();
-        });
-    }
-    job->drain();
-    std::unique_lock lock(job->mutex);
-    job->closed = true;
-    job->idle.wait(lock, [&] { return job->running == 0; });
+    // Small fixed blocks handed out in turn keep threads busy when rows differ in cost. The helpers
+    // run on Qt's global pool: Qt's raster engine hands large blends from any other thread to that
+    // pool and waits for them, which would serialise painters on threads of our own.
+    PoolWork::spread(rows, std::max(1, std::min(32, rows / (threads * 4))), threads - 1, work);
 }
 
 }  // namespace kb::WallpaperThreads

@@ -324,10 +324,9 @@ WidgetGeometry::Stored WidgetController::stored(const WidgetPlacement::Screens& 
         return s;
     }
     // The screen its place was made on lies where that place is measured from.
-    const WidgetPlacement::Screen* from = standingIn_ ? screens.mainOrFirst() : nullptr;
-    if (!standingIn_ && config_.display)
-        for (const auto& screen : screens.list)
-            if (screen.id == *config_.display) from = &screen;
+    const WidgetPlacement::Screen* from = standingIn_       ? screens.mainOrFirst()
+                                          : config_.display ? screens.withId(*config_.display)
+                                                            : nullptr;
     s.frame = QRectF(standingIn_ ? standInPlace(screens) : config_.origin, config_.size());
     if (from && config_.displayArea && config_.displayOffset) s.area = config_.displayArea->translated(from->frame.topLeft());
     if (AppSettings::shared().showScene()) s.reach = ornamentReach(config_.skin);

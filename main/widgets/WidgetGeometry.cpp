@@ -124,8 +124,7 @@ int screenIndex(const Stored& w, const WidgetPlacement::Screens& screens) {
     const auto indexOf = [&](const WidgetPlacement::Screen* s) { return s ? int(s - screens.list.data()) : -1; };
     if (w.standingIn) return indexOf(screens.mainOrFirst());
     if (w.display)
-        for (size_t i = 0; i < screens.list.size(); ++i)
-            if (screens.list[i].id == *w.display) return int(i);
+        if (const auto* s = screens.withId(*w.display)) return indexOf(s);
     if (const auto* s = screens.screenOf(w.frame)) return indexOf(s);
     return indexOf(screens.mainOrFirst());
 }
@@ -262,8 +261,7 @@ std::optional<DisplayMemory> remember(const QRectF& f, const WidgetPlacement::Sc
 std::optional<QPointF> onDisplay(const std::optional<QString>& display, const std::optional<QPointF>& offset,
                                  const WidgetPlacement::Screens& screens) {
     if (!display || !offset) return std::nullopt;
-    for (const auto& s : screens.list)
-        if (s.id == *display) return s.frame.topLeft() + *offset;
+    if (const auto* s = screens.withId(*display)) return s->frame.topLeft() + *offset;
     return std::nullopt;
 }
 
@@ -271,7 +269,7 @@ DisplaySync syncDisplay(const std::optional<QString>& display, const std::option
                         Presence presence, const WidgetPlacement::Screens& screens, bool seenSinceStart) {
     using A = DisplaySync::Action;
     const bool attached =
-        !display || std::any_of(screens.list.begin(), screens.list.end(), [&](const auto& s) { return s.id == *display; });
+        !display || screens.withId(*display);
     if (attached) {
         if (presence == Presence::home) return {A::stay, std::nullopt};
         return {A::returnHome, onDisplay(display, offset, screens)};

@@ -115,6 +115,31 @@ std::optional<std::vector<double>> spaced(const std::vector<double>& wanted, con
     return out;
 }
 
+// Whether every body fits into `area` on its own.
+bool eachFits(const std::vector<Item>& items, const QRectF& area) {
+    return std::all_of(items.begin(), items.end(), [&](const Item& it) {
+        return it.size.width() <= area.width() + slack && it.size.height() <= area.height() + slack;
+    });
+}
+
+// The rows of the user's arrangement, from the top, each in reading order: a widget whose top lies
+// within half a body's height below the first of a row joins it.
+std::vector<std::vector<size_t>> arrangedRows(const std::vector<Item>& items) {
+    std::vector<std::vector<size_t>> rows;
+    for (size_t i : readingOrder(items)) {
+        if (!rows.empty()) {
+            const size_t first = rows.back().front();
+            const double reach = std::min(items[first].size.height(), items[i].size.height()) / 2;
+            if (top(items[i].layout) > top(items[first].layout) - reach) {
+                rows.back().push_back(i);
+                continue;
+            }
+        }
+        rows.push_back({i});
+    }
+    return rows;
+}
+
 struct Row {
     std::vector<size_t> items;
     bool merged = false;  // made of two rows: its widgets' tops are aligned
@@ -211,27 +236,11 @@ private:
     // Rows from the top of the user's arrangement: a widget whose top lies within half a body's
     // height below the first of a row joins it.
     bool group() {
-        std::vector<size_t> order(items_.size());
-        std::iota(order.begin(), order.end(), size_t(0));
-        for (size_t i : order)
-            if (items_[i].size.width() > area_.width() + slack || items_[i].size.height() > area_.height() + slack)
-                return false;
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            const double at = layoutTop(a), bt = layoutTop(b);
-            return at != bt ? at > bt : items_[a].layout.x() < items_[b].layout.x();
-        });
-        for (size_t i : order) {
-            if (!rows_.empty()) {
-                const size_t first = rows_.back().items.front();
-                const double reach = std::min(items_[first].size.height(), items_[i].size.height()) / 2;
-                if (layoutTop(i) > layoutTop(first) - reach) {
-                    rows_.back().items.push_back(i);
-                    continue;
-                }
-            }
-            rows_.push_back({{i}, false});
+        if (!eachFits(items_, area_)) return false;
+        for (std::vector<size_t>& row : arrangedRows(items_)) {
+            sortLeftToRight(row);
+            rows_.push_back({std::move(row), false});
         }
-        for (Row& r : rows_) sortLeftToRight(r.items);
         readingRows_ = rows_;
         return true;
     }
@@ -430,26 +439,12 @@ std::optional<std::vector<QPointF>> inOrder(const std::vector<Item>& items, cons
     const size_t n = items.size();
     if (n == 0) return std::vector<QPointF>{};
     if (!(area.width() > 0 && area.height() > 0)) return std::nullopt;
-    for (const Item& it : items)
-        if (it.size.width() > area.width() + slack || it.size.height() > area.height() + slack) return std::nullopt;
-    // Rows as the user has them: from the top, a widget whose top lies within half a body's height
-    // below the first of a row joins it. Each keeps its step below the row's top.
-    const std::vector<size_t> reading = readingOrder(items);
-    std::vector<std::vector<size_t>> rows;
+    if (!eachFits(items, area)) return std::nullopt;
+    // Each widget keeps its step below its row's top.
+    const std::vector<std::vector<size_t>> rows = arrangedRows(items);
     std::vector<size_t> rowOf(n);
-    for (size_t i : reading) {
-        if (!rows.empty()) {
-            const size_t first = rows.back().front();
-            const double reach = std::min(items[first].size.height(), items[i].size.height()) / 2;
-            if (top(items[i].layout) > top(items[first].layout) - reach) {
-                rows.back().push_back(i);
-                rowOf[i] = rows.size() - 1;
-                continue;
-            }
-        }
-        rows.push_back({i});
-        rowOf[i] = rows.size() - 1;
-    }
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t i : rows[r]) rowOf[i] = r;
     const size_t m = rows.size();
     std::vector<double> step(n), rowHeight(m, 0), rowWanted(m, 0);
     for (size_t r = 0; r < m; ++r) {

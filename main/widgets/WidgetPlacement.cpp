@@ -46,6 +46,12 @@ const Screen* Screens::containing(const QPointF& point) const {
     return nullptr;
 }
 
+const Screen* Screens::withId(const QString& id) const {
+    for (const Screen& s : list)
+        if (s.id == id) return &s;
+    return nullptr;
+}
+
 const Screen* targetScreen(const Screens& screens, const Screen* given) {
     return given ? given : screens.mainOrFirst();
 }

@@ -32,6 +32,8 @@ struct Screens {
     // it, else none.
     const Screen* screenOf(const QRectF& frame) const;
     const Screen* containing(const QPointF& point) const;
+    // The first screen whose display identity is `id`, else none.
+    const Screen* withId(const QString& id) const;
 };
 
 // The caller's screen, else the main screen, else the first; nullptr when there is none.

@@ -1,19 +1,17 @@
 #include "platform/view/PngWriter.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/PoolWork.h"
 
 #include <QThreadPool>
 #include <libdeflate.h>
 #include <zlib.h>
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <vector>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <spng.h>
 
 namespace kb::view {
@@ -59,41 +57,14 @@ void pixelRow(const QImage& image, int y, bool alpha, uint8_t* out) {
     }
 }
 
-// Calls work(0) ... work(count - 1) on the calling thread and on threads of Qt's global pool that
-// are idle at the call; strips are handed out in turn. The caller never waits for a helper the
-// pool has not started: the encoders run on that pool's threads too (wallpaper jobs, exports), and
-// a caller waiting for work queued behind itself would hold its thread for good once every thread
-// of the pool did the same. With no idle thread the caller encodes every strip itself.
+// Calls work(0) ... work(count - 1) on the calling thread and on threads of Qt's global pool: the
+// encoders run on that pool's threads too (wallpaper jobs, exports), so they must never wait for
+// work queued behind themselves (PoolWork).
 void forEachStrip(int count, const std::function<void(int)>& work) {
-    struct Shared {
-        std::atomic<int> next{0};
-        std::mutex mutex;
-        std::condition_variable idle;
-        int running = 0;
-        bool closed = false;
-    };
-    const auto shared = std::make_shared<Shared>();
-    const auto drain = [count, &work](Shared& s) {
-        for (int i = s.next.fetch_add(1); i < count; i = s.next.fetch_add(1)) work(i);
-    };
-    QThreadPool* pool = QThreadPool::globalInstance();
-    for (int helpers = std::min(count, pool->maxThreadCount()) - 1; helpers > 0; --helpers) {
-        const bool started = pool->tryStart([shared, drain] {
-            {
-                const std::lock_guard lock(shared->mutex);
-                if (shared->closed) return;
-                ++shared->running;
-            }
-            drain(*shared);
-            const std::lock_guard lock(shared->mutex);
-            if (--shared->running == 0) shared->idle.notify_all();
-        });
-        if (!started) break;
-    }
-    drain(*shared);
-    std::unique_lock lock(shared->mutex);
-    shared->closed = true;
-    shared->idle.wait(lock, [&] { return shared->running == 0; });
+    const int helpers = std::min(count, QThreadPool::globalInstance()->maxThreadCount()) - 1;
+    PoolWork::spread(count, 1, helpers, [&work](int begin, int end) {
+        for (int i = begin; i < end; ++i) work(i);
+    });
 }
 
 struct Strip {
