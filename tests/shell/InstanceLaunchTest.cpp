@@ -462,9 +462,14 @@ TEST(InstanceLaunch, EveryFolderStateKeepsOneCopyAndALaunchThatCannotReachItSays
             return p;
         };
 
-        QProcess& first = start(env("runtime"), firstPrefix, true);
+        QProcess& first = start(env("runtime"), firstPrefix, false);
         ASSERT_TRUE(QTest::qWaitFor([&] { return socketsIn(home.path("runtime")).size() == 1 || first.state() == QProcess::NotRunning; }, 20000));
         ASSERT_EQ(first.state(), QProcess::Running);
+        // It listens before it writes its address: the folder changes only once it has said it could
+        // not, or it might write it after all.
+        QByteArray said;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (said += first.readAllStandardError()).contains("can't write"); }, 20000))
+            << said.toStdString();
         EXPECT_FALSE(QFile::exists((fs.isEmpty() ? settings : fs) + "/kestrelboard.address"));
         if (c.state == State::noInodesThenFreed) {
             for (const QString& name : QDir(fs).entryList({"fill-*"}, QDir::Files)) ASSERT_TRUE(QFile::remove(fs + '/' + name));
