@@ -114,7 +114,7 @@ int SettingsActions::runAlert(const SettingsAlertRequest& alert) {
     for (int i = 0; i < alert.buttons.size(); ++i)
         buttons << box.addButton(alert.buttons[i], i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
     if (buttons.isEmpty()) box.addButton(QMessageBox::Ok);
-    else box.setDefaultButton(buttons.front());
+    else box.setDefaultButton(buttons.value(alert.defaultButton, buttons.front()));
     box.exec();
     return static_cast<int>(buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
 }

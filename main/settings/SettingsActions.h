@@ -31,6 +31,7 @@ struct SettingsAlertRequest {
     QString message;
     QString informative;
     QStringList buttons;
+    int defaultButton = 0;  // the one Return answers: never a destructive one
 };
 
 class SettingsActions : public QObject {

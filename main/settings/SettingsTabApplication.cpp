@@ -32,7 +32,8 @@ void SettingsTab::buildWidgets() {
 void SettingsTab::confirmRemoveAll() {
     const int chosen = actions_.runAlert({QStringLiteral("Remove all widgets?"),
                                          QStringLiteral("You can add them back from Themes or Widgets at any time."),
-                                         {QStringLiteral("Remove All"), QStringLiteral("Cancel")}});
+                                         {QStringLiteral("Remove All"), QStringLiteral("Cancel")},
+                                         1});
     if (chosen == 0) actions_.removeAllWidgets();
 }
 

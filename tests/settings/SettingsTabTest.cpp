@@ -12,8 +12,12 @@
 #include "tests/support/KeptPictures.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -37,6 +41,7 @@ public:
     std::optional<QString> loginError;
     QList<SettingsAlertRequest> alerts;
     int answer = 0;
+    bool realDialog = false;  // the alert shown as the user sees it, `answer` unused
 
     void applyLayer() override { calls << "applyLayer " + QString(s_.layer() == WidgetLayer::floating ? "floating" : "desktop"); }
     void refreshScene() override { calls << "refreshScene " + QString::number(s_.showScene()); }
@@ -76,7 +81,7 @@ public:
     }
     int runAlert(const SettingsAlertRequest& alert) override {
         alerts << alert;
-        return answer;
+        return realDialog ? SettingsActions::runAlert(alert) : answer;
     }
 
 private:
@@ -490,6 +495,28 @@ TEST(SettingsTab, RemoveAllAsksFirst) {
     one.actions.count = 1;
     one.make();
     EXPECT_EQ(one.row("On your desktop")->subtitle(), "1 widgets");  // no singular form
+}
+
+// Return in the real alert answers its default button, Cancel: a stray Return removes nothing.
+TEST(SettingsTab, ReturnInRemoveAllKeepsTheWidgets) {
+    Rig rig;
+    rig.actions.realDialog = true;
+    rig.make();
+    QString defaultButton;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        answer.stop();
+        if (box->defaultButton()) defaultButton = box->defaultButton()->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    answer.start(10);
+    rig.click(rig.control<Button>("Remove All"));
+    EXPECT_FALSE(answer.isActive()) << "the alert showed";
+    EXPECT_EQ(defaultButton, "Cancel");
+    EXPECT_EQ(rig.actions.calls, QStringList{});
+    EXPECT_EQ(rig.row("On your desktop")->subtitle(), "3 widgets");
 }
 
 TEST(SettingsTab, AccentRowFollowsTheDefaultSkin) {
