@@ -5,12 +5,19 @@
 #include "main/widgets/StatusMenu.h"
 #include "main/window/MainView.h"
 #include "platform/UserDefaults.h"
+#include "platform/x11/X11.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QJsonObject>
+#include <QLayout>
 #include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
 
 namespace kb {
 
@@ -24,10 +31,42 @@ MainWindow::MainWindow(MainWindowModel& model, QWidget* parent) : QWidget(parent
     setAutoFillBackground(true);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    auto* view = new MainView(model, this);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    // The view hangs in a plain widget, sized by hand: the scroll area takes that one's minimum as
+    // it is, never the height the view's wrapping texts would like for a width.
+    content_ = new QWidget(scroll);
+    content_->setMinimumSize(MainWindowController::minimumSize);
+    content_->installEventFilter(this);
+    view_ = new MainView(model, content_);
+    scroll->setWidget(content_);
     // The window itself takes focus first, so no control shows its keyboard ring until Tab.
     setFocusPolicy(Qt::ClickFocus);
-    box->addWidget(view);
+    box->addWidget(scroll);
+    // As in the desktop's other applications.
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this, this, &QWidget::close);
+}
+
+void MainWindow::place(const QRect& rect) {
+    const QSize least = MainWindowController::minimumSize.boundedTo(rect.size());
+    setMinimumSize(least);
+    // Smaller than the view's own minimum, it lays out down to what its layout needs, then scrolls.
+    const QSize content = least.expandedTo(view_->layout()->minimumSize());
+    view_->setMinimumSize(content);
+    content_->setMinimumSize(content);
+    setGeometry(rect);
+}
+
+std::optional<QMargins> MainWindow::frameExtents() const {
+    if (!windowHandle()) return std::nullopt;
+    const auto pixels = x11::frameExtents(static_cast<xcb_window_t>(windowHandle()->winId()));
+    if (!pixels) return std::nullopt;
+    // Whole logical pixels that cover the frame: a title bar of 21 pixels at a scale of 2 takes 11.
+    const double scale = devicePixelRatioF();
+    const auto up = [scale](int n) { return int(std::ceil(n / scale)); };
+    return QMargins(up(pixels->left()), up(pixels->top()), up(pixels->right()), up(pixels->bottom()));
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
@@ -43,6 +82,16 @@ void MainWindow::moveEvent(QMoveEvent* e) {
 void MainWindow::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     emit frameMoved();
+}
+
+bool MainWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    if (x11::frameExtentsChanged(eventType, message)) emit frameExtentsChanged();
+    return QWidget::nativeEvent(eventType, message, result);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == content_ && e->type() == QEvent::Resize) view_->setGeometry(content_->rect());
+    return QWidget::eventFilter(watched, e);
 }
 
 MainWindowController::MainWindowController(MainWindowModel& model, UserDefaults* defaults, QObject* parent)
@@ -86,6 +135,8 @@ void MainWindowController::show(std::optional<MainTab> tab) {
     window_->raise();
     window_->activateWindow();
     if (fresh) window_->setFocus(Qt::OtherFocusReason);
+    // While editing, over the dimmed backdrops, where the user sees it and Escape reaches it.
+    // DialogsAbove::keepOver(window_);
 }
 
 void MainWindowController::toggle() {
@@ -101,31 +152,75 @@ bool MainWindowController::isVisible() const {
     return window_ && window_->isVisible() && !(window_->windowState() & Qt::WindowMinimized);
 }
 
-QRect MainWindowController::placement(std::optional<QRect> stored, const QList<QRect>& screens) {
+QRect MainWindowController::placement(std::optional<QRect> stored, const QList<QRect>& screens, QMargins frame) {
+    // Each screen's room for the client area, the frame around it inside the screen.
+    QList<QRect> rooms;
+    for (const QRect& s : screens) {
+        QRect room = s.marginsRemoved(frame);
+        room.setSize(room.size().expandedTo(QSize(1, 1)));
+        rooms << room;
+    }
+    const auto fitted = [](QRect r, const QRect& room) {
+        r.setSize(r.size().boundedTo(room.size()));
+        r.moveLeft(std::clamp(r.left(), room.left(), room.right() - r.width() + 1));
+        r.moveTop(std::clamp(r.top(), room.top(), room.bottom() - r.height() + 1));
+        return r;
+    };
     if (stored && stored->isValid()) {
         QRect r = *stored;
         r.setSize(r.size().expandedTo(minimumSize));
-        for (const QRect& s : screens)
-            if (s.intersects(r)) return r;
+        // The screen it mostly lies on, frame and all; the first of equals.
+        const QRect outer = r.marginsAdded(frame);
+        qsizetype best = -1;
+        qint64 most = 0;
+        for (qsizetype i = 0; i < screens.size(); ++i) {
+            const QRect common = screens[i].intersected(outer);
+            const qint64 area = qint64(common.width()) * common.height();
+            if (area > most) {
+                most = area;
+                best = i;
+            }
+        }
+        if (best >= 0) return fitted(r, rooms[best]);
     }
     QRect r(QPoint(0, 0), firstSize);
-    if (!screens.isEmpty()) r.moveCenter(screens.front().center());
-    return r;
+    if (screens.isEmpty()) return r;
+    r.setSize(r.size().boundedTo(rooms.front().size()));
+    // Centred with its frame.
+    QRect outer = r.marginsAdded(frame);
+    outer.moveCenter(screens.front().center());
+    return fitted(outer.marginsRemoved(frame), rooms.front());
 }
 
 MainWindow* MainWindowController::makeWindow() {
     auto* window = new MainWindow(model_);
-    QList<QRect> screens;
-    if (QScreen* primary = QGuiApplication::primaryScreen()) screens << primary->availableGeometry();
-    for (QScreen* s : QGuiApplication::screens())
-        if (s != QGuiApplication::primaryScreen()) screens << s->availableGeometry();
-    const QRect frame = placement(storedFrame(), screens);
-    window->setGeometry(frame);
+    // Asked before the window maps, the window manager may say what its frame takes in time.
+    window->winId();
+    if (QWindow* handle = window->windowHandle()) x11::requestFrameExtents(static_cast<xcb_window_t>(handle->winId()));
+    place(window, storedFrame());
     connect(window, &MainWindow::closed, this, [this, window] { windowClosed(window); });
     connect(window, &MainWindow::frameMoved, this, [this, window] {
         if (window == window_ && window->isVisible()) saveTimer_.start();
     });
+    connect(window, &MainWindow::frameExtentsChanged, this, [this, window] { frameExtentsChanged(window); });
     return window;
+}
+
+void MainWindowController::place(MainWindow* window, std::optional<QRect> from) {
+    QList<QRect> screens;
+    if (QScreen* primary = QGuiApplication::primaryScreen()) screens << primary->availableGeometry();
+    for (QScreen* s : QGuiApplication::screens())
+        if (s != QGuiApplication::primaryScreen()) screens << s->availableGeometry();
+    const QRect r = placement(from, screens, frame_);
+    window->place(r);
+}
+
+void MainWindowController::frameExtentsChanged(MainWindow* window) {
+    const std::optional<QMargins> frame = window->frameExtents();
+    if (!frame || *frame == frame_) return;
+    frame_ = *frame;
+    // Moved only as far as the frame needs to lie on the screen: a shown window stays put if it can.
+    place(window, window->geometry());
 }
 
 void MainWindowController::windowClosed(MainWindow* window) {

@@ -3,9 +3,10 @@
 // closes it on a toggle, and drops the window with its whole view tree on the turn of the event
 // loop after it closed, so nothing of the browser lives or watches the services while the window
 // is closed. The window's frame is kept in the user defaults under "MainWindow.v3" and taken by
-// every new window. Main thread only.
+// every new window, fitted to a screen with the window manager's frame around it. Main thread only.
 #include "main/window/MainWindowModel.h"
 
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -17,19 +18,35 @@ namespace kb {
 
 class UserDefaults;
 
+class MainView;
+
+// On a screen smaller than the window's minimum the window takes the screen: its content lays out
+// as small as it can (the tabs and their lists scroll on their own), and below that it scrolls as
+// a whole, so every control stays within reach.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
     explicit MainWindow(MainWindowModel& model, QWidget* parent = nullptr);
+    // Gives the window `rect` (its client area), smaller than the minimum where that is smaller.
+    void place(const QRect& rect);
+    // The window manager's frame around the window in logical pixels, as far as it has said.
+    std::optional<QMargins> frameExtents() const;
 
 signals:
     void closed();
     void frameMoved();
+    void frameExtentsChanged();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    QWidget* content_;
+    MainView* view_;
 };
 
 class MainWindowController : public QObject {
@@ -57,12 +74,18 @@ public:
     // The window while it exists.
     MainWindow* window() const { return window_; }
 
-    // Where a new window goes: the stored frame when it still lies on one of `screens` (their
-    // available areas), else `firstSize` centred on the first screen. Sizes below the minimum grow.
-    static QRect placement(std::optional<QRect> stored, const QList<QRect>& screens);
+    // Where a new window goes (its client area) so that it lies, with the window manager's `frame`
+    // around it, within one of `screens` (their available areas, the primary first): the stored
+    // frame moved onto the screen it mostly lies on, else `firstSize` centred on the first screen.
+    // Sizes below the minimum grow, and every size shrinks to what the screen holds, below the
+    // minimum too where the screen is smaller.
+    static QRect placement(std::optional<QRect> stored, const QList<QRect>& screens, QMargins frame = {});
 
 private:
     MainWindow* makeWindow();
+    // Places `window` from `from` (a frame it had, or none) with the window manager's frame known now.
+    void place(MainWindow* window, std::optional<QRect> from);
+    void frameExtentsChanged(MainWindow* window);
     void windowClosed(MainWindow* window);
     void saveFrame();
     std::optional<QRect> storedFrame() const;
@@ -72,6 +95,9 @@ private:
     UserDefaults* defaults_;
     QPointer<MainWindow> window_;
     QTimer saveTimer_;
+    // The window manager's frame as it last said: a window placed before it was known is fitted
+    // again once it is.
+    QMargins frame_;
 };
 
 }  // namespace kb

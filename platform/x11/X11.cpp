@@ -1,6 +1,7 @@
 #include "platform/x11/X11.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -51,12 +52,13 @@ const Atoms& atoms() {
         {"_NET_RESTACK_WINDOW", &Atoms::netRestackWindow},
         {"_NET_CLIENT_LIST_STACKING", &Atoms::netClientListStacking},
         {"_NET_FRAME_EXTENTS", &Atoms::netFrameExtents},
+        {"_NET_REQUEST_FRAME_EXTENTS", &Atoms::netRequestFrameExtents},
         {"_NET_ACTIVE_WINDOW", &Atoms::netActiveWindow},
         {"_NET_WM_WINDOW_TYPE", &Atoms::netWmWindowType},
         {"_NET_WM_PID", &Atoms::netWmPid},
         {"EDID", &Atoms::edid},
     };
-    // Send every request first, then read the replies: one round trip instead of fourteen.
+    // Send every request first, then read the replies: one round trip instead of fifteen.
     xcb_intern_atom_cookie_t cookies[std::size(entries)];
     for (std::size_t i = 0; i < std::size(entries); ++i)
         cookies[i] = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(entries[i].name)), entries[i].name);
@@ -145,6 +147,23 @@ void resizeWindow(xcb_window_t window, QSize pixels) {
     const std::uint32_t size[] = {std::uint32_t(pixels.width()), std::uint32_t(pixels.height())};
     xcb_configure_window(c, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
     xcb_flush(c);
+}
+
+std::optional<QMargins> frameExtents(xcb_window_t window) {
+    const QVector<std::uint32_t> v = property32(window, atoms().netFrameExtents);  // left, right, top, bottom
+    if (v.size() < 4) return std::nullopt;
+    // A frame wider than any screen is damage, not a frame.
+    const auto side = [](std::uint32_t n) { return int(std::min<std::uint32_t>(n, 4096)); };
+    return QMargins(side(v[0]), side(v[2]), side(v[1]), side(v[3]));
+}
+
+void requestFrameExtents(xcb_window_t window) { sendRootMessage(window, atoms().netRequestFrameExtents, 0); }
+
+bool frameExtentsChanged(const QByteArray& eventType, const void* event) {
+    if (eventType != "xcb_generic_event_t" || !event || atoms().netFrameExtents == XCB_NONE) return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(event);
+    if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    return static_cast<const xcb_property_notify_event_t*>(event)->atom == atoms().netFrameExtents;
 }
 
 bool compositorRunning() {

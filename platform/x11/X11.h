@@ -6,12 +6,14 @@
 #include <xcb/xcb.h>
 
 #include <QByteArray>
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QVector>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace kb::x11 {
 
@@ -44,6 +46,7 @@ struct Atoms {
     xcb_atom_t netRestackWindow = XCB_NONE;
     xcb_atom_t netClientListStacking = XCB_NONE;
     xcb_atom_t netFrameExtents = XCB_NONE;
+    xcb_atom_t netRequestFrameExtents = XCB_NONE;
     xcb_atom_t netActiveWindow = XCB_NONE;
     xcb_atom_t netWmWindowType = XCB_NONE;
     xcb_atom_t netWmPid = XCB_NONE;
@@ -70,6 +73,16 @@ QRect windowRect(xcb_window_t window);
 // Asks for `window`'s size in pixels (through the window manager, which may refuse it); nothing
 // without X.
 void resizeWindow(xcb_window_t window, QSize pixels);
+
+// The window manager's frame around `window` (EWMH _NET_FRAME_EXTENTS), in root pixels; nullopt
+// until the window manager has set it.
+std::optional<QMargins> frameExtents(xcb_window_t window);
+// Asks the window manager to set _NET_FRAME_EXTENTS on `window` before it maps it (EWMH
+// _NET_REQUEST_FRAME_EXTENTS); it may answer after the window shows, or never.
+void requestFrameExtents(xcb_window_t window);
+// Whether `event`, what Qt's xcb platform hands a window's nativeEvent (`eventType`
+// "xcb_generic_event_t"), says that the window's _NET_FRAME_EXTENTS changed.
+bool frameExtentsChanged(const QByteArray& eventType, const void* event);
 
 // A 32-bit-format property of a window (ATOM, CARDINAL or WINDOW lists); empty when absent.
 QVector<std::uint32_t> property32(xcb_window_t window, xcb_atom_t property);

@@ -4,11 +4,14 @@
 #include "main/window/MainView.h"
 #include "main/window/MainWindowController.h"
 #include "main/window/ThemesTab.h"
+#include "main/settings/Controls.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QJsonObject>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -74,7 +77,8 @@ TEST(MainWindowController, FirstFrameAndMinimum) {
     Fixture f;
     f.controller.show();
     MainWindow* w = f.controller.window();
-    EXPECT_EQ(w->size(), QSize(1120, 820));
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();  // offscreen: smaller than it
+    EXPECT_EQ(w->size(), MainWindowController::firstSize.boundedTo(screen)) << "the first size, as much of it as the screen holds";
     EXPECT_EQ(w->minimumSize(), QSize(780, 560));
     w->resize(500, 400);
     EXPECT_EQ(w->size(), QSize(780, 560));
@@ -84,19 +88,19 @@ TEST(MainWindowController, CloseDropsTheWindowAndTheNextShowTakesTheSavedFrame) 
     Fixture f;
     f.controller.show(MainTab::wallpapers);
     QPointer<MainWindow> first = f.controller.window();
-    first->setGeometry(40, 50, 900, 700);
+    first->setGeometry(10, 20, 785, 570);  // on the offscreen screen
     first->close();
     EXPECT_FALSE(f.controller.isVisible()) << "not visible at once, before the teardown";
     settle();
     EXPECT_EQ(f.controller.window(), nullptr);
     EXPECT_TRUE(first.isNull()) << "the window and its view tree are gone";
     const QJsonObject saved = f.defaults.store().value(MainWindowController::frameKey).toObject();
-    EXPECT_EQ(saved.value("width").toInt(), 900);
-    EXPECT_EQ(saved.value("height").toInt(), 700);
+    EXPECT_EQ(saved.value("width").toInt(), 785);
+    EXPECT_EQ(saved.value("height").toInt(), 570);
 
     f.controller.toggle();
     ASSERT_NE(f.controller.window(), nullptr);
-    EXPECT_EQ(f.controller.window()->geometry(), QRect(40, 50, 900, 700));
+    EXPECT_EQ(f.controller.window()->geometry(), QRect(10, 20, 785, 570));
     EXPECT_EQ(f.model.tab(), MainTab::wallpapers) << "the model outlives the window";
 }
 
@@ -143,9 +147,107 @@ TEST(MainWindowController, PlacementKeepsAFrameThatIsOnAScreen) {
 
 TEST(MainWindowController, ADamagedStoredFrameIsIgnored) {
     Fixture f;
-    f.defaults.store().set(MainWindowController::frameKey, QJsonObject{{"x", "left"}, {"y", 0}, {"width", 900}, {"height", 700}});
+    f.defaults.store().set(MainWindowController::frameKey, QJsonObject{{"x", "left"}, {"y", 0}, {"width", 790}, {"height", 570}});
     f.controller.show();
-    EXPECT_EQ(f.controller.window()->size(), QSize(1120, 820));
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_EQ(f.controller.window()->size(), MainWindowController::firstSize.boundedTo(screen)) << "the first size";
+}
+
+// With the window manager's frame (left, top, right, bottom) around it, the window lies within
+// one screen's available area: a first size as big as that holds, a stored frame moved onto the
+// screen it mostly lies on, and on a screen smaller than the minimum, the whole screen.
+TEST(MainWindowController, PlacementFitsTheWindowWithItsFrameOnOneScreen) {
+    const QMargins titleBar(1, 22, 1, 1);
+    const QList<QRect> monitorAndSide = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    struct Case {
+        const char* name;
+        QList<QRect> screens;
+        QMargins frame;
+        std::optional<QRect> stored;
+        QRect expected;
+    };
+    const std::vector<Case> table = {
+        {"first launch on 1920 x 1080: centred with its frame", {QRect(0, 0, 1920, 1080)}, titleBar, std::nullopt,
+         QRect(400, 140, 1120, 820)},
+        {"first launch on 1366 x 768: as tall as the screen holds", {QRect(0, 0, 1366, 768)}, titleBar, std::nullopt,
+         QRect(123, 22, 1120, 745)},
+        {"first launch on 1280 x 720", {QRect(0, 0, 1280, 720)}, titleBar, std::nullopt, QRect(80, 22, 1120, 697)},
+        {"first launch under a 27-point panel", {QRect(0, 27, 1366, 741)}, titleBar, std::nullopt, QRect(123, 49, 1120, 718)},
+        {"first launch on a 1920 x 1080 panel at a scale of 2: the whole screen, below the minimum",
+         {QRect(0, 0, 960, 540)}, QMargins(1, 11, 1, 1), std::nullopt, QRect(1, 11, 958, 528)},
+        {"first launch, the frame not known yet", {QRect(0, 0, 1366, 768)}, QMargins(), std::nullopt, QRect(123, 0, 1120, 768)},
+        {"stored on 1920 x 1080, shown on 1280 x 720: moved and shrunk onto it", {QRect(0, 0, 1280, 720)}, titleBar,
+         QRect(400, 130, 1120, 820), QRect(159, 22, 1120, 697)},
+        {"stored with its title bar above the screen", monitorAndSide, titleBar, QRect(300, -10, 900, 700), QRect(300, 22, 900, 700)},
+        {"stored on a corner of the screen, mostly off it", {QRect(0, 0, 1920, 1080)}, titleBar, QRect(1915, 1075, 900, 700),
+         QRect(1019, 379, 900, 700)},
+        {"stored across two screens, mostly on the second", monitorAndSide, titleBar, QRect(1700, 100, 900, 700),
+         QRect(1921, 100, 900, 700)},
+        {"stored bigger than the screen it lies on", monitorAndSide, titleBar, QRect(2000, 0, 1500, 1200),
+         QRect(1921, 22, 1278, 1001)},
+        {"stored smaller than the minimum grows, on the screen", {QRect(0, 0, 1920, 1080)}, titleBar, QRect(1500, 900, 300, 200),
+         QRect(1139, 519, 780, 560)},
+        {"stored, shown on a screen smaller than the minimum", {QRect(0, 0, 960, 540)}, QMargins(1, 11, 1, 1),
+         QRect(100, 50, 1120, 820), QRect(1, 11, 958, 528)},
+        {"stored where no screen is any more: first launch's place", {QRect(0, 0, 1920, 1080)}, titleBar,
+         QRect(5000, 100, 900, 700), QRect(400, 140, 1120, 820)},
+    };
+    for (const auto& c : table) {
+        const QRect placed = MainWindowController::placement(c.stored, c.screens, c.frame);
+        EXPECT_EQ(placed, c.expected) << c.name;
+        const QRect outer = placed.marginsAdded(c.frame);
+        EXPECT_TRUE(std::any_of(c.screens.begin(), c.screens.end(), [&](const QRect& s) { return s.contains(outer); })) << c.name;
+    }
+}
+
+// On a screen smaller than its minimum the window lays its content out as small as that allows,
+// every sidebar control on view, and scrolls to each only below that. Ctrl+W closes the window.
+TEST(MainWindow, TakesASmallScreenWithEveryControlInReachAndCtrlWCloses) {
+    MainWindowModel model;
+    model.setTab(MainTab::settings);  // an empty page: no card starts background work
+    MainWindow window(model);
+    window.show();
+    auto* scroll = window.findChild<QScrollArea*>();
+    auto* view = window.findChild<MainView*>();
+    ASSERT_TRUE(scroll && view);
+    struct Case {
+        const char* name;
+        QSize size;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"the first size", {1120, 820}, false},
+        {"the minimum", {780, 560}, false},
+        {"a 1920 x 1080 panel at a scale of 2", {958, 528}, false},
+        {"a 1366 x 768 screen at a scale of 2", {681, 372}, false},
+        {"lower than the sidebar's controls", {500, 250}, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        window.place(QRect(QPoint(0, 0), k.size));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.size(), k.size);
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, k.scrolls);
+        if (!k.scrolls) {
+            EXPECT_EQ(view->size(), k.size);
+            EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+        }
+        const auto controls = view->sidebar()->findChildren<ViewControl*>();
+        EXPECT_EQ(std::count_if(controls.begin(), controls.end(), [&](ViewControl* c) { return c->isVisibleTo(view); }),
+                  qsizetype(allMainTabs.size() + 2))
+            << "a row per tab, Edit & Move and More";
+        for (ViewControl* c : controls) {
+            if (!c->isVisibleTo(view)) continue;
+            if (k.scrolls) scroll->ensureWidgetVisible(c, 0, 0);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(scroll->viewport()->rect().contains(QRect(c->mapTo(scroll->viewport(), QPoint(0, 0)), c->size())))
+                << c->accessibleName().toStdString();
+        }
+    }
+    window.place(QRect(0, 0, 1120, 820));
+    EXPECT_EQ(window.minimumSize(), QSize(780, 560)) << "the usual minimum back on a screen that holds it";
+    QTest::keyClick(&window, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(window.isVisible()) << "Ctrl+W closes it";
 }
 
 TEST(MainWindowController, ShellLinksOpenTheWindowWhereTheyAsk) {

@@ -82,6 +82,8 @@ public:
         }
         return out;
     }
+    // The window manager's frame around `w` in root pixels; the window itself when it has none.
+    QRect frameOf(xcb_window_t w) { return rect(topLevelOn(c_, w)); }
     // The shown client windows of process `pid` by title, in root pixels.
     std::multimap<QString, QRect> shownWindowsOf(qint64 pid) {
         std::multimap<QString, QRect> out;
@@ -193,14 +195,14 @@ public:
         }, 20000);
     }
 
-    // Starts the program with `widgets` and `settings` stored (launched before) and `more` in its
-    // environment.
+    // Starts the program with `widgets` and `settings` stored (launched before, unless `settings`
+    // say otherwise) and `more` in its environment.
     bool start(const std::vector<WidgetConfig>& widgets, const QProcessEnvironment& more = {},
                QJsonObject settings = {}) {
         if (!ready_ || !QFile::exists(appBinary())) return false;
         const QString config = home_.path() + "/config/kestrelboard";
         if (!QDir().mkpath(config)) return false;
-        settings.insert("hasLaunchedBefore", true);
+        if (!settings.contains("hasLaunchedBefore")) settings.insert("hasLaunchedBefore", true);
         settings.insert("widgets.v2", QString::fromUtf8(WidgetConfig::encodeList(widgets)));
         writeBytes(config + "/defaults.json", QJsonDocument(settings).toJson());
         QProcessEnvironment env = launchEnvironment(home_.path(), qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"));
@@ -210,6 +212,15 @@ public:
         app_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         app_.start(appBinary(), {});
         return app_.waitForStarted();
+    }
+    // Launches the program again as a user does while it runs: the running copy shows its main
+    // window and the new one hands over and ends. Whether it ended so.
+    bool launchAgain() {
+        QProcess again;
+        again.setProcessEnvironment(app_.processEnvironment());
+        again.setProcessChannelMode(QProcess::ForwardedChannels);
+        again.start(appBinary(), {});
+        return again.waitForFinished(60000) && again.exitStatus() == QProcess::NormalExit && again.exitCode() == 0;
     }
     qint64 pid() const { return app_.processId(); }
     // The program's shown windows by title, in the server's pixels.

@@ -146,15 +146,18 @@ inline QImage serverPixels(xcb_window_t window, QSize size) {
     return out;
 }
 
-// The window `window` hangs in right under the root: the window manager's frame, or itself.
-inline xcb_window_t topLevelOf(xcb_window_t window) {
-    xcb_connection_t* c = x11::connection();
+// The window `window` hangs in right under the root of the server behind `c`: the window
+// manager's frame, or itself.
+inline xcb_window_t topLevelOn(xcb_connection_t* c, xcb_window_t window) {
     for (;;) {
         x11::Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
         if (!tree || tree->parent == XCB_NONE || tree->parent == tree->root) return window;
         window = tree->parent;
     }
 }
+
+// The same on Qt's connection.
+inline xcb_window_t topLevelOf(xcb_window_t window) { return topLevelOn(x11::connection(), window); }
 
 // A window's shape of `kind` as the server behind `c` holds it (its whole rectangle when
 // unshaped), moved by `offset`.
