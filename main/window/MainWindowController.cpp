@@ -135,8 +135,6 @@ void MainWindowController::show(std::optional<MainTab> tab) {
     window_->raise();
     window_->activateWindow();
     if (fresh) window_->setFocus(Qt::OtherFocusReason);
-    // While editing, over the dimmed backdrops, where the user sees it and Escape reaches it.
-    // DialogsAbove::keepOver(window_);
 }
 
 void MainWindowController::toggle() {
