@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QPointer>
 #include <QStandardPaths>
@@ -36,10 +37,42 @@ bool usable(const QString& path, QSize pixels) {
     return reader.canRead() && reader.size() == pixels;
 }
 
-// Desktop pictures are painted one job at a time, in the order asked (the last one asked for ends
-// on the desktop), on a thread of their own. Not on Qt's global pool: a painting takes seconds, and
-// Qt's drawing on any other thread, the main thread's too, hands pieces to that pool and waits for
-// them. A job still spreads its rows and PNG strips over that pool's idle threads.
+// Which request each screen ends with, whatever its kind: requests are numbered as asked, and one
+// for every screen outranks all earlier ones, one for some screens only those screens' earlier
+// ones. A picture or an extra is set at once, a skin's wallpaper only when its painting ends, so
+// a finished painting sets only the screens it is still the latest request for. Main thread.
+class Requests {
+public:
+    // Numbers a request for `screens`, or for every screen.
+    quint64 ask(const std::optional<QList<DesktopScreen>>& screens) {
+        ++last_;
+        if (!screens) {
+            everyScreen_ = last_;
+            byScreen_.clear();
+        } else {
+            for (const DesktopScreen& screen : *screens) byScreen_[AsyncDesktopPicture::key(screen)] = last_;
+        }
+        return last_;
+    }
+    bool isLatest(quint64 request, const DesktopScreen& screen) const {
+        return request == std::max(everyScreen_, byScreen_.value(AsyncDesktopPicture::key(screen)));
+    }
+
+private:
+    quint64 last_ = 0;
+    quint64 everyScreen_ = 0;
+    QHash<QString, quint64> byScreen_;
+};
+
+Requests& requests() {
+    static Requests r;
+    return r;
+}
+
+// Desktop pictures are painted one job at a time, in the order asked, on a thread of their own.
+// Not on Qt's global pool: a painting takes seconds, and Qt's drawing on any other thread, the
+// main thread's too, hands pieces to that pool and waits for them. A job still spreads its rows
+// and PNG strips over that pool's idle threads.
 QThreadPool& painting() {
     static QThreadPool* pool = [] {
         auto* p = new QThreadPool;  // kept until the process ends
@@ -81,13 +114,14 @@ QString fileName(Skin skin, QSize pixels) {
 
 bool apply(Skin skin, const std::optional<QList<DesktopScreen>>& screens, QString* error, std::function<void()> finished) {
     if (!makeFolder(error)) return false;
+    const quint64 request = requests().ask(screens);
     std::vector<Job> jobs;
     for (const DesktopScreen& screen : screens ? *screens : DesktopScreen::all()) {
         const QSize pixels = pixelSize(screen);
         jobs.push_back({screen, pixels, folder() + '/' + fileName(skin, pixels)});
     }
     QPointer<QCoreApplication> app(QCoreApplication::instance());
-    painting().start([skin, jobs = std::move(jobs), finished = std::move(finished), app]() mutable {
+    painting().start([skin, request, jobs = std::move(jobs), finished = std::move(finished), app]() mutable {
         for (Job& job : jobs) {
             if (usable(job.path, job.pixels)) {
                 job.ready = true;
@@ -97,10 +131,10 @@ bool apply(Skin skin, const std::optional<QList<DesktopScreen>>& screens, QStrin
             job.ready = !data.isEmpty() && writeFileAtomically(job.path, data);
         }
         if (!app) return;
-        QMetaObject::invokeMethod(app, [jobs = std::move(jobs), finished = std::move(finished)] {
+        QMetaObject::invokeMethod(app, [request, jobs = std::move(jobs), finished = std::move(finished)] {
             QList<PictureAssignment> assignments;
             for (const Job& job : jobs)
-                if (job.ready) assignments << PictureAssignment{job.screen, job.path};
+                if (job.ready && requests().isLatest(request, job.screen)) assignments << PictureAssignment{job.screen, job.path};
             if (assignments.isEmpty()) {
                 if (finished) finished();
                 return;
@@ -119,6 +153,7 @@ bool applyPicture(const QString& path, QString* error, PictureDone done) {
         if (error) *error = QStringLiteral("The file %1 doesn't exist or can't be read.").arg(path);
         return false;
     }
+    requests().ask(std::nullopt);
     QList<PictureAssignment> assignments;
     for (const DesktopScreen& screen : DesktopScreen::all()) assignments << PictureAssignment{screen, info.absoluteFilePath()};
     if (assignments.isEmpty()) {

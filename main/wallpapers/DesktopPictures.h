@@ -36,6 +36,8 @@ QString fileName(Skin skin, QSize pixels);
 // job paints and writes each missing file, in screen order, and then every screen whose file is
 // there gets it as its picture, in the background as well; errors from that are dropped. Jobs
 // run one at a time in the order asked, on a thread of their own (never on Qt's global pool).
+// Whatever the kinds of the requests, each screen ends with the last one asked for it: a job sets
+// no screen that a later request (for every screen, or naming that one) has asked for.
 // Screens: the given list, else every screen (primary first). `finished`, when given, runs on the
 // main thread once the desktop has answered.
 bool apply(Skin skin, const std::optional<QList<DesktopScreen>>& screens = std::nullopt, QString* error = nullptr,

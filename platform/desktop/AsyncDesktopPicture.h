@@ -44,6 +44,9 @@ public:
     // on their way are dropped too. A hung desktop tool is given up at once.
     void settle();
 
+    // What answers are kept under: the screen's output name, else its position.
+    static QString key(const DesktopScreen& screen);
+
 signals:
     // A screen's known picture changed.
     void changed();
@@ -54,7 +57,6 @@ private:
         std::optional<QString> path;
         QElapsedTimer age;
     };
-    static QString key(const DesktopScreen& screen);
     void remember(const QString& key, const std::optional<QString>& path);
 
     QThreadPool worker_;

@@ -1,7 +1,7 @@
 // Wallpapers as desktop pictures: file names per skin, revision and pixel size; one background
 // job that writes each missing file once and sets only the screens whose file is whole, also
-// with jobs overlapping on one or two threads; the extras and the user's own pictures; which skin
-// the main screen shows.
+// with jobs overlapping on one or two threads; each screen ending with the last request for it,
+// whatever its kind; the extras and the user's own pictures; which skin the main screen shows.
 #include "main/wallpapers/DesktopPictures.h"
 #include "main/wallpapers/Parallel.h"
 #include "main/wallpapers/Wallpaper.h"
@@ -165,6 +165,68 @@ TEST(DesktopPictureTest, OverlappingJobsFinishOnOneOrTwoThreads) {
             EXPECT_EQ(QImageReader(path).size(), pixels) << rawValue(skin).toStdString() << ' ' << threads;
         }
         EXPECT_EQ(desktop.shown.value("A"), Wallpaper::folder() + '/' + Wallpaper::fileName(skins[3], pixels)) << threads;
+    }
+}
+
+// Requests of every kind, each asked before the ones before it have finished, on one processor:
+// a skin's wallpaper is set only when its painting ends, a picture or an extra at once, and still
+// every screen ends with the last request for it. One for every screen outranks all earlier ones;
+// one for some screens leaves the others as they were.
+TEST(DesktopPictureTest, EachScreenEndsWithTheLastRequestForIt) {
+    QTemporaryDir dir;
+    const QString mine = dir.filePath("mine.png"), extra = dir.filePath("extra.png");
+    writePng(mine, {8, 8}, Qt::yellow);
+    writePng(extra, {8, 8}, Qt::blue);
+    const DesktopScreen main = DesktopScreen::all().front(), side = screen("side", 64, 40);
+    const auto painted = [](Skin skin, const DesktopScreen& on) {
+        return Wallpaper::folder() + '/' + Wallpaper::fileName(skin, Wallpaper::pixelSize(on));
+    };
+    enum class Kind { skin, picture, extra };
+    struct Request {
+        Kind kind;
+        Skin skin = Skin::glass;
+        std::optional<QList<DesktopScreen>> screens = std::nullopt;  // a skin's; every screen when absent
+    };
+    struct Case {
+        const char* name;
+        std::vector<Request> requests;
+        QString main, side;  // what each screen shows at the end; empty: never set
+    };
+    const QString installed = Wallpaper::installedPath(extra);
+    const std::vector<Case> cases = {
+        {"a skin, then a picture", {{Kind::skin, Skin::glass}, {Kind::picture}}, mine, {}},
+        {"two skins, then an extra", {{Kind::skin, Skin::glass}, {Kind::skin, Skin::neon}, {Kind::extra}}, installed, {}},
+        {"a picture, then a skin", {{Kind::picture}, {Kind::skin, Skin::polar}}, painted(Skin::polar, main), {}},
+        {"a skin between pictures", {{Kind::extra}, {Kind::skin, Skin::neon}, {Kind::picture}}, mine, {}},
+        {"a skin, a picture, a skin", {{Kind::skin, Skin::glass}, {Kind::picture}, {Kind::skin, Skin::neon}},
+         painted(Skin::neon, main), {}},
+        {"a picture for every screen outranks a skin for two",
+         {{Kind::skin, Skin::grove, QList<DesktopScreen>{main, side}}, {Kind::picture}}, mine, {}},
+        {"a skin for one screen leaves the other its picture",
+         {{Kind::picture}, {Kind::skin, Skin::grove, QList<DesktopScreen>{side}}}, mine, painted(Skin::grove, side)},
+        {"skins for one screen each",
+         {{Kind::skin, Skin::glass, QList<DesktopScreen>{side}}, {Kind::picture}, {Kind::skin, Skin::neon, QList<DesktopScreen>{main}}},
+         painted(Skin::neon, main), {}},
+        {"a skin for every screen, then one for one",
+         {{Kind::skin, Skin::polar}, {Kind::skin, Skin::glass, QList<DesktopScreen>{side}}}, painted(Skin::polar, main),
+         painted(Skin::glass, side)},
+    };
+    const HeldThreads held(1);
+    for (const Case& c : cases) {
+        FakeDesktop desktop;
+        // All asked in one turn of the main thread: none can have finished before the last is asked.
+        auto answered = std::make_shared<size_t>(0);
+        const auto heard = [answered](const QString& = {}) { ++*answered; };
+        for (const Request& r : c.requests) {
+            switch (r.kind) {
+            case Kind::skin: ASSERT_TRUE(Wallpaper::apply(r.skin, r.screens, nullptr, heard)) << c.name; break;
+            case Kind::picture: ASSERT_TRUE(Wallpaper::applyPicture(mine, nullptr, heard)) << c.name; break;
+            case Kind::extra: ASSERT_TRUE(Wallpaper::applyExtra(extra, nullptr, heard)) << c.name; break;
+            }
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return *answered == c.requests.size(); }, 120000)) << c.name;
+        EXPECT_EQ(desktop.shown.value(main.name).toStdString(), c.main.toStdString()) << c.name;
+        EXPECT_EQ(desktop.shown.value(side.name).toStdString(), c.side.toStdString()) << c.name;
     }
 }
 
