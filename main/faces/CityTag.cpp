@@ -1,8 +1,14 @@
 #include "main/faces/CityTag.h"
 
+#include "platform/view/Layout.h"
+
 namespace kb::CityTag {
 
 using namespace view;
+
+namespace {
+constexpr double margin = 8;
+}
 
 View view(const SkinStyle& style, const QString& city) {
     return hstack(VAlign::center, 4, {
@@ -13,7 +19,15 @@ View view(const SkinStyle& style, const QString& city) {
         .padding(Edge::vertical, 3)
         .background(kb::withOpacity(QColor(Qt::black), 0.25), Shape::capsule())
         .id("cityTag")
-        .padding(8);
+        .padding(margin);
+}
+
+double reach(const SkinStyle& style) {
+    // Any name gives the tag the same height: one line.
+    LayoutOptions exact;
+    exact.pixelScale = 0;
+    const Layout l = layout(view(style, QStringLiteral("X")), QSizeF(400, 100), exact);
+    return l.frame(QStringLiteral("cityTag")).value_or(QRectF()).height() + margin;
 }
 
 View over(const View& face, const SkinStyle& style, WidgetKind kind, const std::optional<QString>& city) {

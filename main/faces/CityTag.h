@@ -8,6 +8,9 @@
 namespace kb::CityTag {
 
 view::View view(const SkinStyle& style, const QString& city);
+// How far up from the face's bottom edge the tag reaches, its margin included, in points: a face
+// that must keep something clear of the tag keeps it above this.
+double reach(const SkinStyle& style);
 // The clock face with the tag in its lower trailing corner when the configuration names a city
 // and the kind is clock; the face unchanged otherwise.
 view::View over(const view::View& face, const SkinStyle& style, WidgetKind kind, const std::optional<QString>& city);

@@ -1,14 +1,17 @@
 // The neon faces: the texts, counts and geometry they take from their readings, and every face
 // on sample data and with nothing to show staying inside its tile.
 #include "main/core/Units.h"
+#include "main/faces/CityTag.h"
 #include "main/services/EventsService.h"
 #include "main/services/NowPlayingService.h"
 #include "main/services/SystemMonitor.h"
 #include "main/services/WeatherService.h"
+#include "main/settings/WorldCities.h"
 #include "main/skins/neon/NeonFaces.h"
 #include "main/skins/neon/NeonPieces.h"
 #include "main/skins/neon/NeonSkins.h"
 #include "main/skins/SkinFaces.h"
+#include "main/skins/SkinRegistry.h"
 #include "main/tools/PreviewRenderer.h"
 #include "main/widgets/WidgetBody.h"
 #include "platform/Clock.h"
@@ -115,6 +118,51 @@ TEST(NeonClock, TubeLineAndTiltedWeekday) {
     EXPECT_EQ(test::textOf(l, QStringLiteral("neon.clock.seconds")), "07s");
     EXPECT_EQ(test::textOf(l, QStringLiteral("neon.sign")), "Friday");
     EXPECT_EQ(NeonSkin::Clock::signTilt, -8);
+}
+
+// A clock that follows another city wears its tag clear of the tube line: for a short name and
+// the widest of the world-city table, at times that make the line its narrowest and its widest,
+// in and out of edit mode, at the smallest and largest widget sizes. With KB_RENDER_DIR set the
+// pictures are kept (neon-clock-city-<city>-<time>.png).
+TEST(NeonClock, TheCityTagKeepsClearOfTheTubeLine) {
+    LocaleScope locale;
+    test::SampleServices s;
+    QString widest;
+    double most = 0;
+    for (const WorldCities::City& city : WorldCities::all()) {
+        const double w = test::frameOf(layout(CityTag::view(style(Skin::neon), city.name), QSizeF(350, 170)), "cityTag").width();
+        if (w > most) {
+            most = w;
+            widest = city.name;
+        }
+    }
+    const QDateTime times[] = {
+        QDateTime(QDate(2026, 12, 11), QTime(21, 5, 7)),   // the report's "PM — DEC 11 — 07s"
+        QDateTime(QDate(2026, 5, 1), QTime(1, 1, 11)),     // narrow figures
+        QDateTime(QDate(2026, 11, 28), QTime(10, 58, 48)),  // wide ones
+        QDateTime(QDate(2026, 9, 30), QTime(12, 0, 0)),
+    };
+    for (const QString& city : {QStringLiteral("Paris"), widest})
+        for (const QDateTime& time : times)
+            for (WidgetScale scale : {WidgetScale::small, WidgetScale::double_})
+                for (bool editing : {false, true}) {
+                    WidgetConfig config(WidgetKind::clock, Skin::neon, scale, QPointF());
+                    config.city = city;
+                    const View body = widgetBody(config, editing, s.env, false);
+                    const Layout l = layout(body, config.size(), test::at(time));
+                    const std::string name = city.toStdString() + " at " + time.toString(Qt::ISODate).toStdString() +
+                                             (editing ? " editing" : "") + " ×" + std::to_string(config.effectiveScale());
+                    const QRectF tag = test::frameOf(l, "cityTag");
+                    QRectF line;
+                    for (const char* part : {"neon.clock.half", "neon.clock.date", "neon.clock.seconds"})
+                        line |= test::frameOf(l, part);
+                    EXPECT_FALSE(tag.intersects(line)) << name << ": tag " << tag.top() << "–" << tag.bottom() << ", line "
+                                                       << line.top() << "–" << line.bottom();
+                    EXPECT_TRUE(QRectF(QPointF(), tileSize(WidgetKind::clock)).contains(tag)) << name;  // before the scale
+                    if (scale == WidgetScale::small && !editing)
+                        test::keep(renderImage(body, config.size(), 2, test::at(time)),
+                                   QStringLiteral("neon-clock-city-%1-%2.png").arg(city, time.toString("hhmmss")));
+                }
 }
 
 TEST(NeonCalendar, OnlyTodayIsRinged) {

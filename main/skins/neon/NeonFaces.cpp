@@ -4,6 +4,7 @@
 #include "main/core/base/Numeric.h"
 #include "main/core/DateText.h"
 #include "main/core/Units.h"
+#include "main/faces/CityTag.h"
 #include "main/faces/kit/Arcs.h"
 #include "main/faces/kit/Charts.h"
 #include "main/faces/kit/MonthGrid.h"
@@ -13,6 +14,7 @@
 #include "main/services/SystemMonitor.h"
 #include "main/services/WeatherService.h"
 #include "main/skins/neon/NeonPieces.h"
+#include "main/skins/SkinRegistry.h"
 #include "platform/view/TextService.h"
 
 #include <QLocale>
@@ -47,6 +49,16 @@ QString Clock::halfOfDay(const QTime& time) { return time.hour() < 12 ? QStringL
 
 QString Clock::secondsText(const QTime& time) { return QString::asprintf("%02ds", time.second()); }
 
+namespace {
+constexpr double clockMargin = 10;  // above and below the clock's lettering
+}
+
+double Clock::tagBand() const {
+    constexpr double gap = 4;
+    if (!config || !config->city) return 0;
+    return std::max(0.0, CityTag::reach(kb::style(Skin::neon)) + gap - clockMargin);
+}
+
 View Clock::content(const QDateTime& shown) const {
     const QDateTime local = shown.toLocalTime();
     const QTime time = local.time();
@@ -70,9 +82,13 @@ View Clock::content(const QDateTime& shown) const {
     const View weekday = Sign{dated(day, "EEEE"), 46, pink(), signTilt}.body()
                              .offset(4, 4)
                              .id(QStringLiteral("neon.clock.weekday"));
+    // A city's tag takes a band at the bottom: the lettering keeps above it, the time shrinking
+    // to the height left.
     return zstack(Alignment::topLeading, {timeBlock, weekday})
         .padding(Edge::horizontal, inset)
-        .padding(Edge::vertical, 10);
+        .padding(Edge::vertical, clockMargin)
+        .padding(Edge::bottom, tagBand())
+        .frame({.maxHeight = infinity, .alignment = Alignment::top});
 }
 
 View Clock::body() const {
@@ -333,7 +349,7 @@ View Processes::body() const {
             Views entries;
             for (size_t i = 0; i < n; ++i) entries.push_back(entry(all[i]));
             return vstack(HAlign::leading, 4, std::move(entries))
-                .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading});
+                .frame({.maxHeight = infinity, .alignment = Alignment::top});
         });
     }
     // The list takes the height under the sign and keeps its rows at the top.
@@ -425,7 +441,7 @@ View Events::content(const QDateTime& now) const {
                                          })
                                              .id(QStringLiteral("neon.events.row")));
                    return vstack(HAlign::leading, 5, std::move(entries))
-                       .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading});
+                       .frame({.maxHeight = infinity, .alignment = Alignment::top});
                });
     }
     // The status sits at the top above a spacer; the entries take the height under the sign themselves.

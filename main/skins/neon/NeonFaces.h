@@ -14,7 +14,8 @@
 namespace kb::NeonSkin {
 
 // The time in huge chrome lettering under the tilted weekday sign, with a cyan tube line of the
-// half of the day, the date and the seconds.
+// half of the day, the date and the seconds. A clock that follows another city sets its time
+// smaller, so the line stays clear of the city's tag below it.
 struct Clock {
     std::optional<WidgetConfig> config = std::nullopt;
 
@@ -23,6 +24,7 @@ struct Clock {
     static QString halfOfDay(const QTime& time);  // "AM" before noon, else "PM"
     static QString secondsText(const QTime& time);  // "07s"
     static constexpr double signTilt = -8;  // degrees
+    double tagBand() const;  // points kept clear at the bottom for a city's tag: 0 without one
 
     view::View content(const QDateTime& shown) const;
     view::View body() const;
