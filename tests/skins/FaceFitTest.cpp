@@ -9,6 +9,7 @@
 #include "main/widgets/WidgetBody.h"
 #include "platform/location/LocationProvider.h"
 #include "platform/net/HttpClient.h"
+#include "tests/skins/FaceProbes.h"
 #include "tests/support/FaceStates.h"
 #include "tests/support/LayoutSupport.h"
 #include "tests/support/TestSupport.h"
@@ -69,6 +70,45 @@ TEST(FaceFit, SampleProcessNamesAreWholeInEverySkin) {
         }
         // Every face lists at least the busiest three.
         EXPECT_GE(whole, 3) << rawValue(skin).toStdString() << ": " << shown.join(" | ").toStdString();
+    }
+}
+
+// A processes face's title keeps one line at one place whatever the figures beside or under it
+// read: a share or a total of 0 to 999 % and the extremes' 51200 % (four processes, each busy on
+// 128 processors), so the card never jumps as they change. The title is the first text drawn.
+TEST(FaceFit, TheProcessTitleKeepsItsLineWhateverTheFigures) {
+    test::EmptyServices empty;
+    for (Skin skin : allSkins) {
+        std::optional<view::DumpEntry> first;
+        for (double cpu : {0.0, 5.0, 99.0, 100.0, 395.0, 400.0, 888.0, 999.0, 51200.0}) {
+            test::SampledMonitor m;
+            // The busiest carries the figure; glass's total, of the four busiest, reads the same.
+            m.src->rows = {test::process(1, "Firefox", cpu), test::process(2, "Mail", 0), test::process(3, "Music", 0),
+                           test::process(4, "Finder", 0)};
+            FaceEnvironment env = empty.env;
+            env.monitor = const_cast<SystemMonitor*>(&m.sample());
+            const WidgetConfig config(WidgetKind::processes, skin, WidgetScale::medium, QPointF(0, 0));
+            const view::Layout l = view::layout(widgetBody(config, false, env, false), config.size(), test::exact());
+            std::optional<view::DumpEntry> title;
+            for (const view::DumpEntry& e : l.dump())
+                if (e.kind == "Text" && !e.text.isEmpty()) {
+                    title = e;
+                    break;
+                }
+            ASSERT_TRUE(title) << rawValue(skin).toStdString();
+            const std::string name = rawValue(skin).toStdString() + " at " + std::to_string(int(cpu)) + " %";
+            EXPECT_FALSE(title->text.contains(QLatin1Char('\n'))) << name << ": " << title->text.toStdString();
+            // Chalk's list narrows to its names when every process is idle and centres its title
+            // with it (on one line): a shift it keeps for now, in the idle case only.
+            if (skin == Skin::chalk && cpu == 0) continue;
+            if (!first) {
+                first = title;
+                continue;
+            }
+            EXPECT_EQ(title->text, first->text) << name;
+            EXPECT_EQ(title->rect, first->rect) << name << ": " << title->rect.x() << "," << title->rect.y() << " "
+                                                << title->rect.width() << "x" << title->rect.height();
+        }
     }
 }
 

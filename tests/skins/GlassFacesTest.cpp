@@ -2,6 +2,12 @@
 // their parts (grid columns, rings, bars, rows).
 #include "main/core/base/Color.h"
 #include "main/core/ThemeAccent.h"
+#include "main/core/base/Numeric.h"
+#include "main/core/WidgetConfig.h"
+#include "main/widgets/WidgetBody.h"
+#include "tests/skins/FaceProbes.h"
+#include "tests/support/FaceStates.h"
+#include "tests/support/KeptPictures.h"
 #include "tests/support/LayoutSupport.h"
 #include "tests/support/TestSupport.h"
 #include "main/services/EventsService.h"
@@ -148,6 +154,33 @@ TEST(GlassDownloadsAndProcesses, TotalsBarsAndRows) {
         EXPECT_EQ(entries(l, "glass.processes.hairline").size(), 3u);
         EXPECT_EQ(textOf(l, "glass.processes.total"), "26%");  // 13.2 + 5.1 + 4.6 + 3.0
         for (const auto& r : entries(l, "glass.processes.row")) EXPECT_EQ(r.rect.height(), 23);
+    }
+}
+
+// The total reads whole beside the title at every value, up to the extremes' 51200 % (four
+// processes, each busy on 128 processors): it shrinks to fit rather than wrap the title or be
+// cut. With KB_RENDER_DIR set the widgets are kept (glass-top-apps-<total>.png).
+TEST(GlassProcesses, TheTotalFitsBesideTheTitle) {
+    test::EmptyServices empty;
+    for (double cpu : {0.0, 5.0, 99.0, 100.0, 395.0, 400.0, 888.0, 999.0, 51200.0}) {
+        test::SampledMonitor m;
+        m.src->rows = {test::process(1, "Firefox", cpu), test::process(2, "Mail", 0), test::process(3, "Music", 0),
+                       test::process(4, "Finder", 0)};
+        const SystemMonitor* monitor = &m.sample();
+        const Layout l = placed(GlassSkin::Processes{monitor}.body(), small);
+        const std::string name = std::to_string(int(cpu)) + " %";
+        EXPECT_EQ(textOf(l, "glass.processes.total"), formatFixed(cpu, 0) + "%") << name;
+        const QRectF title = kb::test::frameOf(l, "glass.processes.title"), total = kb::test::frameOf(l, "glass.processes.total");
+        EXPECT_LE(title.right(), total.left()) << name;
+        EXPECT_LE(total.right(), small.width() - inset + 1e-9) << name;
+        if (cpu < 1000) EXPECT_EQ(total.height(), 25) << name << ": at full size";
+        EXPECT_EQ(entries(l, "glass.processes.row").size(), 4u) << name;
+
+        FaceEnvironment env = empty.env;
+        env.monitor = const_cast<SystemMonitor*>(monitor);
+        const WidgetConfig config(WidgetKind::processes, Skin::glass, WidgetScale::medium, QPointF(0, 0));
+        kb::test::keep(renderImage(widgetBody(config, false, env, false), config.size(), 2),
+                       QStringLiteral("glass-top-apps-%1.png").arg(formatFixed(cpu, 0)));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "main/services/SystemMonitor.h"
 #include "main/services/WeatherService.h"
 #include "main/skins/glass/GlassPieces.h"
+#include "platform/view/TextService.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -447,12 +448,24 @@ View Processes::body() const {
     const size_t n = std::min<size_t>(all.size(), 4);
     double sum = 0;
     for (size_t i = 0; i < n; ++i) sum += std::isfinite(all[i].cpu) ? all[i].cpu : 0.0;
-    Views rows{hstack(VAlign::firstTextBaseline, std::nullopt, {
-                   text(QStringLiteral("Top Apps")).font(sf(13, FontWeight::semibold)).foreground(orange),
-                   spacer(),
-                   text(formatFixed(sum, 0) + QLatin1Char('%')).font(rounded(20, FontWeight::semibold)).foreground(orange)
+    // The title keeps its one line at one place whatever the total reads: a total too wide for the
+    // rest of the line shrinks to fit, in a line of the full total's height whose bottom the title
+    // stands on, raised so that its baseline meets the full-size total's.
+    const Font titleFont = sf(13, FontWeight::semibold), totalFont = rounded(20, FontWeight::semibold);
+    const TextService::Metrics titleLine = TextService::shared().metrics(titleFont);
+    const TextService::Metrics totalLine = TextService::shared().metrics(totalFont);
+    const double raise = totalLine.lineHeight - totalLine.ascent - (titleLine.lineHeight - titleLine.ascent);
+    Views rows{hstack(VAlign::bottom, std::nullopt, {
+                   text(QStringLiteral("Top Apps")).font(titleFont).foreground(orange).fixedSize()
+                       .id(QStringLiteral("glass.processes.title"))
+                       .padding(Edge::bottom, raise),
+                   spacer(0),
+                   text(formatFixed(sum, 0) + QLatin1Char('%')).font(totalFont).foreground(orange)
+                       .lineLimit(1)
+                       .minimumScaleFactor(0.5)
                        .id(QStringLiteral("glass.processes.total")),
                })
+                   .frame(std::nullopt, totalLine.lineHeight, Alignment::bottom)
                    .padding(Edge::bottom, 4)};
     for (size_t i = 0; i < n; ++i) {
         if (i > 0) rows.push_back(rectangle().fill(faint).frame(std::nullopt, 0.5).id(QStringLiteral("glass.processes.hairline")));
