@@ -1,5 +1,6 @@
 #include "main/widgets/DialogsAbove.h"
 
+#include "main/core/AppSettings.h"
 #include "main/widgets/WidgetManager.h"
 #include "platform/x11/WindowLevels.h"
 
@@ -10,7 +11,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace kb::DialogsAbove {
 
@@ -19,6 +22,13 @@ namespace {
 struct Shown {
     QPointer<QWidget> dialog;
     QPointer<QWidget> keyboardBefore;  // the window of ours that held the keyboard as it showed
+};
+
+// A window of ours kept over the backdrops while editing.
+struct Kept {
+    QPointer<QWidget> window;
+    QPointer<QWidget> keyboardBefore;
+    bool madeAbove = false;  // it was kept above for edit mode only
 };
 
 struct PopupShown {
@@ -47,6 +57,7 @@ QWidget* windowOf(const QWindow* handle) {
 class DialogWatcher : public QObject {
 public:
     QList<Shown> shown;
+    QList<Kept> kept;
     QList<PopupShown> popups;
 
     // Whether the keyboard is in the dialog or in a pop-up of it (a completion list, a menu), by
@@ -66,6 +77,13 @@ public:
         return false;
     }
 
+    // Edit mode is over: the windows kept over go back to their own layers.
+    void editingChanged(AppSettings::Key key) {
+        if (key != AppSettings::Key::editing || AppSettings::shared().editing()) return;
+        for (const Kept& k : std::exchange(kept, {}))
+            if (k.window && k.madeAbove) WindowLevels::keepAbove(k.window, false);
+    }
+
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         const QEvent::Type type = event->type();
@@ -77,8 +95,16 @@ protected:
             if (type == QEvent::Show) popups.push_back({window, QApplication::activeWindow()});
             return false;
         }
-        if (window->windowType() != Qt::Dialog) return false;
         std::optional<QPointer<QWidget>> before;
+        if (type == QEvent::Hide) {
+            kept.removeIf([&](const Kept& k) {
+                if (k.window != window) return !k.window;
+                before = k.keyboardBefore;
+                if (k.madeAbove) WindowLevels::keepAbove(window, false);
+                return true;
+            });
+        }
+        if (!before && window->windowType() != Qt::Dialog) return false;
         shown.removeIf([&](const Shown& s) {
             if (s.dialog == window) before = s.keyboardBefore;
             return !s.dialog || s.dialog == window;
@@ -116,8 +142,26 @@ void install() {
     WidgetManager::shared().hooks.dialogWindows = [] { return windows(); };
 }
 
+void keepOver(QWidget* window) {
+    if (!window || !window->isVisible() || !AppSettings::shared().editing()) return;
+    DialogWatcher& watcher = dialogWatcher();
+    QObject::connect(&AppSettings::shared(), &AppSettings::changed, &watcher, &DialogWatcher::editingChanged,
+                     Qt::UniqueConnection);
+    watcher.kept.removeIf([](const Kept& k) { return !k.window; });
+    const bool listed = std::any_of(watcher.kept.begin(), watcher.kept.end(), [window](const Kept& k) { return k.window == window; });
+    if (!listed) {
+        // In the kept-above layer, where the backdrops are: the order among them is ours.
+        const bool above = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        if (!above) WindowLevels::keepAbove(window);
+        watcher.kept.push_back({window, QApplication::activeWindow(), !above});
+    }
+    QTimer::singleShot(0, &WidgetManager::shared(), [] { WidgetManager::shared().restack(); });
+}
+
 QList<QWidget*> windows() {
     QList<QWidget*> list;
+    for (const Kept& k : dialogWatcher().kept)
+        if (k.window) list.push_back(k.window);
     for (const Shown& s : dialogWatcher().shown)
         if (s.dialog) list.push_back(s.dialog);
     return list;

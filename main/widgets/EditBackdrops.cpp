@@ -1,13 +1,18 @@
 #include "main/widgets/EditBackdrops.h"
 
+#include "main/core/AppSettings.h"
 #include "main/core/base/Fonts.h"
+#include "main/widgets/DialogsAbove.h"
+#include "main/widgets/WidgetGeometry.h"
 #include "main/widgets/WidgetManager.h"
 #include "main/widgets/WidgetPanel.h"
+#include "platform/ScreenCoordinates.h"
 #include "platform/view/Squircle.h"
 #include "platform/view/Symbols.h"
 #include "platform/x11/DesktopChanges.h"
 #include "platform/x11/WindowLevels.h"
 #include "platform/x11/WindowList.h"
+#include "platform/x11/X11.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -40,7 +45,8 @@ struct CapsuleLayout {
     QRectF capsule, symbol, title, hint, button;
 };
 
-CapsuleLayout layoutFor(QSizeF size) {
+// The capsule with its top-left corner at `at`.
+CapsuleLayout layoutAt(QPointF at) {
     const QFontMetricsF titleM(hintFont(13, FontWeight::semibold)), hintM(hintFont(11, FontWeight::regular)),
         buttonM(hintFont(12, FontWeight::semibold));
     QSizeF symbol = Symbols::naturalSize(kSymbol, kBodySize);
@@ -52,9 +58,8 @@ CapsuleLayout layoutFor(QSizeF size) {
     const QSizeF button(buttonM.horizontalAdvance(kDone) + 2 * kButtonPadX, kButtonHeight);
     const double rowW = symbol.width() + kRowSpacing + columnW + kRowSpacing + button.width();
     const double rowH = std::max({symbol.height(), columnH, button.height()});
-    const double w = rowW + 2 * kPadX, h = rowH + 2 * kPadY;
     CapsuleLayout l;
-    l.capsule = QRectF((size.width() - w) / 2, size.height() - EditBackdropWindow::kCapsuleBottom - h, w, h);
+    l.capsule = QRectF(at, QSizeF(rowW + 2 * kPadX, rowH + 2 * kPadY));
     const double midY = l.capsule.center().y();
     double x = l.capsule.left() + kPadX;
     l.symbol = QRectF(x, midY - symbol.height() / 2, symbol.width(), symbol.height());
@@ -67,21 +72,118 @@ CapsuleLayout layoutFor(QSizeF size) {
     return l;
 }
 
+QPainterPath capsulePath(const QRectF& capsule) { return view::squirclePath(capsule, capsule.height() / 2); }
+
 std::vector<std::unique_ptr<EditBackdropWindow>>& backdrops() {
     static std::vector<std::unique_ptr<EditBackdropWindow>> list;
     return list;
 }
 
 void endEditing() {
-    // Deferred: the backdrop that asked is closed by this call.
+    // Deferred: the window that asked is closed by this call.
     QTimer::singleShot(0, &WidgetManager::shared(), [] { WidgetManager::shared().setEditing(false); });
 }
 
-// Backdrops lie under every floating widget (and a dialog shown over them all).
+// Backdrops lie under every floating widget, the hints over them (and a dialog over them all).
 void restackAll() { WidgetManager::shared().restack(); }
+
+// What a widget takes while editing: its body and the toolbar strip above it.
+QRectF takenBy(const WidgetController& c) {
+    const QRectF body = ScreenCoordinates::toQt(c.widgetFrame());
+    const QRectF strip(body.left(), body.top() - WidgetGeometry::toolbarHeight,
+                       std::max(body.width(), WidgetGeometry::toolbarWidth), WidgetGeometry::toolbarHeight);
+    return body.united(strip);
+}
+
+// Escape that reaches a window of ours unused ends edit mode there: the backdrop, the main window
+// brought up meanwhile. Dialogs and menus close themselves on it instead.
+class EscapeEndsEditing : public QObject {
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !object->isWidgetType()) return false;
+        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape || !AppSettings::shared().editing()) return false;
+        // Seen at the window only when no control inside took it.
+        const auto* window = static_cast<QWidget*>(object);
+        if (!window->isWindow() || window->windowType() == Qt::Dialog || window->windowType() == Qt::Popup) return false;
+        endEditing();
+        return true;
+    }
+};
 }  // namespace
 
-EditBackdropWindow::EditBackdropWindow(QScreen* screen) {
+EditHintWindow::EditHintWindow() {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    // Kept above like the floating widgets and, like them, never given the keyboard: it stays on
+    // the backdrop (or the window brought up over it), for Escape.
+    WindowLevels::prepare(this, WindowLevel::floating);
+    setWindowTitle(QStringLiteral("Kestrelboard"));
+    const QSizeF size = capsuleSize();
+    resize(int(std::ceil(size.width())), int(std::ceil(size.height())));
+    followCompositor(x11::connection() && x11::compositorRunning());
+    connect(&DesktopChanges::shared(), &DesktopChanges::compositorChanged, this,
+            [this](bool running) { followCompositor(x11::connection() && running); });
+}
+
+QSizeF EditHintWindow::capsuleSize() { return layoutAt({0, 0}).capsule.size(); }
+QRectF EditHintWindow::doneRect() { return layoutAt({0, 0}).button; }
+
+void EditHintWindow::followCompositor(bool running) {
+    if (running || !x11::connection()) clearMask();
+    else setMask(QRegion(capsulePath(QRectF(QPointF(0, 0), capsuleSize())).toFillPolygon().toPolygon()));
+}
+
+void EditHintWindow::paintHint(QPainter& p, QPointF at) {
+    const CapsuleLayout l = layoutAt(at);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const double r = l.capsule.height() / 2;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgbF(0.1f, 0.1f, 0.1f, 0.92f));
+    p.drawPath(capsulePath(l.capsule));
+    p.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.1f), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(view::squirclePath(l.capsule.adjusted(0.5, 0.5, -0.5, -0.5), r - 0.5));
+
+    Symbols::draw(p, kSymbol, l.symbol, kAccent);
+    p.setPen(Qt::white);
+    p.setFont(hintFont(13, FontWeight::semibold));
+    p.drawText(l.title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, kTitle);
+    p.setPen(QColor::fromRgbF(1, 1, 1, 0.6f));
+    p.setFont(hintFont(11, FontWeight::regular));
+    p.drawText(l.hint, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, kHint);
+
+    p.setPen(Qt::NoPen);
+    p.setBrush(kAccent);
+    p.drawPath(view::squirclePath(l.button, kButtonRadius));
+    p.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.3f), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(view::squirclePath(l.button.adjusted(0.5, 0.5, -0.5, -0.5), kButtonRadius - 0.5));
+    p.setPen(kInk);
+    p.setFont(hintFont(12, FontWeight::semibold));
+    p.drawText(l.button, Qt::AlignCenter | Qt::TextSingleLine, kDone);
+    p.restore();
+}
+
+void EditHintWindow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(rect(), Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    paintHint(p, {0, 0});
+}
+
+void EditHintWindow::mousePressEvent(QMouseEvent* event) {
+    // The window manager may raise the window clicked: the order is put back.
+    QTimer::singleShot(0, &WidgetManager::shared(), [] { restackAll(); });
+    QWidget::mousePressEvent(event);
+}
+
+void EditHintWindow::mouseReleaseEvent(QMouseEvent* event) {
+    // Done ends edit mode; the rest of the hint does nothing.
+    if (event->button() == Qt::LeftButton && doneRect().contains(event->position())) endEditing();
+}
+
+EditBackdropWindow::EditBackdropWindow(QScreen* screen) : screen_(screen->geometry()), hint_(std::make_unique<EditHintWindow>()) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     WindowLevels::prepare(this, WindowLevel::editBackdrop);
     // Unlike the widgets, the backdrop takes the keyboard, for Escape.
@@ -96,14 +198,56 @@ EditBackdropWindow::EditBackdropWindow(QScreen* screen) {
     setWindowTitle(QStringLiteral("Kestrelboard"));
     // One row short of the whole screen: window managers treat a focused borderless window that
     // fills a monitor as fullscreen and lift it above every kept-above window, the widgets included.
-    setGeometry(screen->geometry().adjusted(0, 1, 0, 0));
-    // Docks come, go and move while the user arranges the widgets (a panel that hides itself);
-    // a drag reports many changes, so the shape follows once they pause.
-    docksMoved_.setSingleShot(true);
-    docksMoved_.setInterval(150);
-    connect(&docksMoved_, &QTimer::timeout, this, &EditBackdropWindow::leaveDocksOut);
-    connect(&DesktopChanges::shared(), &DesktopChanges::windowsChanged, &docksMoved_, qOverload<>(&QTimer::start));
+    setGeometry(screen_.adjusted(0, 1, 0, 0));
+    // Docks come, go and move while the user arranges the widgets (a panel that hides itself), and
+    // so do the widgets; a drag reports many changes, so the shape and the hint follow once they pause.
+    desktopMoved_.setSingleShot(true);
+    desktopMoved_.setInterval(150);
+    connect(&desktopMoved_, &QTimer::timeout, this, &EditBackdropWindow::followDesktop);
+    connect(&DesktopChanges::shared(), &DesktopChanges::windowsChanged, &desktopMoved_, qOverload<>(&QTimer::start));
     leaveDocksOut();
+}
+
+EditBackdropWindow::~EditBackdropWindow() = default;
+
+void EditBackdropWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Once the backdrop is mapped (it is after this event), so that the window manager puts the
+    // hint over it from the start.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible()) return;
+        placeHint();
+        hint_->show();
+        DialogsAbove::keepOver(hint_.get());
+    });
+}
+
+void EditBackdropWindow::hideEvent(QHideEvent* event) {
+    hint_->hide();
+    QWidget::hideEvent(event);
+}
+
+void EditBackdropWindow::followDesktop() {
+    leaveDocksOut();
+    // A widget in the user's hand moves on: the hint waits for it to be put down.
+    const auto& widgets = WidgetManager::shared().controllers();
+    if (std::any_of(widgets.begin(), widgets.end(), [](const auto& c) { return c->panel()->isDragging(); }))
+        desktopMoved_.start();
+    else
+        placeHint();
+}
+
+// The hint goes where it covers nothing the user works with on this screen: the widgets, the docks
+// and our windows over the backdrop (the main window brought up meanwhile, a dialog).
+void EditBackdropWindow::placeHint() {
+    std::vector<QRectF> taken;
+    for (const auto& c : WidgetManager::shared().controllers())
+        if (c->panel()->isVisible()) taken.push_back(takenBy(*c));
+    for (const QRect& d : docks_) taken.emplace_back(d);
+    for (QWidget* w : DialogsAbove::windows())
+        if (w->isVisible() && !qobject_cast<EditHintWindow*>(w)) taken.emplace_back(w->frameGeometry());
+    const QRectF place = EditBackdrops::hintPlace(screen_, EditHintWindow::capsuleSize(), taken);
+    hint_->move(QPoint(qRound(place.x()), qRound(place.y())));
 }
 
 QRegion EditBackdropWindow::shapeWithout(const QRect& window, const std::vector<QRect>& docks) {
@@ -117,19 +261,16 @@ QRegion EditBackdropWindow::shapeWithout(const QRect& window, const std::vector<
 // menu with it. Cut out of the shape, the panels, the tray and the docks show and take their clicks
 // whatever the stacking.
 void EditBackdropWindow::leaveDocksOut() {
-    std::vector<QRect> docks;
+    docks_.clear();
     for (const WindowInfo& w : WindowList::onScreen())
-        if (w.layer == WindowInfo::dockLayer && w.bounds) docks.push_back(w.bounds->toAlignedRect());
-    const QRegion shape = shapeWithout(geometry(), docks);
+        if (w.layer == WindowInfo::dockLayer && w.bounds) docks_.push_back(w.bounds->toAlignedRect());
+    const QRegion shape = shapeWithout(geometry(), docks_);
     if (shape == QRegion(rect())) {
         if (!mask().isEmpty()) clearMask();
     } else if (shape != mask()) {
         setMask(shape);
     }
 }
-
-QRectF EditBackdropWindow::capsuleRect(QSizeF size) { return layoutFor(size).capsule; }
-QRectF EditBackdropWindow::doneRect(QSizeF size) { return layoutFor(size).button; }
 
 std::vector<double> EditBackdropWindow::gridLines(double extent) {
     std::vector<double> lines;
@@ -157,34 +298,6 @@ void EditBackdropWindow::paintBackdrop(QPainter& p, QSizeF size) {
     p.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.05f), 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(grid);
-
-    const CapsuleLayout l = layoutFor(size);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double r = l.capsule.height() / 2;
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgbF(0.1f, 0.1f, 0.1f, 0.92f));
-    p.drawPath(view::squirclePath(l.capsule, r));
-    p.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.1f), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(view::squirclePath(l.capsule.adjusted(0.5, 0.5, -0.5, -0.5), r - 0.5));
-
-    Symbols::draw(p, kSymbol, l.symbol, kAccent);
-    p.setPen(Qt::white);
-    p.setFont(hintFont(13, FontWeight::semibold));
-    p.drawText(l.title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, kTitle);
-    p.setPen(QColor::fromRgbF(1, 1, 1, 0.6f));
-    p.setFont(hintFont(11, FontWeight::regular));
-    p.drawText(l.hint, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, kHint);
-
-    p.setPen(Qt::NoPen);
-    p.setBrush(kAccent);
-    p.drawPath(view::squirclePath(l.button, kButtonRadius));
-    p.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.3f), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(view::squirclePath(l.button.adjusted(0.5, 0.5, -0.5, -0.5), kButtonRadius - 0.5));
-    p.setPen(kInk);
-    p.setFont(hintFont(12, FontWeight::semibold));
-    p.drawText(l.button, Qt::AlignCenter | Qt::TextSingleLine, kDone);
     p.restore();
 }
 
@@ -206,22 +319,56 @@ void EditBackdropWindow::mousePressEvent(QMouseEvent* event) {
 }
 
 void EditBackdropWindow::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    const CapsuleLayout l = layoutFor(size());
-    const QPointF at = event->position();
-    // Done ends edit mode; the rest of the hint does nothing; any other place ends it too.
-    if (l.button.contains(at) || !l.capsule.contains(at)) endEditing();
-}
-
-void EditBackdropWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        endEditing();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    // A click on an empty place ends edit mode.
+    if (event->button() == Qt::LeftButton) endEditing();
 }
 
 namespace EditBackdrops {
+
+std::vector<QRectF> hintSpots(const QRectF& screen, const QSizeF& size) {
+    const double left = screen.left() + kHintInset, right = screen.right() - kHintInset - size.width();
+    const double centreX = screen.center().x() - size.width() / 2;
+    const double top = screen.top() + kHintInset, bottom = screen.bottom() - kHintInset - size.height();
+    const double middleY = screen.center().y() - size.height() / 2;
+    const QPointF corners[] = {
+        {centreX, screen.bottom() - kHintBottom - size.height()},
+        {centreX, bottom}, {centreX, top},
+        {left, bottom}, {right, bottom}, {left, top}, {right, top},
+        {left, middleY}, {right, middleY},
+    };
+    std::vector<QRectF> spots;
+    for (const QPointF& at : corners) spots.emplace_back(at, size);
+    return spots;
+}
+
+QRectF hintPlace(const QRectF& screen, const QSizeF& size, const std::vector<QRectF>& taken) {
+    const std::vector<QRectF> spots = hintSpots(screen, size);
+    const auto clear = [&](const QRectF& spot) {
+        const QRectF kept = spot.adjusted(-kHintGap, -kHintGap, kHintGap, kHintGap);
+        return std::none_of(taken.begin(), taken.end(), [&](const QRectF& t) { return t.intersects(kept); });
+    };
+    for (const QRectF& spot : spots)
+        if (clear(spot)) return spot;
+    // Covered everywhere: the spot with the least of it under other things, counted once where they
+    // overlap (in whole points from the spot's corner, so that spots covered alike count alike).
+    const auto covered = [&](const QRectF& spot) {
+        QRegion under;
+        for (const QRectF& t : taken)
+            if (const QRectF part = t.intersected(spot); !part.isEmpty()) under += part.translated(-spot.topLeft()).toAlignedRect();
+        double area = 0;
+        for (const QRect& r : under) area += double(r.width()) * r.height();
+        return area;
+    };
+    QRectF best = spots.front();
+    double least = covered(best);
+    for (const QRectF& spot : spots) {
+        if (const double c = covered(spot); c < least) {
+            best = spot;
+            least = c;
+        }
+    }
+    return best;
+}
 
 const std::vector<std::unique_ptr<EditBackdropWindow>>& windows() { return backdrops(); }
 
@@ -250,6 +397,12 @@ void set(bool on) {
 }
 
 void install() {
+    static bool escapeWatched = false;
+    if (!escapeWatched) {
+        escapeWatched = true;
+        QCoreApplication::instance()->installEventFilter(new EscapeEndsEditing);  // kept until the process ends
+    }
+    DialogsAbove::install();  // the hints are stacked over the widgets with the dialogs
     WidgetManager::Hooks& hooks = WidgetManager::shared().hooks;
     hooks.setEditBackdrops = [](bool on) { set(on); };
     hooks.editBackdropWindows = [] {

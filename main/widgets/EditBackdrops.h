@@ -1,11 +1,14 @@
 #pragma once
 // Edit mode's backdrops: while the user arranges the widgets, every screen is covered by one
-// translucent window between ordinary windows and the floating widgets. It dims the desktop, draws
-// a fine grid and a hint with a Done button near the bottom edge, and ends edit mode on a click on
-// an empty place, on Done, or on Escape. The desktop's panels and docks (EWMH dock windows, the
-// tray among them) are left out of the window's shape, so they are neither dimmed nor covered and
-// keep taking their clicks. The widget manager's `setEditBackdrops` hook creates and drops them
-// (`EditBackdrops::install`). Main thread only.
+// translucent window between ordinary windows and the floating widgets. It dims the desktop and
+// draws a fine grid; a click on an empty place ends edit mode. Each backdrop has a hint with a Done
+// button in a small window of its own, stacked over the widgets with our dialogs (DialogsAbove) so
+// that it is seen and clicked whatever the layout, and put where it covers none of them when the
+// screen has such a place (`hintPlace`). Escape ends edit mode in whichever window of ours holds
+// the keyboard and has no use for it (a dialog or a menu closes itself instead). The desktop's
+// panels and docks (EWMH dock windows, the tray among them) are left out of the backdrop's shape,
+// so they are neither dimmed nor covered and keep taking their clicks. The widget manager's
+// `setEditBackdrops` hook creates and drops them (`EditBackdrops::install`). Main thread only.
 #include <QRectF>
 #include <QRegion>
 #include <QTimer>
@@ -17,46 +20,88 @@ class QScreen;
 
 namespace kb {
 
+// Edit mode's hint: a capsule with a title, the hint and Done, in a translucent window that never
+// takes the keyboard. Done ends edit mode; a click elsewhere on the capsule does nothing.
+class EditHintWindow : public QWidget {
+    Q_OBJECT
+public:
+    EditHintWindow();
+
+    // The capsule's size, and Done's rectangle in the capsule's own coordinates (y down).
+    static QSizeF capsuleSize();
+    static QRectF doneRect();
+    // Draws the capsule with its top-left corner at `at` (also used for pictures of it).
+    static void paintHint(QPainter& p, QPointF at);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    // Without a compositing manager the clear corners would show black: the window is cut to the capsule.
+    void followCompositor(bool running);
+};
+
 class EditBackdropWindow : public QWidget {
     Q_OBJECT
 public:
     explicit EditBackdropWindow(QScreen* screen);
+    ~EditBackdropWindow() override;
 
-    // Layout of the content in window coordinates (y down), for a window of `size`.
     static constexpr double kGridStep = 24;
-    static constexpr double kCapsuleBottom = 110;  // from the window's bottom edge
-    static QRectF capsuleRect(QSizeF size);
-    static QRectF doneRect(QSizeF size);
     // Grid positions in the window's y-up coordinates: 0, 24, … up to the extent.
     static std::vector<double> gridLines(double extent);
 
-    // Draws the backdrop of a window of `size` (also used for pictures of it).
+    // Draws the dim and the grid of a window of `size` (also used for pictures of it).
     static void paintBackdrop(QPainter& p, QSizeF size);
     // The shape of a backdrop at `window` (global coordinates) with the docks at `docks` (likewise)
     // left out, in window coordinates.
     static QRegion shapeWithout(const QRect& window, const std::vector<QRect>& docks);
 
+    // The hint on this backdrop's screen, shown and hidden with it.
+    EditHintWindow* hint() const { return hint_.get(); }
+
 protected:
     void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Cuts the docks on screen now out of the window's shape.
+    // Cuts the docks on screen now out of the window's shape, and moves the hint off what came under it.
+    void followDesktop();
     void leaveDocksOut();
-    QTimer docksMoved_;  // a moment after the windows on the desktop changed
+    void placeHint();
+
+    QRect screen_;                 // the screen's geometry, global
+    std::vector<QRect> docks_;     // the docks on screen, as last read
+    std::unique_ptr<EditHintWindow> hint_;
+    QTimer desktopMoved_;  // a moment after the windows on the desktop changed
 };
 
 namespace EditBackdrops {
 
-// One backdrop per attached screen while `on`; every backdrop closed when off. The main screen's
-// backdrop takes the keyboard.
+// The hint's place on a screen (global coordinates, y down, points).
+inline constexpr double kHintBottom = 110;  // the first spot's distance from the screen's bottom edge
+inline constexpr double kHintInset = 16;    // the other spots' distance from the screen's edges
+inline constexpr double kHintGap = 8;       // kept between the hint and what it must not cover
+// The spots a hint of `size` may take on `screen`, in order of preference: centred above the bottom
+// edge by kHintBottom, then along the edges by kHintInset: bottom centre, top centre, the four
+// corners, the middles of the left and right edges.
+std::vector<QRectF> hintSpots(const QRectF& screen, const QSizeF& size);
+// The first spot clear of every rectangle of `taken` by kHintGap; without one, the spot of which
+// `taken` covers the least (the first of equals).
+QRectF hintPlace(const QRectF& screen, const QSizeF& size, const std::vector<QRectF>& taken);
+
+// One backdrop (and its hint) per attached screen while `on`; every backdrop closed when off. The
+// main screen's backdrop takes the keyboard.
 void set(bool on);
 // The open backdrops, in screen order.
 const std::vector<std::unique_ptr<EditBackdropWindow>>& windows();
-// Connects the widget manager's hooks.
+// Connects the widget manager's hooks, and lets Escape end edit mode in every window of ours.
 void install();
 
 }  // namespace EditBackdrops

@@ -201,16 +201,18 @@ WindowLevel level(const QWidget* window) {
     return hook ? hook->level_ : WindowLevel::floating;
 }
 
-void keepAbove(QWidget* window) {
+void keepAbove(QWidget* window, bool on) {
     if (!window) return;
     QWindow* handle = window->windowHandle();
     // Transient for the program as a whole (its group), as a dialog without a parent is: a window
     // manager keeps a dialog that belongs to one window in that window's layer (openbox raises
     // the parent of a modal one instead of the dialog), under our kept-above windows.
-    if (handle) handle->setTransientParent(nullptr);
-    const Qt::WindowFlags f = window->windowFlags() | Qt::WindowStaysOnTopHint;
+    if (handle && on) handle->setTransientParent(nullptr);
+    Qt::WindowFlags f = window->windowFlags();
+    f.setFlag(Qt::WindowStaysOnTopHint, on);
     if (f == window->windowFlags()) return;
-    // On the native window directly: QWidget::setWindowFlags would hide the window being shown.
+    // On the native window directly: QWidget::setWindowFlags would hide the window being shown (Qt
+    // sends a shown window's new state to the window manager).
     if (handle) handle->setFlags(f);
     window->overrideWindowFlags(f);
 }

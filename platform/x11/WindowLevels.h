@@ -35,9 +35,10 @@ void prepare(QWidget* window, WindowLevel level, bool clickThrough = false);
 // At run time: changes the level in place (Qt may re-create the native window on its next show).
 void setLevel(QWidget* window, WindowLevel level);
 WindowLevel level(const QWidget* window);
-// An ordinary window of ours (a dialog) in the kept-above layer, belonging to no one window of
-// ours, before its first show; the caller stacks it over our other windows.
-void keepAbove(QWidget* window);
+// An ordinary window of ours (a dialog, or the main window for a while) in the kept-above layer,
+// belonging to no one window of ours, before its first show or while shown; the caller stacks it
+// over our other windows. `on` false puts it back in the ordinary layer.
+void keepAbove(QWidget* window, bool on = true);
 // Gives `window` the keyboard (one that takes focus: an edit backdrop, a dialog, the main window),
 // as the user's own doing, so that focus-stealing prevention lets it through.
 void activate(QWidget* window);

@@ -1,13 +1,17 @@
-// Edit mode's backdrops on the private X server: one per screen under the floating widgets, and
-// every way out (Escape, a click on an empty place, Done) ends edit mode; a click on the hint
-// outside Done does not. The desktop's docks stay out of them: shown undimmed and clickable.
+// Edit mode's backdrops on the private X server: one per screen under the floating widgets, its hint
+// over them, and every way out (Escape, a click on an empty place, Done) ends edit mode; a click on
+// the hint outside Done does not. The desktop's docks stay out of them: shown undimmed and clickable.
 #include "main/core/AppSettings.h"
+#include "main/themes/Themes.h"
 #include "main/widgets/EditBackdrops.h"
 #include "main/widgets/WidgetController.h"
 #include "main/widgets/WidgetManager.h"
 #include "main/widgets/WidgetPanel.h"
+#include "platform/ScreenCoordinates.h"
 #include "platform/x11/X11.h"
+#include "tests/support/KeptPictures.h"
 #include "tests/support/TestSupport.h"
+#include "tests/x11/TwoMonitors.h"
 #include "tests/x11/X11TestSupport.h"
 
 #include <QApplication>
@@ -17,6 +21,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kb;
@@ -110,17 +116,85 @@ TEST_F(EditBackdropsX11, BackdropsLieUnderTheWidgetsAndEveryWayOutEndsEditMode) 
     // A click on the hint beside Done does nothing; Done ends it.
     ASSERT_TRUE(enter());
     main = EditBackdrops::windows().front().get();
-    const QRectF capsule = EditBackdropWindow::capsuleRect(main->size());
-    const QRectF done = EditBackdropWindow::doneRect(main->size());
+    EditHintWindow* hint = main->hint();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(hint));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stackIndex(main) >= 0 && stackIndex(main) < stackIndex(hint); }, 3000));
     {
-        test::ReleaseCount releases(main);
-        click(main->mapToGlobal(QPointF(capsule.left() + 30, capsule.center().y())).toPoint());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return releases.count() == 1; }, 2000)) << "the backdrop took no click";
+        test::ReleaseCount releases(hint);
+        click(hint->mapToGlobal(QPoint(30, hint->height() / 2)));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return releases.count() == 1; }, 2000)) << "the hint took no click";
     }
     QTest::qWait(300);  // room for the end of edit mode, which must not come
-    EXPECT_TRUE(AppSettings::shared().editing());
-    click(main->mapToGlobal(done.center()).toPoint());
+    ASSERT_TRUE(AppSettings::shared().editing());  // else the hint is gone
+    click(hint->mapToGlobal(EditHintWindow::doneRect().center()).toPoint());
     EXPECT_TRUE(left());
+}
+
+// Widgets over the hint's first spot (neon's preset on a laptop screen, as users met it), or over
+// every spot: the hint is over them all, clear of them where the screen has room, and its Done button
+// is seen and clicked. Set KB_RENDER_DIR to keep the screens.
+TEST_F(EditBackdropsX11, TheHintAndDoneStayOverTheWidgets) {
+    struct Case {
+        const char* name;
+        bool laptop;  // a 1366 × 768 screen
+        bool roomLeft;
+    } cases[] = {
+        {"neon's preset on a laptop", true, true},
+        {"a widget on every spot", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.laptop) {
+            ASSERT_TRUE(test::TwoMonitors::xrandr({"--setmonitor", "*LAP", "1366/361x768/203+0+0", "screen"}));
+            ASSERT_TRUE(QTest::qWaitFor([] { return test::TwoMonitors::shows({{"LAP", QRect(0, 0, 1366, 768)}}); }, 10000));
+        }
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const std::vector<QRectF> spots = EditBackdrops::hintSpots(screen, EditHintWindow::capsuleSize());
+        if (c.laptop) {
+            ASSERT_TRUE(Themes::applyPreset(Skin::neon, false, nullptr, WidgetManager::shared()));
+        } else {
+            for (const QRectF& spot : spots)
+                WidgetManager::shared().add(WidgetKind::calendar, Skin::glass, ScreenCoordinates::pointFromQt(spot.center(), screen));
+        }
+        std::vector<QRectF> bodies;
+        QList<QWidget*> panels;
+        for (const auto& w : WidgetManager::shared().controllers()) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w->panel()));
+            bodies.push_back(ScreenCoordinates::toQt(w->widgetFrame()));
+            panels.push_back(w->panel());
+        }
+        const auto covers = [&](const QRectF& r) {
+            return std::any_of(bodies.begin(), bodies.end(), [&](const QRectF& b) { return b.intersects(r); });
+        };
+        ASSERT_TRUE(covers(spots.front())) << "the widgets leave the first spot free";
+        ASSERT_TRUE(enter());
+        EditHintWindow* hint = EditBackdrops::windows().front()->hint();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(hint));
+        const auto above = [&] {
+            const int at = stackIndex(hint);
+            return std::all_of(panels.begin(), panels.end(), [&](QWidget* p) { return stackIndex(p) >= 0 && stackIndex(p) < at; });
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return above() && test::windowManagerCaughtUp() && above(); }, 10000))
+            << "a widget lies over the hint";
+        EXPECT_TRUE(screen.contains(hint->geometry()));
+        EXPECT_EQ(covers(hint->geometry()), !c.roomLeft) << "the hint at " << hint->x() << ", " << hint->y();
+        // Done as the screen shows it: its light fill, under the label, whatever lies beneath.
+        const QPoint done = hint->mapToGlobal(EditHintWindow::doneRect().center()).toPoint();
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const QColor fill = seen(done + QPoint(0, 9));
+            return fill.red() > 220 && fill.green() > 210 && fill.blue() > 190;
+        }, 10000)) << "Done is not seen";
+        test::keep(QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(screen),
+                   QStringLiteral("x11-edit-hint-%1.png").arg(c.laptop ? "neon-laptop" : "every-spot"));
+        click(done);
+        EXPECT_TRUE(left());
+        WidgetManager::shared().removeAll();
+        if (c.laptop) {
+            test::TwoMonitors::xrandr({"--delmonitor", "LAP"});
+            const QRect root = x11::windowRect(x11::rootWindow());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return test::TwoMonitors::shows({{"screen", root}}); }, 10000));
+        }
+    }
 }
 
 // A dock along the bottom edge (the tray's panel) is cut out of the backdrop: it shows undimmed and
