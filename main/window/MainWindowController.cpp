@@ -2,6 +2,7 @@
 
 #include "main/settings/AppPalette.h"
 #include "main/themes/DesktopSnapshots.h"
+#include "main/widgets/DialogsAbove.h"
 #include "main/widgets/StatusMenu.h"
 #include "main/window/MainView.h"
 #include "platform/UserDefaults.h"
@@ -135,6 +136,8 @@ void MainWindowController::show(std::optional<MainTab> tab) {
     window_->raise();
     window_->activateWindow();
     if (fresh) window_->setFocus(Qt::OtherFocusReason);
+    // While editing, over the dimmed backdrops, where the user sees it and Escape reaches it.
+    DialogsAbove::keepOver(window_);
 }
 
 void MainWindowController::toggle() {

@@ -3,27 +3,36 @@
 // it, keeps its place when the window manager raises what the user clicks beside it, and takes a
 // real click on its button; after it the widgets are above the backdrops again, and the keyboard
 // is back where it was, so Escape ends edit mode as the backdrop's hint says.
+#include "main/app/AppDelegate.h"
 #include "main/core/AppSettings.h"
 #include "main/scene/SceneController.h"
 #include "main/settings/SettingsActions.h"
+#include "main/themes/DesktopSnapshots.h"
+#include "main/themes/ThemeStore.h"
 #include "main/widgets/DialogsAbove.h"
 #include "main/widgets/EditBackdrops.h"
+#include "main/widgets/StatusMenu.h"
 #include "main/widgets/WidgetController.h"
 #include "main/widgets/WidgetManager.h"
 #include "main/widgets/WidgetPanel.h"
 #include "main/window/Alerts.h"
+#include "main/window/MainWindowController.h"
+#include "main/window/MainWindowModel.h"
 #include "main/window/ThemeCard.h"
 #include "tests/support/TestSupport.h"
 #include "tests/x11/X11TestSupport.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -178,13 +187,14 @@ TEST_F(DialogsAboveX11, AnAlertComesAboveOurLayersAndTakesTheClickOnItsButton) {
 
 // Closed with a key or a click, each kind of dialog leaves the keyboard on the backdrop, so Escape
 // ends edit mode: left to itself, the window manager hands it to the main window under the backdrop
-// (when open) or to none of ours.
+// (when open) or to none of ours. The main window brought up by a theme file handed over (as a later
+// launch does) comes over the backdrop with the keyboard, and Escape there ends edit mode too.
 TEST_F(DialogsAboveX11, EscapeEndsEditModeAfterADialogCloses) {
     struct Case {
         const char* name;
         bool mainWindowOpen;
-        std::function<void(QWidget* mainWindow)> run;  // shows the dialog, back once it closed
-        std::function<void(QWidget* dialog)> close;    // what the user does
+        std::function<void(QWidget* mainWindow)> run;  // brings a window up; a dialog's is back once it closed
+        std::function<void(QWidget* dialog)> close;    // what the user does; none: it stays, holding the keyboard
     };
     const auto press = [](const char* key) { return [key](QWidget*) { xdotool({"key", key}); }; };
     const auto clickOn = [](const QString& label) {
@@ -239,6 +249,31 @@ TEST_F(DialogsAboveX11, EscapeEndsEditModeAfterADialogCloses) {
              if (!listOpen) ADD_FAILURE() << "the completion list never opened";
              xdotool({"key", "Return"});
          }},
+        // The hand-over of a later launch, in this process: the delegate imports the file and shows
+        // My Themes in the main window, which stays up.
+        {"the main window brought up by a theme file handed over", false,
+         [](QWidget*) {
+             const WidgetManager::Hooks hooks = WidgetManager::shared().hooks;
+             const ShellLinks links = ShellLinks::shared();
+             MainWindowModel& model = MainWindowModel::shared();
+             const MainTab tab = model.tab();
+             const ThemesSection section = model.themesSection();
+             const std::vector<SavedTheme> saved = ThemeStore::shared().themes();
+             {
+                 AppDelegate delegate;
+                 MainWindowController::installShellLinks();
+                 delegate.openFiles({QFile::encodeName(test::fixture(QStringLiteral("themes/desk.kestrelboard")))});
+                 EXPECT_TRUE(QTest::qWaitFor([] { return MainWindowController::shared().isVisible(); }, 10000));
+             }
+             WidgetManager::shared().hooks = hooks;
+             ShellLinks::shared() = links;
+             model.setTab(tab);
+             model.setThemesSection(section);
+             for (const SavedTheme& t : std::vector<SavedTheme>(ThemeStore::shared().themes()))
+                 if (std::none_of(saved.begin(), saved.end(), [&](const SavedTheme& s) { return s.id == t.id; }))
+                     ThemeStore::shared().remove(t.id);
+         },
+         {}},
     };
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     for (const Case& c : cases) {
@@ -254,36 +289,53 @@ TEST_F(DialogsAboveX11, EscapeEndsEditModeAfterADialogCloses) {
         WidgetManager::shared().setEditing(true);
         ASSERT_FALSE(EditBackdrops::windows().empty());
         QWidget* backdrop = EditBackdrops::windows().front().get();
-        const auto keyboardOnBackdrop = [backdrop] {
-            return QApplication::activeWindow() == backdrop && test::holdsInputFocus(backdrop);
-        };
-        ASSERT_TRUE(QTest::qWaitFor(keyboardOnBackdrop, 10000));
+        const auto keyboardOn = [](QWidget* w) { return QApplication::activeWindow() == w && test::holdsInputFocus(w); };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardOn(backdrop); }, 10000));
 
-        bool closed = false;
+        bool ready = false, closed = false, looked = false;
+        QPointer<QWidget> cameUp;
         QTimer::singleShot(0, [&] {
-            QWidget* dialog = nullptr;
-            // The user closes it once it is seen above the backdrop and has the keyboard.
-            const bool ready = QTest::qWaitFor([&] {
-                dialog = QApplication::activeModalWidget();
-                return dialog && stackedAbove(dialog, {backdrop}) && QApplication::activeWindow() == dialog &&
-                       test::holdsInputFocus(dialog);
+            // The user acts once the window is seen above the backdrop and has the keyboard.
+            ready = QTest::qWaitFor([&] {
+                cameUp = QApplication::activeWindow();
+                return cameUp && cameUp != backdrop && stackedAbove(cameUp, {backdrop}) && keyboardOn(cameUp);
             }, 10000);
-            if (ready) {
-                c.close(dialog);
-                closed = QTest::qWaitFor([&] { return !dialog->isVisible(); }, 10000);
+            if (ready && c.close) {
+                c.close(cameUp);
+                closed = QTest::qWaitFor([&] { return !cameUp || !cameUp->isVisible(); }, 10000);
             }
             // Lets the test go on.
             if (QWidget* left = QApplication::activeModalWidget(); !closed && left) left->close();
+            looked = true;
         });
         c.run(&mainWindow);
-        EXPECT_TRUE(closed);
-        // Escape goes where the keyboard is once the window manager is done with the closing.
+        // A window that stays up is looked at once it came.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return looked; }, 20000));
+        EXPECT_TRUE(ready) << "no window of ours came above the backdrop with the keyboard";
+        // Escape goes where the keyboard is once the window manager is done: back on the backdrop
+        // after a dialog, still in a window that stays.
+        QWidget* holder = c.close ? backdrop : cameUp.get();
+        if (c.close) {
+            EXPECT_TRUE(closed);
+        }
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return keyboardOnBackdrop() && test::windowManagerCaughtUp() && keyboardOnBackdrop(); }, 10000))
-            << "the keyboard is not back on the backdrop";
+            [&] { return keyboardOn(holder) && test::windowManagerCaughtUp() && keyboardOn(holder); }, 10000))
+            << "the keyboard is not where Escape should reach it";
         xdotool({"key", "Escape"});
         EXPECT_TRUE(
             QTest::qWaitFor([] { return !AppSettings::shared().editing() && EditBackdrops::windows().empty(); }, 10000));
+        // A window brought up while editing stays, back in the layer of ordinary windows.
+        if (!c.close && cameUp) {
+            EXPECT_TRUE(cameUp->isVisible());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !test::hasState(cameUp, x11::atoms().netWmStateAbove); }, 10000));
+        }
         WidgetManager::shared().setEditing(false);
+        if (MainWindow* w = MainWindowController::shared().window()) {
+            w->close();
+            EXPECT_TRUE(QTest::qWaitFor([] { return MainWindowController::shared().window() == nullptr; }, 5000));
+        }
+        // Background work of the main window's cards ends before the next case.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [] { return !DesktopSnapshots::shared().isWorking() && DesktopSnapshots::shared().queued().empty(); }, 30000));
     }
 }
