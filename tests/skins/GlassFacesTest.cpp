@@ -173,7 +173,9 @@ TEST(GlassProcesses, TheTotalFitsBesideTheTitle) {
         const QRectF title = kb::test::frameOf(l, "glass.processes.title"), total = kb::test::frameOf(l, "glass.processes.total");
         EXPECT_LE(title.right(), total.left()) << name;
         EXPECT_LE(total.right(), small.width() - inset + 1e-9) << name;
-        if (cpu < 1000) EXPECT_EQ(total.height(), 25) << name << ": at full size";
+        if (cpu < 1000) {
+            EXPECT_EQ(total.height(), 25) << name << ": at full size";
+        }
         EXPECT_EQ(entries(l, "glass.processes.row").size(), 4u) << name;
 
         FaceEnvironment env = empty.env;
