@@ -27,8 +27,8 @@ struct Shown {
 // A window of ours kept over the backdrops while editing.
 struct Kept {
     QPointer<QWidget> window;
-    QPointer<QWidget> keyboardBefore;
-    bool madeAbove = false;  // it was kept above for edit mode only
+    QPointer<QWidget> keyboardBefore;  // the window of ours that held the keyboard as it came
+    bool madeAbove = false;            // it was kept above for edit mode only
 };
 
 struct PopupShown {

@@ -19,6 +19,7 @@
 #include "main/window/MainWindowController.h"
 #include "main/window/MainWindowModel.h"
 #include "main/window/ThemeCard.h"
+#include "tests/support/KeptPictures.h"
 #include "tests/support/TestSupport.h"
 #include "tests/x11/X11TestSupport.h"
 
@@ -188,7 +189,8 @@ TEST_F(DialogsAboveX11, AnAlertComesAboveOurLayersAndTakesTheClickOnItsButton) {
 // Closed with a key or a click, each kind of dialog leaves the keyboard on the backdrop, so Escape
 // ends edit mode: left to itself, the window manager hands it to the main window under the backdrop
 // (when open) or to none of ours. The main window brought up by a theme file handed over (as a later
-// launch does) comes over the backdrop with the keyboard, and Escape there ends edit mode too.
+// launch does) comes over the backdrop with the keyboard, and Escape there ends edit mode too. Set
+// KB_RENDER_DIR to keep the screen as it came.
 TEST_F(DialogsAboveX11, EscapeEndsEditModeAfterADialogCloses) {
     struct Case {
         const char* name;
@@ -300,6 +302,12 @@ TEST_F(DialogsAboveX11, EscapeEndsEditModeAfterADialogCloses) {
                 cameUp = QApplication::activeWindow();
                 return cameUp && cameUp != backdrop && stackedAbove(cameUp, {backdrop}) && keyboardOn(cameUp);
             }, 10000);
+            if (ready && !c.close) {
+                // The hint makes way for it where the screen has room.
+                QWidget* hint = EditBackdrops::windows().front()->hint();
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !hint->geometry().intersects(cameUp->frameGeometry()); }, 10000));
+                test::keep(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), QStringLiteral("x11-edit-window-brought-up.png"));
+            }
             if (ready && c.close) {
                 c.close(cameUp);
                 closed = QTest::qWaitFor([&] { return !cameUp || !cameUp->isVisible(); }, 10000);
