@@ -330,14 +330,14 @@ std::vector<QRectF> hintSpots(const QRectF& screen, const QSizeF& size) {
     const double centreX = screen.center().x() - size.width() / 2;
     const double top = screen.top() + kHintInset, bottom = screen.bottom() - kHintInset - size.height();
     const double middleY = screen.center().y() - size.height() / 2;
-    const QPointF corners[] = {
+    const QPointF places[] = {
         {centreX, screen.bottom() - kHintBottom - size.height()},
         {centreX, bottom}, {centreX, top},
         {left, bottom}, {right, bottom}, {left, top}, {right, top},
         {left, middleY}, {right, middleY},
     };
     std::vector<QRectF> spots;
-    for (const QPointF& at : corners) spots.emplace_back(at, size);
+    for (const QPointF& at : places) spots.emplace_back(at, size);
     return spots;
 }
 

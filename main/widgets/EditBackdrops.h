@@ -89,8 +89,8 @@ inline constexpr double kHintBottom = 110;  // the first spot's distance from th
 inline constexpr double kHintInset = 16;    // the other spots' distance from the screen's edges
 inline constexpr double kHintGap = 8;       // kept between the hint and what it must not cover
 // The spots a hint of `size` may take on `screen`, in order of preference: centred above the bottom
-// edge by kHintBottom, then along the edges by kHintInset: bottom centre, top centre, the four
-// corners, the middles of the left and right edges.
+// edge by kHintBottom, then along the edges by kHintInset: bottom centre, top centre, the bottom
+// corners, the top corners, the middles of the left and right edges.
 std::vector<QRectF> hintSpots(const QRectF& screen, const QSizeF& size);
 // The first spot clear of every rectangle of `taken` by kHintGap; without one, the spot of which
 // `taken` covers the least (the first of equals).
