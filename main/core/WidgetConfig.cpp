@@ -8,12 +8,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimeZone>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace kb {
 
 namespace {
+
+// A screen configuration names every attached display and its size: a few hundred characters.
+constexpr int kScreensMaxLength = 4096;
 
 // Unix time of 2001-01-01 00:00:00 UTC.
 constexpr qint64 kReferenceEpochMs = 978307200000LL;
@@ -74,6 +78,26 @@ std::optional<QRectF> readArea(const QJsonValue& v) {
     }
     if (!(n[2] > 0 && n[3] > 0)) return std::nullopt;
     return QRectF(n[0], n[1], n[2], n[3]);
+}
+
+// The places kept with screen configurations; an entry that cannot be read is left out, and a record
+// is never dropped for them.
+std::vector<ScreenPlace> readScreenPlaces(const QJsonValue& v) {
+    std::vector<ScreenPlace> out;
+    if (!v.isArray()) return out;
+    for (const QJsonValue& e : v.toArray()) {
+        if (int(out.size()) == kMaxScreenPlaces) break;
+        const QJsonObject o = e.toObject();
+        const QJsonValue screens = o.value("screens"), display = o.value("display");
+        const auto offset = readPoint(o.value("offset"));
+        const auto area = readArea(o.value("area"));
+        if (!screens.isString() || !display.isString() || offset.state != Field<QPointF>::ok || !area) continue;
+        if (screens.toString().size() > kScreensMaxLength || display.toString().size() > kNameMaxLength) continue;
+        if (std::any_of(out.begin(), out.end(), [&](const ScreenPlace& p) { return p.screens == screens.toString(); }))
+            continue;
+        out.push_back({screens.toString(), display.toString(), offset.value, *area});
+    }
+    return out;
 }
 
 template <typename E>
@@ -223,6 +247,7 @@ std::optional<WidgetConfig> WidgetConfig::fromJson(const QJsonValue& value) {
     if (offset.state == Field<QPointF>::bad) return std::nullopt;
     if (offset.state == Field<QPointF>::ok) c.displayOffset = offset.value;
     c.displayArea = readArea(o.value("displayArea"));
+    c.screenPlaces = readScreenPlaces(o.value("screenPlaces"));
 
     return c.normalized();
 }
@@ -241,6 +266,8 @@ WidgetConfig WidgetConfig::normalized() const {
     c.photoInterval = fixInterval(c.photoInterval);
     if (c.displayOffset && !finitePoint(*c.displayOffset)) c.displayOffset.reset();
     if (c.displayArea && !usableArea(*c.displayArea)) c.displayArea.reset();
+    std::erase_if(c.screenPlaces, [](const ScreenPlace& p) { return !finitePoint(p.offset) || !usableArea(p.area); });
+    if (c.screenPlaces.size() > size_t(kMaxScreenPlaces)) c.screenPlaces.resize(size_t(kMaxScreenPlaces));
     if (c.countdownDate && !c.countdownDate->isValid()) c.countdownDate.reset();
     if (c.countdownStart && !c.countdownStart->isValid()) c.countdownStart.reset();
     return c;
@@ -280,6 +307,15 @@ std::optional<QByteArray> WidgetConfig::encoded() const {
     if (c.display) field("display", string(*c.display));
     if (c.displayOffset) field("displayOffset", pointText(*c.displayOffset));
     if (c.displayArea) field("displayArea", areaText(*c.displayArea));
+    if (!c.screenPlaces.empty()) {
+        QByteArray list = "[";
+        for (const ScreenPlace& p : c.screenPlaces) {
+            if (list.size() > 1) list += ',';
+            list += "{\"screens\":" + string(p.screens) + ",\"display\":" + string(p.display) +
+                    ",\"offset\":" + pointText(p.offset) + ",\"area\":" + areaText(p.area) + '}';
+        }
+        field("screenPlaces", list + ']');
+    }
     out += '}';
     return out;
 }
@@ -330,13 +366,26 @@ bool WidgetConfig::operator==(const WidgetConfig& o) const {
            sameDouble(fit, o.fit) && timeZone == o.timeZone && city == o.city && photoFolder == o.photoFolder &&
            photoInterval == o.photoInterval && photoFill == o.photoFill && countdownTitle == o.countdownTitle &&
            countdownDate == o.countdownDate && countdownStart == o.countdownStart && quoteWords == o.quoteWords &&
-           display == o.display && samePointOpt(displayOffset, o.displayOffset) && displayArea == o.displayArea;
+           display == o.display && samePointOpt(displayOffset, o.displayOffset) && displayArea == o.displayArea &&
+           screenPlaces == o.screenPlaces;
 }
 
 void WidgetConfig::forgetDisplay() {
     display.reset();
     displayOffset.reset();
     displayArea.reset();
+    screenPlaces.clear();
+}
+
+const ScreenPlace* WidgetConfig::screenPlace(const QString& screens) const {
+    const auto at = std::find_if(screenPlaces.begin(), screenPlaces.end(), [&](const ScreenPlace& p) { return p.screens == screens; });
+    return at == screenPlaces.end() ? nullptr : &*at;
+}
+
+void WidgetConfig::keepScreenPlace(const ScreenPlace& place) {
+    std::erase_if(screenPlaces, [&](const ScreenPlace& p) { return p.screens == place.screens; });
+    screenPlaces.insert(screenPlaces.begin(), place);
+    if (screenPlaces.size() > size_t(kMaxScreenPlaces)) screenPlaces.resize(size_t(kMaxScreenPlaces));
 }
 
 }  // namespace kb

@@ -30,6 +30,19 @@ namespace kb {
 // windows than this open from the stored list.
 inline constexpr int kMaxDesktopWidgets = 200;
 
+// A place the user gave a widget on a screen that could not show every widget at its own place:
+// kept with the screens attached then (their displays and sizes), for those screens alone.
+struct ScreenPlace {
+    QString screens;  // the screens it was made with (WidgetPlacement::configuration)
+    QString display;  // the display it shows on with them
+    QPointF offset;   // its origin minus that display's frame origin
+    QRectF area;      // that display's visible frame, less its frame origin
+
+    bool operator==(const ScreenPlace& other) const = default;
+};
+// How many screen configurations a widget remembers a place for: the most recent.
+inline constexpr int kMaxScreenPlaces = 4;
+
 struct WidgetConfig {
     QUuid id;
     WidgetKind kind;
@@ -55,6 +68,9 @@ struct WidgetConfig {
     // That screen's visible frame, less its frame origin, when the place was chosen: what the place
     // was made for. A record without it (older ones) reads as made for the screen as it is.
     std::optional<QRectF> displayArea;
+    // Places for particular screen configurations, most recent first, at most kMaxScreenPlaces:
+    // where those screens show the widget instead of its place above.
+    std::vector<ScreenPlace> screenPlaces;
 
     // A new record with a fresh random id and the defaults for every other field.
     WidgetConfig(WidgetKind kind, Skin skin, WidgetScale scale, QPointF origin);
@@ -78,8 +94,13 @@ struct WidgetConfig {
 
     // The record with out-of-range numbers corrected as decoding would read them.
     WidgetConfig normalized() const;
-    // Forgets the display the place was remembered on: a desktop applied elsewhere, a file.
+    // Forgets the display the place was remembered on, and the places kept with other screens: a
+    // desktop applied elsewhere, a file.
     void forgetDisplay();
+    // The place kept with the screens `screens`, if any.
+    const ScreenPlace* screenPlace(const QString& screens) const;
+    // Keeps `place` with its screens, first, in place of what was kept with them before.
+    void keepScreenPlace(const ScreenPlace& place);
 
     // scale factor × fit: the body draws the face at its base size scaled by this.
     double effectiveScale() const;

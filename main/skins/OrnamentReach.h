@@ -11,6 +11,13 @@
 
 namespace kb::OrnamentReach {
 
+// Which widget of a screen what a skin draws beyond a body hangs on.
+enum class Holder {
+    each,   // every widget (a plate, corner marks)
+    lead,   // the screen's lead widget: its first clock, else its largest (ornament::hero)
+    clock,  // the screen's first clock alone
+};
+
 // A widget's frame at a scale the user picks, rounded as WidgetConfig::size rounds it. A preset
 // shrunk into a smaller screen (fit below 1) is not counted: it is laid out anew at its own size.
 inline QSizeF frame(SizeClass sizeClass, WidgetScale scale) {

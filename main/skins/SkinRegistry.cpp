@@ -22,6 +22,8 @@
 #include "main/skins/paper/PaperSkins.h"
 #include "main/skins/quest/QuestSkins.h"
 
+#include <QPainter>
+#include <QPicture>
 #include <QtGlobal>
 #include <algorithm>
 #include <array>
@@ -120,6 +122,20 @@ QMarginsF ornamentReach(Skin skin) {
     }();
     const auto at = std::find(allSkins.begin(), allSkins.end(), skin);
     return at == allSkins.end() ? QMarginsF() : reaches[size_t(at - allSkins.begin())];
+}
+
+OrnamentReach::Holder reachHolder(Skin skin) { return definition(skin).reachHolder; }
+
+QRectF ornamentBounds(Skin skin, const std::vector<ornament::Item>& items) {
+    const SkinDefinition& d = definition(skin);
+    const std::vector<ornament::Item> usable = ornament::finiteItems(items);
+    if (!d.ornament || usable.empty()) return {};
+    // Recorded, not painted: the commands say where they draw.
+    QPicture picture;
+    QPainter p(&picture);
+    d.ornament(p, skin, usable);
+    p.end();
+    return picture.boundingRect();
 }
 
 std::vector<AccentChoice> accentChoices(Skin skin) {

@@ -10,6 +10,7 @@
 #include "main/faces/SharedControls.h"
 #include "main/faces/kit/OrnamentGeometry.h"
 #include "main/faces/kit/OrnamentSprites.h"
+#include "main/skins/OrnamentReach.h"
 #include "platform/view/View.h"
 
 #include <QColor>
@@ -65,6 +66,8 @@ struct SkinDefinition {
     // on one widget (a plate, marks, a sign, the lead widget's sun). Lines between widgets and
     // figures around the whole group are not counted. Null: nothing beyond any one widget.
     QMarginsF (*ornamentReach)(Skin skin) = nullptr;
+    // The widget that reach hangs on: every one, or the screen's lead (or first clock) alone.
+    OrnamentReach::Holder reachHolder = OrnamentReach::Holder::each;
     // The skin's name drawn as its own logotype at scale `size` (main/faces/kit/WordmarkKit.h).
     WordmarkMaker wordmark = nullptr;
     // The decoration's named colours for the site export (main/tools/SiteOrnament.h); null: none.
@@ -86,6 +89,11 @@ QColor originalAccent(Skin skin);
 // widget so that what the ornament hangs on it stays clear of its neighbours and on the screen.
 // Zero where it draws nothing per widget.
 QMarginsF ornamentReach(Skin skin);
+// The widget of a screen that reach hangs on.
+OrnamentReach::Holder reachHolder(Skin skin);
+// The rectangle the skin's ornament draws in around `items` (their frames y down, as the decoration
+// gets them), as its drawing commands reach, not its pixels; null when it draws nothing.
+QRectF ornamentBounds(Skin skin, const std::vector<ornament::Item>& items);
 // The picker's swatches: "Original" first, then the skin's named swatches.
 std::vector<AccentChoice> accentChoices(Skin skin);
 

@@ -134,7 +134,7 @@ void WidgetController::update(const std::function<void(WidgetConfig&)>& change) 
     if (config_.size() != oldSize) {
         resizedFrom(oldSize);  // from the settings: the top-left corner stays too
     } else if (moved && presence() == WidgetGeometry::Presence::home) {
-        relocated_ = false;
+        relocated_ = atKeptPlace_ = false;
         memoryStale_ = true;
         moveOriginTo(config_.origin);
     }
@@ -184,12 +184,30 @@ void WidgetController::togglePinned() {
 
 void WidgetController::resizedFrom(const QSizeF& oldSize) {
     const QSizeF size = config_.size();
-    panel_->setFrameRect(WidgetGeometry::resizedPanel(panel_->frameRect(), oldSize, size));
+    // The top-left corner stays where the widget stays whole on its screen; else it moves the least
+    // that keeps it whole, as a drop does.
+    const QRectF panel = panel_->frameRect();
+    const QRectF resized = WidgetGeometry::resizedPanel(panel, oldSize, size);
+    const QPointF at = WidgetPlacement::resizedAt(WidgetGeometry::widgetFrame(panel, oldSize), size,
+                                                  ScreenModel::current().screens);
+    const QPointF shift = at - WidgetGeometry::widgetFrame(resized, size).topLeft();
+    panel_->setFrameRect(resized.translated(shift));
     // The place it shows and the user's place keep their top-left corners alike.
     const double dy = oldSize.height() - size.height();
     config_.origin.ry() += dy;
     if (config_.displayOffset) config_.displayOffset->ry() += dy;
-    if (presence() == WidgetGeometry::Presence::home && !relocated_) syncOriginFromPanel();
+    for (ScreenPlace& p : config_.screenPlaces) p.offset.ry() += dy;
+    if (presence() == WidgetGeometry::Presence::home && !relocated_ && !atKeptPlace_) {
+        syncOriginFromPanel();
+        if (!shift.isNull()) memoryStale_ = true;
+    } else if (atKeptPlace_ && !shift.isNull()) {
+        const WidgetPlacement::Screens screens = ScreenModel::current().screens;
+        if (const ScreenPlace* kept = keptPlace(screens)) {
+            ScreenPlace moved = *kept;
+            moved.offset += shift;
+            config_.keepScreenPlace(moved);
+        }
+    }
 }
 
 // The window takes the size of the widget it shows, never the one the window system reports for
@@ -211,25 +229,36 @@ void WidgetController::syncOriginFromPanel() {
 }
 
 void WidgetController::dragEnded() {
-    if (standingIn_) {
-        // Placed by the user, it is the main screen's own from now on.
-        standingIn_ = false;
-        config_.forgetDisplay();
-    }
-    relocated_ = false;
-    memoryStale_ = true;
+    auto* manager = managerOf(this);
     const ScreenModel m = ScreenModel::current();
     const QRectF f = widgetFrame();
     const WidgetPlacement::Screen* s = m.screens.screenOf(f);
     if (!s) s = m.screens.mainOrFirst();
+    std::optional<QPointF> at;
     if (s) {
         std::vector<QRectF> others;
-        if (auto* manager = managerOf(this))
+        if (manager)
             for (const auto& c : manager->controllers())
                 if (c.get() != this) others.push_back(c->widgetFrame());
-        moveOriginTo(WidgetGeometry::snappedOrigin(f, s->visibleFrame, others));
+        at = WidgetGeometry::snappedOrigin(f, s->visibleFrame, others);
+    }
+    // On a screen that shows places chosen for it, what the user sees there becomes the user's with
+    // these screens, and the move too; the places made with other screens stay as they are.
+    const bool chosen = s && manager && manager->showsChosenPlaces(*s);
+    if (s && manager && chosen) manager->keepShownPlaces(*s, this);
+    if (at && !standingIn_ && (chosen || keptPlace(m.screens))) {
+        showAt(*at);
+        keepShownPlace(m.screens, *s);
     } else {
-        syncOriginFromPanel();
+        if (standingIn_) {
+            // Placed by the user, it is the main screen's own from now on.
+            standingIn_ = false;
+            config_.forgetDisplay();
+        }
+        relocated_ = atKeptPlace_ = false;
+        memoryStale_ = true;
+        if (at) moveOriginTo(*at);
+        else syncOriginFromPanel();
     }
     redraw();  // a frosted pane shows what lies under its new place
     if (onChange) onChange();
@@ -285,16 +314,16 @@ void WidgetController::syncDisplay(bool seenSinceStart) {
     case A::stay: return;
     case A::wait:
         detached_ = true;
-        standingIn_ = placePending_ = relocated_ = false;
+        standingIn_ = placePending_ = relocated_ = atKeptPlace_ = false;
         panel_->hide();
         return;
     case A::standIn:
-        detached_ = relocated_ = false;
+        detached_ = relocated_ = atKeptPlace_ = false;
         standingIn_ = placePending_ = true;  // shown once the manager has found it a place
         return;
     case A::returnHome:
         // Where the user placed it, whatever other widgets did meanwhile.
-        detached_ = standingIn_ = placePending_ = relocated_ = false;
+        detached_ = standingIn_ = placePending_ = relocated_ = atKeptPlace_ = false;
         if (step.origin) config_.origin = *step.origin;
         showAt(config_.origin);
         showPanel();
@@ -319,8 +348,20 @@ WidgetGeometry::Stored WidgetController::stored(const WidgetPlacement::Screens& 
     s.display = config_.display;
     s.standingIn = standingIn_;
     s.held = panel_->isDragging();
+    s.holder = reachHolder(config_.skin);
+    s.clock = config_.kind == WidgetKind::clock;
+    if (AppSettings::shared().showScene()) s.reach = ornamentReach(config_.skin);
     if (s.held) {
         s.frame = widgetFrame();
+        return s;
+    }
+    // A place the user gave it with these screens: made for the screen it shows on.
+    if (const ScreenPlace* kept = keptPlace(screens)) {
+        const WidgetPlacement::Screen* on = screens.withId(kept->display);
+        s.frame = QRectF(on->frame.topLeft() + kept->offset, config_.size());
+        s.area = kept->area.translated(on->frame.topLeft());
+        s.display = kept->display;
+        s.standingIn = false;
         return s;
     }
     // The screen its place was made on lies where that place is measured from.
@@ -329,29 +370,47 @@ WidgetGeometry::Stored WidgetController::stored(const WidgetPlacement::Screens& 
                                                             : nullptr;
     s.frame = QRectF(standingIn_ ? standInPlace(screens) : config_.origin, config_.size());
     if (from && config_.displayArea && config_.displayOffset) s.area = config_.displayArea->translated(from->frame.topLeft());
-    if (AppSettings::shared().showScene()) s.reach = ornamentReach(config_.skin);
     return s;
+}
+
+const ScreenPlace* WidgetController::keptPlace(const WidgetPlacement::Screens& screens) const {
+    const ScreenPlace* kept = config_.screenPlace(WidgetPlacement::configuration(screens));
+    return kept && screens.withId(kept->display) ? kept : nullptr;
+}
+
+std::optional<QPointF> WidgetController::userPlace(const WidgetPlacement::Screens& screens) const {
+    if (const ScreenPlace* kept = keptPlace(screens)) return screens.withId(kept->display)->frame.topLeft() + kept->offset;
+    if (standingIn_) return std::nullopt;
+    return config_.origin;
+}
+
+void WidgetController::keepShownPlace(const WidgetPlacement::Screens& screens, const WidgetPlacement::Screen& on) {
+    config_.keepScreenPlace({WidgetPlacement::configuration(screens), on.id, widgetFrame().topLeft() - on.frame.topLeft(),
+                             on.visibleFrame.translated(-on.frame.topLeft())});
+    relocated_ = false;
+    atKeptPlace_ = true;
 }
 
 void WidgetController::placeAt(const QPointF& origin) {
     if (detached_) return;
-    if (standingIn_) {
-        showAt(origin);
-        if (placePending_) {
-            placePending_ = false;
-            showPanel();
-        }
-        return;
-    }
     // A place between two pixels shows at the nearest one: that is the user's place still.
-    relocated_ = std::abs(origin.x() - config_.origin.x()) >= 0.5 || std::abs(origin.y() - config_.origin.y()) >= 0.5;
-    showAt(relocated_ ? origin : config_.origin);
+    const WidgetPlacement::Screens screens = ScreenModel::current().screens;
+    const std::optional<QPointF> own = userPlace(screens);
+    relocated_ = !own || std::abs(origin.x() - own->x()) >= 0.5 || std::abs(origin.y() - own->y()) >= 0.5;
+    atKeptPlace_ = !relocated_ && keptPlace(screens);
+    showAt(relocated_ ? origin : *own);
+    if (standingIn_ && placePending_) {
+        placePending_ = false;
+        showPanel();
+    }
 }
 
 WidgetConfig WidgetController::configAsShown() const {
     WidgetConfig c = config_;
+    // Where it shows is what a desktop takes, whatever the screens it was placed with.
+    c.screenPlaces.clear();
     if (presence() == WidgetGeometry::Presence::home) {
-        if (relocated_) c.origin = widgetFrame().topLeft();
+        if (relocated_ || atKeptPlace_) c.origin = widgetFrame().topLeft();
         return c;
     }
     c.origin = standingIn_ && !placePending_ ? widgetFrame().topLeft() : standInPlace(ScreenModel::current().screens);

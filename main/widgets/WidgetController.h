@@ -100,6 +100,13 @@ public:
     WidgetGeometry::Stored stored(const WidgetPlacement::Screens& screens) const;
     // Shows the widget with its body at `origin`, without storing it: the manager's place for it.
     void placeAt(const QPointF& origin);
+    // The place kept with the screens as they are (its display attached), if any.
+    const ScreenPlace* keptPlace(const WidgetPlacement::Screens& screens) const;
+    // Where the user placed it for these screens: the place kept with them, else its own place;
+    // none for a widget standing in.
+    std::optional<QPointF> userPlace(const WidgetPlacement::Screens& screens) const;
+    // Takes where it shows on `on` as its place with these screens (the user moved a widget there).
+    void keepShownPlace(const WidgetPlacement::Screens& screens, const WidgetPlacement::Screen& on);
     // Shown elsewhere than at the user's place, which its screen cannot show as it is.
     bool relocated() const { return relocated_; }
     // The configuration with the origin where the user sees the widget (a widget standing in),
@@ -172,7 +179,8 @@ private:
     bool detached_ = false;
     bool standingIn_ = false;  // shown on the main screen while its display is absent
     bool placePending_ = false;  // has started standing in, and waits for its place there
-    bool relocated_ = false;     // at home, shown where the manager placed it, not at its place
+    bool relocated_ = false;     // shown where the manager placed it, not at a place of the user's
+    bool atKeptPlace_ = false;   // shown at the place kept with these screens, not at its own
     // The user placed it since its display was last remembered (or it never was): the next save
     // remembers the display its place lies on. Otherwise the display it was placed on stays, even
     // when the screens have moved its place onto another.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <numeric>
 
 namespace kb::WidgetGeometry {
 
@@ -107,15 +108,15 @@ bool near(double a, double b) { return std::abs(a - b) < 0.5; }
 bool sameArea(const QRectF& a, const QRectF& b) {
     return near(a.x(), b.x()) && near(a.y(), b.y()) && near(a.width(), b.width()) && near(a.height(), b.height());
 }
-bool sameArea(const std::optional<QRectF>& a, const std::optional<QRectF>& b) {
-    if (!a || !b) return !a && !b;
-    return sameArea(*a, *b);
-}
+
+// The visible frame a widget's place was made for: a place whose screen is not known was made for
+// the screen it shows on (`area`).
+QRectF madeFor(const Stored& w, const QRectF& area) { return w.area.value_or(area); }
 
 // Whether two widgets were placed by the user as one arrangement, seen together as they are: then
 // an overlap between them is the user's own.
-bool oneArrangement(const Stored& a, const Stored& b) {
-    return !a.standingIn && !b.standingIn && a.display == b.display && sameArea(a.area, b.area);
+bool oneArrangement(const Stored& a, const Stored& b, const QRectF& area) {
+    return !a.standingIn && !b.standingIn && a.display == b.display && sameArea(madeFor(a, area), madeFor(b, area));
 }
 
 // The screen a widget shows on: the main screen while it stands in, else its display, else the one
@@ -165,7 +166,267 @@ std::optional<QPointF> broughtBack(const QRectF& f, const WidgetPlacement::Scree
     return WidgetLayout::cascade(wanted->at, f.size(), wanted->area, others);
 }
 
-std::vector<QPointF> shownPlaces(const std::vector<Stored>& widgets, const WidgetPlacement::Screens& screens) {
+namespace {
+
+// One screen's widgets being laid out.
+class ScreenLayout {
+public:
+    ScreenLayout(const std::vector<Stored>& widgets, std::vector<size_t> members, const QRectF& area,
+                 const WidgetPlacement::Screens& screens, std::vector<QRectF> fixed, const DrawnAround& drawnAround)
+        : widgets_(widgets), members_(std::move(members)), area_(area), screens_(screens), fixed_(std::move(fixed)),
+          drawnAround_(drawnAround) {
+        findLead();
+        groupArrangements();
+    }
+
+    // The places of the members, in their order.
+    std::vector<QPointF> places() {
+        std::vector<QPointF> out;
+        for (size_t i : members_) out.push_back(widgets_[i].frame.topLeft());
+        if (std::all_of(members_.begin(), members_.end(), [&](size_t i) { return shownAsStored(i); }) && !crossOverlap())
+            return out;
+        if (auto laid = settledAndAround()) return *laid;
+        // Moved or drawn together whole, else in its rows and columns: with the room of what the
+        // skins draw around the bodies first, then the bare bodies where that stays in sight; only
+        // then reflowed or packed.
+        const std::vector<WidgetLayout::Item> all = items(allMembers(), scaledWanted());
+        if (auto laid = largestAndAround(true)) return *laid;
+        if (auto laid = WidgetLayout::inTheirOrder(all, area_, fixed_, true)) return *laid;
+        if (auto laid = largestAndAround(false); laid && inSight(*laid)) return *laid;
+        if (auto laid = WidgetLayout::inTheirOrder(all, area_, fixed_, false); laid && inSight(*laid)) return *laid;
+        if (const auto laid = WidgetLayout::together(all, area_, fixed_)) return *laid;
+        // No room for them all: a cascade in reading order, from where each would go.
+        std::vector<QRectF> taken = fixed_;
+        for (size_t k : WidgetLayout::readingOrder(all)) {
+            out[k] = WidgetLayout::cascade(all[k].wanted, all[k].size, area_, taken);
+            taken.push_back(QRectF(out[k], all[k].size));
+        }
+        return out;
+    }
+
+private:
+    const Stored& member(size_t k) const { return widgets_[members_[k]]; }
+
+    // What the skin draws around member k's body, when it hangs on that widget.
+    QMarginsF reach(size_t k) const {
+        const Stored& w = member(k);
+        switch (w.holder) {
+        case ReachHolder::each: return w.reach;
+        case ReachHolder::lead: return lead_ == k ? w.reach : QMarginsF();
+        case ReachHolder::clock: return firstClock_ == k ? w.reach : QMarginsF();
+        }
+        return {};
+    }
+
+    void findLead() {
+        double largest = -1;
+        for (size_t k = 0; k < members_.size(); ++k) {
+            const Stored& w = member(k);
+            if (w.clock && !firstClock_) firstClock_ = k;
+            const double a = w.frame.width() * w.frame.height();
+            if (a > largest) {
+                largest = a;
+                lead_ = k;
+            }
+        }
+        if (firstClock_) lead_ = *firstClock_;
+    }
+
+    // The places made on one screen: their members, in list order.
+    void groupArrangements() {
+        for (size_t k = 0; k < members_.size(); ++k) {
+            const auto same = std::find_if(arrangements_.begin(), arrangements_.end(), [&](const std::vector<size_t>& a) {
+                const Stored &x = member(a.front()), &y = member(k);
+                return x.standingIn == y.standingIn && x.display == y.display && sameArea(madeFor(x, area_), madeFor(y, area_));
+            });
+            if (same != arrangements_.end()) same->push_back(k);
+            else arrangements_.push_back({k});
+        }
+    }
+
+    std::vector<size_t> allMembers() const {
+        std::vector<size_t> all(members_.size());
+        std::iota(all.begin(), all.end(), size_t(0));
+        return all;
+    }
+
+    bool inside(const QRectF& f) const { return area_.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(f); }
+
+    // Where member k can be seen and reached at its stored place.
+    bool shownAsStored(size_t k) const {
+        const Stored& w = member(k);
+        if (inside(w.frame)) return true;
+        // Partly off its screen as the user left it: not a place the screen shrank under.
+        const bool leftSo = !w.standingIn && (!w.area || !w.area->adjusted(-1, -1, 1, 1).contains(w.frame));
+        return leftSo && WidgetLayout::overlaps(area_, w.frame) && topRowShown(w.frame, screens_);
+    }
+
+    bool crossOverlap() const {
+        for (size_t a = 0; a < members_.size(); ++a)
+            for (size_t b = 0; b < a; ++b)
+                if (WidgetLayout::overlaps(member(a).frame, member(b).frame) && !oneArrangement(member(a), member(b), area_))
+                    return true;
+        return std::any_of(members_.begin(), members_.end(), [&](size_t i) {
+            return std::any_of(fixed_.begin(), fixed_.end(), [&](const QRectF& f) { return WidgetLayout::overlaps(f, widgets_[i].frame); });
+        });
+    }
+
+    // Whether what the skins draw around the bodies at `places` stays in sight: on the screen, and
+    // off every body it was off where the user placed them.
+    bool inSight(const std::vector<QPointF>& places) const {
+        for (size_t k = 0; k < members_.size(); ++k) {
+            const QMarginsF m = reach(k);
+            if (m.isNull()) continue;
+            const QRectF drawn = WidgetLayout::withReach(QRectF(places[k], member(k).frame.size()), m);
+            const QRectF was = WidgetLayout::withReach(member(k).frame, m);
+            if (!inside(drawn)) return false;
+            for (size_t j = 0; j < members_.size(); ++j)
+                if (j != k && WidgetLayout::overlaps(drawn, QRectF(places[j], member(j).frame.size())) &&
+                    !WidgetLayout::overlaps(was, member(j).frame))
+                    return false;
+        }
+        return true;
+    }
+
+    // The arrangements made for this screen that it shows as they are stay; the others come in
+    // around them.
+    std::optional<std::vector<QPointF>> settledAndAround() const {
+        std::vector<size_t> settled, rest;
+        for (const std::vector<size_t>& a : arrangements_) {
+            const Stored& first = member(a.front());
+            const bool mine = !first.standingIn && sameArea(madeFor(first, area_), area_) &&
+                              std::all_of(a.begin(), a.end(), [&](size_t k) { return shownAsStored(k); }) &&
+                              std::none_of(a.begin(), a.end(), [&](size_t k) {
+                                  return std::any_of(settled.begin(), settled.end(), [&](size_t j) {
+                                      return WidgetLayout::overlaps(member(j).frame, member(k).frame);
+                                  }) || std::any_of(fixed_.begin(), fixed_.end(), [&](const QRectF& f) {
+                                      return WidgetLayout::overlaps(f, member(k).frame);
+                                  });
+                              });
+            (mine ? settled : rest).insert((mine ? settled : rest).end(), a.begin(), a.end());
+        }
+        if (settled.empty() || rest.empty()) return std::nullopt;
+        std::vector<QPointF> out(members_.size());
+        for (size_t k : settled) out[k] = member(k).frame.topLeft();
+        return withRest(std::move(out), settled, rest);
+    }
+
+    // The largest arrangement shown whole (moved, or its gaps shrunk evenly); the others around it.
+    std::optional<std::vector<QPointF>> largestAndAround(bool withReach) const {
+        const std::vector<size_t>* largest = nullptr;
+        for (const std::vector<size_t>& a : arrangements_)
+            if (!largest || a.size() > largest->size()) largest = &a;
+        if (!largest) return std::nullopt;
+        const auto whole = wholeOn(*largest, withReach);
+        if (!whole) return std::nullopt;
+        std::vector<QPointF> out(members_.size());
+        for (size_t j = 0; j < largest->size(); ++j) out[(*largest)[j]] = (*whole)[j];
+        std::vector<size_t> rest;
+        for (const std::vector<size_t>& a : arrangements_)
+            if (&a != largest) rest.insert(rest.end(), a.begin(), a.end());
+        return withRest(std::move(out), *largest, rest);
+    }
+
+    // `out` holds the places of `placed`; the members of `rest` come in around them, each wanted where
+    // its own arrangement shows whole, or drawn together, on this screen.
+    std::optional<std::vector<QPointF>> withRest(std::vector<QPointF> out, const std::vector<size_t>& placed,
+                                                 const std::vector<size_t>& rest) const {
+        if (rest.empty()) return out;
+        std::vector<QRectF> fixed = fixed_;
+        for (size_t k : placed) fixed.push_back(WidgetLayout::withReach(QRectF(out[k], member(k).frame.size()), reach(k)));
+        const std::vector<QPointF> scaled = scaledWanted();
+        std::vector<QPointF> wanted(members_.size());
+        for (const std::vector<size_t>& a : arrangements_) {
+            if (std::find(rest.begin(), rest.end(), a.front()) == rest.end()) continue;
+            auto whole = wholeOn(a, true);
+            if (!whole) whole = wholeOn(a, false);
+            for (size_t j = 0; j < a.size(); ++j) wanted[a[j]] = whole ? (*whole)[j] : scaled[a[j]];
+        }
+        const auto laid = WidgetLayout::around(items(rest, wanted), area_, fixed);
+        if (!laid) return std::nullopt;
+        for (size_t j = 0; j < rest.size(); ++j) out[rest[j]] = (*laid)[j];
+        return out;
+    }
+
+    // An arrangement shown whole on this screen, with what the skins draw around its bodies and
+    // around it (`withReach`) or bare; inside and clear of the other screens' widgets.
+    std::optional<std::vector<QPointF>> wholeOn(const std::vector<size_t>& arrangement, bool withReach) const {
+        const Stored& first = member(arrangement.front());
+        const std::optional<QRectF> was = first.area ? std::optional<QRectF>(madeFor(first, area_)) : std::nullopt;
+        std::optional<QRectF> drawn;
+        if (withReach && drawnAround_) {
+            std::vector<size_t> indices;
+            for (size_t k : arrangement) indices.push_back(members_[k]);
+            drawn = drawnAround_(indices);
+        }
+        std::vector<QRectF> extents;
+        for (size_t k : arrangement)
+            extents.push_back(WidgetLayout::withReach(member(k).frame, withReach ? reach(k) : QMarginsF()));
+        const auto laid = WidgetLayout::arranged(extents, was, area_, drawn);
+        if (!laid) return std::nullopt;
+        std::vector<QPointF> out;
+        for (size_t j = 0; j < arrangement.size(); ++j) {
+            const QMarginsF m = withReach ? reach(arrangement[j]) : QMarginsF();
+            out.push_back((*laid)[j] + QPointF(m.left(), m.bottom()));
+            const QRectF body(out.back(), member(arrangement[j]).frame.size());
+            if (!inside(body) ||
+                std::any_of(fixed_.begin(), fixed_.end(), [&](const QRectF& f) { return WidgetLayout::overlaps(f, body); }))
+                return std::nullopt;
+        }
+        // Only the user's own overlaps stay (widgets standing in never share one).
+        for (size_t a = 0; a < arrangement.size(); ++a)
+            for (size_t b = 0; b < a; ++b) {
+                const Stored &x = member(arrangement[a]), &y = member(arrangement[b]);
+                if (WidgetLayout::overlaps(x.frame, y.frame) && !oneArrangement(x, y, area_)) return std::nullopt;
+            }
+        return out;
+    }
+
+    // Each member where its place falls when its arrangement is drawn together from the screen's
+    // top-left corner, one factor per axis.
+    std::vector<QPointF> scaledWanted() const {
+        // A place whose screen is not known was made for one holding all the places of its screen.
+        QRectF unknown = area_;
+        for (size_t i : members_)
+            if (!widgets_[i].area) unknown |= widgets_[i].frame;
+        std::vector<QPointF> out(members_.size());
+        for (const std::vector<size_t>& a : arrangements_) {
+            const QRectF was = member(a.front()).area.value_or(unknown);
+            std::vector<QRectF> frames;
+            for (size_t k : a) frames.push_back(member(k).frame);
+            const QSizeF factor = drawnTogether(frames, was, area_);
+            for (size_t k : a) out[k] = scaledInto(member(k).frame, was, area_, factor);
+        }
+        return out;
+    }
+
+    std::vector<WidgetLayout::Item> items(const std::vector<size_t>& which, const std::vector<QPointF>& wanted) const {
+        std::vector<WidgetLayout::Item> out;
+        for (size_t k : which) {
+            const Stored& w = member(k);
+            const QRectF was = madeFor(w, area_);
+            // The arrangement as the user saw it, its screen's top-left corner on this one's.
+            const QRectF layout = w.frame.translated(area_.x() - was.x(), maxY(area_) - maxY(was));
+            out.push_back({w.frame.size(), wanted[k], layout, reach(k)});
+        }
+        return out;
+    }
+
+    const std::vector<Stored>& widgets_;
+    std::vector<size_t> members_;
+    QRectF area_;
+    const WidgetPlacement::Screens& screens_;
+    std::vector<QRectF> fixed_;  // the other screens' widgets that reach onto this one
+    const DrawnAround& drawnAround_;
+    std::vector<std::vector<size_t>> arrangements_;
+    std::optional<size_t> firstClock_;
+    size_t lead_ = 0;
+};
+
+}  // namespace
+
+std::vector<QPointF> shownPlaces(const std::vector<Stored>& widgets, const WidgetPlacement::Screens& screens,
+                                 const DrawnAround& drawnAround) {
     const size_t n = widgets.size();
     std::vector<QPointF> out(n);
     std::vector<int> screenOf(n, -1);
@@ -176,65 +437,16 @@ std::vector<QPointF> shownPlaces(const std::vector<Stored>& widgets, const Widge
     for (size_t s = 0; s < screens.list.size(); ++s) {
         const QRectF& area = screens.list[s].visibleFrame;
         if (!(area.width() > 0 && area.height() > 0)) continue;
-        const QRectF room = area.adjusted(-1e-6, -1e-6, 1e-6, 1e-6);
         std::vector<size_t> members;
         for (size_t i = 0; i < n; ++i)
             if (screenOf[i] == int(s)) members.push_back(i);
         if (members.empty()) continue;
-        // As stored, when every body can be seen and reached there and none covers another.
-        const auto shownAsStored = [&](size_t i) {
-            const Stored& w = widgets[i];
-            if (room.contains(w.frame)) return true;
-            // Partly off its screen as the user left it: not a place the screen shrank under.
-            const bool leftSo = !w.standingIn && (!w.area || !w.area->adjusted(-1, -1, 1, 1).contains(w.frame));
-            return leftSo && overlaps(area, w.frame) && topRowShown(w.frame, screens);
-        };
-        bool asStored = std::all_of(members.begin(), members.end(), shownAsStored);
-        for (size_t a = 0; asStored && a < members.size(); ++a)
-            for (size_t b = 0; asStored && b < a; ++b) {
-                const Stored &wa = widgets[members[a]], &wb = widgets[members[b]];
-                if (overlaps(wa.frame, wb.frame) && !oneArrangement(wa, wb)) asStored = false;
-            }
-        if (asStored) continue;
-        // Laid out as a whole. A place whose screen is not known was made for one holding all the
-        // places of its screen.
-        QRectF unknown = area;
-        for (size_t i : members)
-            if (!widgets[i].area) unknown |= widgets[i].frame;
-        // Each arrangement (the places made on one screen) drawn together as a whole.
-        std::vector<std::pair<QRectF, QSizeF>> factors;
-        const auto factorOf = [&](const QRectF& was) {
-            for (const auto& [rect, k] : factors)
-                if (sameArea(rect, was)) return k;
-            std::vector<QRectF> arrangement;
-            for (size_t i : members)
-                if (sameArea(widgets[i].area.value_or(unknown), was)) arrangement.push_back(widgets[i].frame);
-            factors.emplace_back(was, drawnTogether(arrangement, was, area));
-            return factors.back().second;
-        };
-        std::vector<WidgetLayout::Item> items;
-        for (size_t i : members) {
-            const Stored& w = widgets[i];
-            const QRectF was = w.area.value_or(unknown);
-            // The arrangement as the user saw it, its screen's top-left corner on this one's.
-            const QRectF layout = w.frame.translated(area.x() - was.x(), maxY(area) - maxY(was));
-            items.push_back({w.frame.size(), scaledInto(w.frame, was, area, factorOf(was)), layout, w.reach});
-        }
         std::vector<QRectF> fixed;
         for (size_t i = 0; i < n; ++i)
             if (screenOf[i] != int(s) && overlaps(QRectF(out[i], widgets[i].frame.size()), area))
                 fixed.push_back(QRectF(out[i], widgets[i].frame.size()));
-        if (const auto laid = WidgetLayout::together(items, area, fixed)) {
-            for (size_t k = 0; k < members.size(); ++k) out[members[k]] = (*laid)[k];
-            continue;
-        }
-        // No room for them all: a cascade in reading order, from where each would go.
-        std::vector<QRectF> taken = fixed;
-        for (size_t k : WidgetLayout::readingOrder(items)) {
-            const QPointF at = WidgetLayout::cascade(items[k].wanted, items[k].size, area, taken);
-            out[members[k]] = at;
-            taken.push_back(QRectF(at, items[k].size));
-        }
+        const std::vector<QPointF> laid = ScreenLayout(widgets, members, area, screens, std::move(fixed), drawnAround).places();
+        for (size_t k = 0; k < members.size(); ++k) out[members[k]] = laid[k];
     }
     return out;
 }

@@ -7,6 +7,7 @@
 // strip (`toolbarHeight`) lies directly above the body and ends at the panel's top edge (where the
 // screen has no room above the body it is drawn inside it, WidgetPlacement::toolbarFrame); the
 // panel's content is at least `toolbarWidth` wide.
+#include "main/skins/OrnamentReach.h"
 #include "main/widgets/WidgetPlacement.h"
 
 #include <QMarginsF>
@@ -17,6 +18,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -69,28 +71,45 @@ QPointF snappedOrigin(const QRectF& dropped, const std::optional<QRectF>& visibl
 std::optional<QPointF> broughtBack(const QRectF& widgetFrame, const WidgetPlacement::Screens& screens,
                                    const std::vector<QRectF>& others = {});
 
+using ReachHolder = OrnamentReach::Holder;
+
 // One widget as its screen lays it out when the screens change or the program starts.
 struct Stored {
     // The body at its stored place in today's coordinates; a widget standing in at its offset from
     // the main screen's origin. A widget in the user's hand: where it shows.
     QRectF frame;
-    // The visible frame that place was chosen on, in the same coordinates (none: not known).
+    // The visible frame that place was chosen on, in the same coordinates (none: not known; such a
+    // place was made for the screen it lies on).
     std::optional<QRectF> area;
     std::optional<QString> display;  // the display it belongs to
     bool standingIn = false;         // shown on the main screen for a display that is absent
     bool held = false;               // being dragged: it stays where it is
     QMarginsF reach;                 // what its skin draws around the body (`top`: above it)
+    ReachHolder holder = ReachHolder::each;  // which widget that hangs on
+    bool clock = false;                      // a clock: the lead of its screen when the first
 };
 // Where each widget shows. A screen shows its widgets (its own and those standing in on it) at
 // their stored places when every body is fully inside its visible frame and none overlaps another
-// of another arrangement (two the user placed overlapping on one screen may stay so). A body the
-// user left partly off its screen stays so while a quarter of its top row shows. Otherwise the
-// screen's widgets are laid out as a whole from the user's arrangement (WidgetLayout::together),
-// each wanted where its place falls when its arrangement is drawn together from the screen's
-// top-left corner, one factor per axis, until every body fits; a cascade only when the bodies
-// cannot all fit. A pure function of the stored places and the screens: the same
-// screens always show the same places.
-std::vector<QPointF> shownPlaces(const std::vector<Stored>& widgets, const WidgetPlacement::Screens& screens);
+// of another arrangement (the places made on one screen; two the user placed overlapping may stay
+// so). A body the user left partly off its screen stays so while a quarter of its top row shows.
+// Otherwise:
+// 1. The arrangements made for this screen that it can show as they are stay; the widgets of other
+//    arrangements (standing in, placed on other screens) find room around them
+//    (WidgetLayout::around). With none such, the screen's largest arrangement is shown whole
+//    (WidgetLayout::arranged: moved while it fits, its gaps shrunk evenly when it does not) and the
+//    others find room around it.
+// 2. Failing that, the screen's widgets are laid out as a whole from the user's arrangement
+//    (WidgetLayout::together), each wanted where its place falls when its arrangement is drawn
+//    together from the screen's top-left corner, one factor per axis; a cascade only when the
+//    bodies cannot all fit.
+// What a skin draws around a body counts for the widget it hangs on (`holder`); what it draws around
+// a whole arrangement (`drawnAround`, given the indices of its widgets: the rectangle, y up, around
+// their stored frames; none for nothing) moves with it while there is room for it. A pure function of
+// the stored places and the screens (and what is drawn around them): the same screens always show the
+// same places.
+using DrawnAround = std::function<std::optional<QRectF>(const std::vector<size_t>& arrangement)>;
+std::vector<QPointF> shownPlaces(const std::vector<Stored>& widgets, const WidgetPlacement::Screens& screens,
+                                 const DrawnAround& drawnAround = {});
 
 // Where a window of `frame` (Qt coordinates) stands so that it lies within `available`: moved
 // back inside, and to the top-left corner of `available` when it is larger.

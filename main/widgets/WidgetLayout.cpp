@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 
 namespace kb::WidgetLayout {
@@ -13,6 +14,11 @@ double maxX(const QRectF& r) { return r.x() + r.width(); }
 double maxY(const QRectF& r) { return r.y() + r.height(); }
 double top(const QRectF& r) { return maxY(r); }
 }  // namespace
+
+QRectF withReach(const QRectF& body, const QMarginsF& reach) {
+    return {body.x() - reach.left(), body.y() - reach.bottom(), body.width() + reach.left() + reach.right(),
+            body.height() + reach.top() + reach.bottom()};
+}
 
 bool overlaps(const QRectF& a, const QRectF& b) {
     return a.width() > 0 && a.height() > 0 && b.width() > 0 && b.height() > 0 && a.x() < maxX(b) - slack &&
@@ -331,17 +337,26 @@ bool fits(const std::vector<QPointF>& origins, const std::vector<Item>& items, c
     return true;
 }
 
-// Packs in the given order; rectangles in depth below the area's top (y down) while packing.
+// Packs in the given order beside `fixed`; rectangles in depth below the area's top (y down) while
+// packing.
+struct Box {
+    double x, d, w, h;
+};
+
+std::vector<Box> boxesOf(const std::vector<QRectF>& fixed, const QRectF& area) {
+    std::vector<Box> out;
+    for (const QRectF& f : fixed)
+        if (overlaps(f.adjusted(-gap, -gap, gap, gap), area)) out.push_back({f.x(), maxY(area) - maxY(f), f.width(), f.height()});
+    return out;
+}
+
 std::optional<std::vector<QPointF>> packInOrder(const std::vector<Item>& items, const std::vector<size_t>& order,
-                                                const QRectF& area) {
-    struct Box {
-        double x, d, w, h;
-    };
+                                                const QRectF& area, const std::vector<Box>& fixed) {
     const auto clear = [](const Box& a, const Box& b) {
         return a.x >= b.x + b.w + gap - slack || b.x >= a.x + a.w + gap - slack || a.d >= b.d + b.h + gap - slack ||
                b.d >= a.d + a.h + gap - slack;
     };
-    std::vector<Box> boxes;
+    std::vector<Box> boxes = fixed;
     std::vector<QPointF> out(items.size());
     for (size_t i : order) {
         const double w = items[i].size.width(), h = items[i].size.height();
@@ -363,6 +378,7 @@ std::optional<std::vector<QPointF>> packInOrder(const std::vector<Item>& items, 
         }
         std::optional<Box> best;
         for (const auto& [x, d] : candidates) {
+            if (x < area.x() - slack || d < -slack) continue;
             if (x + w > maxX(area) + slack || d + h > area.height() + slack) continue;
             if (best && (d > best->d || (d == best->d && x >= best->x))) continue;
             const Box box{x, d, w, h};
@@ -509,12 +525,35 @@ std::optional<std::vector<QPointF>> inRows(const std::vector<Item>& items, const
     return Rows(items, area).layOut();
 }
 
-std::optional<std::vector<QPointF>> packed(const std::vector<Item>& items, const QRectF& area) {
+namespace {
+
+// The checks of rectangles a packing may spend, over all the orders it tries: a screen change stays
+// well inside a frame's time with twenty widgets.
+constexpr double packingWork = 4e6;
+
+// A fixed sequence of numbers for the orders tried after the obvious ones (the same screens always
+// show the same places).
+struct Sequence {
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    std::uint64_t next() {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    }
+};
+
+}  // namespace
+
+std::optional<std::vector<QPointF>> packed(const std::vector<Item>& items, const QRectF& area,
+                                           const std::vector<QRectF>& fixed) {
     if (items.empty()) return std::vector<QPointF>{};
     if (!(area.width() > 0 && area.height() > 0)) return std::nullopt;
-    // In reading order; else the tallest, the widest, the largest first.
+    const std::vector<Box> obstacles = boxesOf(fixed, area);
+    // In reading order; else the tallest, the widest, the largest first; else orders from a fixed
+    // sequence, each a shuffle of the reading order, while the work allows.
     const std::vector<size_t> reading = readingOrder(items);
-    if (auto out = packInOrder(items, reading, area)) return out;
+    if (auto out = packInOrder(items, reading, area, obstacles)) return out;
     const auto first = [&](auto key) {
         std::vector<size_t> order = reading;
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key(items[a].size) > key(items[b].size); });
@@ -522,25 +561,191 @@ std::optional<std::vector<QPointF>> packed(const std::vector<Item>& items, const
     };
     for (const std::vector<size_t>& order : {first([](QSizeF s) { return s.height(); }), first([](QSizeF s) { return s.width(); }),
                                              first([](QSizeF s) { return s.width() * s.height(); })})
-        if (auto out = packInOrder(items, order, area)) return out;
+        if (auto out = packInOrder(items, order, area, obstacles)) return out;
+    const double n = double(items.size() + obstacles.size());
+    const int more = int(std::clamp(packingWork / (n * n * n * double(items.size()) / 4 + 1), 0.0, 1000.0));
+    Sequence sequence;
+    std::vector<size_t> order = reading;
+    for (int attempt = 0; attempt < more; ++attempt) {
+        for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[size_t(sequence.next() % i)]);
+        if (auto out = packInOrder(items, order, area, obstacles)) return out;
+    }
     return std::nullopt;
+}
+
+namespace {
+
+// Along one axis: new starts in [low, high] for pieces [start, end] of an arrangement made on the
+// span [from, to] (none: not known), as `arranged` tells.
+std::optional<std::vector<double>> alongAxis(const std::vector<std::pair<double, double>>& pieces,
+                                             const std::optional<std::pair<double, double>>& made, double low,
+                                             double high, const std::optional<std::pair<double, double>>& drawn) {
+    const size_t n = pieces.size();
+    if (n == 0) return std::vector<double>{};
+    double first = pieces[0].first, last = pieces[0].second;
+    for (const auto& [a, b] : pieces) {
+        first = std::min(first, a);
+        last = std::max(last, b);
+    }
+    const double room = high - low;
+    // What is drawn around the group moves with it where there is room for it too.
+    if (drawn && std::max(last, drawn->second) - std::min(first, drawn->first) <= room + slack) {
+        first = std::min(first, drawn->first);
+        last = std::max(last, drawn->second);
+    }
+    // Margins as the arrangement had them (a body the user left over an edge has none there); even
+    // when its screen is not known.
+    const double before = made ? std::max(0.0, first - made->first) : 1;
+    const double after = made ? std::max(0.0, made->second - last) : 1;
+    if (last - first <= room + slack) {
+        const double share = before + after > 0 ? before / (before + after) : 0.5;
+        const double by = low + (room - (last - first)) * share - first;
+        std::vector<double> out;
+        for (const auto& piece : pieces) out.push_back(piece.first + by);
+        return out;
+    }
+    // Too long: the stretches no body covers shrink by one factor, a gap no longer than `gap` and
+    // what the bodies cover keeping their lengths.
+    std::vector<std::pair<double, double>> sorted = pieces;
+    std::sort(sorted.begin(), sorted.end());
+    struct Stretch {
+        double from, length;
+        bool covered;
+        double least;  // the length it keeps at the least
+    };
+    std::vector<Stretch> stretches;
+    const double spanFrom = made ? std::min(made->first, first) : first;
+    const double spanTo = made ? std::max(made->second, last) : last;
+    if (first > spanFrom) stretches.push_back({spanFrom, first - spanFrom, false, 0});
+    double at = first, coveredTo = first;
+    for (const auto& [a, b] : sorted) {
+        if (a > coveredTo) {
+            stretches.push_back({at, coveredTo - at, true, coveredTo - at});
+            stretches.push_back({coveredTo, a - coveredTo, false, std::min(a - coveredTo, gap)});
+            at = a;
+        }
+        coveredTo = std::max(coveredTo, b);
+    }
+    stretches.push_back({at, coveredTo - at, true, coveredTo - at});
+    if (spanTo > last) stretches.push_back({last, spanTo - last, false, 0});
+    const auto total = [&](double k) {
+        double sum = 0;
+        for (const Stretch& s : stretches) sum += s.covered ? s.length : std::max(s.least, k * s.length);
+        return sum;
+    };
+    if (total(0) > room + slack) return std::nullopt;
+    double lowK = 0, highK = 1;
+    for (int step = 0; step < 60; ++step) {
+        const double k = (lowK + highK) / 2;
+        (total(k) > room ? highK : lowK) = k;
+    }
+    // Where a point of the arrangement goes: the new lengths of the stretches before it.
+    const auto mapped = [&](double x) {
+        double to = low + (room - total(lowK)) / 2;
+        for (const Stretch& s : stretches) {
+            const double length = s.covered ? s.length : std::max(s.least, lowK * s.length);
+            if (x <= s.from + s.length) return to + (s.covered ? x - s.from : length * (x - s.from) / std::max(s.length, slack));
+            to += length;
+        }
+        return to;
+    };
+    std::vector<double> out;
+    for (const auto& piece : pieces) out.push_back(mapped(piece.first));
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::vector<QPointF>> arranged(const std::vector<QRectF>& extents, const std::optional<QRectF>& was,
+                                             const QRectF& area, const std::optional<QRectF>& drawn) {
+    std::vector<std::pair<double, double>> xs, ys;
+    for (const QRectF& e : extents) {
+        xs.emplace_back(e.x(), maxX(e));
+        ys.emplace_back(e.y(), maxY(e));
+    }
+    std::optional<std::pair<double, double>> madeX, madeY;
+    if (was) {
+        madeX = std::pair(was->x(), maxX(*was));
+        madeY = std::pair(was->y(), maxY(*was));
+    }
+    std::optional<std::pair<double, double>> drawnX, drawnY;
+    if (drawn) {
+        drawnX = std::pair(drawn->x(), maxX(*drawn));
+        drawnY = std::pair(drawn->y(), maxY(*drawn));
+    }
+    const auto x = alongAxis(xs, madeX, area.x(), maxX(area), drawnX);
+    const auto y = alongAxis(ys, madeY, area.y(), maxY(area), drawnY);
+    if (!x || !y) return std::nullopt;
+    std::vector<QPointF> out;
+    for (size_t i = 0; i < extents.size(); ++i) out.emplace_back((*x)[i], (*y)[i]);
+    return out;
+}
+
+std::optional<std::vector<QPointF>> around(const std::vector<Item>& items, const QRectF& area,
+                                           const std::vector<QRectF>& fixed) {
+    if (items.empty()) return std::vector<QPointF>{};
+    const std::vector<Item> withReach = grown(items);
+    for (const std::vector<Item>* set : {&withReach, &items}) {
+        // Each at its wanted place while free, else the free place nearest it.
+        std::vector<QRectF> taken;
+        for (const QRectF& f : fixed)
+            if (overlaps(f.adjusted(-gap, -gap, gap, gap), area)) taken.push_back(f);
+        std::vector<QPointF> out(items.size());
+        bool all = true;
+        for (size_t i : readingOrder(*set)) {
+            const Item& it = (*set)[i];
+            const QPointF wanted = keptInside(QRectF(it.wanted, it.size), area);
+            const QRectF there(wanted, it.size);
+            const bool free = std::none_of(taken.begin(), taken.end(), [&](const QRectF& o) {
+                return overlaps(o.adjusted(-gap, -gap, gap, gap), there);
+            });
+            const auto at = free ? std::optional<QPointF>(wanted) : freePlaceNear(wanted, it.size, area, taken);
+            if (!at) {
+                all = false;
+                break;
+            }
+            out[i] = *at;
+            taken.push_back(QRectF(*at, it.size));
+        }
+        std::optional<std::vector<QPointF>> laid = all ? std::optional(out) : packed(*set, area, fixed);
+        if (!laid || !fits(*laid, *set, area, {})) continue;
+        std::vector<QPointF> bodiesAt = set == &withReach ? bodies(*laid, items) : *laid;
+        if (fits(bodiesAt, items, area, fixed)) return bodiesAt;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+using Rule = std::optional<std::vector<QPointF>> (*)(const std::vector<Item>&, const QRectF&);
+
+// The origins `rule` gives `items` (grown by their reach, or bare), when they lie inside `area`,
+// apart and clear of `fixed`.
+std::optional<std::vector<QPointF>> byRule(Rule rule, const std::vector<Item>& items, bool withReach, const QRectF& area,
+                                           const std::vector<QRectF>& fixed) {
+    const std::vector<Item> set = withReach ? grown(items) : items;
+    const auto laid = rule(set, area);
+    if (!laid || !fits(*laid, set, area, {})) return std::nullopt;
+    std::vector<QPointF> out = withReach ? bodies(*laid, items) : *laid;
+    if (!fits(out, items, area, fixed)) return std::nullopt;
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::vector<QPointF>> inTheirOrder(const std::vector<Item>& items, const QRectF& area,
+                                                 const std::vector<QRectF>& fixed, bool withReach) {
+    return byRule(inOrder, items, withReach, area, fixed);
 }
 
 std::optional<std::vector<QPointF>> together(const std::vector<Item>& items, const QRectF& area,
                                              const std::vector<QRectF>& fixed) {
-    // With what each skin draws around its body first; the bare bodies only when that cannot fit.
-    const std::vector<Item> withReach = grown(items);
-    for (const std::vector<Item>* set : {&withReach, &items}) {
-        const auto accept = [&](const std::optional<std::vector<QPointF>>& laid) -> std::optional<std::vector<QPointF>> {
-            if (!laid || !fits(*laid, *set, area, {})) return std::nullopt;
-            std::vector<QPointF> out = set == &withReach ? bodies(*laid, items) : *laid;
-            if (!fits(out, items, area, fixed)) return std::nullopt;
-            return out;
-        };
-        if (auto kept = accept(inOrder(*set, area))) return kept;
-        if (auto rows = accept(inRows(*set, area))) return rows;
-        if (auto pack = accept(packed(*set, area))) return pack;
-    }
+    // With what each skin draws around its body first, then the bare bodies only when that cannot
+    // fit; the user's rows and columns before any reflow, the reflow before packing.
+    const Rule rules[] = {inOrder, inRows, [](const std::vector<Item>& set, const QRectF& a) { return packed(set, a); }};
+    for (bool withReach : {true, false})
+        for (Rule rule : rules)
+            if (auto out = byRule(rule, items, withReach, area, fixed)) return out;
     return std::nullopt;
 }
 

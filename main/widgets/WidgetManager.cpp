@@ -3,8 +3,10 @@
 #include "main/core/AppSettings.h"
 #include "main/services/ActivityTracker.h"
 #include "main/services/SystemMonitor.h"
+#include "main/skins/SkinRegistry.h"
 #include "main/widgets/ScreenModel.h"
 #include "main/widgets/WidgetGeometry.h"
+#include "main/widgets/WidgetLayout.h"
 #include "main/widgets/WidgetPanel.h"
 #include "platform/UserDefaults.h"
 #include "platform/x11/WindowLevels.h"
@@ -14,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <utility>
 
 namespace kb {
@@ -80,9 +83,23 @@ WidgetController* WidgetManager::add(WidgetKind kind, std::optional<Skin> skin, 
     if (point) {
         config.origin = WidgetPlacement::droppedAt(*point, config.size(), m.screens);
     } else {
-        std::vector<QRectF> existing;
-        for (const auto& c : controllers_) existing.push_back(c->widgetFrame());
-        config.origin = WidgetPlacement::freeSpot(*screen, config.size(), existing);
+        // Clear of what the skins draw around the widgets too (a sign below a clock), where there
+        // is room for that.
+        const auto drawnAround = [](const WidgetConfig& c) {
+            const bool holds = reachHolder(c.skin) == OrnamentReach::Holder::each || c.kind == WidgetKind::clock;
+            return holds && AppSettings::shared().showScene() ? ornamentReach(c.skin) : QMarginsF();
+        };
+        std::vector<QRectF> bare, drawn;
+        for (const auto& c : controllers_) {
+            bare.push_back(c->widgetFrame());
+            drawn.push_back(WidgetLayout::withReach(c->widgetFrame(), drawnAround(c->config())));
+        }
+        const QMarginsF own = drawnAround(config);
+        const QSizeF size = config.size();
+        if (const auto spot = WidgetPlacement::firstFreeSpot(*screen, size.grownBy(own), drawn))
+            config.origin = *spot + QPointF(own.left(), own.bottom());
+        else
+            config.origin = WidgetPlacement::freeSpot(*screen, size, bare);
     }
     WidgetController* c = open(config);
     emit controllersChanged();
@@ -229,12 +246,45 @@ void WidgetManager::ensureAllVisible() {
         stored.push_back(c->stored(m.screens));
         placing.push_back(c.get());
     }
-    const std::vector<QPointF> places = WidgetGeometry::shownPlaces(stored, m.screens);
+    // What the skin most of an arrangement wears draws around it where the user placed it (y down,
+    // as the decoration draws it, and back).
+    const WidgetGeometry::DrawnAround drawnAround = [&](const std::vector<size_t>& arrangement) -> std::optional<QRectF> {
+        if (arrangement.empty() || !AppSettings::shared().showScene()) return std::nullopt;
+        std::map<Skin, int> wearing;
+        Skin skin = placing[arrangement.front()]->config().skin;
+        for (size_t i : arrangement)
+            if (++wearing[placing[i]->config().skin] > wearing[skin]) skin = placing[i]->config().skin;
+        std::vector<ornament::Item> items;
+        for (size_t i : arrangement) {
+            const QRectF& f = stored[i].frame;
+            items.push_back({placing[i]->config().kind, QRectF(f.x(), -f.y() - f.height(), f.width(), f.height())});
+        }
+        const QRectF drawn = ornamentBounds(skin, items);
+        if (drawn.isEmpty()) return std::nullopt;
+        return QRectF(drawn.x(), -drawn.y() - drawn.height(), drawn.width(), drawn.height());
+    };
+    const std::vector<QPointF> places = WidgetGeometry::shownPlaces(stored, m.screens, drawnAround);
     for (size_t i = 0; i < places.size(); ++i)
         if (!stored[i].held) placing[i]->placeAt(places[i]);
     restack();
     if (hooks.refreshScene) hooks.refreshScene();
     emit displaysMatched();
+}
+
+bool WidgetManager::showsChosenPlaces(const WidgetPlacement::Screen& screen) const {
+    const ScreenModel m = ScreenModel::current();
+    return std::any_of(controllers_.begin(), controllers_.end(), [&](const auto& c) {
+        const WidgetPlacement::Screen* on = m.screens.screenOf(c->widgetFrame());
+        return !c->detached() && c->relocated() && on && on->id == screen.id;
+    });
+}
+
+void WidgetManager::keepShownPlaces(const WidgetPlacement::Screen& screen, const WidgetController* moved) {
+    const ScreenModel m = ScreenModel::current();
+    for (const auto& c : controllers_) {
+        const WidgetPlacement::Screen* on = m.screens.screenOf(c->widgetFrame());
+        if (c.get() != moved && !c->detached() && on && on->id == screen.id) c->keepShownPlace(m.screens, *on);
+    }
 }
 
 void WidgetManager::demandChanged() {

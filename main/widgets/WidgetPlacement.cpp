@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QStringList>
+
 namespace kb::WidgetPlacement {
 
 namespace {
@@ -25,6 +27,14 @@ double clampUnit(double v) {
     return v > 1 ? 1 : v;
 }
 }  // namespace
+
+QString configuration(const Screens& screens) {
+    QStringList parts;
+    for (const Screen& s : screens.list)
+        parts << QStringLiteral("%1 %2x%3").arg(s.id).arg(std::lround(s.frame.width())).arg(std::lround(s.frame.height()));
+    parts.sort();
+    return parts.join(u';');
+}
 
 const Screen* Screens::mainOrFirst() const {
     if (main >= 0 && main < static_cast<int>(list.size())) return &list[main];
@@ -64,6 +74,12 @@ bool belongsTo(const Placed& widget, const Screen& screen, const Screens& screen
 }
 
 QPointF freeSpot(const Screen& screen, const QSizeF& size, const std::vector<QRectF>& existing) {
+    if (const auto spot = firstFreeSpot(screen, size, existing)) return *spot;
+    const QRectF area = screen.visibleFrame.adjusted(kSearchInset, kSearchInset, -kSearchInset, -kSearchInset);
+    return {area.center().x() - size.width() / 2, area.center().y() - size.height() / 2};
+}
+
+std::optional<QPointF> firstFreeSpot(const Screen& screen, const QSizeF& size, const std::vector<QRectF>& existing) {
     const QRectF area = screen.visibleFrame.adjusted(kSearchInset, kSearchInset, -kSearchInset, -kSearchInset);
     std::vector<QRectF> obstacles;
     obstacles.reserve(existing.size());
@@ -80,26 +96,37 @@ QPointF freeSpot(const Screen& screen, const QSizeF& size, const std::vector<QRe
                         free = false;
                         break;
                     }
-                if (free) return {x, y};
+                if (free) return QPointF(x, y);
             }
         }
     }
-    return {area.center().x() - w / 2, area.center().y() - h / 2};
+    return std::nullopt;
 }
 
 QPointF centredOn(const QPointF& point, const QSizeF& size) {
     return {point.x() - size.width() / 2, point.y() - size.height() / 2};
 }
 
+namespace {
+// `origin` of a body of `size` moved the least that puts the body inside `v`. The far edge first,
+// then the near one: a widget larger than the frame keeps its left and top.
+QPointF wholeIn(const QPointF& origin, const QSizeF& size, const QRectF& v) {
+    const double x = std::max(v.x(), std::min(origin.x(), v.x() + v.width() - size.width()));
+    const double y = std::min(maxY(v) - size.height(), std::max(origin.y(), minY(v)));
+    return {x, y};
+}
+}  // namespace
+
 QPointF droppedAt(const QPointF& point, const QSizeF& size, const Screens& screens) {
     const QPointF centred = centredOn(point, size);
     const Screen* s = screens.containing(point);
-    if (!s) return centred;
-    const QRectF& v = s->visibleFrame;
-    // The far edge first, then the near one: a widget larger than the frame keeps its left and top.
-    const double x = std::max(v.x(), std::min(centred.x(), v.x() + v.width() - size.width()));
-    const double y = std::min(maxY(v) - size.height(), std::max(centred.y(), minY(v)));
-    return {x, y};
+    return s ? wholeIn(centred, size, s->visibleFrame) : centred;
+}
+
+QPointF resizedAt(const QRectF& body, const QSizeF& size, const Screens& screens) {
+    const QPointF topLeftKept(body.x(), maxY(body) - size.height());
+    const Screen* s = screens.screenOf(body);
+    return s ? wholeIn(topLeftKept, size, s->visibleFrame) : topLeftKept;
 }
 
 QRectF toolbarFrame(const QRectF& body, const QSizeF& strip, const Screens& screens) {

@@ -36,6 +36,10 @@ struct Screens {
     const Screen* withId(const QString& id) const;
 };
 
+// The screen configuration: every attached display and its size, in one text that does not depend
+// on the order the screens are listed in or where they stand ("A 1366x768;B 1920x1080").
+QString configuration(const Screens& screens);
+
 // The caller's screen, else the main screen, else the first; nullptr when there is none.
 const Screen* targetScreen(const Screens& screens, const Screen* given);
 
@@ -51,6 +55,8 @@ inline constexpr double kObstacleGrowth = 6;
 // The origin of a new widget of `size` on `screen`, clear of every existing widget frame:
 // rows from the top, right to left, in 20-point steps; centred in the area when nothing is free.
 QPointF freeSpot(const Screen& screen, const QSizeF& size, const std::vector<QRectF>& existing);
+// The same search; nullopt when nothing is free.
+std::optional<QPointF> firstFreeSpot(const Screen& screen, const QSizeF& size, const std::vector<QRectF>& existing);
 
 // The origin of a widget centred on `point`.
 QPointF centredOn(const QPointF& point, const QSizeF& size);
@@ -59,6 +65,12 @@ QPointF centredOn(const QPointF& point, const QSizeF& size);
 // larger than that frame: to the frame's left or top edge). Centred on the point when no screen
 // holds it.
 QPointF droppedAt(const QPointF& point, const QSizeF& size, const Screens& screens);
+
+// The origin of a widget whose body at `body` changes to `size`: its top-left corner kept while
+// the new body lies wholly inside the visible frame of the screen holding `body`; otherwise moved
+// the least that puts it inside, as a drop (to the frame's left or top edge along an axis where it
+// is larger). Its top-left corner kept on no screen.
+QPointF resizedAt(const QRectF& body, const QSizeF& size, const Screens& screens);
 
 // Where the edit toolbar strip of `strip` size goes for a widget body at `body`, its left edge on
 // the body's: directly above the body, unless that reaches past the top of the visible frame of the

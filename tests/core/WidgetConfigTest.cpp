@@ -43,6 +43,8 @@ QJsonObject fullRecord() {
         {"display", "ABC"},
         {"displayOffset", QJsonArray{1.5, -2}},
         {"displayArea", QJsonArray{0, 40, 1920, 1010}},
+        {"screenPlaces", QJsonArray{QJsonObject{{"screens", "ABC 1366x768"}, {"display", "ABC"},
+                                                {"offset", QJsonArray{40, 300}}, {"area", QJsonArray{0, 0, 1366, 740}}}}},
     };
 }
 
@@ -89,6 +91,8 @@ TEST(WidgetConfig, DecodesEveryField) {
     EXPECT_EQ(c->display, QString("ABC"));
     EXPECT_EQ(c->displayOffset, QPointF(1.5, -2));
     EXPECT_EQ(c->displayArea, QRectF(0, 40, 1920, 1010));
+    ASSERT_EQ(c->screenPlaces.size(), 1u);
+    EXPECT_EQ(c->screenPlaces[0], (ScreenPlace{"ABC 1366x768", "ABC", QPointF(40, 300), QRectF(0, 0, 1366, 740)}));
 }
 
 // Each case changes one key of the full record (an undefined value removes it).
@@ -168,6 +172,15 @@ TEST(WidgetConfig, LenientDecodingPerField) {
         {"displayArea", QJsonArray{0, 0, 0, 800}, kept, [](const WidgetConfig& c) { return !c.displayArea; }},
         {"displayArea", QJsonArray{0, 0, 1280}, kept, [](const WidgetConfig& c) { return !c.displayArea; }},
         {"displayArea", "0 0 1280 800", kept, [](const WidgetConfig& c) { return !c.displayArea; }},
+        // Places kept with screen configurations: an entry that cannot be read is left out.
+        {"screenPlaces", "ABC", kept, [](const WidgetConfig& c) { return c.screenPlaces.empty(); }},
+        {"screenPlaces",
+         QJsonArray{42, QJsonObject{{"screens", "X"}, {"display", "X"}, {"offset", QJsonArray{1, 2}}},
+                    QJsonObject{{"screens", "Y"}, {"display", 7}, {"offset", QJsonArray{1, 2}}, {"area", QJsonArray{0, 0, 9, 9}}},
+                    QJsonObject{{"screens", "Z"}, {"display", "Z"}, {"offset", QJsonArray{1, 2}}, {"area", QJsonArray{0, 0, 9, 9}}},
+                    QJsonObject{{"screens", "Z"}, {"display", "Z"}, {"offset", QJsonArray{5, 5}}, {"area", QJsonArray{0, 0, 9, 9}}}},
+         kept,
+         [](const WidgetConfig& c) { return c.screenPlaces.size() == 1 && c.screenPlaces[0].offset == QPointF(1, 2); }},
         {"unknownKey", "anything", kept, [](const WidgetConfig& c) { return c.kind == WidgetKind::weather; }},
     };
     for (const auto& c : cases) {
@@ -269,6 +282,28 @@ TEST(WidgetConfig, WrittenFormHasFieldOrderAndOmitsAbsentOptions) {
     EXPECT_EQ(c.toJsonObject().size(), 13);
     c.countdownTitle = QString("\x01 tab\t");
     EXPECT_TRUE(c.encoded()->contains(R"("countdownTitle":"\u0001 tab\t")"));
+}
+
+// A place kept with the screens of a moment replaces what was kept with the same screens and comes
+// first; the oldest go beyond the limit. Written and read back as they were; a desktop applied
+// elsewhere forgets them with the display.
+TEST(WidgetConfig, PlacesKeptWithScreensAreFewAndRoundTrip) {
+    WidgetConfig c(WidgetKind::clock, Skin::glass, WidgetScale::medium, QPointF(1, 2));
+    const auto place = [](int i) {
+        return ScreenPlace{QStringLiteral("A 1366x768;B %1x1080").arg(1000 + i), "A", QPointF(i, 2 * i), QRectF(0, 0, 1366, 740)};
+    };
+    for (int i = 0; i < kMaxScreenPlaces + 2; ++i) c.keepScreenPlace(place(i));
+    c.keepScreenPlace(place(kMaxScreenPlaces));  // again: to the front, not twice
+    ASSERT_EQ(c.screenPlaces.size(), size_t(kMaxScreenPlaces));
+    EXPECT_EQ(c.screenPlaces[0], place(kMaxScreenPlaces));
+    EXPECT_EQ(c.screenPlaces[1], place(kMaxScreenPlaces + 1));
+    EXPECT_EQ(c.screenPlace(place(2).screens), &c.screenPlaces[3]);
+    EXPECT_EQ(c.screenPlace(place(1).screens), nullptr);
+    const auto back = WidgetConfig::fromJson(QJsonDocument::fromJson(*c.encoded()).object());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, c);
+    c.forgetDisplay();
+    EXPECT_TRUE(c.screenPlaces.empty());
 }
 
 TEST(WidgetConfig, OneBadRecordNeverBlocksTheOthers) {

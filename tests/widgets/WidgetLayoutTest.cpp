@@ -3,6 +3,7 @@
 // when rows cannot fit, a cascade only when the bodies cannot fit at all.
 #include "main/widgets/WidgetLayout.h"
 
+#include "main/skins/SkinRegistry.h"
 #include "main/themes/Presets.h"
 #include "main/widgets/WidgetGeometry.h"
 #include "tests/support/LayoutOrder.h"
@@ -214,8 +215,9 @@ TEST(WidgetLayout, WhatASkinDrawsAroundABodyKeepsItsRoom) {
 }
 
 // A laptop's screen at a scale of 2 (960 x 540 points) filled with a preset of its own, and small
-// widgets of an absent monitor standing in (the monitor's clock among them): while a packing with
-// the gap exists, every body is on the screen and none on another.
+// widgets of an absent monitor standing in (the monitor's clock among them; beside hifi's, room is
+// only found by a search of packing orders): while a packing with the gap exists, every body is on
+// the screen and none on another.
 TEST(WidgetLayout, StandInsFindRoomWhereThereIsRoom) {
     using namespace kb;
     const QSizeF laptop(960, 540), monitor(1280, 1024);
@@ -225,7 +227,7 @@ TEST(WidgetLayout, StandInsFindRoomWhereThereIsRoom) {
         const QRectF area(QPointF(), laptop);
         for (const PlacedWidget& p : preset(k.skin).frames(k.skin, laptop))
             widgets.push_back(own(QRectF(WidgetPlacement::presetOrigin(area, p.frame), p.config.size()), area));
-        const std::vector<PlacedWidget> away = test::standIns(k.skin, monitor, k.standIns);
+        const std::vector<PlacedWidget> away = test::standIns(k.skin, monitor, k.standIns, k.kinds);
         ASSERT_EQ(away.size(), k.standIns);
         const QRectF monitorArea(QPointF(), monitor);
         double covered = 0;
@@ -262,4 +264,190 @@ TEST(WidgetLayout, TheMostWidgetsADesktopHoldsComeOnASmallScreen) {
     const Screens tiny = oneScreen({400, 300});
     const auto cascaded = g::shownPlaces(widgets, tiny);
     for (const QPointF& p : cascaded) EXPECT_TRUE(tiny.list[0].visibleFrame.contains(QRectF(p, QSizeF(48, 48))));
+}
+
+namespace {
+
+// A skin's preset laid out for `made` as the user's places there, each with what the skin draws
+// around it (as a screen with the decoration shown counts it).
+std::vector<g::Stored> presetOn(kb::Skin skin, const QRectF& made) {
+    using namespace kb;
+    std::vector<g::Stored> out;
+    for (const PlacedWidget& p : preset(skin).frames(skin, made.size())) {
+        g::Stored w = own(QRectF(WidgetPlacement::presetOrigin(made, p.frame), p.config.size()), made,
+                          ornamentReach(skin));
+        w.holder = reachHolder(skin);
+        w.clock = p.config.kind == WidgetKind::clock;
+        out.push_back(w);
+    }
+    return out;
+}
+
+QRectF boundsOf(const std::vector<QRectF>& rects) {
+    QRectF out = rects.front();
+    for (const QRectF& r : rects) out |= r;
+    return out;
+}
+
+}  // namespace
+
+// A preset made for 1920 x 1080 that fits a laptop's screen as it is moves there whole: every body
+// by one offset, the group's margins in the proportions they had (a centred group stays centred;
+// bauhaus's sun behind its clock is part of its group).
+TEST(WidgetLayout, AnArrangementThatFitsIsMovedWhole) {
+    using namespace kb;
+    const QRectF made(0, 0, 1920, 1080);
+    for (Skin skin : {Skin::hifi, Skin::cork, Skin::groove, Skin::bauhaus, Skin::cockpit, Skin::overdrive}) {
+        SCOPED_TRACE(rawValue(skin).toStdString());
+        const std::vector<g::Stored> widgets = presetOn(skin, made);
+        std::vector<QRectF> was;
+        for (const g::Stored& w : widgets) was.push_back(w.frame);
+        const Screens laptop = oneScreen({1366, 768});
+        const QRectF area = laptop.list[0].visibleFrame;
+        const std::vector<QRectF> now = bodies(widgets, g::shownPlaces(widgets, laptop));
+        expectApartInside(now, area);
+        const QPointF by = now[0].topLeft() - was[0].topLeft();
+        for (size_t i = 0; i < now.size(); ++i) {
+            EXPECT_NEAR(now[i].x() - was[i].x(), by.x(), 1e-6) << i;
+            EXPECT_NEAR(now[i].y() - was[i].y(), by.y(), 1e-6) << i;
+        }
+        // The margins keep their proportions, left to right and bottom to top.
+        if (ornamentReach(skin) != QMarginsF()) continue;
+        const QRectF before = boundsOf(was), after = boundsOf(now);
+        const auto share = [](double low, double high) { return low / (low + high); };
+        EXPECT_NEAR(share(after.left() - area.left(), area.right() - after.right()),
+                    share(before.left() - made.left(), made.right() - before.right()), 0.02);
+        EXPECT_NEAR(share(after.top() - area.top(), area.bottom() - after.bottom()),
+                    share(before.top() - made.top(), made.bottom() - before.bottom()), 0.02);
+    }
+}
+
+// An arrangement too large for the screen keeps its shape: the room between bodies and the margins
+// shrink by one factor per axis (a gap of ten points or less keeps its length), so bodies aligned
+// stay aligned and the margins stay in proportion; what the bodies cover along an axis must fit.
+TEST(WidgetLayout, AnArrangementThatDoesNotFitShrinksItsGapsEvenly) {
+    const QRectF was(0, 0, 2000, 1000), area(0, 0, 1000, 600);
+    struct Case {
+        const char* what;
+        std::vector<QRectF> bodies;
+        std::optional<QRectF> made;
+        std::optional<std::vector<QPointF>> expected;
+    } cases[] = {
+        {"two blocks with margins of 100: gaps and margins shrink alike",
+         {{100, 100, 300, 200}, {1600, 100, 300, 200}, {100, 700, 300, 200}},
+         was,
+         std::vector<QPointF>{{200.0 / 7, 100.0 / 3}, {200.0 / 7 + 300 + 2400.0 / 7, 100.0 / 3},
+                              {200.0 / 7, 100.0 / 3 + 200 + 400.0 / 3}}},
+        {"a gap of ten keeps its length; a group that fits an axis moves along it",
+         {{0, 0, 300, 200}, {310, 0, 300, 200}, {1200, 0, 300, 200}},
+         was,
+         std::vector<QPointF>{{0, 0}, {310, 0}, {610 + 590 * 90.0 / 1090, 0}}},
+        {"a screen not known: even margins", {{0, 0, 300, 200}, {1700, 800, 300, 200}}, std::nullopt,
+         std::vector<QPointF>{{0, 0}, {700, 400}}},
+        {"the bodies cover more than the screen's width", {{0, 0, 600, 200}, {700, 0, 600, 200}}, was, std::nullopt},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const auto laid = l::arranged(k.bodies, k.made, area);
+        ASSERT_EQ(laid.has_value(), k.expected.has_value());
+        if (!laid) continue;
+        for (size_t i = 0; i < laid->size(); ++i) {
+            EXPECT_NEAR((*laid)[i].x(), (*k.expected)[i].x(), 1e-6) << i;
+            EXPECT_NEAR((*laid)[i].y(), (*k.expected)[i].y(), 1e-6) << i;
+        }
+    }
+
+    // The glass preset on 1280 x 720: every alignment of its arrangement holds.
+    using namespace kb;
+    const QRectF made(0, 0, 1920, 1080);
+    const std::vector<g::Stored> widgets = presetOn(Skin::glass, made);
+    const Screens small = oneScreen({1280, 720});
+    const std::vector<QRectF> now = bodies(widgets, g::shownPlaces(widgets, small));
+    expectApartInside(now, small.list[0].visibleFrame);
+    int alignments = 0;
+    for (size_t i = 0; i < now.size(); ++i)
+        for (size_t j = 0; j < i; ++j) {
+            const QRectF &a = widgets[i].frame, &b = widgets[j].frame;
+            const std::pair<double, double> edges[][2] = {{{a.left(), b.left()}, {now[i].left(), now[j].left()}},
+                                                          {{a.right(), b.right()}, {now[i].right(), now[j].right()}},
+                                                          {{a.top(), b.top()}, {now[i].top(), now[j].top()}},
+                                                          {{a.bottom(), b.bottom()}, {now[i].bottom(), now[j].bottom()}}};
+            for (const auto& [before, after] : edges)
+                if (std::abs(before.first - before.second) < 1e-6) {
+                    ++alignments;
+                    EXPECT_NEAR(after.first, after.second, 1e-6) << i << " and " << j;
+                }
+        }
+    EXPECT_GT(alignments, 10);
+}
+
+// What a skin draws for one widget counts for that widget alone: neon's sign under its clock leaves
+// the other widgets their rows, and the preset made for 1920 x 1080 moves whole onto a laptop's
+// screen, the sign below the clock on the screen too.
+TEST(WidgetLayout, WhatASkinDrawsForOneWidgetCountsForThatWidgetAlone) {
+    using namespace kb;
+    const QRectF made(0, 0, 1920, 1080);
+    const std::vector<g::Stored> widgets = presetOn(Skin::neon, made);
+    const Screens laptop = oneScreen({1366, 768});
+    const QRectF area = laptop.list[0].visibleFrame;
+    const std::vector<QRectF> now = bodies(widgets, g::shownPlaces(widgets, laptop));
+    expectApartInside(now, area);
+    const QPointF by = now[0].topLeft() - widgets[0].frame.topLeft();
+    for (size_t i = 0; i < now.size(); ++i) EXPECT_EQ(now[i].topLeft() - widgets[i].frame.topLeft(), by) << i;
+    const QMarginsF sign = ornamentReach(Skin::neon);
+    ASSERT_GT(sign.bottom(), 0);
+    for (size_t i = 0; i < now.size(); ++i)
+        if (widgets[i].clock) {
+            EXPECT_TRUE(area.contains(l::withReach(now[i], sign)));
+        }
+}
+
+// Fourteen widgets placed on a 1366 x 768 laptop (one of them left partly over the right edge) and
+// two placed on a 1920 x 1080 monitor beyond it, standing in on the laptop: the laptop's fourteen
+// stay exactly where they are; the two find room around them.
+TEST(WidgetLayout, AScreensOwnPlacesStayWhenWidgetsOfAnotherComeIn) {
+    const QRectF laptop(0, 0, 1366, 768);
+    const QSizeF s(170, 170), wide(350, 170), big(213, 213), huge(350, 350);
+    std::vector<g::Stored> widgets;
+    const std::pair<QPointF, QSizeF> spots[] = {
+        {{20, 540}, big},  {{243, 540}, wide}, {{603, 540}, s},    {{783, 540}, s},   {{1100, 400}, huge},
+        {{20, 350}, s},    {{200, 350}, s},    {{380, 350}, wide}, {{740, 350}, s},   {{20, 150}, wide},
+        {{380, 150}, s},   {{560, 150}, s},    {{740, 150}, s},    {{920, 150}, s}};
+    for (const auto& [at, size] : spots) widgets.push_back(own({at, size}, laptop));
+    ASSERT_EQ(widgets.size(), 14u);
+    for (QPointF at : {QPointF(1366 + 900, 700), QPointF(1366 + 1500, 100)}) {
+        widgets.push_back(standIn({at - QPointF(1366, 0), s}, QRectF(0, 0, 1920, 1080)));
+    }
+    const Screens screens = oneScreen(laptop.size());
+    const std::vector<QPointF> places = g::shownPlaces(widgets, screens);
+    for (size_t i = 0; i < 14; ++i) EXPECT_EQ(places[i], widgets[i].frame.topLeft()) << i;
+    const std::vector<QRectF> now = bodies(widgets, places);
+    for (size_t i = 14; i < now.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(laptop.contains(now[i]));
+        for (size_t j = 0; j < now.size(); ++j)
+            if (j != i) {
+                EXPECT_FALSE(l::overlaps(now[i], now[j])) << j;
+            }
+    }
+}
+
+// Records stored before places knew their screen: those on one screen are one arrangement made
+// for it, so an overlap the user made there stays; a list from a larger screen comes onto a smaller
+// one with even margins.
+TEST(WidgetLayout, RecordsWithoutAnAreaAreOneArrangementOfTheScreenTheyLieOn) {
+    const QSizeF s(170, 170), wide(350, 170);
+    const Screens screen = oneScreen({1366, 768});
+    // The clock from before, the weather dropped partly over it since.
+    const std::vector<g::Stored> dropped = {own({{100, 400}, wide}), own({{380, 420}, s}, screen.list[0].visibleFrame)};
+    const auto places = g::shownPlaces(dropped, screen);
+    for (size_t i = 0; i < dropped.size(); ++i) EXPECT_EQ(places[i], dropped[i].frame.topLeft()) << i;
+
+    std::vector<g::Stored> old;
+    for (int i = 0; i < 8; ++i) old.push_back(own({{double(400 + (i % 4) * 360), double(200 + (i / 4) * 400)}, s}));
+    const std::vector<QRectF> now = bodies(old, g::shownPlaces(old, screen));
+    const QRectF area = screen.list[0].visibleFrame, group = boundsOf(now);
+    expectApartInside(now, area);
+    EXPECT_NEAR(group.left() - area.left(), area.right() - group.right(), 1e-6);
+    EXPECT_NEAR(group.top() - area.top(), area.bottom() - group.bottom(), 1e-6);
 }

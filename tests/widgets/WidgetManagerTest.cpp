@@ -5,6 +5,8 @@
 #include "main/core/AppSettings.h"
 #include "main/services/ActivityTracker.h"
 #include "main/services/SystemMonitor.h"
+#include "main/skins/SkinRegistry.h"
+#include "main/widgets/WidgetLayout.h"
 #include "main/widgets/WidgetPanel.h"
 #include "main/widgets/WidgetRootView.h"
 #include "platform/DisplayID.h"
@@ -245,6 +247,33 @@ TEST_F(ManagerTest, SizeAndSkinStepsKeepTheTopLeftCorner) {
     c->setSkin(Skin::paper);  // a wide clock face would change the width; cpu keeps it
     EXPECT_EQ(c->widgetFrame().bottom(), start.bottom());
     EXPECT_EQ(changes, 4);
+}
+
+// A new widget's free place keeps clear of what the skins draw where there is room: below neon's
+// clocks hangs its sign.
+TEST_F(ManagerTest, ANewWidgetsFreePlaceKeepsClearOfWhatTheSkinDraws) {
+    WidgetManager manager;
+    WidgetController* left = manager.add(WidgetKind::clock, Skin::neon, QPointF(200, 680));
+    WidgetController* right = manager.add(WidgetKind::clock, Skin::neon, QPointF(590, 680));
+    WidgetController* added = manager.add(WidgetKind::cpu, Skin::neon);
+    ASSERT_TRUE(left && right && added);
+    const QMarginsF sign = ornamentReach(Skin::neon);
+    ASSERT_GT(sign.bottom(), 0);
+    for (WidgetController* clock : {left, right})
+        EXPECT_FALSE(WidgetLayout::overlaps(WidgetLayout::withReach(clock->widgetFrame(), sign), added->widgetFrame()));
+    EXPECT_TRUE(visibleFrame().contains(added->widgetFrame()));
+}
+
+// A widget set to twice its size near the right edge grows whole onto the screen, not past it,
+// and that place is what is stored.
+TEST_F(ManagerTest, ASizeChangeNearAnEdgeKeepsTheWidgetWhole) {
+    WidgetManager manager;
+    WidgetController* c = manager.add(WidgetKind::memory, Skin::glass, QPointF(700, 500));
+    ASSERT_TRUE(c);
+    c->setScale(WidgetScale::double_);
+    EXPECT_TRUE(visibleFrame().contains(c->widgetFrame()));
+    EXPECT_EQ(c->widgetFrame().right(), visibleFrame().right());
+    EXPECT_EQ(stored()[0].toObject()["origin"].toArray(), QJsonArray({c->widgetFrame().x(), c->widgetFrame().y()}));
 }
 
 TEST_F(ManagerTest, DragEndSnapsToTheScreenInsetAndToNeighbours) {

@@ -45,6 +45,42 @@ TEST(WidgetPlacement, BelongingFollowsRememberedDisplayWithTwoScreens) {
     EXPECT_FALSE(wp::belongsTo(rememberedGone, two.list[0], two));
 }
 
+// The screens a place is kept with: every display and its size, whatever their order and where
+// they stand; another size or another display is another configuration.
+TEST(WidgetPlacement, AConfigurationNamesEveryDisplayAndItsSize) {
+    const wp::Screens laptop{{screen("A", {0, 0, 1366, 768})}, 0};
+    const wp::Screens both{{screen("A", {0, 0, 1366, 768}), screen("B", {1366, 0, 1920, 1080})}, 0};
+    const wp::Screens swapped{{screen("B", {0, 0, 1920, 1080}), screen("A", {1920, 300, 1366, 768})}, 0};
+    const wp::Screens larger{{screen("A", {0, 0, 1920, 1080})}, 0};
+    EXPECT_EQ(wp::configuration(laptop), "A 1366x768");
+    EXPECT_EQ(wp::configuration(both), "A 1366x768;B 1920x1080");
+    EXPECT_EQ(wp::configuration(swapped), wp::configuration(both));
+    EXPECT_NE(wp::configuration(larger), wp::configuration(laptop));
+    EXPECT_EQ(wp::configuration(wp::Screens{}), "");
+}
+
+// A size change keeps the top-left corner where the widget stays whole on its screen; near an edge
+// it moves the least that keeps it whole, as a drop does.
+TEST(WidgetPlacement, ASizeChangeKeepsTheWidgetWholeOnItsScreen) {
+    const wp::Screens screens{{screen("A", {0, 0, 1440, 900})}, 0};  // visible up to 875
+    const QSizeF twice(350, 350);
+    const struct {
+        const char* what;
+        QRectF body;
+        QSizeF size;
+        QPointF expected;
+    } cases[] = {
+        {"in the middle: the top-left corner stays", {500, 400, 170, 170}, twice, {500, 220}},
+        {"near the right edge", {1200, 400, 170, 170}, twice, {1090, 220}},
+        {"near the bottom edge", {500, 20, 170, 170}, twice, {500, 0}},
+        {"in the bottom-right corner", {1260, 10, 170, 170}, twice, {1090, 0}},
+        {"at the top edge, smaller: the top-left corner stays", {500, 705, 170, 170}, {128, 128}, {500, 747}},
+        {"larger than the screen: at its left and top edges", {100, 100, 170, 170}, {1600, 1000}, {0, -125}},
+        {"on no screen: the top-left corner stays", {3000, 400, 170, 170}, twice, {3000, 220}},
+    };
+    for (const auto& k : cases) EXPECT_EQ(wp::resizedAt(k.body, k.size, screens), k.expected) << k.what;
+}
+
 TEST(WidgetPlacement, FractionsRoundTripAndClamp) {
     const QRectF big(0, 0, 2560, 1415), small(0, 0, 1440, 875);
     const QSizeF size(350, 170);

@@ -139,7 +139,7 @@ TEST(ScaledScreens, StandInsFindRoomOnAScaledLaptopScreenAndGoHomeWithTheirMonit
         for (const PlacedWidget& p : preset(k.skin).frames(k.skin, laptop.size()))
             widgets.push_back(remembered(p.config, "L", WidgetPlacement::presetOrigin(laptop, p.frame)));
         // The monitor lies right of the laptop: its offsets are from its own origin.
-        for (const PlacedWidget& p : test::standIns(k.skin, monitor.size(), k.standIns))
+        for (const PlacedWidget& p : test::standIns(k.skin, monitor.size(), k.standIns, k.kinds))
             widgets.push_back(remembered(p.config, "M", WidgetPlacement::presetOrigin(monitor, p.frame)));
         const auto plug = [](test::ProgramSession& session) {
             return session.xrandr({"--setmonitor", "M", "1280/338x1024/270+1920+0", "none"}) && session.monitorsAre({"L", "M"});

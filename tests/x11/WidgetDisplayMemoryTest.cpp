@@ -14,6 +14,7 @@
 #include "main/widgets/WidgetPlacement.h"
 #include "platform/DisplayID.h"
 #include "platform/ScreenCoordinates.h"
+#include "tests/support/KeptPictures.h"
 #include "tests/support/LayoutOrder.h"
 #include "tests/support/TestSupport.h"
 #include "tests/x11/X11TestSupport.h"
@@ -522,4 +523,236 @@ TEST(WidgetDisplayMemory, APresetStartedOnALaptopScreenComesOnItWholeAndGoesBack
             manager.save();
             EXPECT_EQ(storedText(defaults).toStdString(), saved.toStdString()) << "nothing stored";
         }
+}
+
+namespace {
+
+// The preset of `skin` applied on the full 1920 x 1080 screen: where each body stands on the X server.
+std::vector<QRectF> presetApplied(Skin skin) {
+    WidgetManager manager;
+    manager.load();
+    EXPECT_TRUE(Themes::applyPreset(skin, false, nullptr, manager));
+    return bodiesOnServer(manager);
+}
+
+// Drags `c`'s body by `by` (Qt coordinates) with the real pointer, at a hand's pace, and waits until
+// the drop has been stored.
+void drag(WidgetController& c, QPoint by, test::ScopedDefaults& defaults) {
+    const QString before = storedText(defaults);
+    const QPoint grab = c.panel()->mapToGlobal(WidgetGeometry::bodyRectInPanel(c.config().size()).center().toPoint());
+    const auto at = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
+    test::xdotool(QStringList{"mousemove"} + at(grab) + QStringList{"mousedown", "1"});
+    ASSERT_TRUE(test::pointerAt(grab));
+    for (int step = 1; step <= 8; ++step) {
+        const QPoint to = grab + by * step / 8;
+        test::xdotool(QStringList{"mousemove"} + at(to));
+        ASSERT_TRUE(test::pointerAt(to));
+    }
+    test::xdotool({"mouseup", "1"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c.panel()->isDragging() && storedText(defaults) != before; }, 5000))
+        << "the drop was not stored";
+}
+
+void expectNear(const QRectF& a, const QRectF& b, double within, const std::string& what) {
+    EXPECT_LE(std::abs(a.x() - b.x()) + std::abs(a.y() - b.y()), within) << what << ": " << text(a) << " against " << text(b);
+}
+
+// The composited screen, kept for a look when KB_RENDER_DIR names a folder.
+// Taken once the windows have been drawn: the picture holds still and shows more than the
+// wallpaper's one colour.
+void keepScreen(const QString& name) {
+    if (qEnvironmentVariableIsEmpty("KB_RENDER_DIR")) return;
+    const QSize size = QGuiApplication::primaryScreen()->geometry().size();
+    const auto grab = [&] { return test::serverPixels(x11::rootWindow(), size).convertToFormat(QImage::Format_RGB32); };
+    QImage last = grab();
+    (void)QTest::qWaitFor([&] {
+        const QImage now = grab();
+        const bool still = now == last && now.pixel(0, 0) != now.pixel(size.width() / 2, size.height() / 2);
+        last = now;
+        return still;
+    }, 5000);
+    test::keep(last, name);
+}
+
+size_t indexOf(const WidgetManager& manager, WidgetKind kind) {
+    for (size_t i = 0; i < manager.controllers().size(); ++i)
+        if (manager.controllers()[i]->config().kind == kind) return i;
+    ADD_FAILURE() << "no widget of kind " << rawValue(kind).toStdString();
+    return 0;
+}
+
+}  // namespace
+
+// Presets made at 1920 x 1080 that fit a 1366 x 768 laptop screen as they are, with the decoration
+// shown: every window moves by one offset, the group as the user had it. Neon's sign hangs below
+// its clock alone: its rows and columns hold too.
+TEST(WidgetDisplayMemory, APresetThatFitsALaptopScreenIsMovedWhole) {
+    for (Skin skin : {Skin::hifi, Skin::cork, Skin::groove, Skin::neon}) {
+        SCOPED_TRACE(rawValue(skin).toStdString());
+        test::ScopedDefaults defaults;
+        AppSettings::shared().reload();
+        ASSERT_TRUE(AppSettings::shared().showScene());
+        const std::vector<QRectF> arranged = presetApplied(skin);
+        SmallMode mode({1366, 768});
+        ASSERT_TRUE(mode.ok);
+        WidgetManager manager;
+        manager.load();
+        const std::vector<QRectF> small = bodiesOnServer(manager);
+        keepScreen(QStringLiteral("whole-%1-1366x768.png").arg(rawValue(skin)));
+        ASSERT_EQ(small.size(), arranged.size());
+        expectApartInside(small);
+        if (skin == Skin::neon) {
+            test::expectOrderKept(arranged, small);
+            continue;
+        }
+        const QPointF by = small[0].topLeft() - arranged[0].topLeft();
+        for (size_t i = 0; i < small.size(); ++i) expectNear(small[i], arranged[i].translated(by), 3, std::to_string(i));
+    }
+}
+
+// A screen that shows places chosen for it (a preset made at 1920 x 1080 on a laptop's screen): the
+// user moves one widget into free room, into the gap between two blocks, or over a neighbour. Nothing
+// else moves then; a start on the same screen shows every window where it stood before the quit; a
+// start at 1920 x 1080 shows every widget not moved at its place there.
+TEST(WidgetDisplayMemory, AMoveOnAScreenShowingChosenPlacesIsKeptWithItsScreens) {
+    enum class To { by, gap, over };
+    struct Case {
+        const char* what;
+        Skin skin;
+        QSize screen;
+        WidgetKind kind;
+        To to;
+        QPoint by;  // To::by: the move; To::over: the neighbour's kind in x
+        WidgetKind neighbour = WidgetKind::clock;
+    } cases[] = {
+        {"glass's photo 60 to the right, into free room", Skin::glass, {1280, 720}, WidgetKind::photo, To::by, {60, 0}},
+        {"glass's clock into the gap between its blocks", Skin::glass, {1280, 720}, WidgetKind::clock, To::gap, {}},
+        {"hifi's calendar 150 to the left", Skin::hifi, {1366, 768}, WidgetKind::calendar, To::by, {-150, 0}},
+        {"hifi's calendar over a neighbour", Skin::hifi, {1366, 768}, WidgetKind::calendar, To::over, {}, WidgetKind::cpu},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        test::ScopedDefaults defaults;
+        AppSettings::shared().reload();
+        const std::vector<QRectF> arranged = presetApplied(k.skin);
+        size_t moved = 0;
+        std::vector<QRectF> beforeQuit;
+        {
+            SmallMode mode(k.screen);
+            ASSERT_TRUE(mode.ok);
+            {
+                WidgetManager manager;
+                manager.load();
+                const std::vector<QRectF> shown = bodiesOnServer(manager);
+                moved = indexOf(manager, k.kind);
+                QPoint by = k.by;
+                if (k.to == To::gap) {
+                    // The widest stretch across the screen that no body covers, the body centred in it.
+                    std::vector<std::pair<double, double>> spans;
+                    for (size_t i = 0; i < shown.size(); ++i)
+                        if (i != moved) spans.emplace_back(shown[i].left(), shown[i].right());
+                    std::sort(spans.begin(), spans.end());
+                    double best = 0, middle = 0, reach = spans.front().second;
+                    for (const auto& [a, b] : spans) {
+                        if (a - reach > best) {
+                            best = a - reach;
+                            middle = (a + reach) / 2;
+                        }
+                        reach = std::max(reach, b);
+                    }
+                    ASSERT_GT(best, 0) << "no gap between blocks";
+                    by = QPoint(int(middle - shown[moved].center().x()), int(k.screen.height() / 2 - shown[moved].center().y()));
+                } else if (k.to == To::over) {
+                    const QRectF n = shown[indexOf(manager, k.neighbour)];
+                    by = (n.center() + QPointF(n.width() / 3, n.height() / 3) - shown[moved].center()).toPoint();
+                }
+                keepScreen(QStringLiteral("drag-%1-%2-shown.png").arg(rawValue(k.skin)).arg(int(&k - cases)));
+                drag(*manager.controllers()[moved], by, defaults);
+                beforeQuit = bodiesOnServer(manager);
+                keepScreen(QStringLiteral("drag-%1-%2-before-quit.png").arg(rawValue(k.skin)).arg(int(&k - cases)));
+                for (size_t i = 0; i < shown.size(); ++i)
+                    if (i != moved) {
+                        expectNear(beforeQuit[i], shown[i], 1, "moved nothing else: " + std::to_string(i));
+                    }
+                EXPECT_GT(std::abs(beforeQuit[moved].x() - shown[moved].x()) + std::abs(beforeQuit[moved].y() - shown[moved].y()), 20);
+            }
+            WidgetManager manager;
+            manager.load();
+            const std::vector<QRectF> again = bodiesOnServer(manager);
+            keepScreen(QStringLiteral("drag-%1-%2-after-start.png").arg(rawValue(k.skin)).arg(int(&k - cases)));
+            for (size_t i = 0; i < again.size(); ++i) expectNear(again[i], beforeQuit[i], 1, "as before the quit: " + std::to_string(i));
+        }
+        WidgetManager manager;
+        manager.load();
+        const std::vector<QRectF> home = bodiesOnServer(manager);
+        for (size_t i = 0; i < home.size(); ++i)
+            if (i != moved) {
+                expectNear(home[i], arranged[i], 1, "at its place with the large screen: " + std::to_string(i));
+            }
+    }
+}
+
+// Fourteen widgets placed on a 1366 x 768 laptop (the calendar at 125 %, memory at double size left
+// partly over the right edge) and two placed on a 1920 x 1080 monitor beyond it: started on the
+// laptop alone, the fourteen show exactly as a start without the two shows them; the two stand in,
+// on the screen and apart.
+TEST(WidgetDisplayMemory, ALaptopsOwnArrangementStaysWhenAMonitorsWidgetsStandIn) {
+    test::ScopedDefaults defaults;
+    AppSettings::shared().reload();
+    SmallMode mode({1366, 768});
+    ASSERT_TRUE(mode.ok);
+    QScreen* laptop = QGuiApplication::primaryScreen();
+    const QString id = DisplayID::of(laptop);
+    const QRectF area = ScreenCoordinates::fromQt(laptop->availableGeometry());
+    const QRectF frame = ScreenCoordinates::fromQt(laptop->geometry());
+    struct Spot {
+        WidgetKind kind;
+        QPointF at;  // global, y up
+        WidgetScale scale = WidgetScale::medium;
+    };
+    const Spot spots[] = {
+        {WidgetKind::clock, {20, 560}},     {WidgetKind::calendar, {400, 520}, WidgetScale::large},
+        {WidgetKind::weather, {640, 560}},  {WidgetKind::cpu, {20, 370}},
+        {WidgetKind::memory, {1120, 380}, WidgetScale::double_},
+        {WidgetKind::disk, {200, 370}},     {WidgetKind::battery, {380, 330}},
+        {WidgetKind::network, {560, 330}},  {WidgetKind::downloads, {740, 330}},
+        {WidgetKind::events, {20, 150}},    {WidgetKind::quote, {200, 150}},
+        {WidgetKind::focus, {380, 140}},    {WidgetKind::sky, {560, 140}},
+        {WidgetKind::countdown, {740, 140}},
+    };
+    QJsonArray laptopOnes;
+    for (const Spot& s : spots) {
+        WidgetConfig c(s.kind, Skin::glass, s.scale, s.at);
+        c.display = id;
+        c.displayOffset = s.at - frame.topLeft();
+        c.displayArea = area.translated(-frame.topLeft());
+        laptopOnes.append(c.toJsonObject());
+    }
+    QJsonArray all = laptopOnes;
+    for (const QPointF& offset : {QPointF(900, 700), QPointF(1500, 100)}) {
+        WidgetConfig c(WidgetKind::cpu, Skin::glass, WidgetScale::medium, frame.topLeft() + QPointF(1366, 0) + offset);
+        c.display = QStringLiteral("MONITOR");
+        c.displayOffset = offset;
+        c.displayArea = QRectF(0, 0, 1920, 1080);
+        all.append(c.toJsonObject());
+    }
+    const auto start = [&](const QJsonArray& list) {
+        defaults.store().set("widgets.v2", QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+        WidgetManager manager;
+        manager.load();
+        return bodiesOnServer(manager);
+    };
+    const std::vector<QRectF> alone = start(laptopOnes);
+    const std::vector<QRectF> joined = start(all);
+    ASSERT_EQ(joined.size(), alone.size() + 2);
+    for (size_t i = 0; i < alone.size(); ++i) EXPECT_EQ(joined[i], alone[i]) << i;
+    const QRectF available = laptop->availableGeometry();
+    for (size_t i = alone.size(); i < joined.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(available.contains(joined[i])) << text(joined[i]);
+        for (size_t j = 0; j < joined.size(); ++j)
+            if (j != i) {
+                EXPECT_FALSE(joined[i].intersects(joined[j])) << j;
+            }
+    }
 }

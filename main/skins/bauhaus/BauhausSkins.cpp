@@ -56,6 +56,7 @@ SkinDefinition definition() {
         },
         .ornament = drawOrnament,
         .ornamentReach = reach,
+        .reachHolder = OrnamentReach::Holder::lead,
         .wordmark = wordmark,
         .sitePalette = [](Skin) -> ornament::Palette {
             return {{{"yellow", yellow}, {"ink", ink}, {"red", red()}, {"blue", blue}}, {}};

@@ -60,6 +60,7 @@ SkinDefinition definition() {
         .ornament = drawOrnament,
         .ornamentClip = ornamentClip,
         .ornamentReach = reach,
+        .reachHolder = OrnamentReach::Holder::lead,
         .wordmark = wordmark,
         .sitePalette = [](Skin) -> ornament::Palette {
             return {{{"ink", ink}, {"yellow", yellow()}, {"pink", pink}, {"blue", blue}}, {}};

@@ -67,6 +67,7 @@ SkinDefinition definition() {
         .ornament = drawOrnament,
         .ornamentClip = ornamentClip,
         .ornamentReach = reach,
+        .reachHolder = OrnamentReach::Holder::clock,
         .wordmark = wordmark,
         .sitePalette = [](Skin) -> ornament::Palette { return {{{"cyan", cyan}}, {}}; },
         .sprites = sprites,

@@ -62,6 +62,7 @@ SkinDefinition definition(Skin skin) {
         // copy for the rest itself.
         .ornament = drawOrnament,
         .ornamentReach = reach,
+        .reachHolder = OrnamentReach::Holder::lead,
         .wordmark = wordmark(skin),
         .sitePalette = [](Skin s) -> ornament::Palette {
             const NightLook look = NightLook::of(s);  // once: its accent is the override of this moment

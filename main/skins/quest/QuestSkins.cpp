@@ -65,6 +65,7 @@ SkinDefinition definition() {
         .ornament = desktop,
         .ornamentClip = ornamentClip,
         .ornamentReach = reach,
+        .reachHolder = OrnamentReach::Holder::lead,
         .wordmark = wordmark,
         .sprites = sprites,
     };

@@ -1,0 +1,72 @@
+// What laying out one screen's widgets costs when the screens change or the program starts: a
+// preset moved whole onto a laptop's screen, stand-ins packed beside a laptop panel's own preset,
+// and twenty bodies that cover too much to be packed, where every order the search may try is
+// tried before the cascade (the worst case; it must stay well under 50 ms).
+// Run: ScreenLayoutBench [--benchmark_filter=unpackable]
+#include "bench/support/BenchMain.h"
+#include "main/skins/SkinRegistry.h"
+#include "main/themes/Presets.h"
+#include "main/widgets/WidgetGeometry.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+namespace g = kb::WidgetGeometry;
+using kb::WidgetPlacement::Screens;
+
+Screens oneScreen(QSizeF size) {
+    Screens s;
+    s.list.push_back({"A", QRectF(QPointF(), size), QRectF(QPointF(), size)});
+    return s;
+}
+
+g::Stored placed(QRectF frame, QRectF area, bool standingIn = false) {
+    g::Stored w;
+    w.frame = frame;
+    w.area = area;
+    w.display = standingIn ? QStringLiteral("B") : QStringLiteral("A");
+    w.standingIn = standingIn;
+    return w;
+}
+
+std::vector<g::Stored> presetOn(kb::Skin skin, const QRectF& area, bool standingIn = false) {
+    std::vector<g::Stored> out;
+    for (const kb::PlacedWidget& p : kb::preset(skin).frames(skin, area.size())) {
+        g::Stored w = placed(QRectF(kb::WidgetPlacement::presetOrigin(area, p.frame), p.config.size()), area, standingIn);
+        w.reach = kb::ornamentReach(skin);
+        w.holder = kb::reachHolder(skin);
+        w.clock = p.config.kind == kb::WidgetKind::clock;
+        out.push_back(w);
+    }
+    return out;
+}
+
+void run(benchmark::State& state, const std::vector<g::Stored>& widgets, const Screens& screens) {
+    for (auto _ : state) benchmark::DoNotOptimize(g::shownPlaces(widgets, screens));
+}
+
+void movedWhole(benchmark::State& state) {
+    run(state, presetOn(kb::Skin::hifi, QRectF(0, 0, 1920, 1080)), oneScreen({1366, 768}));
+}
+
+void standInsPacked(benchmark::State& state) {
+    std::vector<g::Stored> widgets = presetOn(kb::Skin::hifi, QRectF(0, 0, 960, 540));
+    const std::vector<g::Stored> away = presetOn(kb::Skin::hifi, QRectF(0, 0, 1920, 1080), true);
+    for (size_t i : {0, 4, 7, 9}) widgets.push_back(away[i]);
+    run(state, widgets, oneScreen({960, 540}));
+}
+
+// Twenty bodies of 200 x 200 made for a large screen, on one that holds eighteen at most.
+void unpackable(benchmark::State& state) {
+    std::vector<g::Stored> widgets;
+    for (int i = 0; i < 20; ++i)
+        widgets.push_back(placed(QRectF(40 + (i % 5) * 300, 40 + (i / 5) * 250, 200, 200), QRectF(0, 0, 1920, 1080)));
+    run(state, widgets, oneScreen({1300, 640}));
+}
+
+}  // namespace
+
+BENCHMARK(movedWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(standInsPacked)->Unit(benchmark::kMillisecond);
+BENCHMARK(unpackable)->Unit(benchmark::kMillisecond);
