@@ -183,23 +183,23 @@ public:
     std::vector<QPointF> places() {
         std::vector<QPointF> out;
         for (size_t i : members_) out.push_back(widgets_[i].frame.topLeft());
-        if (std::all_of(members_.begin(), members_.end(), [&](size_t i) { return shownAsStored(i); }) && !crossOverlap())
-            return out;
+        const std::vector<size_t> all = allMembers();
+        if (std::all_of(all.begin(), all.end(), [&](size_t k) { return shownAsStored(k); }) && !crossOverlap()) return out;
         if (auto laid = settledAndAround()) return *laid;
         // Moved or drawn together whole, else in its rows and columns: with the room of what the
         // skins draw around the bodies first, then the bare bodies where that stays in sight; only
         // then reflowed or packed.
-        const std::vector<WidgetLayout::Item> all = items(allMembers(), scaledWanted());
+        const std::vector<WidgetLayout::Item> laidOut = items(all, scaledWanted());
         if (auto laid = largestAndAround(true)) return *laid;
-        if (auto laid = WidgetLayout::inTheirOrder(all, area_, fixed_, true)) return *laid;
+        if (auto laid = WidgetLayout::inTheirOrder(laidOut, area_, fixed_, true)) return *laid;
         if (auto laid = largestAndAround(false); laid && inSight(*laid)) return *laid;
-        if (auto laid = WidgetLayout::inTheirOrder(all, area_, fixed_, false); laid && inSight(*laid)) return *laid;
-        if (const auto laid = WidgetLayout::together(all, area_, fixed_)) return *laid;
+        if (auto laid = WidgetLayout::inTheirOrder(laidOut, area_, fixed_, false); laid && inSight(*laid)) return *laid;
+        if (const auto laid = WidgetLayout::together(laidOut, area_, fixed_)) return *laid;
         // No room for them all: a cascade in reading order, from where each would go.
         std::vector<QRectF> taken = fixed_;
-        for (size_t k : WidgetLayout::readingOrder(all)) {
-            out[k] = WidgetLayout::cascade(all[k].wanted, all[k].size, area_, taken);
-            taken.push_back(QRectF(out[k], all[k].size));
+        for (size_t k : WidgetLayout::readingOrder(laidOut)) {
+            out[k] = WidgetLayout::cascade(laidOut[k].wanted, laidOut[k].size, area_, taken);
+            taken.push_back(QRectF(out[k], laidOut[k].size));
         }
         return out;
     }

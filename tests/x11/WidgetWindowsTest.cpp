@@ -13,9 +13,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
+#include <QScreen>
 #include <QTimer>
 #include <QTest>
 #include <QWidget>
@@ -177,15 +179,12 @@ TEST_F(WidgetWindows, MovesByOthersAreUndoneAndNeverSaved) {
         EXPECT_EQ(stored().toStdString(), saved.toStdString());
     };
 
-    // Grown to 2× this near the bottom edge, the window reaches below the screen and the window
-    // manager pushes it back up; the widget keeps its top-left corner all the same.
-    {
-        MoveLog log(c->panel());
-        const double top = c->config().origin.y() + c->config().size().height();
-        c->setScale(WidgetScale::double_);
-        EXPECT_EQ(c->config().origin.y() + c->config().size().height(), top);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !log.positions.isEmpty(); }, 3000)) << "the window manager left it alone";
-    }
+    // Grown to 2× this near the bottom edge, the widget moves up the least that keeps it whole on
+    // the screen, and that is its place.
+    c->setScale(WidgetScale::double_);
+    const QRectF available = ScreenCoordinates::fromQt(QGuiApplication::primaryScreen()->availableGeometry());
+    EXPECT_TRUE(available.contains(c->widgetFrame()));
+    EXPECT_EQ(c->widgetFrame().y(), available.y());
     const QPointF place = c->config().origin;
     const QString saved = stored();
     ASSERT_TRUE(saved.contains(QString("[%1,%2]").arg(place.x()).arg(place.y())));
