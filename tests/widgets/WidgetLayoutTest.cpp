@@ -451,3 +451,23 @@ TEST(WidgetLayout, RecordsWithoutAnAreaAreOneArrangementOfTheScreenTheyLieOn) {
     EXPECT_NEAR(group.left() - area.left(), area.right() - group.right(), 1e-6);
     EXPECT_NEAR(group.top() - area.top(), area.bottom() - group.bottom(), 1e-6);
 }
+
+// Each screen lays out its own widgets wherever they stand in the list: a monitor's widget listed
+// among a laptop's, laid out on a laptop too small for their places, stays where it is.
+TEST(WidgetLayout, EachScreenLaysOutItsOwnWidgetsWhereverTheyStandInTheList) {
+    Screens two;
+    two.list.push_back({"A", QRectF(0, 0, 1280, 720), QRectF(0, 0, 1280, 720)});
+    two.list.push_back({"B", QRectF(1280, 0, 1920, 1080), QRectF(1280, 0, 1920, 1080)});
+    const QRectF made(0, 0, 1920, 1080);
+    const QSizeF s(170, 170);
+    g::Stored onB = own({{1500, 300}, s}, QRectF(1280, 0, 1920, 1080));
+    onB.display = QStringLiteral("B");
+    const std::vector<g::Stored> widgets = {onB, own({{40, 850}, s}, made), own({{1700, 850}, s}, made), onB,
+                                            own({{40, 100}, s}, made), own({{1700, 100}, s}, made)};
+    const auto places = g::shownPlaces(widgets, two);
+    EXPECT_EQ(places[0], onB.frame.topLeft());
+    EXPECT_EQ(places[3], onB.frame.topLeft());
+    std::vector<QRectF> laptop;
+    for (size_t i : {1, 2, 4, 5}) laptop.push_back(QRectF(places[i], s));
+    expectApartInside(laptop, two.list[0].visibleFrame);
+}
