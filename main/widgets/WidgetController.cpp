@@ -186,10 +186,10 @@ void WidgetController::resizedFrom(const QSizeF& oldSize) {
     const QSizeF size = config_.size();
     // The top-left corner stays where the widget stays whole on its screen; else it moves the least
     // that keeps it whole, as a drop does.
+    const WidgetPlacement::Screens screens = ScreenModel::current().screens;
     const QRectF panel = panel_->frameRect();
     const QRectF resized = WidgetGeometry::resizedPanel(panel, oldSize, size);
-    const QPointF at = WidgetPlacement::resizedAt(WidgetGeometry::widgetFrame(panel, oldSize), size,
-                                                  ScreenModel::current().screens);
+    const QPointF at = WidgetPlacement::resizedAt(WidgetGeometry::widgetFrame(panel, oldSize), size, screens);
     const QPointF shift = at - WidgetGeometry::widgetFrame(resized, size).topLeft();
     panel_->setFrameRect(resized.translated(shift));
     // The place it shows and the user's place keep their top-left corners alike.
@@ -201,7 +201,6 @@ void WidgetController::resizedFrom(const QSizeF& oldSize) {
         syncOriginFromPanel();
         if (!shift.isNull()) memoryStale_ = true;
     } else if (atKeptPlace_ && !shift.isNull()) {
-        const WidgetPlacement::Screens screens = ScreenModel::current().screens;
         if (const ScreenPlace* kept = keptPlace(screens)) {
             ScreenPlace moved = *kept;
             moved.offset += shift;
@@ -245,7 +244,7 @@ void WidgetController::dragEnded() {
     // On a screen that shows places chosen for it, what the user sees there becomes the user's with
     // these screens, and the move too; the places made with other screens stay as they are.
     const bool chosen = s && manager && manager->showsChosenPlaces(*s);
-    if (s && manager && chosen) manager->keepShownPlaces(*s, this);
+    if (chosen) manager->keepShownPlaces(*s, this);
     if (at && !standingIn_ && (chosen || keptPlace(m.screens))) {
         showAt(*at);
         keepShownPlace(m.screens, *s);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <map>
 #include <numeric>
 
 namespace kb::WidgetGeometry {
@@ -113,10 +114,15 @@ bool sameArea(const QRectF& a, const QRectF& b) {
 // the screen it shows on (`area`).
 QRectF madeFor(const Stored& w, const QRectF& area) { return w.area.value_or(area); }
 
+// Whether two widgets' places were made together: on one screen, both standing in or neither.
+bool madeTogether(const Stored& a, const Stored& b, const QRectF& area) {
+    return a.standingIn == b.standingIn && a.display == b.display && sameArea(madeFor(a, area), madeFor(b, area));
+}
+
 // Whether two widgets were placed by the user as one arrangement, seen together as they are: then
-// an overlap between them is the user's own.
+// an overlap between them is the user's own (widgets standing in never share one).
 bool oneArrangement(const Stored& a, const Stored& b, const QRectF& area) {
-    return !a.standingIn && !b.standingIn && a.display == b.display && sameArea(madeFor(a, area), madeFor(b, area));
+    return !a.standingIn && madeTogether(a, b, area);
 }
 
 // The screen a widget shows on: the main screen while it stands in, else its display, else the one
@@ -236,8 +242,7 @@ private:
     void groupArrangements() {
         for (size_t k = 0; k < members_.size(); ++k) {
             const auto same = std::find_if(arrangements_.begin(), arrangements_.end(), [&](const std::vector<size_t>& a) {
-                const Stored &x = member(a.front()), &y = member(k);
-                return x.standingIn == y.standingIn && x.display == y.display && sameArea(madeFor(x, area_), madeFor(y, area_));
+                return madeTogether(member(a.front()), member(k), area_);
             });
             if (same != arrangements_.end()) same->push_back(k);
             else arrangements_.push_back({k});
@@ -334,7 +339,7 @@ private:
         if (rest.empty()) return out;
         std::vector<QRectF> fixed = fixed_;
         for (size_t k : placed) fixed.push_back(WidgetLayout::withReach(QRectF(out[k], member(k).frame.size()), reach(k)));
-        const std::vector<QPointF> scaled = scaledWanted();
+        const std::vector<QPointF>& scaled = scaledWanted();
         std::vector<QPointF> wanted(members_.size());
         for (const std::vector<size_t>& a : arrangements_) {
             if (std::find(rest.begin(), rest.end(), a.front()) == rest.end()) continue;
@@ -353,12 +358,7 @@ private:
     std::optional<std::vector<QPointF>> wholeOn(const std::vector<size_t>& arrangement, bool withReach) const {
         const Stored& first = member(arrangement.front());
         const std::optional<QRectF> was = first.area ? std::optional<QRectF>(madeFor(first, area_)) : std::nullopt;
-        std::optional<QRectF> drawn;
-        if (withReach && drawnAround_) {
-            std::vector<size_t> indices;
-            for (size_t k : arrangement) indices.push_back(members_[k]);
-            drawn = drawnAround_(indices);
-        }
+        const std::optional<QRectF> drawn = withReach ? drawnAroundOf(arrangement) : std::nullopt;
         std::vector<QRectF> extents;
         for (size_t k : arrangement)
             extents.push_back(WidgetLayout::withReach(member(k).frame, withReach ? reach(k) : QMarginsF()));
@@ -382,9 +382,20 @@ private:
         return out;
     }
 
+    // What the skins draw around an arrangement, asked once (the ornament is drawn to measure it).
+    std::optional<QRectF> drawnAroundOf(const std::vector<size_t>& arrangement) const {
+        if (!drawnAround_) return std::nullopt;
+        const size_t at = arrangement.front();  // no member is in two arrangements
+        if (auto known = drawn_.find(at); known != drawn_.end()) return known->second;
+        std::vector<size_t> indices;
+        for (size_t k : arrangement) indices.push_back(members_[k]);
+        return drawn_[at] = drawnAround_(indices);
+    }
+
     // Each member where its place falls when its arrangement is drawn together from the screen's
     // top-left corner, one factor per axis.
-    std::vector<QPointF> scaledWanted() const {
+    const std::vector<QPointF>& scaledWanted() const {
+        if (!scaled_.empty()) return scaled_;
         // A place whose screen is not known was made for one holding all the places of its screen.
         QRectF unknown = area_;
         for (size_t i : members_)
@@ -397,7 +408,7 @@ private:
             const QSizeF factor = drawnTogether(frames, was, area_);
             for (size_t k : a) out[k] = scaledInto(member(k).frame, was, area_, factor);
         }
-        return out;
+        return scaled_ = std::move(out);
     }
 
     std::vector<WidgetLayout::Item> items(const std::vector<size_t>& which, const std::vector<QPointF>& wanted) const {
@@ -421,6 +432,9 @@ private:
     std::vector<std::vector<size_t>> arrangements_;
     std::optional<size_t> firstClock_;
     size_t lead_ = 0;
+    // Asked once per layout: by arrangement (its first member), and for all members.
+    mutable std::map<size_t, std::optional<QRectF>> drawn_;
+    mutable std::vector<QPointF> scaled_;
 };
 
 }  // namespace

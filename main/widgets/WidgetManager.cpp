@@ -85,16 +85,16 @@ WidgetController* WidgetManager::add(WidgetKind kind, std::optional<Skin> skin, 
     } else {
         // Clear of what the skins draw around the widgets too (a sign below a clock), where there
         // is room for that.
-        const auto drawnAround = [](const WidgetConfig& c) {
+        const auto reachOf = [](const WidgetConfig& c) {
             const bool holds = reachHolder(c.skin) == OrnamentReach::Holder::each || c.kind == WidgetKind::clock;
             return holds && AppSettings::shared().showScene() ? ornamentReach(c.skin) : QMarginsF();
         };
         std::vector<QRectF> bare, drawn;
         for (const auto& c : controllers_) {
             bare.push_back(c->widgetFrame());
-            drawn.push_back(WidgetLayout::withReach(c->widgetFrame(), drawnAround(c->config())));
+            drawn.push_back(WidgetLayout::withReach(c->widgetFrame(), reachOf(c->config())));
         }
-        const QMarginsF own = drawnAround(config);
+        const QMarginsF own = reachOf(config);
         const QSizeF size = config.size();
         if (const auto spot = WidgetPlacement::firstFreeSpot(*screen, size.grownBy(own), drawn))
             config.origin = *spot + QPointF(own.left(), own.bottom());
