@@ -1,7 +1,9 @@
 // What laying out one screen's widgets costs when the screens change or the program starts: a
-// preset moved whole onto a laptop's screen, stand-ins packed beside a laptop panel's own preset,
-// and twenty bodies that cover too much to be packed, where every order the search may try is
-// tried before the cascade (the worst case; it must stay well under 50 ms).
+// preset moved whole onto a laptop's screen, one that must shrink (one linear program per axis),
+// twenty staggered bodies with plates above them shrunk by the same solve (solved again for each
+// pair it brings together), stand-ins packed beside a laptop panel's own preset, and twenty bodies
+// that cover too much to be packed, where the solve fails and every order the search may try is
+// tried before the cascade (the worst case). Each must stay well under 50 ms.
 // Run: ScreenLayoutBench [--benchmark_filter=unpackable]
 #include "bench/support/BenchMain.h"
 #include "main/skins/SkinRegistry.h"
@@ -50,6 +52,22 @@ void movedWhole(benchmark::State& state) {
     run(state, presetOn(kb::Skin::hifi, QRectF(0, 0, 1920, 1080)), oneScreen({1366, 768}));
 }
 
+void shrunk(benchmark::State& state) {
+    run(state, presetOn(kb::Skin::paper, QRectF(0, 0, 1920, 1080)), oneScreen({1280, 800}));
+}
+
+// Twenty bodies in staggered rows, each with a plate above it, made for 2560 x 1440.
+void twentySolved(benchmark::State& state) {
+    std::vector<g::Stored> widgets;
+    for (int i = 0; i < 20; ++i) {
+        const double shift = (i / 5) % 2 ? 150 : 0;
+        widgets.push_back(placed(QRectF(60 + shift + (i % 5) * 460, 60 + (i / 5) * 340, 220 + (i % 3) * 40, 150),
+                                 QRectF(0, 0, 2560, 1440)));
+        widgets.back().reach = QMarginsF(4, 26, 4, 0);
+    }
+    run(state, widgets, oneScreen({1366, 768}));
+}
+
 void standInsPacked(benchmark::State& state) {
     std::vector<g::Stored> widgets = presetOn(kb::Skin::hifi, QRectF(0, 0, 960, 540));
     const std::vector<g::Stored> away = presetOn(kb::Skin::hifi, QRectF(0, 0, 1920, 1080), true);
@@ -68,5 +86,7 @@ void unpackable(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(movedWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(shrunk)->Unit(benchmark::kMillisecond);
+BENCHMARK(twentySolved)->Unit(benchmark::kMillisecond);
 BENCHMARK(standInsPacked)->Unit(benchmark::kMillisecond);
 BENCHMARK(unpackable)->Unit(benchmark::kMillisecond);

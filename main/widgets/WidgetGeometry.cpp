@@ -1,5 +1,6 @@
 #include "main/widgets/WidgetGeometry.h"
 
+#include "main/skins/SkinRegistry.h"
 #include "main/widgets/WidgetLayout.h"
 
 #include <algorithm>
@@ -174,6 +175,14 @@ std::optional<QPointF> broughtBack(const QRectF& f, const WidgetPlacement::Scree
 
 namespace {
 
+// The room a layout gives what the skins draw around the bodies: kept clear of the other bodies,
+// over them only where it must be, or none.
+enum class Room { clear, over, bare };
+
+WidgetLayout::Drawn keepOf(Room room) {
+    return room == Room::over ? WidgetLayout::Drawn::overNeighbours : WidgetLayout::Drawn::clearOfNeighbours;
+}
+
 // One screen's widgets being laid out.
 class ScreenLayout {
 public:
@@ -192,15 +201,20 @@ public:
         const std::vector<size_t> all = allMembers();
         if (std::all_of(all.begin(), all.end(), [&](size_t k) { return shownAsStored(k); }) && !crossOverlap()) return out;
         if (auto laid = settledAndAround()) return *laid;
-        // Moved or drawn together whole, else in its rows and columns: with the room of what the
-        // skins draw around the bodies first, then the bare bodies where that stays in sight; only
-        // then reflowed or packed.
+        // The largest arrangement by one solve, the others around it; else all of them by one solve
+        // as they lie from the screen's top-left corner. What the skins draw around the bodies keeps
+        // clear of the other bodies; else the bare bodies where that stays in sight; else reflowed or
+        // packed with that room; else solved with what is drawn over neighbours where it must be;
+        // else the bare bodies reflowed or packed.
         const std::vector<WidgetLayout::Item> laidOut = items(all, scaledWanted());
-        if (auto laid = largestAndAround(true)) return *laid;
-        if (auto laid = WidgetLayout::inTheirOrder(laidOut, area_, fixed_, true)) return *laid;
-        if (auto laid = largestAndAround(false); laid && inSight(*laid)) return *laid;
-        if (auto laid = WidgetLayout::inTheirOrder(laidOut, area_, fixed_, false); laid && inSight(*laid)) return *laid;
-        if (const auto laid = WidgetLayout::together(laidOut, area_, fixed_)) return *laid;
+        for (Room room : {Room::clear, Room::bare}) {
+            if (auto laid = largestAndAround(room); laid && (room == Room::clear || inSight(*laid))) return *laid;
+            if (auto laid = allSolved(laidOut, room); laid && (room == Room::clear || inSight(*laid))) return *laid;
+        }
+        if (auto laid = WidgetLayout::reflowed(laidOut, area_, fixed_, true)) return *laid;
+        if (auto laid = largestAndAround(Room::over)) return *laid;
+        if (auto laid = allSolved(laidOut, Room::over)) return *laid;
+        if (auto laid = WidgetLayout::reflowed(laidOut, area_, fixed_, false)) return *laid;
         // No room for them all: a cascade in reading order, from where each would go.
         std::vector<QRectF> taken = fixed_;
         for (size_t k : WidgetLayout::readingOrder(laidOut)) {
@@ -261,8 +275,10 @@ private:
     bool shownAsStored(size_t k) const {
         const Stored& w = member(k);
         if (inside(w.frame)) return true;
-        // Partly off its screen as the user left it: not a place the screen shrank under.
-        const bool leftSo = !w.standingIn && (!w.area || !w.area->adjusted(-1, -1, 1, 1).contains(w.frame));
+        // Partly off its screen as the user left it (made on this very screen, or not inside the one
+        // it was made on): not a place the screen shrank under.
+        const bool leftSo = !w.standingIn && (!w.area || sameArea(*w.area, area_) ||
+                                              !w.area->adjusted(-1, -1, 1, 1).contains(w.frame));
         return leftSo && WidgetLayout::overlaps(area_, w.frame) && topRowShown(w.frame, screens_);
     }
 
@@ -317,12 +333,12 @@ private:
     }
 
     // The largest arrangement shown whole (moved, or its gaps shrunk evenly); the others around it.
-    std::optional<std::vector<QPointF>> largestAndAround(bool withReach) const {
+    std::optional<std::vector<QPointF>> largestAndAround(Room room) const {
         const std::vector<size_t>* largest = nullptr;
         for (const std::vector<size_t>& a : arrangements_)
             if (!largest || a.size() > largest->size()) largest = &a;
         if (!largest) return std::nullopt;
-        const auto whole = wholeOn(*largest, withReach);
+        const auto whole = wholeOn(*largest, room);
         if (!whole) return std::nullopt;
         std::vector<QPointF> out(members_.size());
         for (size_t j = 0; j < largest->size(); ++j) out[(*largest)[j]] = (*whole)[j];
@@ -343,8 +359,8 @@ private:
         std::vector<QPointF> wanted(members_.size());
         for (const std::vector<size_t>& a : arrangements_) {
             if (std::find(rest.begin(), rest.end(), a.front()) == rest.end()) continue;
-            auto whole = wholeOn(a, true);
-            if (!whole) whole = wholeOn(a, false);
+            auto whole = wholeOn(a, Room::clear);
+            if (!whole) whole = wholeOn(a, Room::bare);
             for (size_t j = 0; j < a.size(); ++j) wanted[a[j]] = whole ? (*whole)[j] : scaled[a[j]];
         }
         const auto laid = WidgetLayout::around(items(rest, wanted), area_, fixed);
@@ -353,33 +369,50 @@ private:
         return out;
     }
 
-    // An arrangement shown whole on this screen, with what the skins draw around its bodies and
-    // around it (`withReach`) or bare; inside and clear of the other screens' widgets.
-    std::optional<std::vector<QPointF>> wholeOn(const std::vector<size_t>& arrangement, bool withReach) const {
+    // An arrangement shown whole on this screen, with the room `room` gives what the skins draw
+    // around its bodies (and around it, unless bare); inside and clear of the other screens' widgets.
+    std::optional<std::vector<QPointF>> wholeOn(const std::vector<size_t>& arrangement, Room room) const {
+        const bool withReach = room != Room::bare;
         const Stored& first = member(arrangement.front());
         const std::optional<QRectF> was = first.area ? std::optional<QRectF>(madeFor(first, area_)) : std::nullopt;
         const std::optional<QRectF> drawn = withReach ? drawnAroundOf(arrangement) : std::nullopt;
-        std::vector<QRectF> extents;
-        for (size_t k : arrangement)
-            extents.push_back(WidgetLayout::withReach(member(k).frame, withReach ? reach(k) : QMarginsF()));
-        const auto laid = WidgetLayout::arranged(extents, was, area_, drawn);
+        std::vector<WidgetLayout::Piece> pieces;
+        for (size_t k : arrangement) pieces.push_back({member(k).frame, withReach ? reach(k) : QMarginsF()});
+        const auto laid = WidgetLayout::solved(pieces, was, area_, drawn, keepOf(room));
         if (!laid) return std::nullopt;
-        std::vector<QPointF> out;
-        for (size_t j = 0; j < arrangement.size(); ++j) {
-            const QMarginsF m = withReach ? reach(arrangement[j]) : QMarginsF();
-            out.push_back((*laid)[j] + QPointF(m.left(), m.bottom()));
-            const QRectF body(out.back(), member(arrangement[j]).frame.size());
-            if (!inside(body) ||
-                std::any_of(fixed_.begin(), fixed_.end(), [&](const QRectF& f) { return WidgetLayout::overlaps(f, body); }))
-                return std::nullopt;
-        }
+        if (!clearOfOthers(*laid, arrangement)) return std::nullopt;
         // Only the user's own overlaps stay (widgets standing in never share one).
         for (size_t a = 0; a < arrangement.size(); ++a)
             for (size_t b = 0; b < a; ++b) {
                 const Stored &x = member(arrangement[a]), &y = member(arrangement[b]);
                 if (WidgetLayout::overlaps(x.frame, y.frame) && !oneArrangement(x, y, area_)) return std::nullopt;
             }
-        return out;
+        return laid;
+    }
+
+    // All members as one arrangement, as they lie from the screen's top-left corner (`laidOut`), by
+    // one solve; none of their own overlaps kept.
+    std::optional<std::vector<QPointF>> allSolved(const std::vector<WidgetLayout::Item>& laidOut, Room room) const {
+        std::vector<WidgetLayout::Piece> pieces;
+        for (const WidgetLayout::Item& it : laidOut) pieces.push_back({it.layout, room != Room::bare ? it.reach : QMarginsF()});
+        const auto laid = WidgetLayout::solved(pieces, std::nullopt, area_, std::nullopt, keepOf(room));
+        if (!laid || !clearOfOthers(*laid, allMembers())) return std::nullopt;
+        for (size_t a = 0; a < laid->size(); ++a)
+            for (size_t b = 0; b < a; ++b)
+                if (WidgetLayout::overlaps(QRectF((*laid)[a], laidOut[a].size), QRectF((*laid)[b], laidOut[b].size)))
+                    return std::nullopt;
+        return laid;
+    }
+
+    // Whether the bodies of `which` at `places` lie inside the screen and off the other screens'.
+    bool clearOfOthers(const std::vector<QPointF>& places, const std::vector<size_t>& which) const {
+        for (size_t j = 0; j < which.size(); ++j) {
+            const QRectF body(places[j], member(which[j]).frame.size());
+            if (!inside(body) ||
+                std::any_of(fixed_.begin(), fixed_.end(), [&](const QRectF& f) { return WidgetLayout::overlaps(f, body); }))
+                return false;
+        }
+        return true;
     }
 
     // What the skins draw around an arrangement, asked once (the ornament is drawn to measure it).
@@ -463,6 +496,24 @@ std::vector<QPointF> shownPlaces(const std::vector<Stored>& widgets, const Widge
         for (size_t k = 0; k < members.size(); ++k) out[members[k]] = laid[k];
     }
     return out;
+}
+
+std::optional<QRectF> drawnAroundGroup(const std::vector<std::pair<Skin, WidgetKind>>& widgets,
+                                       const std::vector<QRectF>& frames) {
+    if (widgets.empty()) return std::nullopt;
+    std::map<Skin, int> wearing;
+    Skin skin = widgets.front().first;
+    for (const auto& [s, kind] : widgets)
+        if (++wearing[s] > wearing[skin]) skin = s;
+    // The decoration draws y down.
+    std::vector<ornament::Item> items;
+    for (size_t i = 0; i < widgets.size(); ++i) {
+        const QRectF& f = frames[i];
+        items.push_back({widgets[i].second, QRectF(f.x(), -f.y() - f.height(), f.width(), f.height())});
+    }
+    const QRectF drawn = ornamentBounds(skin, items);
+    if (drawn.isEmpty()) return std::nullopt;
+    return QRectF(drawn.x(), -drawn.y() - drawn.height(), drawn.width(), drawn.height());
 }
 
 QPoint keptWithin(const QRect& frame, const QRect& available) {

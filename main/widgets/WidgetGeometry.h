@@ -7,6 +7,7 @@
 // strip (`toolbarHeight`) lies directly above the body and ends at the panel's top edge (where the
 // screen has no room above the body it is drawn inside it, WidgetPlacement::toolbarFrame); the
 // panel's content is at least `toolbarWidth` wide.
+#include "main/core/Skin.h"
 #include "main/skins/OrnamentReach.h"
 #include "main/widgets/WidgetPlacement.h"
 
@@ -20,6 +21,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kb::WidgetGeometry {
@@ -108,6 +110,10 @@ struct Stored {
 // the stored places and the screens (and what is drawn around them): the same screens always show the
 // same places.
 using DrawnAround = std::function<std::optional<QRectF>(const std::vector<size_t>& arrangement)>;
+// What the skin most of the widgets wear draws around them where their bodies lie (`frames`, y up,
+// each of the kind beside it), as the decoration draws it; none where it draws nothing.
+std::optional<QRectF> drawnAroundGroup(const std::vector<std::pair<Skin, WidgetKind>>& widgets,
+                                       const std::vector<QRectF>& frames);
 std::vector<QPointF> shownPlaces(const std::vector<Stored>& widgets, const WidgetPlacement::Screens& screens,
                                  const DrawnAround& drawnAround = {});
 

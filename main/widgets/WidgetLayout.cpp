@@ -1,5 +1,7 @@
 #include "main/widgets/WidgetLayout.h"
 
+#include "main/widgets/LinearProgram.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -421,104 +423,6 @@ std::vector<size_t> readingOrder(const std::vector<Item>& items) {
     return order;
 }
 
-namespace {
-
-// Places along one axis for pieces in a fixed order of precedence: `after[i]` lists the pieces that
-// must start at least `length[i] + gap` after piece i starts. `order` is a topological order of that
-// relation. Each piece as near its wanted place as the pieces before it allow, never so near the
-// end that those after it lose their room; nullopt when the chains are longer than [low, high].
-std::optional<std::vector<double>> chained(const std::vector<size_t>& order, const std::vector<std::vector<size_t>>& after,
-                                           const std::vector<double>& length, const std::vector<double>& wanted,
-                                           double low, double high) {
-    const size_t n = order.size();
-    std::vector<double> latest(n);
-    for (size_t i = 0; i < n; ++i) latest[i] = high - length[i];
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        for (size_t j : after[*it]) latest[*it] = std::min(latest[*it], latest[j] - length[*it] - gap);
-    std::vector<double> earliest(n, low);
-    for (size_t i : order) {
-        if (earliest[i] > latest[i] + slack) return std::nullopt;
-        for (size_t j : after[i]) earliest[j] = std::max(earliest[j], earliest[i] + length[i] + gap);
-    }
-    std::vector<double> at(n);
-    std::vector<double> floor(n, low);
-    for (size_t i : order) {
-        at[i] = std::clamp(wanted[i], floor[i], std::max(floor[i], latest[i]));
-        for (size_t j : after[i]) floor[j] = std::max(floor[j], at[i] + length[i] + gap);
-    }
-    return at;
-}
-
-}  // namespace
-
-std::optional<std::vector<QPointF>> inOrder(const std::vector<Item>& items, const QRectF& area) {
-    const size_t n = items.size();
-    if (n == 0) return std::vector<QPointF>{};
-    if (!(area.width() > 0 && area.height() > 0)) return std::nullopt;
-    if (!eachFits(items, area)) return std::nullopt;
-    // Each widget keeps its step below its row's top.
-    const std::vector<std::vector<size_t>> rows = arrangedRows(items);
-    std::vector<size_t> rowOf(n);
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t i : rows[r]) rowOf[i] = r;
-    const size_t m = rows.size();
-    std::vector<double> step(n), rowHeight(m, 0), rowWanted(m, 0);
-    for (size_t r = 0; r < m; ++r) {
-        double rowTop = top(items[rows[r].front()].layout);
-        for (size_t i : rows[r]) rowTop = std::max(rowTop, top(items[i].layout));
-        for (size_t i : rows[r]) {
-            step[i] = rowTop - top(items[i].layout);
-            rowHeight[r] = std::max(rowHeight[r], step[i] + items[i].size.height());
-            rowWanted[r] += maxY(area) - top(QRectF(items[i].wanted, items[i].size)) - step[i];
-        }
-        rowWanted[r] /= double(rows[r].size());
-    }
-    // A row goes below another where a widget of it lay under one of the other (a column).
-    const auto besideApart = [&](size_t i, size_t j) {
-        const QRectF &a = items[i].layout, &b = items[j].layout;
-        return a.x() >= maxX(b) + gap - slack || b.x() >= maxX(a) + gap - slack;
-    };
-    std::vector<std::vector<size_t>> below(m);
-    for (size_t i = 0; i < n; ++i)
-        for (size_t j = 0; j < n; ++j)
-            if (rowOf[i] < rowOf[j] && !besideApart(i, j)) below[rowOf[i]].push_back(rowOf[j]);
-    for (auto& list : below) {
-        std::sort(list.begin(), list.end());
-        list.erase(std::unique(list.begin(), list.end()), list.end());
-    }
-    std::vector<size_t> rowOrder(m);
-    std::iota(rowOrder.begin(), rowOrder.end(), size_t(0));
-    const auto depths = chained(rowOrder, below, rowHeight, rowWanted, 0, area.height());
-    if (!depths) return std::nullopt;
-    std::vector<double> depth(n);
-    for (size_t i = 0; i < n; ++i) depth[i] = (*depths)[rowOf[i]] + step[i];
-    // Side by side, in the user's left-to-right order, wherever two now lie at one height.
-    std::vector<size_t> leftToRight(n);
-    std::iota(leftToRight.begin(), leftToRight.end(), size_t(0));
-    std::stable_sort(leftToRight.begin(), leftToRight.end(), [&](size_t a, size_t b) {
-        const QRectF &la = items[a].layout, &lb = items[b].layout;
-        return la.x() != lb.x() ? la.x() < lb.x() : la.center().x() < lb.center().x();
-    });
-    std::vector<std::vector<size_t>> right(n);
-    for (size_t a = 0; a < n; ++a)
-        for (size_t b = a + 1; b < n; ++b) {
-            const size_t i = leftToRight[a], j = leftToRight[b];
-            const bool apart = depth[i] >= depth[j] + items[j].size.height() + gap - slack ||
-                               depth[j] >= depth[i] + items[i].size.height() + gap - slack;
-            if (!apart) right[i].push_back(j);
-        }
-    std::vector<double> widths(n), wantedX(n);
-    for (size_t i = 0; i < n; ++i) {
-        widths[i] = items[i].size.width();
-        wantedX[i] = items[i].wanted.x();
-    }
-    const auto xs = chained(leftToRight, right, widths, wantedX, area.x(), maxX(area));
-    if (!xs) return std::nullopt;
-    std::vector<QPointF> out(n);
-    for (size_t i = 0; i < n; ++i) out[i] = QPointF((*xs)[i], maxY(area) - depth[i] - items[i].size.height());
-    return out;
-}
-
 std::optional<std::vector<QPointF>> inRows(const std::vector<Item>& items, const QRectF& area) {
     if (items.empty()) return std::vector<QPointF>{};
     if (!(area.width() > 0 && area.height() > 0)) return std::nullopt;
@@ -575,110 +479,255 @@ std::optional<std::vector<QPointF>> packed(const std::vector<Item>& items, const
 
 namespace {
 
-// Along one axis: new starts in [low, high] for pieces [start, end] of an arrangement made on the
-// span [from, to] (none: not known), as `arranged` tells.
-std::optional<std::vector<double>> alongAxis(const std::vector<std::pair<double, double>>& pieces,
-                                             const std::optional<std::pair<double, double>>& made, double low,
-                                             double high, const std::optional<std::pair<double, double>>& drawn) {
-    const size_t n = pieces.size();
-    if (n == 0) return std::vector<double>{};
-    double first = pieces[0].first, last = pieces[0].second;
-    for (const auto& [a, b] : pieces) {
-        first = std::min(first, a);
-        last = std::max(last, b);
+// One body along one axis: where it starts and how long it is, with what its skin draws before it
+// (towards the low end) and after it.
+struct Segment {
+    double start, length, before, after;
+    double end() const { return start + length; }
+};
+
+// `high` starts at least `gap` after `low` ends, and `clear` after it where what is drawn between
+// them keeps clear of the other's body.
+struct Order {
+    size_t low, high;
+    double gap, clear;
+};
+// `b` starts `offset` after `a`.
+struct Tie {
+    size_t a, b;
+    double offset;
+};
+
+struct Axis {
+    std::vector<Segment> segments;
+    std::vector<Order> orders;
+    std::vector<Tie> ties;
+    double low, high;
+};
+
+// A tie given up costs this much more than a move of the same length.
+constexpr double tiePrice = 100;
+// Edges this near each other are aligned.
+constexpr double alignedWithin = 1;
+
+bool holds(const Axis& axis, const std::vector<double>& at) {
+    for (size_t i = 0; i < at.size(); ++i) {
+        const Segment& s = axis.segments[i];
+        if (at[i] - s.before < axis.low - slack || at[i] + s.length + s.after > axis.high + slack) return false;
     }
-    const double room = high - low;
-    // What is drawn around the group moves with it where there is room for it too.
+    return std::all_of(axis.orders.begin(), axis.orders.end(),
+                       [&](const Order& o) { return at[o.high] >= at[o.low] + axis.segments[o.low].length + o.clear - slack; }) &&
+           std::all_of(axis.ties.begin(), axis.ties.end(),
+                       [&](const Tie& t) { return std::abs(at[t.b] - at[t.a] - t.offset) <= slack; });
+}
+
+// How strictly a solve holds an axis's ties and its edges.
+struct Strictness {
+    bool tiesGive;   // an aligned edge may give, at `tiePrice` a point
+    bool edgesGive;  // what is drawn around a body may go over the axis's ends, at `edgePrice` a point
+    bool clearGives = false;  // and over a neighbour's body, at `clearPrice` a point
+};
+constexpr Strictness strictnesses[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+// A point of what is drawn around a body left beyond the screen's edge costs this much; the largest
+// such overhang costs as much again four times, so that the ends share what must go over.
+constexpr double edgePrice = 50;
+constexpr double largestEdgePrice = 200;
+// A point of what is drawn around a body over a neighbour's body.
+constexpr double clearPrice = 400;
+
+// The starts with the least distance from `wanted` in all (a linear program) that keep every
+// segment, with what is drawn around it, within the axis, every order and every tie, as strictly as
+// `strict` says. nullopt when nothing keeps them so.
+std::optional<std::vector<double>> nearest(const Axis& axis, const std::vector<double>& wanted, Strictness strict) {
+    if (holds(axis, wanted)) return wanted;
+    const size_t n = axis.segments.size();
+    LinearProgram lp;
+    for (const Segment& s : axis.segments)
+        lp.variable(axis.low + (strict.edgesGive ? 0 : s.before), axis.high - s.length - (strict.edgesGive ? 0 : s.after), 0);
+    const size_t largest = lp.variable(0, LinearProgram::unbounded, strict.edgesGive ? largestEdgePrice : 0);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t d = lp.variable(0, LinearProgram::unbounded, 1);
+        lp.row({{i, 1}, {d, -1}}, -LinearProgram::unbounded, wanted[i]);
+        lp.row({{i, 1}, {d, 1}}, wanted[i], LinearProgram::unbounded);
+        const Segment& s = axis.segments[i];
+        if (!strict.edgesGive) continue;
+        if (s.before > 0) {
+            const size_t over = lp.variable(0, LinearProgram::unbounded, edgePrice);
+            lp.row({{i, 1}, {over, 1}}, axis.low + s.before, LinearProgram::unbounded);
+            lp.row({{over, 1}, {largest, -1}}, -LinearProgram::unbounded, 0);
+        }
+        if (s.after > 0) {
+            const size_t over = lp.variable(0, LinearProgram::unbounded, edgePrice);
+            lp.row({{i, 1}, {over, -1}}, -LinearProgram::unbounded, axis.high - s.length - s.after);
+            lp.row({{over, 1}, {largest, -1}}, -LinearProgram::unbounded, 0);
+        }
+    }
+    for (const Order& o : axis.orders) {
+        const double length = axis.segments[o.low].length;
+        if (!strict.clearGives || o.clear <= o.gap) {
+            lp.row({{o.high, 1}, {o.low, -1}}, length + o.clear, LinearProgram::unbounded);
+            continue;
+        }
+        lp.row({{o.high, 1}, {o.low, -1}}, length + o.gap, LinearProgram::unbounded);
+        const size_t over = lp.variable(0, LinearProgram::unbounded, clearPrice);
+        lp.row({{o.high, 1}, {o.low, -1}, {over, 1}}, length + o.clear, LinearProgram::unbounded);
+    }
+    for (const Tie& t : axis.ties) {
+        if (!strict.tiesGive) {
+            lp.row({{t.b, 1}, {t.a, -1}}, t.offset, t.offset);
+            continue;
+        }
+        const size_t e = lp.variable(0, LinearProgram::unbounded, tiePrice);
+        lp.row({{t.b, 1}, {t.a, -1}, {e, -1}}, -LinearProgram::unbounded, t.offset);
+        lp.row({{t.b, 1}, {t.a, -1}, {e, 1}}, t.offset, LinearProgram::unbounded);
+    }
+    auto solution = lp.solve();
+    if (!solution) return std::nullopt;
+    solution->resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Segment& s = axis.segments[i];
+        const double low = axis.low + (strict.edgesGive ? 0 : s.before);
+        (*solution)[i] = std::clamp((*solution)[i], low, std::max(low, axis.high - s.length - (strict.edgesGive ? 0 : s.after)));
+    }
+    return solution;
+}
+
+// The first solve that holds, from the strictest; what is drawn around a body may go over its
+// neighbours only where `clearGives`.
+std::optional<std::vector<double>> nearest(const Axis& axis, const std::vector<double>& wanted, bool clearGives) {
+    for (Strictness strict : strictnesses) {
+        strict.clearGives = clearGives;
+        if (auto out = nearest(axis, wanted, strict)) return out;
+    }
+    return std::nullopt;
+}
+
+// Where each segment is wanted along an axis: the group moved whole, its margins in the proportions
+// they had on `made` (even when that is not known), with what is drawn around the group (`drawn`)
+// while there is room for that too. A group longer than the axis is drawn together about the same
+// place by one factor, its bodies' centres moving and their lengths kept, so that the outermost
+// come inside.
+std::vector<double> wantedStarts(const Axis& axis, const std::optional<std::pair<double, double>>& made,
+                                 const std::optional<std::pair<double, double>>& drawn) {
+    const std::vector<Segment>& segments = axis.segments;
+    double first = segments[0].start - segments[0].before, last = segments[0].end() + segments[0].after;
+    for (const Segment& s : segments) {
+        first = std::min(first, s.start - s.before);
+        last = std::max(last, s.end() + s.after);
+    }
+    const double room = axis.high - axis.low;
     if (drawn && std::max(last, drawn->second) - std::min(first, drawn->first) <= room + slack) {
         first = std::min(first, drawn->first);
         last = std::max(last, drawn->second);
     }
-    // Margins as the arrangement had them (a body the user left over an edge has none there); even
-    // when its screen is not known.
+    // A body the user left over an edge leaves no margin there.
     const double before = made ? std::max(0.0, first - made->first) : 1;
     const double after = made ? std::max(0.0, made->second - last) : 1;
+    const double share = before + after > 0 ? before / (before + after) : 0.5;
+    std::vector<double> out;
     if (last - first <= room + slack) {
-        const double share = before + after > 0 ? before / (before + after) : 0.5;
-        const double by = low + (room - (last - first)) * share - first;
-        std::vector<double> out;
-        for (const auto& piece : pieces) out.push_back(piece.first + by);
+        const double by = axis.low + (room - (last - first)) * share - first;
+        for (const Segment& s : segments) out.push_back(s.start + by);
         return out;
     }
-    // Too long: the stretches no body covers shrink by one factor, a gap no longer than `gap` and
-    // what the bodies cover keeping their lengths.
-    std::vector<std::pair<double, double>> sorted = pieces;
-    std::sort(sorted.begin(), sorted.end());
-    struct Stretch {
-        double from, length;
-        bool covered;
-        double least;  // the length it keeps at the least
-    };
-    std::vector<Stretch> stretches;
-    const double spanFrom = made ? std::min(made->first, first) : first;
-    const double spanTo = made ? std::max(made->second, last) : last;
-    if (first > spanFrom) stretches.push_back({spanFrom, first - spanFrom, false, 0});
-    double at = first, coveredTo = first;
-    for (const auto& [a, b] : sorted) {
-        if (a > coveredTo) {
-            stretches.push_back({at, coveredTo - at, true, coveredTo - at});
-            stretches.push_back({coveredTo, a - coveredTo, false, std::min(a - coveredTo, gap)});
-            at = a;
-        }
-        coveredTo = std::max(coveredTo, b);
+    const double from = first + (last - first) * share, to = axis.low + room * share;
+    double k = 1;
+    for (const Segment& s : segments) {
+        const double centre = s.start + s.length / 2;
+        if (centre < from - slack) k = std::min(k, (to - axis.low - s.length / 2 - s.before) / (from - centre));
+        if (centre > from + slack) k = std::min(k, (axis.high - to - s.length / 2 - s.after) / (centre - from));
     }
-    stretches.push_back({at, coveredTo - at, true, coveredTo - at});
-    if (spanTo > last) stretches.push_back({last, spanTo - last, false, 0});
-    const auto total = [&](double k) {
-        double sum = 0;
-        for (const Stretch& s : stretches) sum += s.covered ? s.length : std::max(s.least, k * s.length);
-        return sum;
-    };
-    if (total(0) > room + slack) return std::nullopt;
-    double lowK = 0, highK = 1;
-    for (int step = 0; step < 60; ++step) {
-        const double k = (lowK + highK) / 2;
-        (total(k) > room ? highK : lowK) = k;
-    }
-    // Where a point of the arrangement goes: the new lengths of the stretches before it.
-    const auto mapped = [&](double x) {
-        double to = low + (room - total(lowK)) / 2;
-        for (const Stretch& s : stretches) {
-            const double length = s.covered ? s.length : std::max(s.least, lowK * s.length);
-            if (x <= s.from + s.length) return to + (s.covered ? x - s.from : length * (x - s.from) / std::max(s.length, slack));
-            to += length;
-        }
-        return to;
-    };
-    std::vector<double> out;
-    for (const auto& piece : pieces) out.push_back(mapped(piece.first));
+    k = std::clamp(k, 0.0, 1.0);
+    for (const Segment& s : segments) out.push_back(to + k * (s.start + s.length / 2 - from) - s.length / 2);
     return out;
+}
+
+bool spansMeet(double a0, double a1, double b0, double b1) { return a0 < b1 - slack && b0 < a1 - slack; }
+
+// `later` stays after `earlier` along the axis as in the user's arrangement: its gap shrinks to no
+// less than `gap` (kept when smaller), and to no less than what either draws towards the other.
+void keepOrder(Axis& axis, size_t i, size_t j) {
+    const std::vector<Segment>& s = axis.segments;
+    const size_t low = s[i].start <= s[j].start ? i : j, high = low == i ? j : i;
+    const double was = s[high].start - s[low].end();
+    axis.orders.push_back({low, high, std::min(was, gap), std::min(was, std::max({gap, s[low].after, s[high].before}))});
+}
+
+// Whether the body of one and what is drawn around the other meet.
+bool clash(const Piece& a, const QPointF& at, const Piece& b, const QPointF& bt) {
+    const QRectF bodyA(at, a.body.size()), bodyB(bt, b.body.size());
+    return overlaps(bodyA, withReach(bodyB, b.reach)) || overlaps(withReach(bodyA, a.reach), bodyB);
 }
 
 }  // namespace
 
-std::optional<std::vector<QPointF>> arranged(const std::vector<QRectF>& extents, const std::optional<QRectF>& was,
-                                             const QRectF& area, const std::optional<QRectF>& drawn) {
-    std::vector<std::pair<double, double>> xs, ys;
-    for (const QRectF& e : extents) {
-        xs.emplace_back(e.x(), maxX(e));
-        ys.emplace_back(e.y(), maxY(e));
+std::optional<std::vector<QPointF>> solved(const std::vector<Piece>& pieces, const std::optional<QRectF>& was,
+                                           const QRectF& area, const std::optional<QRectF>& drawn, Drawn keep) {
+    const size_t n = pieces.size();
+    if (n == 0) return std::vector<QPointF>{};
+    if (!(area.width() > 0 && area.height() > 0)) return std::nullopt;
+    Axis ax{{}, {}, {}, area.x(), maxX(area)}, ay{{}, {}, {}, area.y(), maxY(area)};
+    for (const Piece& p : pieces) {
+        ax.segments.push_back({p.body.x(), p.body.width(), p.reach.left(), p.reach.right()});
+        ay.segments.push_back({p.body.y(), p.body.height(), p.reach.bottom(), p.reach.top()});
     }
-    std::optional<std::pair<double, double>> madeX, madeY;
+    const auto tie = [](Axis& axis, size_t i, size_t j) {
+        axis.ties.push_back({i, j, axis.segments[j].start - axis.segments[i].start});
+    };
+    const auto aligned = [](const Segment& a, const Segment& b) {
+        return std::abs(a.start - b.start) <= alignedWithin || std::abs(a.end() - b.end()) <= alignedWithin ||
+               std::abs(a.start + a.length / 2 - b.start - b.length / 2) <= alignedWithin;
+    };
+    // Widgets that share a row keep their order across it, and those that share a column down it;
+    // two the user put onto each other stay so; aligned edges stay aligned.
+    std::vector<std::pair<size_t, size_t>> diagonal;
+    for (size_t j = 0; j < n; ++j)
+        for (size_t i = 0; i < j; ++i) {
+            const Segment &xi = ax.segments[i], &xj = ax.segments[j], &yi = ay.segments[i], &yj = ay.segments[j];
+            const bool column = spansMeet(xi.start, xi.end(), xj.start, xj.end());
+            const bool row = spansMeet(yi.start, yi.end(), yj.start, yj.end());
+            if (row && column) {
+                tie(ax, i, j);
+                tie(ay, i, j);
+                continue;
+            }
+            if (row) keepOrder(ax, i, j);
+            else if (column) keepOrder(ay, i, j);
+            else diagonal.emplace_back(i, j);
+            if (aligned(xi, xj)) tie(ax, i, j);
+            if (aligned(yi, yj)) tie(ay, i, j);
+        }
+    std::optional<std::pair<double, double>> madeX, madeY, drawnX, drawnY;
     if (was) {
         madeX = std::pair(was->x(), maxX(*was));
         madeY = std::pair(was->y(), maxY(*was));
     }
-    std::optional<std::pair<double, double>> drawnX, drawnY;
     if (drawn) {
         drawnX = std::pair(drawn->x(), maxX(*drawn));
         drawnY = std::pair(drawn->y(), maxY(*drawn));
     }
-    const auto x = alongAxis(xs, madeX, area.x(), maxX(area), drawnX);
-    const auto y = alongAxis(ys, madeY, area.y(), maxY(area), drawnY);
-    if (!x || !y) return std::nullopt;
-    std::vector<QPointF> out;
-    for (size_t i = 0; i < extents.size(); ++i) out.emplace_back((*x)[i], (*y)[i]);
-    return out;
+    const std::vector<double> wantedX = wantedStarts(ax, madeX, drawnX), wantedY = wantedStarts(ay, madeY, drawnY);
+    // Two widgets apart along both axes need no order until the solve brings them onto each other:
+    // then the one along which they lay further apart keeps them apart, and the solve runs again.
+    for (size_t round = 0; round <= diagonal.size(); ++round) {
+        const bool clearGives = keep == Drawn::overNeighbours;
+        const auto xs = nearest(ax, wantedX, clearGives), ys = nearest(ay, wantedY, clearGives);
+        if (!xs || !ys) return std::nullopt;
+        std::vector<QPointF> out;
+        for (size_t i = 0; i < n; ++i) out.emplace_back((*xs)[i], (*ys)[i]);
+        const auto met = std::find_if(diagonal.begin(), diagonal.end(), [&](const auto& pair) {
+            const auto [i, j] = pair;
+            return clash(pieces[i], out[i], pieces[j], out[j]) &&
+                   !clash(pieces[i], pieces[i].body.topLeft(), pieces[j], pieces[j].body.topLeft());
+        });
+        if (met == diagonal.end()) return out;
+        const auto [i, j] = *met;
+        diagonal.erase(met);
+        const auto apart = [](const Segment& a, const Segment& b) { return std::max(b.start - a.end(), a.start - b.end()); };
+        if (apart(ax.segments[i], ax.segments[j]) >= apart(ay.segments[i], ay.segments[j])) keepOrder(ax, i, j);
+        else keepOrder(ay, i, j);
+    }
+    return std::nullopt;
 }
 
 std::optional<std::vector<QPointF>> around(const std::vector<Item>& items, const QRectF& area,
@@ -733,20 +782,20 @@ std::optional<std::vector<QPointF>> byRule(Rule rule, const std::vector<Item>& i
 
 }  // namespace
 
-std::optional<std::vector<QPointF>> inTheirOrder(const std::vector<Item>& items, const QRectF& area,
-                                                 const std::vector<QRectF>& fixed, bool withReach) {
-    return byRule(inOrder, items, withReach, area, fixed);
+std::optional<std::vector<QPointF>> reflowed(const std::vector<Item>& items, const QRectF& area,
+                                             const std::vector<QRectF>& fixed, bool withReach) {
+    // The reflow before packing.
+    const Rule rules[] = {inRows, [](const std::vector<Item>& set, const QRectF& a) { return packed(set, a); }};
+    for (Rule rule : rules)
+        if (auto out = byRule(rule, items, withReach, area, fixed)) return out;
+    return std::nullopt;
 }
 
 std::optional<std::vector<QPointF>> together(const std::vector<Item>& items, const QRectF& area,
                                              const std::vector<QRectF>& fixed) {
-    // With what each skin draws around its body first, then the bare bodies only when that cannot
-    // fit; the user's rows and columns before any reflow, the reflow before packing.
-    const Rule rules[] = {inOrder, inRows, [](const std::vector<Item>& set, const QRectF& a) { return packed(set, a); }};
-    for (bool withReach : {true, false})
-        for (Rule rule : rules)
-            if (auto out = byRule(rule, items, withReach, area, fixed)) return out;
-    return std::nullopt;
+    // With what each skin draws around its body first, then the bare bodies only when that cannot fit.
+    if (auto out = reflowed(items, area, fixed, true)) return out;
+    return reflowed(items, area, fixed, false);
 }
 
 }  // namespace kb::WidgetLayout

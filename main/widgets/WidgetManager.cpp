@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <utility>
 
 namespace kb {
@@ -246,22 +245,16 @@ void WidgetManager::ensureAllVisible() {
         stored.push_back(c->stored(m.screens));
         placing.push_back(c.get());
     }
-    // What the skin most of an arrangement wears draws around it where the user placed it (y down,
-    // as the decoration draws it, and back).
+    // What the skins draw around an arrangement where the user placed it.
     const WidgetGeometry::DrawnAround drawnAround = [&](const std::vector<size_t>& arrangement) -> std::optional<QRectF> {
-        if (arrangement.empty() || !AppSettings::shared().showScene()) return std::nullopt;
-        std::map<Skin, int> wearing;
-        Skin skin = placing[arrangement.front()]->config().skin;
-        for (size_t i : arrangement)
-            if (++wearing[placing[i]->config().skin] > wearing[skin]) skin = placing[i]->config().skin;
-        std::vector<ornament::Item> items;
+        if (!AppSettings::shared().showScene()) return std::nullopt;
+        std::vector<std::pair<Skin, WidgetKind>> widgets;
+        std::vector<QRectF> frames;
         for (size_t i : arrangement) {
-            const QRectF& f = stored[i].frame;
-            items.push_back({placing[i]->config().kind, QRectF(f.x(), -f.y() - f.height(), f.width(), f.height())});
+            widgets.emplace_back(placing[i]->config().skin, placing[i]->config().kind);
+            frames.push_back(stored[i].frame);
         }
-        const QRectF drawn = ornamentBounds(skin, items);
-        if (drawn.isEmpty()) return std::nullopt;
-        return QRectF(drawn.x(), -drawn.y() - drawn.height(), drawn.width(), drawn.height());
+        return WidgetGeometry::drawnAroundGroup(widgets, frames);
     };
     const std::vector<QPointF> places = WidgetGeometry::shownPlaces(stored, m.screens, drawnAround);
     for (size_t i = 0; i < places.size(); ++i)

@@ -10,6 +10,8 @@
 #include "tests/support/StandIns.h"
 
 #include <gtest/gtest.h>
+#include <array>
+#include <cstdio>
 #include <map>
 
 namespace g = kb::WidgetGeometry;
@@ -58,35 +60,25 @@ std::vector<QRectF> yDown(std::vector<QRectF> rects) {
 
 }  // namespace
 
-TEST(WidgetLayout, RowsKeepTheUsersOrderAsNearTheirPlacesAsTheyCan) {
+// Reflowed only where one solve cannot keep the arrangement: rows in their order, as near their
+// places as they can be.
+TEST(WidgetLayout, ReflowedRowsKeepTheUsersOrderAsNearTheirPlacesAsTheyCan) {
     const QRectF area(0, 0, 1000, 500);
-    using Rule = std::optional<std::vector<QPointF>> (*)(const std::vector<l::Item>&, const QRectF&);
-    const Rule kept = l::inOrder, reflowed = l::inRows;
     struct Case {
         const char* what;
-        Rule rule;
         std::vector<l::Item> items;
         std::vector<QPointF> expected;
     } cases[] = {
-        {"apart already: nothing moves", kept, {item({0, 300}), item({400, 300}), item({800, 0})},
-         {{0, 300}, {400, 300}, {800, 0}}},
-        {"a row wanting the right edge: side by side in its order, up to the edge", kept,
-         {item({700, 300}), item({750, 300}), item({800, 300})}, {{380, 300}, {590, 300}, {800, 300}}},
-        {"two on one place: side by side", kept, {item({400, 0}), item({400, 0})}, {{400, 0}, {610, 0}}},
-        {"a column too tall for the area: the one below goes beside it", kept,
-         {item({0, 300}), item({0, 100}), item({600, 300})}, {{0, 300}, {0, 90}, {600, 300}}},
-        {"a body lower in its row keeps its step below the row's top", kept,
-         {item({0, 300}), item({300, 250}), item({300, 250})}, {{0, 300}, {300, 250}, {510, 250}}},
-        {"reflowed: a row too wide goes on below itself, in its order", reflowed,
+        {"a row too wide goes on below itself, in its order",
          {item({0, 300}), item({300, 300}), item({600, 300}), item({800, 300}), item({800, 300})},
          {{0, 300}, {300, 300}, {590, 300}, {800, 300}, {800, 90}}},
-        {"reflowed: rows too tall together: the narrowest neighbours become one row, as often as needed", reflowed,
+        {"rows too tall together: the narrowest neighbours become one row, as often as needed",
          {item({0, 300}), item({400, 300}), item({800, 200}), item({800, 100}), item({800, 0})},
          {{0, 300}, {400, 300}, {380, 90}, {590, 90}, {800, 90}}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        const auto origins = k.rule(k.items, area);
+        const auto origins = l::inRows(k.items, area);
         ASSERT_TRUE(origins);
         std::vector<QRectF> bodies;
         for (size_t i = 0; i < k.items.size(); ++i) {
@@ -134,6 +126,8 @@ TEST(WidgetLayout, AScreenShowsTheUsersPlacesWhileItCan) {
          {own({{40, 870}, s}, made), own({{100, 900}, s}, made)}, true},
         {"one the user left a third over the right edge", {1920, 1080},
          {own({{40, 870}, s}, made), own({{1806, 400}, s}, made)}, true},
+        {"one the user dropped a point past the bottom edge of this very screen", {1366, 768},
+         {own({{40, 500}, s}, QRectF(0, 0, 1366, 768)), own({{600, -1}, s}, QRectF(0, 0, 1366, 768))}, true},
         {"a record that does not know its screen, hanging a third over", {1920, 1080},
          {own({{40, 870}, s}), own({{1806, 400}, s})}, true},
         {"the screen shrank under one: a third over the edge now", {1866, 1080},
@@ -322,33 +316,41 @@ TEST(WidgetLayout, AnArrangementThatFitsIsMovedWhole) {
     }
 }
 
-// An arrangement too large for the screen keeps its shape: the room between bodies and the margins
-// shrink by one factor per axis (a gap of ten points or less keeps its length), so bodies aligned
-// stay aligned and the margins stay in proportion; what the bodies cover along an axis must fit.
+// An arrangement too large for the screen keeps its shape: its bodies' centres drawn together by
+// one factor per axis about the place that keeps the margins' proportions, then the least moves
+// that keep every row's and column's order (gaps of ten points, or less where the user left less),
+// every aligned edge, what a skin draws clear of the neighbouring bodies, and all inside.
 TEST(WidgetLayout, AnArrangementThatDoesNotFitShrinksItsGapsEvenly) {
     const QRectF was(0, 0, 2000, 1000), area(0, 0, 1000, 600);
+    const QMarginsF none;
     struct Case {
         const char* what;
-        std::vector<QRectF> bodies;
+        std::vector<l::Piece> pieces;
         std::optional<QRectF> made;
         std::optional<std::vector<QPointF>> expected;
     } cases[] = {
-        {"two blocks with margins of 100: gaps and margins shrink alike",
-         {{100, 100, 300, 200}, {1600, 100, 300, 200}, {100, 700, 300, 200}},
+        {"a row of three with even margins: the gaps shrink alike, the margins to the edges",
+         {{{250, 0, 300, 200}, none}, {{850, 0, 300, 200}, none}, {{1450, 0, 300, 200}, none}},
          was,
-         std::vector<QPointF>{{200.0 / 7, 100.0 / 3}, {200.0 / 7 + 300 + 2400.0 / 7, 100.0 / 3},
-                              {200.0 / 7, 100.0 / 3 + 200 + 400.0 / 3}}},
-        {"a gap of ten keeps its length; a group that fits an axis moves along it",
-         {{0, 0, 300, 200}, {310, 0, 300, 200}, {1200, 0, 300, 200}},
+         std::vector<QPointF>{{0, 0}, {350, 0}, {700, 0}}},
+        {"a gap of five keeps its length; the others shrink",
+         {{{0, 0, 300, 200}, none}, {{305, 0, 300, 200}, none}, {{1700, 0, 300, 200}, none}},
          was,
-         std::vector<QPointF>{{0, 0}, {310, 0}, {610 + 590 * 90.0 / 1090, 0}}},
-        {"a screen not known: even margins", {{0, 0, 300, 200}, {1700, 800, 300, 200}}, std::nullopt,
+         std::vector<QPointF>{{0, 0}, {305, 0}, {700, 0}}},
+        {"a screen not known: even margins", {{{0, 0, 300, 200}, none}, {{1700, 800, 300, 200}, none}}, std::nullopt,
          std::vector<QPointF>{{0, 0}, {700, 400}}},
-        {"the bodies cover more than the screen's width", {{0, 0, 600, 200}, {700, 0, 600, 200}}, was, std::nullopt},
+        {"what is drawn beside a body keeps its neighbour off it: that gap shrinks to it, not to ten",
+         {{{0, 0, 300, 200}, none}, {{400, 0, 300, 200}, QMarginsF(40, 0, 0, 0)}, {{1700, 0, 300, 200}, none}},
+         was,
+         std::vector<QPointF>{{0, 0}, {340, 0}, {700, 0}}},
+        {"the bodies cover more than the screen's width",
+         {{{0, 0, 600, 200}, none}, {{700, 0, 600, 200}, none}},
+         was,
+         std::nullopt},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        const auto laid = l::arranged(k.bodies, k.made, area);
+        const auto laid = l::solved(k.pieces, k.made, area);
         ASSERT_EQ(laid.has_value(), k.expected.has_value());
         if (!laid) continue;
         for (size_t i = 0; i < laid->size(); ++i) {
@@ -470,4 +472,127 @@ TEST(WidgetLayout, EachScreenLaysOutItsOwnWidgetsWhereverTheyStandInTheList) {
     std::vector<QRectF> laptop;
     for (size_t i : {1, 2, 4, 5}) laptop.push_back(QRectF(places[i], s));
     expectApartInside(laptop, two.list[0].visibleFrame);
+}
+
+namespace {
+
+// What a skin draws around each of `widgets`, counted for the widget it hangs on (the screen's first
+// clock, or its lead: the first clock, else the largest).
+std::vector<QMarginsF> heldReach(const std::vector<g::Stored>& widgets) {
+    std::optional<size_t> clock, largest;
+    for (size_t i = 0; i < widgets.size(); ++i) {
+        if (widgets[i].clock && !clock) clock = i;
+        const auto area = [&](size_t k) { return widgets[k].frame.width() * widgets[k].frame.height(); };
+        if (!largest || area(i) > area(*largest)) largest = i;
+    }
+    std::vector<QMarginsF> out;
+    for (size_t i = 0; i < widgets.size(); ++i) {
+        const bool holds = widgets[i].holder == g::ReachHolder::each ||
+                           (widgets[i].holder == g::ReachHolder::clock && clock == i) ||
+                           (widgets[i].holder == g::ReachHolder::lead && (clock ? *clock : *largest) == i);
+        out.push_back(holds ? widgets[i].reach : QMarginsF());
+    }
+    return out;
+}
+
+// The pairs of edges (left, right, top, bottom, centres) the user's arrangement aligns, and how many
+// of them a layout keeps.
+std::pair<int, int> alignmentsKept(const std::vector<QRectF>& was, const std::vector<QRectF>& now) {
+    int aligned = 0, kept = 0;
+    const auto edges = [](const QRectF& r) {
+        return std::array<double, 6>{r.left(), r.right(), r.center().x(), r.top(), r.bottom(), r.center().y()};
+    };
+    for (size_t i = 0; i < was.size(); ++i)
+        for (size_t j = 0; j < i; ++j) {
+            const auto a = edges(was[i]), b = edges(was[j]), c = edges(now[i]), d = edges(now[j]);
+            for (size_t e = 0; e < a.size(); ++e)
+                if (std::abs(a[e] - b[e]) <= 0.5) {
+                    ++aligned;
+                    if (std::abs(c[e] - d[e]) <= 1 + std::abs(a[e] - b[e])) ++kept;
+                }
+        }
+    return {aligned, kept};
+}
+
+}  // namespace
+
+// Every skin's preset made for 1920 x 1080, with what the skin draws around each body and around the
+// group, on the common laptop screens. Those that fit move whole; the others keep every row's and
+// column's order and every alignment, their bodies inside and apart, and what is drawn around a body
+// on the screen and off every other body. Where the screen has no room for all of that:
+// - aero's bubbles on 1366 x 768 and apollo's top plates go over the screen's edges (aero's left and
+//   right alike) rather than over a neighbour;
+// - aero's bubbles on 1280 x 800 and 1280 x 720 have room nowhere: its arrangement stays, the bubbles
+//   over the neighbours' edges;
+// - apollo's four rows with their plates are too tall for 1280 x 720: reflowed in reading order,
+//   every plate clear;
+// - carbon's dial above its clock stays on the screen, two aligned edges giving way.
+TEST(WidgetLayout, EveryPresetComesOnLaptopScreensInItsArrangement) {
+    using namespace kb;
+    const QRectF made(0, 0, 1920, 1080);
+    const bool report = qEnvironmentVariableIsSet("KB_LAYOUT_REPORT");
+    enum class Room { kept, overEdges, overNeighbours, reflowed, alignmentsGiven };
+    const std::map<std::pair<Skin, int>, Room> narrower = {
+        {{Skin::aero, 1366}, Room::overEdges},     {{Skin::apollo, 1366}, Room::overEdges},
+        {{Skin::aero, 800}, Room::overNeighbours}, {{Skin::aero, 720}, Room::overNeighbours},
+        {{Skin::apollo, 720}, Room::reflowed},     {{Skin::carbon, 1366}, Room::alignmentsGiven},
+        {{Skin::carbon, 720}, Room::alignmentsGiven}};
+    for (Skin skin : allSkins) {
+        const std::vector<g::Stored> widgets = presetOn(skin, made);
+        std::vector<std::pair<Skin, WidgetKind>> wearing;
+        for (const PlacedWidget& p : preset(skin).frames(skin, made.size())) wearing.emplace_back(skin, p.config.kind);
+        const g::DrawnAround drawnAround = [&](const std::vector<size_t>& which) {
+            std::vector<std::pair<Skin, WidgetKind>> some;
+            std::vector<QRectF> frames;
+            for (size_t i : which) {
+                some.push_back(wearing[i]);
+                frames.push_back(widgets[i].frame);
+            }
+            return g::drawnAroundGroup(some, frames);
+        };
+        std::vector<QRectF> was;
+        for (const g::Stored& w : widgets) was.push_back(w.frame);
+        const std::vector<QMarginsF> reach = heldReach(widgets);
+        for (QSizeF size : {QSizeF(1366, 768), QSizeF(1280, 800), QSizeF(1280, 720)}) {
+            SCOPED_TRACE(testing::Message() << rawValue(skin).toStdString() << " on " << size.width() << " x "
+                                            << size.height());
+            const Screens laptop = oneScreen(size);
+            const QRectF area = laptop.list[0].visibleFrame;
+            const std::vector<QRectF> now = bodies(widgets, g::shownPlaces(widgets, laptop, drawnAround));
+            const auto known = narrower.find({skin, int(size.width() == 1366 ? 1366 : size.height())});
+            const Room room = known == narrower.end() ? Room::kept : known->second;
+            expectApartInside(now, area);
+            kb::test::expectOrderKept(yDown(was), yDown(now), room == Room::reflowed);
+            const auto [aligned, kept] = alignmentsKept(was, now);
+            if (room == Room::alignmentsGiven) {
+                EXPECT_EQ(kept, aligned - 2);
+            } else if (room != Room::reflowed) {
+                EXPECT_EQ(kept, aligned);
+            }
+            for (size_t i = 0; i < now.size(); ++i) {
+                if (reach[i].isNull()) continue;
+                const QRectF drawn = l::withReach(now[i], reach[i]);
+                if (room != Room::overEdges && room != Room::overNeighbours) {
+                    EXPECT_TRUE(area.contains(drawn)) << "what is drawn around " << i << " on the screen";
+                }
+                if (room == Room::overNeighbours) continue;
+                for (size_t j = 0; j < now.size(); ++j) {
+                    if (j != i && !l::overlaps(l::withReach(was[i], reach[i]), was[j])) {
+                        EXPECT_FALSE(l::overlaps(drawn, now[j])) << "what is drawn around " << i << " over " << j;
+                    }
+                }
+            }
+            const QPointF by = now[0].topLeft() - was[0].topLeft();
+            const bool whole = std::all_of(now.begin(), now.end(), [&, i = size_t(0)](const QRectF& r) mutable {
+                const QPointF d = r.topLeft() - was[i++].topLeft();
+                return std::abs(d.x() - by.x()) < 1e-6 && std::abs(d.y() - by.y()) < 1e-6;
+            });
+            const QRectF group = boundsOf(now);
+            if (report)
+                std::printf("%-10s %4.0fx%-4.0f %-6s margins %4.0f %4.0f %4.0f %4.0f  aligned %d/%d\n",
+                            qPrintable(rawValue(skin)), size.width(), size.height(), whole ? "whole" : "solved",
+                            group.left() - area.left(), area.bottom() - group.bottom(), area.right() - group.right(),
+                            group.top() - area.top(), kept, aligned);
+        }
+    }
 }

@@ -10,6 +10,7 @@
 #include "main/widgets/WidgetManager.h"
 #include "main/widgets/WidgetPanel.h"
 #include "main/themes/Presets.h"
+#include "main/skins/SkinRegistry.h"
 #include "main/themes/Themes.h"
 #include "main/widgets/WidgetPlacement.h"
 #include "platform/DisplayID.h"
@@ -30,6 +31,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -607,6 +609,70 @@ TEST(WidgetDisplayMemory, APresetThatFitsALaptopScreenIsMovedWhole) {
         }
         const QPointF by = small[0].topLeft() - arranged[0].topLeft();
         for (size_t i = 0; i < small.size(); ++i) expectNear(small[i], arranged[i].translated(by), 3, std::to_string(i));
+    }
+}
+
+// Presets made at 1920 x 1080 that do not fit the common laptop screens as they are (aero's
+// bubbles, paper's staggered columns and masthead, atlas, chalk, bauhaus's figures), started there
+// with the decoration shown: every body on the screen and apart, every row's and column's order and
+// every aligned edge kept (to the pixel the window lands on), what each widget's skin draws around it
+// on the screen and off the other bodies, and the margins in the proportions they had.
+TEST(WidgetDisplayMemory, APresetThatMustShrinkKeepsItsArrangement) {
+    const QSize sizes[] = {{1366, 768}, {1280, 800}, {1280, 720}};
+    for (Skin skin : {Skin::aero, Skin::paper, Skin::atlas, Skin::chalk, Skin::bauhaus}) {
+        test::ScopedDefaults defaults;
+        AppSettings::shared().reload();
+        ASSERT_TRUE(AppSettings::shared().showScene());
+        const std::vector<QRectF> arranged = presetApplied(skin);
+        const QRectF full = QGuiApplication::primaryScreen()->availableGeometry();
+        for (const QSize& size : sizes) {
+            SCOPED_TRACE(testing::Message() << rawValue(skin).toStdString() << " on " << size.width() << " x " << size.height());
+            SmallMode mode(size);
+            ASSERT_TRUE(mode.ok);
+            WidgetManager manager;
+            manager.load();
+            const std::vector<QRectF> small = bodiesOnServer(manager);
+            keepScreen(QStringLiteral("shrunk-%1-%2x%3.png").arg(rawValue(skin)).arg(size.width()).arg(size.height()));
+            ASSERT_EQ(small.size(), arranged.size());
+            expectApartInside(small);
+            test::expectOrderKept(arranged, small);
+            const auto edges = [](const QRectF& r) {
+                return std::array<double, 6>{r.left(), r.right(), r.center().x(), r.top(), r.bottom(), r.center().y()};
+            };
+            for (size_t i = 0; i < small.size(); ++i)
+                for (size_t j = 0; j < i; ++j) {
+                    const auto a = edges(arranged[i]), b = edges(arranged[j]), c = edges(small[i]), d = edges(small[j]);
+                    for (size_t e = 0; e < a.size(); ++e) {
+                        if (a[e] == b[e]) {
+                            EXPECT_LE(std::abs(c[e] - d[e]), 1.0) << "edge " << e << " of " << i << " and " << j;
+                        }
+                    }
+                }
+            if (reachHolder(skin) == OrnamentReach::Holder::each) {
+                const QMarginsF reach = ornamentReach(skin);
+                const QMarginsF yDown(reach.left(), reach.top(), reach.right(), reach.bottom());
+                const QRectF available = QGuiApplication::primaryScreen()->availableGeometry();
+                for (size_t i = 0; i < small.size(); ++i) {
+                    const QRectF drawn = small[i].marginsAdded(yDown);
+                    EXPECT_TRUE(available.adjusted(-1, -1, 1, 1).contains(drawn)) << "what is drawn around " << i;
+                    for (size_t j = 0; j < small.size(); ++j) {
+                        if (j != i && !arranged[i].marginsAdded(yDown).intersects(arranged[j])) {
+                            EXPECT_FALSE(drawn.adjusted(1, 1, -1, -1).intersects(small[j])) << i << " over " << j;
+                        }
+                    }
+                }
+            }
+            // The margins keep their proportions where the group fits with room to spare.
+            QRectF was = arranged[0], now = small[0];
+            for (const QRectF& r : arranged) was |= r;
+            for (const QRectF& r : small) now |= r;
+            const QRectF available = QGuiApplication::primaryScreen()->availableGeometry();
+            const auto share = [](double low, double high) { return low + high > 0 ? low / (low + high) : 0.5; };
+            if (available.width() - now.width() > 40) {
+                EXPECT_NEAR(share(now.left() - available.left(), available.right() - now.right()),
+                            share(was.left() - full.left(), full.right() - was.right()), 0.1);
+            }
+        }
     }
 }
 
