@@ -593,10 +593,26 @@ std::optional<std::vector<double>> nearest(const Axis& axis, const std::vector<d
 }
 
 // The first solve that holds, from the strictest; what is drawn around a body may go over its
-// neighbours only where `clearGives`.
-std::optional<std::vector<double>> nearest(const Axis& axis, const std::vector<double>& wanted, bool clearGives) {
+// neighbours only where `clearGives`. At each strictness, the axis less the room what is drawn around
+// the group takes at its ends (`around`) is tried first.
+std::optional<std::vector<double>> nearest(const Axis& axis, const std::vector<double>& wanted, bool clearGives,
+                                           const std::optional<std::pair<double, double>>& around) {
+    std::optional<Axis> inset;
+    if (around) {
+        double first = axis.segments[0].start, last = axis.segments[0].end();
+        for (const Segment& s : axis.segments) {
+            first = std::min(first, s.start - s.before);
+            last = std::max(last, s.end() + s.after);
+        }
+        inset = axis;
+        inset->low += std::max(0.0, first - around->first);
+        inset->high -= std::max(0.0, around->second - last);
+        if (inset->high <= inset->low) inset.reset();
+    }
     for (Strictness strict : strictnesses) {
         strict.clearGives = clearGives;
+        if (inset)
+            if (auto out = nearest(*inset, wanted, strict)) return out;
         if (auto out = nearest(axis, wanted, strict)) return out;
     }
     return std::nullopt;
@@ -616,17 +632,22 @@ std::vector<double> wantedStarts(const Axis& axis, const std::optional<std::pair
         last = std::max(last, s.end() + s.after);
     }
     const double room = axis.high - axis.low;
-    if (drawn && std::max(last, drawn->second) - std::min(first, drawn->first) <= room + slack) {
-        first = std::min(first, drawn->first);
-        last = std::max(last, drawn->second);
-    }
     // A body the user left over an edge leaves no margin there.
-    const double before = made ? std::max(0.0, first - made->first) : 1;
-    const double after = made ? std::max(0.0, made->second - last) : 1;
-    const double share = before + after > 0 ? before / (before + after) : 0.5;
+    const auto shareOf = [&](double from, double to) {
+        const double before = made ? std::max(0.0, from - made->first) : 1;
+        const double after = made ? std::max(0.0, made->second - to) : 1;
+        return before + after > 0 ? before / (before + after) : 0.5;
+    };
+    const double share = shareOf(first, last);
     std::vector<double> out;
     if (last - first <= room + slack) {
-        const double by = axis.low + (room - (last - first)) * share - first;
+        double by = axis.low + (room - (last - first)) * share - first;
+        // With what is drawn around the group: wholly where there is room for it, else going over
+        // the ends in the proportions of its margins, the bodies inside.
+        if (drawn) {
+            const double from = std::min(first, drawn->first), to = std::max(last, drawn->second);
+            by = std::clamp(axis.low + (room - (to - from)) * shareOf(from, to) - from, axis.low - first, axis.high - last);
+        }
         for (const Segment& s : segments) out.push_back(s.start + by);
         return out;
     }
@@ -707,11 +728,11 @@ std::optional<std::vector<QPointF>> solved(const std::vector<Piece>& pieces, con
         drawnY = std::pair(drawn->y(), maxY(*drawn));
     }
     const std::vector<double> wantedX = wantedStarts(ax, madeX, drawnX), wantedY = wantedStarts(ay, madeY, drawnY);
+    const bool clearGives = keep == Drawn::overNeighbours;
     // Two widgets apart along both axes need no order until the solve brings them onto each other:
     // then the one along which they lay further apart keeps them apart, and the solve runs again.
     for (size_t round = 0; round <= diagonal.size(); ++round) {
-        const bool clearGives = keep == Drawn::overNeighbours;
-        const auto xs = nearest(ax, wantedX, clearGives), ys = nearest(ay, wantedY, clearGives);
+        const auto xs = nearest(ax, wantedX, clearGives, drawnX), ys = nearest(ay, wantedY, clearGives, drawnY);
         if (!xs || !ys) return std::nullopt;
         std::vector<QPointF> out;
         for (size_t i = 0; i < n; ++i) out.emplace_back((*xs)[i], (*ys)[i]);

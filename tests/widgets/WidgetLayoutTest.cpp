@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <numeric>
 
 namespace g = kb::WidgetGeometry;
 namespace l = kb::WidgetLayout;
@@ -588,11 +589,19 @@ TEST(WidgetLayout, EveryPresetComesOnLaptopScreensInItsArrangement) {
                 return std::abs(d.x() - by.x()) < 1e-6 && std::abs(d.y() - by.y()) < 1e-6;
             });
             const QRectF group = boundsOf(now);
-            if (report)
-                std::printf("%-10s %4.0fx%-4.0f %-6s margins %4.0f %4.0f %4.0f %4.0f  aligned %d/%d\n",
+            if (report) {
+                std::vector<size_t> everyOne(now.size());
+                std::iota(everyOne.begin(), everyOne.end(), size_t(0));
+                std::vector<std::pair<Skin, WidgetKind>> all;
+                for (size_t i : everyOne) all.push_back(wearing[i]);
+                const QRectF drawn = g::drawnAroundGroup(all, now).value_or(group) | group;
+                std::printf("%-10s %4.0fx%-4.0f %-6s margins %4.0f %4.0f %4.0f %4.0f  with what is drawn %4.0f %4.0f %4.0f "
+                            "%4.0f  aligned %d/%d\n",
                             qPrintable(rawValue(skin)), size.width(), size.height(), whole ? "whole" : "solved",
                             group.left() - area.left(), area.bottom() - group.bottom(), area.right() - group.right(),
-                            group.top() - area.top(), kept, aligned);
+                            group.top() - area.top(), drawn.left() - area.left(), area.bottom() - drawn.bottom(),
+                            area.right() - drawn.right(), drawn.top() - area.top(), kept, aligned);
+            }
         }
     }
 }
