@@ -730,25 +730,27 @@ std::optional<std::vector<QPointF>> solved(const std::vector<Piece>& pieces, con
     const std::vector<double> wantedX = wantedStarts(ax, madeX, drawnX), wantedY = wantedStarts(ay, madeY, drawnY);
     const bool clearGives = keep == Drawn::overNeighbours;
     // Two widgets apart along both axes need no order until the solve brings them onto each other:
-    // then the one along which they lay further apart keeps them apart, and the solve runs again.
-    for (size_t round = 0; round <= diagonal.size(); ++round) {
+    // then the one along which they lay further apart keeps them apart, and the solve runs again
+    // (each round orders at least one more pair, so it ends).
+    while (true) {
         const auto xs = nearest(ax, wantedX, clearGives, drawnX), ys = nearest(ay, wantedY, clearGives, drawnY);
         if (!xs || !ys) return std::nullopt;
         std::vector<QPointF> out;
         for (size_t i = 0; i < n; ++i) out.emplace_back((*xs)[i], (*ys)[i]);
-        const auto met = std::find_if(diagonal.begin(), diagonal.end(), [&](const auto& pair) {
+        const auto met = std::stable_partition(diagonal.begin(), diagonal.end(), [&](const auto& pair) {
             const auto [i, j] = pair;
-            return clash(pieces[i], out[i], pieces[j], out[j]) &&
-                   !clash(pieces[i], pieces[i].body.topLeft(), pieces[j], pieces[j].body.topLeft());
+            return !clash(pieces[i], out[i], pieces[j], out[j]) ||
+                   clash(pieces[i], pieces[i].body.topLeft(), pieces[j], pieces[j].body.topLeft());
         });
         if (met == diagonal.end()) return out;
-        const auto [i, j] = *met;
-        diagonal.erase(met);
         const auto apart = [](const Segment& a, const Segment& b) { return std::max(b.start - a.end(), a.start - b.end()); };
-        if (apart(ax.segments[i], ax.segments[j]) >= apart(ay.segments[i], ay.segments[j])) keepOrder(ax, i, j);
-        else keepOrder(ay, i, j);
+        for (auto it = met; it != diagonal.end(); ++it) {
+            const auto [i, j] = *it;
+            if (apart(ax.segments[i], ax.segments[j]) >= apart(ay.segments[i], ay.segments[j])) keepOrder(ax, i, j);
+            else keepOrder(ay, i, j);
+        }
+        diagonal.erase(met, diagonal.end());
     }
-    return std::nullopt;
 }
 
 std::optional<std::vector<QPointF>> around(const std::vector<Item>& items, const QRectF& area,

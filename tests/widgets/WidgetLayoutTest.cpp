@@ -605,3 +605,24 @@ TEST(WidgetLayout, EveryPresetComesOnLaptopScreensInItsArrangement) {
         }
     }
 }
+
+// Apollo's name plates above its bodies on a screen too small for its rows with them (1024 x 768):
+// every plate stays clear of the body above it, whatever layout the screen takes.
+TEST(WidgetLayout, WhatIsDrawnAboveAWidgetStaysClearOfTheBodyAbove) {
+    using namespace kb;
+    const QRectF made(0, 0, 1920, 1080);
+    const std::vector<g::Stored> widgets = presetOn(Skin::apollo, made);
+    const QMarginsF plate = ornamentReach(Skin::apollo);
+    ASSERT_GT(plate.top(), 0);
+    for (QSizeF size : {QSizeF(1024, 768), QSizeF(1280, 720)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        const Screens small = oneScreen(size);
+        const std::vector<QRectF> now = bodies(widgets, g::shownPlaces(widgets, small));
+        expectApartInside(now, small.list[0].visibleFrame);
+        for (size_t i = 0; i < now.size(); ++i)
+            for (size_t j = 0; j < now.size(); ++j) {
+                if (i == j) continue;
+                EXPECT_FALSE(l::overlaps(l::withReach(now[i], plate), now[j])) << "the plate of " << i << " under " << j;
+            }
+    }
+}
