@@ -29,6 +29,7 @@ struct Kept {
     QPointer<QWidget> window;
     QPointer<QWidget> keyboardBefore;  // the window of ours that held the keyboard as it came
     bool madeAbove = false;            // it was kept above for edit mode only
+    bool overTheOthers = false;
 };
 
 struct PopupShown {
@@ -142,7 +143,7 @@ void install() {
     WidgetManager::shared().hooks.dialogWindows = [] { return windows(); };
 }
 
-void keepOver(QWidget* window) {
+void keepOver(QWidget* window, bool overTheOthers) {
     if (!window || !window->isVisible() || !AppSettings::shared().editing()) return;
     DialogWatcher& watcher = dialogWatcher();
     QObject::connect(&AppSettings::shared(), &AppSettings::changed, &watcher, &DialogWatcher::editingChanged,
@@ -153,15 +154,16 @@ void keepOver(QWidget* window) {
         // In the kept-above layer, where the backdrops are: the order among them is ours.
         const bool above = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         if (!above) WindowLevels::keepAbove(window);
-        watcher.kept.push_back({window, QApplication::activeWindow(), !above});
+        watcher.kept.push_back({window, QApplication::activeWindow(), !above, overTheOthers});
     }
     QTimer::singleShot(0, &WidgetManager::shared(), [] { WidgetManager::shared().restack(); });
 }
 
 QList<QWidget*> windows() {
     QList<QWidget*> list;
-    for (const Kept& k : dialogWatcher().kept)
-        if (k.window) list.push_back(k.window);
+    for (const bool over : {false, true})
+        for (const Kept& k : dialogWatcher().kept)
+            if (k.window && k.overTheOthers == over) list.push_back(k.window);
     for (const Shown& s : dialogWatcher().shown)
         if (s.dialog) list.push_back(s.dialog);
     return list;

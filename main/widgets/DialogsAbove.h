@@ -19,9 +19,11 @@ void install();
 // While editing: keeps `window`, shown now, over the edit backdrops and the floating widgets, under
 // the dialogs, until it hides or edit mode ends; a window that was not kept above by itself goes
 // back to its own layer then. When it hides holding the keyboard, the keyboard goes back to where it
-// was as it was kept (a backdrop). Outside edit mode it does nothing.
-void keepOver(QWidget* window);
-// The windows kept over, in the order they came, then the dialogs shown now, in the order they showed.
+// was as it was kept (a backdrop). `overTheOthers` keeps it over the other windows kept too (edit
+// mode's hints, which must stay in sight). Outside edit mode it does nothing.
+void keepOver(QWidget* window, bool overTheOthers = false);
+// The windows kept over, in the order they came (those over the others last), then the dialogs shown
+// now, in the order they showed.
 QList<QWidget*> windows();
 
 }  // namespace kb::DialogsAbove

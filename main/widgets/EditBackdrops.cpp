@@ -14,6 +14,7 @@
 #include "platform/x11/WindowList.h"
 #include "platform/x11/X11.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -25,6 +26,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kb {
 
@@ -96,15 +98,33 @@ QRectF takenBy(const WidgetController& c) {
 }
 
 // Escape that reaches a window of ours unused ends edit mode there: the backdrop, the main window
-// brought up meanwhile. Dialogs and menus close themselves on it instead.
-class EscapeEndsEditing : public QObject {
+// brought up meanwhile. Dialogs and menus close themselves on it instead. A pop-up of ours (a
+// widget's settings, a menu) holds the pointer while it is open and closes on a press outside it,
+// which no other window sees: such a press on a hint's Done ends edit mode too.
+class WaysOutOfEditing : public QObject {
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || !object->isWidgetType()) return false;
-        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape || !AppSettings::shared().editing()) return false;
-        // Seen at the window only when no control inside took it.
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::KeyPress && type != QEvent::MouseButtonPress) || !object->isWidgetType() ||
+            !AppSettings::shared().editing())
+            return false;
         const auto* window = static_cast<QWidget*>(object);
-        if (!window->isWindow() || window->windowType() == Qt::Dialog || window->windowType() == Qt::Popup) return false;
+        if (!window->isWindow()) return false;
+        if (type == QEvent::MouseButtonPress) {
+            const auto* press = static_cast<QMouseEvent*>(event);
+            if (window->windowType() != Qt::Popup || press->button() != Qt::LeftButton ||
+                window->rect().contains(press->position().toPoint()))
+                return false;
+            for (const auto& b : backdrops()) {
+                const EditHintWindow* hint = b->hint();
+                if (hint->isVisible() && EditHintWindow::doneRect().translated(hint->pos()).contains(press->globalPosition()))
+                    endEditing();
+            }
+            return false;
+        }
+        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) return false;
+        // Seen at the window only when no control inside took it.
+        if (window->windowType() == Qt::Dialog || window->windowType() == Qt::Popup) return false;
         endEditing();
         return true;
     }
@@ -218,7 +238,7 @@ void EditBackdropWindow::showEvent(QShowEvent* event) {
         if (!isVisible()) return;
         placeHint();
         hint_->show();
-        DialogsAbove::keepOver(hint_.get());
+        DialogsAbove::keepOver(hint_.get(), true);
     });
 }
 
@@ -238,15 +258,20 @@ void EditBackdropWindow::followDesktop() {
 }
 
 // The hint goes where it covers nothing the user works with on this screen: the widgets, the docks
-// and our windows over the backdrop (the main window brought up meanwhile, a dialog).
+// and our windows over the backdrop (the main window brought up meanwhile, a widget's settings, a
+// menu, a dialog). Where all of it leaves no room, it lies over the widgets and the main window
+// rather than under a dialog, a pop-up or a dock.
 void EditBackdropWindow::placeHint() {
-    std::vector<QRectF> taken;
+    std::vector<QRectF> taken, over;
     for (const auto& c : WidgetManager::shared().controllers())
         if (c->panel()->isVisible()) taken.push_back(takenBy(*c));
-    for (const QRect& d : docks_) taken.emplace_back(d);
+    for (const QRect& d : docks_) over.emplace_back(d);
     for (QWidget* w : DialogsAbove::windows())
-        if (w->isVisible() && !qobject_cast<EditHintWindow*>(w)) taken.emplace_back(w->frameGeometry());
-    const QRectF place = EditBackdrops::hintPlace(screen_, EditHintWindow::capsuleSize(), taken);
+        if (w->isVisible() && !qobject_cast<EditHintWindow*>(w))
+            (w->windowType() == Qt::Dialog ? over : taken).emplace_back(w->frameGeometry());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() == Qt::Popup) over.emplace_back(w->frameGeometry());
+    const QRectF place = EditBackdrops::hintPlace(screen_, EditHintWindow::capsuleSize(), taken, over);
     hint_->move(QPoint(qRound(place.x()), qRound(place.y())));
 }
 
@@ -341,28 +366,31 @@ std::vector<QRectF> hintSpots(const QRectF& screen, const QSizeF& size) {
     return spots;
 }
 
-QRectF hintPlace(const QRectF& screen, const QSizeF& size, const std::vector<QRectF>& taken) {
+QRectF hintPlace(const QRectF& screen, const QSizeF& size, const std::vector<QRectF>& taken,
+                 const std::vector<QRectF>& over) {
     const std::vector<QRectF> spots = hintSpots(screen, size);
     const auto clear = [&](const QRectF& spot) {
         const QRectF kept = spot.adjusted(-kHintGap, -kHintGap, kHintGap, kHintGap);
-        return std::none_of(taken.begin(), taken.end(), [&](const QRectF& t) { return t.intersects(kept); });
+        const auto near = [&](const QRectF& t) { return t.intersects(kept); };
+        return std::none_of(taken.begin(), taken.end(), near) && std::none_of(over.begin(), over.end(), near);
     };
     for (const QRectF& spot : spots)
         if (clear(spot)) return spot;
     // Covered everywhere: the spot with the least of it under other things, counted once where they
     // overlap (in whole points from the spot's corner, so that spots covered alike count alike).
-    const auto covered = [&](const QRectF& spot) {
+    const auto covered = [&](const QRectF& spot, const std::vector<QRectF>& by) {
         QRegion under;
-        for (const QRectF& t : taken)
+        for (const QRectF& t : by)
             if (const QRectF part = t.intersected(spot); !part.isEmpty()) under += part.translated(-spot.topLeft()).toAlignedRect();
         double area = 0;
         for (const QRect& r : under) area += double(r.width()) * r.height();
         return area;
     };
+    const auto cost = [&](const QRectF& spot) { return std::pair(covered(spot, over), covered(spot, taken)); };
     QRectF best = spots.front();
-    double least = covered(best);
+    auto least = cost(best);
     for (const QRectF& spot : spots) {
-        if (const double c = covered(spot); c < least) {
+        if (const auto c = cost(spot); c < least) {
             best = spot;
             least = c;
         }
@@ -397,10 +425,10 @@ void set(bool on) {
 }
 
 void install() {
-    static bool escapeWatched = false;
-    if (!escapeWatched) {
-        escapeWatched = true;
-        QCoreApplication::instance()->installEventFilter(new EscapeEndsEditing);  // kept until the process ends
+    static bool watched = false;
+    if (!watched) {
+        watched = true;
+        QCoreApplication::instance()->installEventFilter(new WaysOutOfEditing);  // kept until the process ends
     }
     DialogsAbove::install();  // the hints are stacked over the widgets with the dialogs
     WidgetManager::Hooks& hooks = WidgetManager::shared().hooks;

@@ -2,13 +2,16 @@
 // Edit mode's backdrops: while the user arranges the widgets, every screen is covered by one
 // translucent window between ordinary windows and the floating widgets. It dims the desktop and
 // draws a fine grid; a click on an empty place ends edit mode. Each backdrop has a hint with a Done
-// button in a small window of its own, stacked over the widgets with our dialogs (DialogsAbove) so
-// that it is seen and clicked whatever the layout, and put where it covers none of them when the
-// screen has such a place (`hintPlace`). Escape ends edit mode in whichever window of ours holds
-// the keyboard and has no use for it (a dialog or a menu closes itself instead). The desktop's
-// panels and docks (EWMH dock windows, the tray among them) are left out of the backdrop's shape,
-// so they are neither dimmed nor covered and keep taking their clicks. The widget manager's
-// `setEditBackdrops` hook creates and drops them (`EditBackdrops::install`). Main thread only.
+// button in a small window of its own, stacked over the widgets and our other windows kept over the
+// backdrops, under the dialogs (DialogsAbove), so that it is seen and clicked whatever the layout.
+// It is put where it covers none of them when the screen has such a place (`hintPlace`), again
+// whenever a window on the desktop (ours among them) shows, moves or hides. Escape ends edit mode
+// in whichever window of ours holds the keyboard and has no use for it (a dialog or a menu closes
+// itself instead), and so does a press on Done while a pop-up of ours holds the pointer. The
+// desktop's panels and docks (EWMH dock windows, the tray among them) are left out of the
+// backdrop's shape, so they are neither dimmed nor covered and keep taking their clicks. The widget
+// manager's `setEditBackdrops` hook creates and drops them (`EditBackdrops::install`). Main thread
+// only.
 #include <QRectF>
 #include <QRegion>
 #include <QTimer>
@@ -92,16 +95,20 @@ inline constexpr double kHintGap = 8;       // kept between the hint and what it
 // edge by kHintBottom, then along the edges by kHintInset: bottom centre, top centre, the bottom
 // corners, the top corners, the middles of the left and right edges.
 std::vector<QRectF> hintSpots(const QRectF& screen, const QSizeF& size);
-// The first spot clear of every rectangle of `taken` by kHintGap; without one, the spot of which
-// `taken` covers the least (the first of equals).
-QRectF hintPlace(const QRectF& screen, const QSizeF& size, const std::vector<QRectF>& taken);
+// The first spot clear of every rectangle of `taken` and `over` by kHintGap; without one, the spot
+// of which `over` covers the least, and of those the one `taken` covers the least (the first of
+// equals). `taken` is what the hint is stacked over (the widgets, our windows kept with it), `over`
+// what may lie over it (the docks, our dialogs and pop-ups).
+QRectF hintPlace(const QRectF& screen, const QSizeF& size, const std::vector<QRectF>& taken,
+                 const std::vector<QRectF>& over = {});
 
 // One backdrop (and its hint) per attached screen while `on`; every backdrop closed when off. The
 // main screen's backdrop takes the keyboard.
 void set(bool on);
 // The open backdrops, in screen order.
 const std::vector<std::unique_ptr<EditBackdropWindow>>& windows();
-// Connects the widget manager's hooks, and lets Escape end edit mode in every window of ours.
+// Connects the widget manager's hooks, and lets Escape end edit mode in every window of ours, and
+// Done while a pop-up holds the pointer.
 void install();
 
 }  // namespace EditBackdrops

@@ -16,6 +16,7 @@
 #include <QWindow>
 #include <QScreen>
 #include <cmath>
+#include <utility>
 
 namespace kb {
 
@@ -242,23 +243,29 @@ bool WidgetPanel::handleMouse(QEvent* event) {
         if (e->button() == Qt::LeftButton) {
             dragStartMouse_ = e->globalPosition();
             dragStartOrigin_ = pos();
-            dragging_ = false;
+            dragging_ = travelled_ = false;
         }
         return false;
     case QEvent::MouseMove: {
-        if (!(e->buttons() & Qt::LeftButton) || !dragStartMouse_ || isLocked()) return false;
+        if (!(e->buttons() & Qt::LeftButton) || !dragStartMouse_) return false;
+        const bool locked = isLocked();
         const QPointF m = e->globalPosition();
         const QPointF d = m - *dragStartMouse_;
-        if (!dragging_) {
-            if (std::hypot(d.x(), d.y()) <= dragThreshold) return true;
-            dragging_ = true;
-            // The content sees its press end far outside every control, so nothing fires.
+        if (!travelled_) {
+            // Within the threshold a locked panel hands the moves on; an unlocked one holds them
+            // back while the press may still become a drag.
+            if (std::hypot(d.x(), d.y()) <= dragThreshold) return !locked;
+            travelled_ = true;
+            // The content sees its press end far outside every control, so nothing fires, also
+            // where the panel stays put.
             QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-10000, -10000), e->globalPosition(),
                                 Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
             sendingRelease_ = true;
             QApplication::sendEvent(host_, &release);
             sendingRelease_ = false;
         }
+        if (locked) return false;
+        dragging_ = true;
         const QPointF target = WidgetGeometry::clampToX11(QPointF(dragStartOrigin_) + d, devicePixelRatioF());
         placed_.moveTopLeft(QPoint(saturatingRound<int>(target.x()), saturatingRound<int>(target.y())));
         restores_ = 0;
@@ -269,12 +276,9 @@ bool WidgetPanel::handleMouse(QEvent* event) {
     case QEvent::MouseButtonRelease:
         if (e->button() != Qt::LeftButton) return false;
         dragStartMouse_.reset();
-        if (dragging_) {
-            dragging_ = false;
-            if (onDragEnded) onDragEnded();
-            return true;
-        }
-        return false;
+        if (std::exchange(dragging_, false) && onDragEnded) onDragEnded();
+        // A press that travelled has ended for the content already.
+        return std::exchange(travelled_, false);
     default: return false;
     }
 }

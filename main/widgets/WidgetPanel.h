@@ -2,8 +2,8 @@
 // The window of one desktop widget: frameless, translucent, never focused, on every workspace
 // (its level is set by the controller through WindowLevels). The panel moves itself: it tells a
 // click from a drag (more than 3 points of travel), refuses to drag while positions are locked,
-// makes sure a press that became a drag never counts as a click on the content, and reports the
-// end of every drag. A move of the window that the panel did not make (the window manager, another
+// makes sure a press that became a drag never counts as a click on the content (locked too, where
+// the panel stays), and reports the end of every drag that moved it. A move of the window that the panel did not make (the window manager, another
 // client) is reported once it has settled, and undone on request. Its content is a
 // FirstMouseHostingView that fills it and reports when the pointer enters and leaves.
 //
@@ -105,7 +105,8 @@ private:
     std::optional<QPointF> dragStartMouse_;  // global Qt position at the last left press
     QPoint dragStartOrigin_;                 // panel position (Qt) at that press
     QRect placed_;                           // the geometry we last gave the window (Qt)
-    bool dragging_ = false;
+    bool travelled_ = false;  // the press moved past the threshold: no click, whether or not the panel moves
+    bool dragging_ = false;   // the press moves the panel
     bool mapped_ = false;  // shown and exposed since the last hide
     bool sendingRelease_ = false;
     QTimer settle_;     // runs while a move by others is settling

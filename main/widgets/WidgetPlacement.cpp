@@ -1,5 +1,7 @@
 #include "main/widgets/WidgetPlacement.h"
 
+#include "main/widgets/WidgetLayout.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -76,7 +78,18 @@ bool belongsTo(const Placed& widget, const Screen& screen, const Screens& screen
 QPointF freeSpot(const Screen& screen, const QSizeF& size, const std::vector<QRectF>& existing) {
     if (const auto spot = firstFreeSpot(screen, size, existing)) return *spot;
     const QRectF area = screen.visibleFrame.adjusted(kSearchInset, kSearchInset, -kSearchInset, -kSearchInset);
-    return {area.center().x() - size.width() / 2, area.center().y() - size.height() / 2};
+    // In whole points, as the windows take them, so that a card put here before is found here.
+    const auto centredOver = [&](const QRectF& r) {
+        return QPointF(std::round(r.center().x() - size.width() / 2), std::round(r.center().y() - size.height() / 2));
+    };
+    const QPointF centre = centredOver(area);
+    if (size.width() > area.width() || size.height() > area.height()) return centre;
+    // Not over a card centred there already, which it would hide: down and to the right of it,
+    // past every card whose centre it would take, whatever their sizes.
+    std::vector<QRectF> centres;
+    centres.reserve(existing.size());
+    for (const QRectF& r : existing) centres.emplace_back(centredOver(r), size);
+    return WidgetLayout::cascade(centre, size, area, centres);
 }
 
 std::optional<QPointF> firstFreeSpot(const Screen& screen, const QSizeF& size, const std::vector<QRectF>& existing) {

@@ -53,7 +53,9 @@ inline constexpr double kSearchStep = 20;
 inline constexpr double kObstacleGrowth = 6;
 
 // The origin of a new widget of `size` on `screen`, clear of every existing widget frame:
-// rows from the top, right to left, in 20-point steps; centred in the area when nothing is free.
+// rows from the top, right to left, in 20-point steps. When nothing is free, centred in the area,
+// or where a card is centred already, cascaded from there (`WidgetLayout::cascade`) wholly inside
+// it; a card larger than the area is centred.
 QPointF freeSpot(const Screen& screen, const QSizeF& size, const std::vector<QRectF>& existing);
 // The same search; nullopt when nothing is free.
 std::optional<QPointF> firstFreeSpot(const Screen& screen, const QSizeF& size, const std::vector<QRectF>& existing);

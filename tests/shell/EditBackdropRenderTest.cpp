@@ -98,6 +98,10 @@ TEST(EditHintPlace, ClearOfTheWidgetsWhereTheScreenHasRoom) {
         EXPECT_EQ(!any(kept), c.clear);
         EXPECT_EQ(any(place), c.covering);
     }
+    // Covered everywhere by widgets, and the first spot by a pop-up too: the hint lies over the
+    // widgets elsewhere, not under the pop-up.
+    const std::vector<QRectF> full{desktop};
+    EXPECT_EQ(EditBackdrops::hintPlace(desktop, hint, full, {spot(desktop, firstSpot)}), spot(desktop, bottomCentre));
     // On the laptop the preset takes the place the hint had before it moved off the widgets.
     const std::vector<QRectF> neon = preset(Skin::neon, laptop.size());
     EXPECT_TRUE(std::any_of(neon.begin(), neon.end(), [&](const QRectF& w) { return w.intersects(spot(laptop, firstSpot)); }));

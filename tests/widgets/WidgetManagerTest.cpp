@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMenu>
+#include <QRegion>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -262,6 +263,22 @@ TEST_F(ManagerTest, ANewWidgetsFreePlaceKeepsClearOfWhatTheSkinDraws) {
     for (WidgetController* clock : {left, right})
         EXPECT_FALSE(WidgetLayout::overlaps(WidgetLayout::withReach(clock->widgetFrame(), sign), added->widgetFrame()));
     EXPECT_TRUE(visibleFrame().contains(added->widgetFrame()));
+}
+
+// To Desktop twice on a screen with no free place left: the second card lands apart from the
+// first, which stays in sight, and both whole on the screen.
+TEST_F(ManagerTest, ToDesktopTwiceOnAFullScreenKeepsTheCardsApart) {
+    WidgetManager manager;
+    for (double y = 85; y < 800; y += 170)
+        for (double x = 85; x < 800; x += 170) ASSERT_NE(manager.add(WidgetKind::cpu, Skin::glass, QPointF(x, y)), nullptr);
+    WidgetController* focus = manager.add(WidgetKind::focus, Skin::glass);
+    WidgetController* countdown = manager.add(WidgetKind::countdown, Skin::glass);
+    ASSERT_TRUE(focus && countdown);
+    const QRectF first = focus->widgetFrame(), second = countdown->widgetFrame();
+    EXPECT_TRUE(visibleFrame().contains(first));
+    EXPECT_TRUE(visibleFrame().contains(second));
+    EXPECT_NE(first.center(), second.center());
+    EXPECT_FALSE((QRegion(first.toRect()) - QRegion(second.toRect())).isEmpty()) << "the first card is hidden";
 }
 
 // A widget set to twice its size near the right edge grows whole onto the screen, not past it,

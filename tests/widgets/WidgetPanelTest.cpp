@@ -1,5 +1,6 @@
 // Click versus drag in a widget panel: small movements stay clicks, a drag moves the panel and
-// never counts as a click, locked positions never move, other buttons never drag.
+// never counts as a click, locked positions never move (and a drag there is no click either),
+// other buttons never drag.
 #include "main/widgets/WidgetPanel.h"
 
 #include "platform/view/Layout.h"
@@ -68,19 +69,30 @@ TEST(WidgetPanel, ClickVersusDrag) {
     EXPECT_EQ(s.dragEnds, 1);
     EXPECT_EQ(s.panel.pos(), home + QPoint(40, 25));
 
-    // Locked: the panel stays, the content sees the moves, and the release is a normal click.
+    // Locked: the panel stays. A press that travelled is no click, even released where it began;
+    // one that stayed within 3 points is.
     s.panel.isLocked = [] { return true; };
     s.panel.hostingView()->grab();
     s.gesture({{30, 0}, {0, 0}});
     EXPECT_EQ(s.panel.pos(), home + QPoint(40, 25));
     EXPECT_EQ(s.dragEnds, 1);
+    EXPECT_EQ(s.taps, 1);
+    s.gesture({{2, 2}});
     EXPECT_EQ(s.taps, 2);
     s.panel.isLocked = [] { return false; };
 
+    // Unlocked again: a click is a click, and a drag moves the panel.
+    s.gesture({});
+    EXPECT_EQ(s.taps, 3);
+    s.gesture({{-40, -25}});
+    EXPECT_EQ(s.taps, 3);
+    EXPECT_EQ(s.dragEnds, 2);
+    EXPECT_EQ(s.panel.pos(), home);
+
     // The right button never drags.
     s.gesture({{60, 60}}, Qt::RightButton);
-    EXPECT_EQ(s.panel.pos(), home + QPoint(40, 25));
-    EXPECT_EQ(s.dragEnds, 1);
+    EXPECT_EQ(s.panel.pos(), home);
+    EXPECT_EQ(s.dragEnds, 2);
 
     // Frames are kept within what X11 can hold.
     s.panel.setFrameRect(QRectF(1e9, -1e9, 256, 232));

@@ -1,5 +1,7 @@
 #include "main/widgets/WidgetPlacement.h"
 
+#include <QLineF>
+#include <QRegion>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -25,6 +27,44 @@ TEST(WidgetPlacement, FreeSpotFillsRowsFromTheTopRight) {
     // A widget larger than the area is centred in it.
     const QPointF big = wp::freeSpot(s, QSizeF(2000, 170), {});
     EXPECT_DOUBLE_EQ(big.x(), 720 - 1000);
+}
+
+// On a screen full of cards, new cards one after another (of one height, as new cards are): each
+// wholly inside the visible frame, none on the centre of another, and every one still partly seen
+// under the ones put after it.
+TEST(WidgetPlacement, NewCardsOnAFullScreenLandApart) {
+    const wp::Screen s = screen("A", {0, 0, 1366, 768}, 32);
+    std::vector<QRectF> full;
+    for (double y = 0; y < 736; y += 150)
+        for (double x = 0; x < 1366; x += 150) full.emplace_back(x, y, 150, 150);
+    const QSizeF small(170, 170), wide(350, 170);
+    struct Case {
+        const char* name;
+        std::vector<QSizeF> sizes;
+    } cases[] = {
+        {"two alike", {small, small}},
+        {"small, then wide over it", {small, wide}},
+        {"wide, then small", {wide, small}},
+        {"mixed", {wide, small, small, wide, wide, small}},
+        {"many, round the screen", std::vector<QSizeF>(40, small)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<QRectF> placed = full;
+        for (const QSizeF& size : c.sizes) {
+            const QRectF card(wp::freeSpot(s, size, placed), size);
+            EXPECT_TRUE(s.visibleFrame.contains(card)) << card.x() << "," << card.y();
+            for (size_t k = full.size(); k < placed.size(); ++k)
+                EXPECT_GE(QLineF(placed[k].center(), card.center()).length(), 1) << "on card " << k - full.size();
+            placed.push_back(card);
+        }
+        if (c.sizes.size() > 10) continue;  // round the screen once, a later card may cover an early one
+        for (size_t k = full.size(); k < placed.size(); ++k) {
+            QRegion seen(placed[k].toRect());
+            for (size_t later = k + 1; later < placed.size(); ++later) seen -= placed[later].toRect();
+            EXPECT_FALSE(seen.isEmpty()) << "card " << k - full.size() << " hidden";
+        }
+    }
 }
 
 TEST(WidgetPlacement, BelongingFollowsRememberedDisplayWithTwoScreens) {

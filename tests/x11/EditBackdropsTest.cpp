@@ -1,12 +1,18 @@
 // Edit mode's backdrops on the private X server: one per screen under the floating widgets, its hint
 // over them, and every way out (Escape, a click on an empty place, Done) ends edit mode; a click on
 // the hint outside Done does not. The desktop's docks stay out of them: shown undimmed and clickable.
+#include "main/app/AppDelegate.h"
 #include "main/core/AppSettings.h"
+#include "main/settings/WidgetSettingsView.h"
+#include "main/themes/ThemeStore.h"
 #include "main/themes/Themes.h"
 #include "main/widgets/EditBackdrops.h"
+#include "main/widgets/StatusMenu.h"
 #include "main/widgets/WidgetController.h"
 #include "main/widgets/WidgetManager.h"
 #include "main/widgets/WidgetPanel.h"
+#include "main/window/MainWindowController.h"
+#include "main/window/MainWindowModel.h"
 #include "platform/ScreenCoordinates.h"
 #include "platform/x11/X11.h"
 #include "tests/support/KeptPictures.h"
@@ -17,6 +23,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
@@ -61,6 +68,26 @@ struct EditBackdropsX11 : ::testing::Test {
     // The composited screen's colour at a point.
     static QColor seen(QPoint global) {
         return QGuiApplication::primaryScreen()->grabWindow(0, global.x(), global.y(), 1, 1).toImage().pixelColor(0, 0);
+    }
+    // Whether the screen shows `hint`'s Done button as the hint draws it: its opaque inside, pixel
+    // by pixel, whatever lies beneath it.
+    static bool doneSeen(EditHintWindow* hint) {
+        const QRect inside = EditHintWindow::doneRect().toAlignedRect().adjusted(3, 3, -3, -3);
+        QImage drawn(hint->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        QPainter p(&drawn);
+        EditHintWindow::paintHint(p, {0, 0});
+        p.end();
+        const QPoint at = hint->mapToGlobal(inside.topLeft());
+        const QImage shown = QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), inside.width(), inside.height()).toImage();
+        if (shown.size() != inside.size()) return false;
+        int alike = 0;
+        for (int y = 0; y < inside.height(); ++y)
+            for (int x = 0; x < inside.width(); ++x) {
+                const QColor a = shown.pixelColor(x, y), b = drawn.pixelColor(inside.topLeft() + QPoint(x, y));
+                alike += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 24;
+            }
+        return alike >= inside.width() * inside.height() * 95 / 100;
     }
 };
 
@@ -195,6 +222,108 @@ TEST_F(EditBackdropsX11, TheHintAndDoneStayOverTheWidgets) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return test::TwoMonitors::shows({{"screen", root}}); }, 10000));
         }
     }
+}
+
+// Windows of ours that come while editing, over the place the hint took: a widget's settings (a
+// pop-up, which holds the pointer), the main window brought up by a theme file handed over (as a
+// later launch does) on neon's preset on a laptop. The hint makes way for the pop-up, and for the
+// main window as far as neon leaves room, lying over it; Done is seen on the screen and ends edit
+// mode. Set KB_RENDER_DIR to keep the screens.
+TEST_F(EditBackdropsX11, TheHintAndDoneStayInSightOverOurOwnWindows) {
+    const WidgetManager::Hooks hooks = WidgetManager::shared().hooks;
+    WidgetManager::shared().hooks.makeSettingsView = &WidgetSettingsView::forController;
+    struct Case {
+        const char* name;
+        bool laptop;
+        bool popUp;                          // the hint cannot lie over it: it makes way
+        std::function<void()> setUp;         // the widgets, before edit mode
+        std::function<QWidget*()> bringUp;  // while editing, once the hint is placed: the window that came
+    };
+    const QSizeF capsule = EditHintWindow::capsuleSize();
+    const Case cases[] = {
+        {"a widget's settings over the hint", false, true,
+         [&] {
+             // Above the hint's first spot and left of its middle: its settings open beside it, over the spot.
+             const QRect screen = QGuiApplication::primaryScreen()->geometry();
+             const QRectF spot = EditBackdrops::hintSpots(screen, capsule).front();
+             const QPointF centre(spot.center().x() - 100, spot.top() - EditBackdrops::kHintGap - 10 - 85);
+             WidgetManager::shared().add(WidgetKind::clock, Skin::glass, ScreenCoordinates::pointFromQt(centre, screen));
+         },
+         [] {
+             WidgetController* c = WidgetManager::shared().controllers().front().get();
+             c->showSettings();
+             QWidget* view = nullptr;
+             const bool shown = QTest::qWaitFor([&] { return (view = QApplication::activePopupWidget()) && QTest::qWaitForWindowExposed(view); }, 10000);
+             return shown ? view : nullptr;
+         }},
+        {"the main window brought up by a theme file handed over on neon", true, false,
+         [] { Themes::applyPreset(Skin::neon, false, nullptr, WidgetManager::shared()); },
+         [] {
+             AppDelegate delegate;
+             MainWindowController::installShellLinks();
+             delegate.openFiles({QFile::encodeName(test::fixture(QStringLiteral("themes/desk.kestrelboard")))});
+             MainWindowController& main = MainWindowController::shared();
+             const bool shown = QTest::qWaitFor([&] { return main.isVisible() && QTest::qWaitForWindowExposed(main.window()); }, 10000);
+             return shown ? static_cast<QWidget*>(main.window()) : nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.laptop) {
+            ASSERT_TRUE(test::TwoMonitors::xrandr({"--setmonitor", "*LAP", "1366/361x768/203+0+0", "screen"}));
+            ASSERT_TRUE(QTest::qWaitFor([] { return test::TwoMonitors::shows({{"LAP", QRect(0, 0, 1366, 768)}}); }, 10000));
+        }
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const ShellLinks links = ShellLinks::shared();
+        MainWindowModel& model = MainWindowModel::shared();
+        const MainTab tab = model.tab();
+        const ThemesSection section = model.themesSection();
+        const std::vector<SavedTheme> saved = ThemeStore::shared().themes();
+        c.setUp();
+        for (const auto& w : WidgetManager::shared().controllers()) ASSERT_TRUE(QTest::qWaitForWindowExposed(w->panel()));
+        ASSERT_TRUE(enter());
+        EditHintWindow* hint = EditBackdrops::windows().front()->hint();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(hint));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return doneSeen(hint); }, 10000));
+        const QRect before = hint->geometry();
+
+        QPointer<QWidget> came = c.bringUp();
+        ASSERT_TRUE(came);
+        EXPECT_TRUE(came->frameGeometry().intersects(before)) << "the window leaves the hint's place free";
+        // Placed again once the window came: clear of a pop-up; over as little of the main window as
+        // neon leaves room for, and stacked over it.
+        const auto under = [&](const QRect& r) {
+            const QRect part = r & came->frameGeometry();
+            return part.width() * part.height();
+        };
+        if (c.popUp)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return under(hint->geometry()) == 0; }, 10000)) << "the hint stays under it";
+        else
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                return under(hint->geometry()) < under(before) && stackIndex(came) >= 0 && stackIndex(came) < stackIndex(hint);
+            }, 10000)) << "the hint stays where it was, or lies under the window";
+        EXPECT_TRUE(screen.contains(hint->geometry()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return doneSeen(hint); }, 10000)) << "Done is not seen";
+        test::keep(QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(screen),
+                   QStringLiteral("x11-edit-hint-over-%1.png").arg(c.laptop ? "main-window" : "settings"));
+        click(hint->mapToGlobal(EditHintWindow::doneRect().center()).toPoint());
+        EXPECT_TRUE(left());
+
+        if (came) came->close();
+        ShellLinks::shared() = links;
+        model.setTab(tab);
+        model.setThemesSection(section);
+        for (const SavedTheme& t : std::vector<SavedTheme>(ThemeStore::shared().themes()))
+            if (std::none_of(saved.begin(), saved.end(), [&](const SavedTheme& s) { return s.id == t.id; }))
+                ThemeStore::shared().remove(t.id);
+        WidgetManager::shared().removeAll();
+        if (c.laptop) {
+            test::TwoMonitors::xrandr({"--delmonitor", "LAP"});
+            const QRect root = x11::windowRect(x11::rootWindow());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return test::TwoMonitors::shows({{"screen", root}}); }, 10000));
+        }
+    }
+    WidgetManager::shared().hooks = hooks;
 }
 
 // A dock along the bottom edge (the tray's panel) is cut out of the backdrop: it shows undimmed and
