@@ -3,10 +3,11 @@
 // view), its hover and occlusion state, its fades and its settings view. `config().origin` is the
 // user's place for the widget: the window shows there, or, while its screen cannot show every
 // widget at its place (or the widget's display is away), where the manager places it for that
-// screen; such a place is shown, never stored. The controller sets the window level, snaps the
-// widget when a drag ends, undoes every other move of its window (only the user places a widget),
-// and remembers which display the user placed it on: while that display is absent the widget waits
-// hidden, or stands in on the main screen. Main thread only.
+// screen, or whole on its screen where a size change would leave it past an edge; such a place is
+// shown, never stored. The controller sets the window level, snaps the widget when a drag ends,
+// undoes every other move of its window (only the user places a widget), and remembers which
+// display the user placed it on: while that display is absent the widget waits hidden, or stands
+// in on the main screen. Main thread only.
 #include "main/core/WidgetConfig.h"
 #include "main/skins/SkinFaces.h"
 #include "main/widgets/WidgetGeometry.h"
