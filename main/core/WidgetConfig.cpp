@@ -248,6 +248,8 @@ std::optional<WidgetConfig> WidgetConfig::fromJson(const QJsonValue& value) {
     if (offset.state == Field<QPointF>::ok) c.displayOffset = offset.value;
     c.displayArea = readArea(o.value("displayArea"));
     c.screenPlaces = readScreenPlaces(o.value("screenPlaces"));
+    // Only helps to show the place: a value of another type is forgotten, never the widget.
+    c.grownPastEdge = o.value("grownPastEdge").toBool(false);
 
     return c.normalized();
 }
@@ -316,6 +318,7 @@ std::optional<QByteArray> WidgetConfig::encoded() const {
         }
         field("screenPlaces", list + ']');
     }
+    if (c.grownPastEdge) field("grownPastEdge", boolean(true));
     out += '}';
     return out;
 }
@@ -367,7 +370,7 @@ bool WidgetConfig::operator==(const WidgetConfig& o) const {
            photoInterval == o.photoInterval && photoFill == o.photoFill && countdownTitle == o.countdownTitle &&
            countdownDate == o.countdownDate && countdownStart == o.countdownStart && quoteWords == o.quoteWords &&
            display == o.display && samePointOpt(displayOffset, o.displayOffset) && displayArea == o.displayArea &&
-           screenPlaces == o.screenPlaces;
+           screenPlaces == o.screenPlaces && grownPastEdge == o.grownPastEdge;
 }
 
 void WidgetConfig::forgetDisplay() {
@@ -375,6 +378,7 @@ void WidgetConfig::forgetDisplay() {
     displayOffset.reset();
     displayArea.reset();
     screenPlaces.clear();
+    grownPastEdge = false;
 }
 
 const ScreenPlace* WidgetConfig::screenPlace(const QString& screens) const {

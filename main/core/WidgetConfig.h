@@ -71,6 +71,11 @@ struct WidgetConfig {
     // Places for particular screen configurations, most recent first, at most kMaxScreenPlaces:
     // where those screens show the widget instead of its place above.
     std::vector<ScreenPlace> screenPlaces;
+    // A size change grew the body past the edge of the screen its place was made for, the top-left
+    // corner kept: it shows whole there, moved the least, while it does not fit. The place stays
+    // the user's, so a smaller size comes back to it. (A body the user leaves partly off a screen
+    // stays so.)
+    bool grownPastEdge = false;
 
     // A new record with a fresh random id and the defaults for every other field.
     WidgetConfig(WidgetKind kind, Skin skin, WidgetScale scale, QPointF origin);
@@ -94,8 +99,8 @@ struct WidgetConfig {
 
     // The record with out-of-range numbers corrected as decoding would read them.
     WidgetConfig normalized() const;
-    // Forgets the display the place was remembered on, and the places kept with other screens: a
-    // desktop applied elsewhere, a file.
+    // Forgets the display the place was remembered on, the places kept with other screens and what
+    // a size change left past an edge: a desktop applied elsewhere, a file.
     void forgetDisplay();
     // The place kept with the screens `screens`, if any.
     const ScreenPlace* screenPlace(const QString& screens) const;

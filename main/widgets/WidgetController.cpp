@@ -184,29 +184,35 @@ void WidgetController::togglePinned() {
 
 void WidgetController::resizedFrom(const QSizeF& oldSize) {
     const QSizeF size = config_.size();
-    // The top-left corner stays where the widget stays whole on its screen; else it moves the least
-    // that keeps it whole, as a drop does.
     const WidgetPlacement::Screens screens = ScreenModel::current().screens;
-    const QRectF panel = panel_->frameRect();
-    const QRectF resized = WidgetGeometry::resizedPanel(panel, oldSize, size);
-    const QPointF at = WidgetPlacement::resizedAt(WidgetGeometry::widgetFrame(panel, oldSize), size, screens);
-    const QPointF shift = at - WidgetGeometry::widgetFrame(resized, size).topLeft();
-    panel_->setFrameRect(resized.translated(shift));
-    // The place it shows and the user's place keep their top-left corners alike.
+    // The places stored keep their top-left corners, whatever the screen shows: a smaller size
+    // comes back to them. One that no longer fits its screen shows whole there until then.
     const double dy = oldSize.height() - size.height();
     config_.origin.ry() += dy;
     if (config_.displayOffset) config_.displayOffset->ry() += dy;
     for (ScreenPlace& p : config_.screenPlaces) p.offset.ry() += dy;
-    if (presence() == WidgetGeometry::Presence::home && !relocated_ && !atKeptPlace_) {
-        syncOriginFromPanel();
-        if (!shift.isNull()) memoryStale_ = true;
-    } else if (atKeptPlace_ && !shift.isNull()) {
-        if (const ScreenPlace* kept = keptPlace(screens)) {
-            ScreenPlace moved = *kept;
-            moved.offset += shift;
-            config_.keepScreenPlace(moved);
-        }
+    config_.grownPastEdge = !fitsItsPlaces(screens);
+    // Shown at its stored place, or where it shows with its top-left corner kept; whole on its
+    // screen either way, moved the least, as a drop is.
+    const std::optional<QPointF> place = relocated_ ? std::nullopt : storedPlace(screens);
+    const QRectF from = place ? QRectF(*place, size) : WidgetGeometry::widgetFrame(panel_->frameRect(), oldSize);
+    showAt(WidgetPlacement::resizedAt(from, size, screens));
+}
+
+bool WidgetController::fitsItsPlaces(const WidgetPlacement::Screens& screens) const {
+    const QSizeF size = config_.size();
+    const auto fits = [&](const QPointF& origin, const QRectF& area) {
+        const QRectF body(origin, size);
+        return WidgetPlacement::resizedAt(body, size, area) == body.topLeft();
+    };
+    // Its own place on the screen it was made for, wherever that screen is now.
+    if (config_.displayOffset && config_.displayArea) {
+        if (!fits(*config_.displayOffset, *config_.displayArea)) return false;
+    } else if (const WidgetPlacement::Screen* on = screens.screenOf(QRectF(config_.origin, size))) {
+        if (!fits(config_.origin, on->visibleFrame)) return false;
     }
+    const ScreenPlace* kept = keptPlace(screens);
+    return !kept || fits(kept->offset, kept->area);
 }
 
 // The window takes the size of the widget it shows, never the one the window system reports for
@@ -214,6 +220,7 @@ void WidgetController::resizedFrom(const QSizeF& oldSize) {
 void WidgetController::moveOriginTo(const QPointF& origin) {
     panel_->setFrameRect(WidgetGeometry::panelFrame(origin, config_.size()));
     syncOriginFromPanel();
+    config_.grownPastEdge = false;  // a new place: what it leaves past an edge is the user's
     placeSettings();
 }
 
@@ -241,19 +248,17 @@ void WidgetController::dragEnded() {
                 if (c.get() != this) others.push_back(c->widgetFrame());
         at = WidgetGeometry::snappedOrigin(f, s->visibleFrame, others);
     }
-    // On a screen that shows places chosen for it, what the user sees there becomes the user's with
-    // these screens, and the move too; the places made with other screens stay as they are.
-    const bool chosen = s && manager && manager->showsChosenPlaces(*s);
-    if (chosen) manager->keepShownPlaces(*s, this);
-    if (at && !standingIn_ && (chosen || keptPlace(m.screens))) {
+    // Nothing else moves, then or at the next start: the others its screen shows at places chosen
+    // for it keep them with these screens.
+    if (s && manager) manager->keepChosenPlaces(*s, this);
+    if (at && (standingIn_ || relocated_ || atKeptPlace_)) {
+        // Shown where the program chose (standing in, laid out) or at a place kept with these
+        // screens: the move is kept with them, and its own place stays for the others; a widget
+        // standing in is at home on its display when that returns.
         showAt(*at);
         keepShownPlace(m.screens, *s);
     } else {
-        if (standingIn_) {
-            // Placed by the user, it is the main screen's own from now on.
-            standingIn_ = false;
-            config_.forgetDisplay();
-        }
+        // Shown at its own place: the move changes it.
         relocated_ = atKeptPlace_ = false;
         memoryStale_ = true;
         if (at) moveOriginTo(*at);
@@ -344,31 +349,45 @@ QPointF WidgetController::standInPlace(const WidgetPlacement::Screens& screens) 
 
 WidgetGeometry::Stored WidgetController::stored(const WidgetPlacement::Screens& screens) const {
     WidgetGeometry::Stored s;
-    s.display = config_.display;
-    s.standingIn = standingIn_;
-    s.held = panel_->isDragging();
+    if (panel_->isDragging()) {
+        s.frame = widgetFrame();
+        s.display = config_.display;
+        s.standingIn = standingIn_;
+        s.held = true;
+    } else {
+        s = placeWith(screens);
+    }
     s.holder = reachHolder(config_.skin);
     s.clock = config_.kind == WidgetKind::clock;
     if (AppSettings::shared().showScene()) s.reach = ornamentReach(config_.skin);
-    if (s.held) {
-        s.frame = widgetFrame();
-        return s;
-    }
-    // A place the user gave it with these screens: made for the screen it shows on.
+    return s;
+}
+
+WidgetGeometry::Stored WidgetController::placeWith(const WidgetPlacement::Screens& screens) const {
+    WidgetGeometry::Stored s;
+    const WidgetPlacement::Screen* main = screens.mainOrFirst();
     if (const ScreenPlace* kept = keptPlace(screens)) {
+        // A place the user gave it with these screens: made for the screen it shows on. Standing in
+        // there, it finds room around that screen's own widgets rather than show over them.
         const WidgetPlacement::Screen* on = screens.withId(kept->display);
         s.frame = QRectF(on->frame.topLeft() + kept->offset, config_.size());
         s.area = kept->area.translated(on->frame.topLeft());
         s.display = kept->display;
-        s.standingIn = false;
-        return s;
+        s.standingIn = standingIn_ && on == main;
+    } else {
+        // The screen its place was made on lies where that place is measured from.
+        const WidgetPlacement::Screen* from = standingIn_       ? main
+                                              : config_.display ? screens.withId(*config_.display)
+                                                                : nullptr;
+        s.frame = QRectF(standingIn_ ? standInPlace(screens) : config_.origin, config_.size());
+        if (from && config_.displayArea && config_.displayOffset)
+            s.area = config_.displayArea->translated(from->frame.topLeft());
+        s.display = config_.display;
+        s.standingIn = standingIn_;
     }
-    // The screen its place was made on lies where that place is measured from.
-    const WidgetPlacement::Screen* from = standingIn_       ? screens.mainOrFirst()
-                                          : config_.display ? screens.withId(*config_.display)
-                                                            : nullptr;
-    s.frame = QRectF(standingIn_ ? standInPlace(screens) : config_.origin, config_.size());
-    if (from && config_.displayArea && config_.displayOffset) s.area = config_.displayArea->translated(from->frame.topLeft());
+    if (config_.grownPastEdge && !s.standingIn)
+        s.frame.moveTopLeft(s.area ? WidgetPlacement::resizedAt(s.frame, s.frame.size(), *s.area)
+                                   : WidgetPlacement::resizedAt(s.frame, s.frame.size(), screens));
     return s;
 }
 
@@ -377,10 +396,9 @@ const ScreenPlace* WidgetController::keptPlace(const WidgetPlacement::Screens& s
     return kept && screens.withId(kept->display) ? kept : nullptr;
 }
 
-std::optional<QPointF> WidgetController::userPlace(const WidgetPlacement::Screens& screens) const {
-    if (const ScreenPlace* kept = keptPlace(screens)) return screens.withId(kept->display)->frame.topLeft() + kept->offset;
-    if (standingIn_) return std::nullopt;
-    return config_.origin;
+std::optional<QPointF> WidgetController::storedPlace(const WidgetPlacement::Screens& screens) const {
+    if (standingIn_ && !keptPlace(screens)) return std::nullopt;
+    return placeWith(screens).frame.topLeft();
 }
 
 void WidgetController::keepShownPlace(const WidgetPlacement::Screens& screens, const WidgetPlacement::Screen& on) {
@@ -392,9 +410,9 @@ void WidgetController::keepShownPlace(const WidgetPlacement::Screens& screens, c
 
 void WidgetController::placeAt(const QPointF& origin) {
     if (detached_) return;
-    // A place between two pixels shows at the nearest one: that is the user's place still.
+    // A place between two pixels shows at the nearest one: that is its stored place still.
     const WidgetPlacement::Screens screens = ScreenModel::current().screens;
-    const std::optional<QPointF> own = userPlace(screens);
+    const std::optional<QPointF> own = storedPlace(screens);
     relocated_ = !own || std::abs(origin.x() - own->x()) >= 0.5 || std::abs(origin.y() - own->y()) >= 0.5;
     atKeptPlace_ = !relocated_ && keptPlace(screens);
     showAt(relocated_ ? origin : *own);
@@ -409,7 +427,7 @@ WidgetConfig WidgetController::configAsShown() const {
     // Where it shows is what a desktop takes, whatever the screens it was placed with.
     c.screenPlaces.clear();
     if (presence() == WidgetGeometry::Presence::home) {
-        if (relocated_ || atKeptPlace_) c.origin = widgetFrame().topLeft();
+        if (relocated_ || atKeptPlace_ || c.grownPastEdge) c.origin = widgetFrame().topLeft();
         return c;
     }
     c.origin = standingIn_ && !placePending_ ? widgetFrame().topLeft() : standInPlace(ScreenModel::current().screens);

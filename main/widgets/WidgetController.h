@@ -3,10 +3,11 @@
 // view), its hover and occlusion state, its fades and its settings view. `config().origin` is the
 // user's place for the widget: the window shows there, or, while its screen cannot show every
 // widget at its place (or the widget's display is away), where the manager places it for that
-// screen; such a place is shown, never stored. The controller sets the window level, snaps the
-// widget when a drag ends, undoes every other move of its window (only the user places a widget),
-// and remembers which display the user placed it on: while that display is absent the widget waits
-// hidden, or stands in on the main screen. Main thread only.
+// screen, or whole on its screen where a size change would leave it past an edge; such a place is
+// shown, never stored. The controller sets the window level, snaps the widget when a drag ends,
+// undoes every other move of its window (only the user places a widget), and remembers which
+// display the user placed it on: while that display is absent the widget waits hidden, or stands
+// in on the main screen. Main thread only.
 #include "main/core/WidgetConfig.h"
 #include "main/skins/SkinFaces.h"
 #include "main/widgets/WidgetGeometry.h"
@@ -55,7 +56,7 @@ public:
     // Hidden until its display returns.
     bool detached() const { return detached_; }
     // Shown on the main screen until its display returns. Its configuration keeps the place,
-    // display and offset it remembers; only the user's drag makes it the main screen's own.
+    // display and offset it remembers: a move by the user is kept with the screens it was made on.
     bool standingIn() const { return standingIn_; }
     WidgetGeometry::Presence presence() const;
     bool faded() const { return faded_; }
@@ -102,12 +103,12 @@ public:
     void placeAt(const QPointF& origin);
     // The place kept with the screens as they are (its display attached), if any.
     const ScreenPlace* keptPlace(const WidgetPlacement::Screens& screens) const;
-    // Where the user placed it for these screens: the place kept with them, else its own place;
-    // none for a widget standing in.
-    std::optional<QPointF> userPlace(const WidgetPlacement::Screens& screens) const;
+    // Where its screen shows it when it shows every widget at its place (`stored`): the place kept
+    // with these screens, else its own; none for a widget standing in without a kept place.
+    std::optional<QPointF> storedPlace(const WidgetPlacement::Screens& screens) const;
     // Takes where it shows on `on` as its place with these screens (the user moved a widget there).
     void keepShownPlace(const WidgetPlacement::Screens& screens, const WidgetPlacement::Screen& on);
-    // Shown elsewhere than at the user's place, which its screen cannot show as it is.
+    // Shown where the program chose for its screen (standing in, laid out), not at its stored place.
     bool relocated() const { return relocated_; }
     // The configuration with the origin where the user sees the widget (a widget standing in),
     // or would see it standing in (a hidden one): what a saved desktop takes. A widget standing in
@@ -161,6 +162,11 @@ private:
     void movedByOthers();
     bool displayAbsent() const;
     QPointF standInPlace(const WidgetPlacement::Screens& screens) const;
+    // The place, with the area it was made for and the display it shows on, that `stored` gives.
+    WidgetGeometry::Stored placeWith(const WidgetPlacement::Screens& screens) const;
+    // Whether a body of its size fits, at each place it keeps for these screens, on the screen that
+    // place was made for.
+    bool fitsItsPlaces(const WidgetPlacement::Screens& screens) const;
     void updateToolbar();
     void updateInputRegion();
     void showPanel();
@@ -179,7 +185,7 @@ private:
     bool detached_ = false;
     bool standingIn_ = false;  // shown on the main screen while its display is absent
     bool placePending_ = false;  // has started standing in, and waits for its place there
-    bool relocated_ = false;     // shown where the manager placed it, not at a place of the user's
+    bool relocated_ = false;     // shown where the manager placed it, not at its stored place
     bool atKeptPlace_ = false;   // shown at the place kept with these screens, not at its own
     // The user placed it since its display was last remembered (or it never was): the next save
     // remembers the display its place lies on. Otherwise the display it was placed on stays, even

@@ -264,19 +264,12 @@ void WidgetManager::ensureAllVisible() {
     emit displaysMatched();
 }
 
-bool WidgetManager::showsChosenPlaces(const WidgetPlacement::Screen& screen) const {
-    const ScreenModel m = ScreenModel::current();
-    return std::any_of(controllers_.begin(), controllers_.end(), [&](const auto& c) {
-        const WidgetPlacement::Screen* on = m.screens.screenOf(c->widgetFrame());
-        return !c->detached() && c->relocated() && on && on->id == screen.id;
-    });
-}
-
-void WidgetManager::keepShownPlaces(const WidgetPlacement::Screen& screen, const WidgetController* moved) {
+void WidgetManager::keepChosenPlaces(const WidgetPlacement::Screen& screen, const WidgetController* moved) {
     const ScreenModel m = ScreenModel::current();
     for (const auto& c : controllers_) {
         const WidgetPlacement::Screen* on = m.screens.screenOf(c->widgetFrame());
-        if (c.get() != moved && !c->detached() && on && on->id == screen.id) c->keepShownPlace(m.screens, *on);
+        if (c.get() != moved && !c->detached() && c->relocated() && on && on->id == screen.id)
+            c->keepShownPlace(m.screens, *on);
     }
 }
 

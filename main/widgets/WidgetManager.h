@@ -98,12 +98,10 @@ public:
     // each window shows as its stored place in today's coordinates, and brings the widgets that
     // cannot be reached back onto a screen, apart from each other. Saves when a stored place changed.
     void ensureAllVisible();
-    // Whether a widget on `screen` (where it shows) shows at a place chosen for the screen rather
-    // than at one the user gave it.
-    bool showsChosenPlaces(const WidgetPlacement::Screen& screen) const;
-    // Every widget shown on `screen` but `moved` takes where it shows as its place with the screens
-    // as they are (WidgetController::keepShownPlace).
-    void keepShownPlaces(const WidgetPlacement::Screen& screen, const WidgetController* moved);
+    // Every widget but `moved` that shows on `screen` at a place chosen for it (standing in, laid
+    // out) takes that place as its place with the screens as they are
+    // (WidgetController::keepShownPlace); those at their own places keep them alone.
+    void keepChosenPlaces(const WidgetPlacement::Screen& screen, const WidgetController* moved);
     void save();
     // Orders our windows: desktop-level widgets, edit backdrops, floating widgets, then the dialogs
     // shown, all above `beneath` (the decoration windows), which keep their order.

@@ -137,9 +137,12 @@ QPointF droppedAt(const QPointF& point, const QSizeF& size, const Screens& scree
 }
 
 QPointF resizedAt(const QRectF& body, const QSizeF& size, const Screens& screens) {
-    const QPointF topLeftKept(body.x(), maxY(body) - size.height());
     const Screen* s = screens.screenOf(body);
-    return s ? wholeIn(topLeftKept, size, s->visibleFrame) : topLeftKept;
+    return s ? resizedAt(body, size, s->visibleFrame) : QPointF(body.x(), maxY(body) - size.height());
+}
+
+QPointF resizedAt(const QRectF& body, const QSizeF& size, const QRectF& area) {
+    return wholeIn(QPointF(body.x(), maxY(body) - size.height()), size, area);
 }
 
 QRectF toolbarFrame(const QRectF& body, const QSizeF& strip, const Screens& screens) {

@@ -73,6 +73,8 @@ QPointF droppedAt(const QPointF& point, const QSizeF& size, const Screens& scree
 // the least that puts it inside, as a drop (to the frame's left or top edge along an axis where it
 // is larger). Its top-left corner kept on no screen.
 QPointF resizedAt(const QRectF& body, const QSizeF& size, const Screens& screens);
+// The same within `area` (a visible frame).
+QPointF resizedAt(const QRectF& body, const QSizeF& size, const QRectF& area);
 
 // Where the edit toolbar strip of `strip` size goes for a widget body at `body`, its left edge on
 // the body's: directly above the body, unless that reaches past the top of the visible frame of the

@@ -9,6 +9,7 @@
 #include "platform/x11/X11.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QJsonObject>
 #include <QLayout>
@@ -83,6 +84,17 @@ void MainWindow::moveEvent(QMoveEvent* e) {
 void MainWindow::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     emit frameMoved();
+}
+
+bool MainWindow::handledByUser() const {
+    // Some window managers report a drag as it goes, others once the button is let go (openbox):
+    // the pointer is then still on the title bar or the border it dragged. The window manager
+    // grabs the pointer for its drags, so Qt sees no button; the X server does. The pointer may
+    // lead the frame a little.
+    constexpr int lead = 16;
+    const QPoint pointer = QCursor::pos();
+    if (!frameGeometry().adjusted(-lead, -lead, lead, lead).contains(pointer)) return false;
+    return x11::pointerButtonDown() || !geometry().contains(pointer);
 }
 
 bool MainWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
@@ -195,13 +207,18 @@ QRect MainWindowController::placement(std::optional<QRect> stored, const QList<Q
 
 MainWindow* MainWindowController::makeWindow() {
     auto* window = new MainWindow(model_);
+    userFrame_ = false;
     // Asked before the window maps, the window manager may say what its frame takes in time.
     window->winId();
     if (QWindow* handle = window->windowHandle()) x11::requestFrameExtents(static_cast<xcb_window_t>(handle->winId()));
     place(window, storedFrame());
     connect(window, &MainWindow::closed, this, [this, window] { windowClosed(window); });
+    // Only the user's moves and resizes are kept: the program's own placement, and the window
+    // manager's answers to it, only show the frame.
     connect(window, &MainWindow::frameMoved, this, [this, window] {
-        if (window == window_ && window->isVisible()) saveTimer_.start();
+        if (window != window_ || !window->isVisible()) return;
+        if (window->geometry() != placed_ && window->handledByUser()) userFrame_ = true;
+        if (userFrame_) saveTimer_.start();
     });
     connect(window, &MainWindow::frameExtentsChanged, this, [this, window] { frameExtentsChanged(window); });
     return window;
@@ -212,8 +229,8 @@ void MainWindowController::place(MainWindow* window, std::optional<QRect> from) 
     if (QScreen* primary = QGuiApplication::primaryScreen()) screens << primary->availableGeometry();
     for (QScreen* s : QGuiApplication::screens())
         if (s != QGuiApplication::primaryScreen()) screens << s->availableGeometry();
-    const QRect r = placement(from, screens, frame_);
-    window->place(r);
+    placed_ = placement(from, screens, frame_);
+    window->place(placed_);
 }
 
 void MainWindowController::frameExtentsChanged(MainWindow* window) {
@@ -238,7 +255,10 @@ void MainWindowController::windowClosed(MainWindow* window) {
 
 void MainWindowController::saveFrame() {
     saveTimer_.stop();
-    if (!window_ || (window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+    if (!window_ || !userFrame_ ||
+        (window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    userFrame_ = false;
     const QRect g = window_->geometry();
     const QJsonObject frame{{QStringLiteral("x"), g.x()}, {QStringLiteral("y"), g.y()},
                             {QStringLiteral("width"), g.width()}, {QStringLiteral("height"), g.height()}};

@@ -2,8 +2,9 @@
 // The single owner of the main window. It makes the window on demand, brings it to the front,
 // closes it on a toggle, and drops the window with its whole view tree on the turn of the event
 // loop after it closed, so nothing of the browser lives or watches the services while the window
-// is closed. The window's frame is kept in the user defaults under "MainWindow.v3" and taken by
-// every new window, fitted to a screen with the window manager's frame around it. Main thread only.
+// is closed. The frame the user gives the window is kept in the user defaults under "MainWindow.v3"
+// and taken by every new window, fitted to a screen with the window manager's frame around it; a
+// fitted frame is only shown, so the user's comes back with a screen that holds it. Main thread only.
 #include "main/window/MainWindowModel.h"
 
 #include <QMargins>
@@ -31,6 +32,10 @@ public:
     void place(const QRect& rect);
     // The window manager's frame around the window in logical pixels, as far as it has said.
     std::optional<QMargins> frameExtents() const;
+    // Whether a move or resize of the window reported now is the user's, made through the window
+    // manager: a pointer button held on or about the window, or the pointer on the frame around it
+    // (a title bar or border just let go). The program's own placement never is.
+    bool handledByUser() const;
 
 signals:
     void closed();
@@ -87,6 +92,7 @@ private:
     void place(MainWindow* window, std::optional<QRect> from);
     void frameExtentsChanged(MainWindow* window);
     void windowClosed(MainWindow* window);
+    // Keeps the window's frame, when the user made it since it was last kept.
     void saveFrame();
     std::optional<QRect> storedFrame() const;
 
@@ -95,6 +101,8 @@ private:
     UserDefaults* defaults_;
     QPointer<MainWindow> window_;
     QTimer saveTimer_;
+    QRect placed_;               // the client area the program last gave the window
+    bool userFrame_ = false;     // the user moved or resized the window since its frame was kept
     // The window manager's frame as it last said: a window placed before it was known is fitted
     // again once it is.
     QMargins frame_;

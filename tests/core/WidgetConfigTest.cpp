@@ -45,6 +45,7 @@ QJsonObject fullRecord() {
         {"displayArea", QJsonArray{0, 40, 1920, 1010}},
         {"screenPlaces", QJsonArray{QJsonObject{{"screens", "ABC 1366x768"}, {"display", "ABC"},
                                                 {"offset", QJsonArray{40, 300}}, {"area", QJsonArray{0, 0, 1366, 740}}}}},
+        {"grownPastEdge", true},
     };
 }
 
@@ -93,6 +94,7 @@ TEST(WidgetConfig, DecodesEveryField) {
     EXPECT_EQ(c->displayArea, QRectF(0, 40, 1920, 1010));
     ASSERT_EQ(c->screenPlaces.size(), 1u);
     EXPECT_EQ(c->screenPlaces[0], (ScreenPlace{"ABC 1366x768", "ABC", QPointF(40, 300), QRectF(0, 0, 1366, 740)}));
+    EXPECT_TRUE(c->grownPastEdge);
 }
 
 // Each case changes one key of the full record (an undefined value removes it).
@@ -181,6 +183,9 @@ TEST(WidgetConfig, LenientDecodingPerField) {
                     QJsonObject{{"screens", "Z"}, {"display", "Z"}, {"offset", QJsonArray{5, 5}}, {"area", QJsonArray{0, 0, 9, 9}}}},
          kept,
          [](const WidgetConfig& c) { return c.screenPlaces.size() == 1 && c.screenPlaces[0].offset == QPointF(1, 2); }},
+        // Only shows the place: a value of another type is forgotten.
+        {"grownPastEdge", absent, kept, [](const WidgetConfig& c) { return !c.grownPastEdge; }},
+        {"grownPastEdge", "yes", kept, [](const WidgetConfig& c) { return !c.grownPastEdge; }},
         {"unknownKey", "anything", kept, [](const WidgetConfig& c) { return c.kind == WidgetKind::weather; }},
     };
     for (const auto& c : cases) {
@@ -299,11 +304,13 @@ TEST(WidgetConfig, PlacesKeptWithScreensAreFewAndRoundTrip) {
     EXPECT_EQ(c.screenPlaces[1], place(kMaxScreenPlaces + 1));
     EXPECT_EQ(c.screenPlace(place(2).screens), &c.screenPlaces[3]);
     EXPECT_EQ(c.screenPlace(place(1).screens), nullptr);
+    c.grownPastEdge = true;
     const auto back = WidgetConfig::fromJson(QJsonDocument::fromJson(*c.encoded()).object());
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, c);
     c.forgetDisplay();
     EXPECT_TRUE(c.screenPlaces.empty());
+    EXPECT_FALSE(c.grownPastEdge);
 }
 
 TEST(WidgetConfig, OneBadRecordNeverBlocksTheOthers) {

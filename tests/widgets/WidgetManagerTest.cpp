@@ -45,6 +45,8 @@ struct ManagerTest : ::testing::Test {
     static QRectF visibleFrame() { return QRectF(0, 0, 800, 800); }  // y up, offscreen default screen
 };
 
+QJsonArray jsonPoint(const QPointF& p) { return QJsonArray({p.x(), p.y()}); }
+
 QPointF originOfPanel(const WidgetController& c) {
     const QRectF p = c.panel()->frameRect();
     return {p.x() + WidgetController::margin, p.y() + WidgetController::margin};
@@ -281,16 +283,49 @@ TEST_F(ManagerTest, ToDesktopTwiceOnAFullScreenKeepsTheCardsApart) {
     EXPECT_FALSE((QRegion(first.toRect()) - QRegion(second.toRect())).isEmpty()) << "the first card is hidden";
 }
 
-// A widget set to twice its size near the right edge grows whole onto the screen, not past it,
-// and that place is what is stored.
-TEST_F(ManagerTest, ASizeChangeNearAnEdgeKeepsTheWidgetWhole) {
+// A widget near the bottom-right corner stepped through every size as the toolbar's button does:
+// each size shows whole on the screen, pushed where its top-left corner would leave it past an
+// edge; the place stored stays the user's, its top-left corner kept, and a size that fits comes
+// back to it. Restarted at twice its size, it shows pushed again and stores nothing else.
+TEST_F(ManagerTest, ASizeChangeNearAnEdgeShowsTheWidgetWholeAndKeepsItsPlace) {
+    const QPointF topLeft(420, 300);  // y up: the body's top edge at 300
+    const QRectF v = visibleFrame();
+    QString saved;
+    {
+        WidgetManager manager;
+        WidgetController* c = manager.add(WidgetKind::network, Skin::glass, QPointF(595, 215));
+        ASSERT_TRUE(c);
+        ASSERT_EQ(c->widgetFrame(), QRectF(QPointF(420, 130), c->config().size()));
+        for (WidgetScale scale : {WidgetScale::large, WidgetScale::huge, WidgetScale::double_, WidgetScale::small,
+                                  WidgetScale::medium}) {
+            SCOPED_TRACE(rawValue(scale).toStdString());
+            c->setScale(scale);
+            const QRectF f = c->widgetFrame();
+            const QSizeF size = c->config().size();
+            EXPECT_TRUE(v.contains(f)) << f.x() << "," << f.y();
+            // Moved the least from its top-left corner: against the edges it would cross.
+            EXPECT_EQ(f.x(), std::min(topLeft.x(), v.right() - size.width()));
+            EXPECT_EQ(f.bottom(), std::max(topLeft.y(), v.top() + size.height()));
+            const QPointF place(topLeft.x(), topLeft.y() - size.height());
+            EXPECT_EQ(c->config().origin, place);
+            EXPECT_EQ(stored()[0].toObject()["origin"].toArray(), jsonPoint(place));
+            EXPECT_EQ(stored()[0].toObject()["grownPastEdge"].toBool(), f.topLeft() != place);
+        }
+        EXPECT_EQ(c->widgetFrame().topLeft(), QPointF(420, 130)) << "back where it was";
+        c->setScale(WidgetScale::double_);
+        saved = defaults.store().stringValue("widgets.v2").value_or(QString());
+    }
     WidgetManager manager;
-    WidgetController* c = manager.add(WidgetKind::memory, Skin::glass, QPointF(700, 500));
-    ASSERT_TRUE(c);
-    c->setScale(WidgetScale::double_);
-    EXPECT_TRUE(visibleFrame().contains(c->widgetFrame()));
-    EXPECT_EQ(c->widgetFrame().right(), visibleFrame().right());
-    EXPECT_EQ(stored()[0].toObject()["origin"].toArray(), QJsonArray({c->widgetFrame().x(), c->widgetFrame().y()}));
+    manager.load();
+    ASSERT_EQ(manager.controllers().size(), 1u);
+    WidgetController& c = *manager.controllers()[0];
+    EXPECT_TRUE(v.contains(c.widgetFrame())) << "shown whole after a restart";
+    EXPECT_FALSE(c.relocated()) << "at the place it stores, pushed as a size change pushes it";
+    manager.save();
+    EXPECT_EQ(defaults.store().stringValue("widgets.v2"), saved) << "stored as it was";
+    c.setScale(WidgetScale::medium);
+    EXPECT_EQ(c.widgetFrame().topLeft(), QPointF(420, 130));
+    EXPECT_FALSE(stored()[0].toObject().contains("grownPastEdge"));
 }
 
 TEST_F(ManagerTest, DragEndSnapsToTheScreenInsetAndToNeighbours) {
@@ -329,8 +364,7 @@ TEST_F(ManagerTest, WidgetOffEveryScreenShowsOnTheMainScreenAndKeepsItsPlace) {
 TEST_F(ManagerTest, WidgetsOfAbsentDisplaysStandInAndKeepTheirMemory) {
     // Widgets remembered on a display that is not connected at the start show on the main screen
     // at their offsets there, apart from each other and from the main screen's own widgets, and keep
-    // what they remember through saves, whether or not another widget's display is here. Only a
-    // drag by the user makes one the main screen's own.
+    // what they remember through saves, whether or not another widget's display is here.
     const auto record = [](const char* id, const char* kind, QPointF origin, const QString& display, QPointF offset) {
         return QStringLiteral(R"({"id":"%1","kind":"%2","skin":"glass","scale":"medium","origin":[%3,%4],)"
                               R"("display":"%5","displayOffset":[%6,%7]})")
@@ -371,16 +405,83 @@ TEST_F(ManagerTest, WidgetsOfAbsentDisplaysStandInAndKeepTheirMemory) {
         for (qsizetype i = 0; i < given.size(); ++i)
             for (const char* key : {"origin", "display", "displayOffset"})
                 EXPECT_EQ(stored()[i].toObject()[key], given[i].toObject()[key]) << "stored as it was: " << i << key;
+    }
+}
 
-        // Dragged by the user: the main screen's own from now on.
-        WidgetController& c = *manager.controllers()[0];
-        const QPointF dropped = c.widgetFrame().topLeft() + QPointF(-300, 200);
-        c.panel()->setFrameRect(c.panel()->frameRect().translated(-300, 200));
+namespace {
+
+// A stored record of `kind` remembered at `offset` from `display`'s origin (the offscreen screen's
+// is the origin), made for a screen whose visible frame was `area` there.
+QString recordAt(WidgetKind kind, const QString& display, QPointF offset, std::optional<QRectF> area = std::nullopt) {
+    WidgetConfig c(kind, Skin::glass, WidgetScale::medium, offset);
+    c.display = display;
+    c.displayOffset = offset;
+    c.displayArea = area;
+    return QString::fromUtf8(*c.encoded());
+}
+
+}  // namespace
+
+// A drop is kept where it was made. A widget shown at its own place moves that place, and widgets
+// standing in beside it keep where they show with these screens; a widget standing in keeps its own
+// place and display, and the move is kept with these screens, as the places of the screen's own
+// widgets laid out around it are. Nothing else moves, then or when the screen is laid out again.
+TEST_F(ManagerTest, ADropIsKeptWithTheScreensItWasMadeOnUnlessTheWidgetShowsAtItsOwnPlace) {
+    const QString main = DisplayID::of(QGuiApplication::primaryScreen());
+    const QRectF bigger(0, 0, 1600, 1600);
+    struct Case {
+        const char* what;
+        QStringList list;
+        size_t dragged;
+        QPointF by;  // y up
+    } cases[] = {
+        {"the screen's own widget at its place, beside two standing in",
+         {recordAt(WidgetKind::cpu, "GONE-1", {500, 40}), recordAt(WidgetKind::memory, main, {20, 20}),
+          recordAt(WidgetKind::disk, "GONE-1", {500, 40})},
+         1, {100, 300}},
+        {"a widget standing in, beside the screen's own laid out for it",
+         {recordAt(WidgetKind::memory, main, {900, 1200}, bigger), recordAt(WidgetKind::cpu, "GONE-1", {500, 40}),
+          recordAt(WidgetKind::disk, main, {1250, 1200}, bigger)},
+         1, {-200, -200}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const QString list = "[" + k.list.join(',') + "]";
+        defaults.store().set("widgets.v2", list);
+        const QJsonArray given = QJsonDocument::fromJson(list.toUtf8()).array();
+        WidgetManager manager;
+        manager.load();
+        const auto& all = manager.controllers();
+        ASSERT_EQ(all.size(), size_t(given.size()));
+        std::vector<QPointF> shown;
+        for (const auto& c : all) shown.push_back(c->widgetFrame().topLeft());
+
+        WidgetController& c = *all[k.dragged];
+        const bool standingIn = c.standingIn();
+        c.panel()->setFrameRect(c.panel()->frameRect().translated(k.by));
         c.dragEnded();
-        const QJsonObject saved = stored()[0].toObject();
-        EXPECT_EQ(saved["display"].toString(), main);
-        EXPECT_EQ(saved["origin"].toArray(), QJsonArray({dropped.x(), dropped.y()}));
-        EXPECT_FALSE(c.standingIn());
+        EXPECT_GT((c.widgetFrame().topLeft() - shown[k.dragged]).manhattanLength(), 100) << "dropped";
+        shown[k.dragged] = c.widgetFrame().topLeft();
+        for (size_t i = 0; i < all.size(); ++i) {
+            SCOPED_TRACE(i);
+            const QJsonObject saved = stored()[qsizetype(i)].toObject();
+            const QJsonObject was = given[qsizetype(i)].toObject();
+            EXPECT_EQ(all[i]->standingIn(), was["display"].toString() == "GONE-1");
+            EXPECT_EQ(all[i]->widgetFrame().topLeft(), shown[i]) << "moved at the drop";
+            if (i == k.dragged && !standingIn) {
+                EXPECT_EQ(saved["origin"].toArray(), jsonPoint(shown[i])) << "its own place moved";
+                EXPECT_FALSE(saved.contains("screenPlaces"));
+                continue;
+            }
+            // Its own place as it was; where it shows kept with these screens.
+            for (const char* key : {"origin", "display", "displayOffset"}) EXPECT_EQ(saved[key], was[key]) << key;
+            const QJsonArray kept = saved["screenPlaces"].toArray();
+            ASSERT_EQ(kept.size(), 1);
+            EXPECT_EQ(kept[0].toObject()["display"].toString(), main);
+            EXPECT_EQ(kept[0].toObject()["offset"].toArray(), jsonPoint(shown[i]));
+        }
+        manager.ensureAllVisible();
+        for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i]->widgetFrame().topLeft(), shown[i]) << "laid out again: " << i;
     }
 }
 

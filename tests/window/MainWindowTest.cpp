@@ -84,19 +84,23 @@ TEST(MainWindowController, FirstFrameAndMinimum) {
     EXPECT_EQ(w->size(), QSize(780, 560));
 }
 
-TEST(MainWindowController, CloseDropsTheWindowAndTheNextShowTakesTheSavedFrame) {
+// A new window takes the kept frame. A frame the program gives the window is only shown: closing
+// keeps nothing of it (only the user's moves through the window manager are kept), and the next
+// window takes the kept frame again.
+TEST(MainWindowController, CloseDropsTheWindowAndTheNextShowTakesTheKeptFrame) {
     Fixture f;
+    const QJsonObject kept{{"x", 10}, {"y", 20}, {"width", 785}, {"height", 570}};
+    f.defaults.store().set(MainWindowController::frameKey, kept);
     f.controller.show(MainTab::wallpapers);
     QPointer<MainWindow> first = f.controller.window();
-    first->setGeometry(10, 20, 785, 570);  // on the offscreen screen
+    EXPECT_EQ(first->geometry(), QRect(10, 20, 785, 570));  // on the offscreen screen
+    first->setGeometry(30, 40, 790, 580);
     first->close();
     EXPECT_FALSE(f.controller.isVisible()) << "not visible at once, before the teardown";
     settle();
     EXPECT_EQ(f.controller.window(), nullptr);
     EXPECT_TRUE(first.isNull()) << "the window and its view tree are gone";
-    const QJsonObject saved = f.defaults.store().value(MainWindowController::frameKey).toObject();
-    EXPECT_EQ(saved.value("width").toInt(), 785);
-    EXPECT_EQ(saved.value("height").toInt(), 570);
+    EXPECT_EQ(f.defaults.store().value(MainWindowController::frameKey).toObject(), kept);
 
     f.controller.toggle();
     ASSERT_NE(f.controller.window(), nullptr);

@@ -118,3 +118,93 @@ TEST(MainWindowScreens, TheWindowAndItsFrameLieOnTheScreenWithEverySidebarContro
         }
     }
 }
+
+namespace {
+
+// The main window's client window on the server, when it shows.
+std::optional<xcb_window_t> mainWindowOf(test::ProgramSession& session) {
+    for (const auto& w : session.windows().shownOf(session.pid()))
+        if (w.title == QStringLiteral("Kestrelboard")) return w.id;
+    return std::nullopt;
+}
+
+// The server's screen at `mode` (added to its output first).
+bool setMode(test::ProgramSession& session, const QSize& size) {
+    const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    const int w = size.width(), h = size.height();
+    // Xvfb shows any mode it is given; the timings only have to be well formed.
+    session.xrandr({"--newmode", name, "80", QString::number(w), QString::number(w + 48), QString::number(w + 80),
+                    QString::number(w + 160), QString::number(h), QString::number(h + 3), QString::number(h + 8),
+                    QString::number(h + 30)});
+    session.xrandr({"--addmode", "screen", name});
+    return session.xrandr({"--output", "screen", "--mode", name});
+}
+
+}  // namespace
+
+// A frame the user left at 201,100, 1398 x 920 on a 1920 x 1080 screen, then one start on a panel
+// at a scale of 2, or on a 1366 x 768 screen: the window opens fitted there and closes without
+// keeping that. Back on the 1920 x 1080 screen it opens where the user left it, and a move the user
+// makes through the window manager's title bar is kept.
+TEST(MainWindowScreens, AFittedFrameIsShownAndOnlyTheUsersFrameIsKept) {
+    if (!QFile::exists(test::appBinary())) GTEST_SKIP() << "the application is not built";
+    const QRect left(201, 100, 1398, 920);
+    const QJsonObject stored{{"x", left.x()}, {"y", left.y()}, {"width", left.width()}, {"height", left.height()}};
+    struct Case {
+        const char* name;
+        int scale;
+        std::optional<QSize> mode;
+    } cases[] = {{"a 1920 x 1080 panel at a scale of 2", 2, std::nullopt}, {"a 1366 x 768 screen", 1, QSize(1366, 768)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ProgramSession session("1920x1080");
+        ASSERT_TRUE(session.ready());
+        if (c.mode) {
+            ASSERT_TRUE(setMode(session, *c.mode));
+        }
+        QProcessEnvironment env;
+        env.insert("QT_SCREEN_SCALE_FACTORS", QString::number(c.scale));
+        const std::vector<WidgetConfig> widgets{WidgetConfig(WidgetKind::clock, Skin::glass, WidgetScale::small, QPointF(40, 40))};
+        ASSERT_TRUE(session.start(widgets, env, {{MainWindowController::frameKey, stored}}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return session.shown().count(title(WidgetKind::clock)) == 1; }, 60000));
+        ASSERT_TRUE(session.launchAgain());
+        const std::optional<Framed> fitted = settledMainWindow(session);
+        ASSERT_TRUE(fitted) << "the main window shows and stands still";
+        EXPECT_LT(fitted->client.height(), left.height() * c.scale) << "fitted to the screen";
+        const auto id = mainWindowOf(session);
+        ASSERT_TRUE(id);
+        session.server().xdotool({"windowactivate", "--sync", QString::number(*id)});
+        session.server().xdotool({"key", "ctrl+w"});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !mainWindowOf(session); }, 20000)) << "Ctrl+W closes it";
+        EXPECT_EQ(session.settings().value(MainWindowController::frameKey).toObject(), stored) << "the fitted frame kept";
+
+        if (c.mode) {
+            ASSERT_TRUE(setMode(session, {1920, 1080}));
+        }
+        ASSERT_TRUE(session.restart({}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return session.shown().count(title(WidgetKind::clock)) == 1; }, 60000));
+        ASSERT_TRUE(session.launchAgain());
+        const std::optional<Framed> back = settledMainWindow(session);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->client, left) << "where the user left it";
+
+        // Moved by its title bar.
+        const QPoint grab(back->client.center().x(), (back->frame.top() + back->client.top()) / 2);
+        const auto to = [](QPoint p) { return QStringList{"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}; };
+        session.server().xdotool(to(grab));
+        session.server().xdotool({"mousedown", "1"});
+        for (int step = 1; step <= 8; ++step) session.server().xdotool(to(grab + QPoint(150, -40) * step / 8));
+        session.server().xdotool({"mouseup", "1"});
+        QRect moved;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const QJsonObject f = session.settings().value(MainWindowController::frameKey).toObject();
+            moved = QRect(f["x"].toInt(), f["y"].toInt(), f["width"].toInt(), f["height"].toInt());
+            return moved != left;
+        }, 20000)) << "the user's move was not kept";
+        const std::optional<Framed> after = settledMainWindow(session);
+        ASSERT_TRUE(after);
+        EXPECT_EQ(moved, after->client) << "kept as it stands";
+        EXPECT_GT((after->client.topLeft() - left.topLeft()).manhattanLength(), 100);
+        EXPECT_EQ(after->client.size(), left.size());
+    }
+}

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -172,7 +173,7 @@ public:
     ProgramSession& operator=(const ProgramSession&) = delete;
 
     bool ready() const { return ready_; }
-    const PrivateXServer& server() const { return server_; }
+    PrivateXServer& server() { return server_; }
     ServerWindows& windows() { return *windows_; }
 
     bool xrandr(const QStringList& args) {
@@ -200,18 +201,29 @@ public:
     bool start(const std::vector<WidgetConfig>& widgets, const QProcessEnvironment& more = {},
                QJsonObject settings = {}) {
         if (!ready_ || !QFile::exists(appBinary())) return false;
-        const QString config = home_.path() + "/config/kestrelboard";
-        if (!QDir().mkpath(config)) return false;
+        if (!QDir().mkpath(QFileInfo(settingsPath()).path())) return false;
         if (!settings.contains("hasLaunchedBefore")) settings.insert("hasLaunchedBefore", true);
         settings.insert("widgets.v2", QString::fromUtf8(WidgetConfig::encodeList(widgets)));
-        writeBytes(config + "/defaults.json", QJsonDocument(settings).toJson());
-        QProcessEnvironment env = launchEnvironment(home_.path(), qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"));
-        env.insert("DISPLAY", server_.display());
-        for (const QString& key : more.keys()) env.insert(key, more.value(key));
-        app_.setProcessEnvironment(env);
-        app_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        app_.start(appBinary(), {});
-        return app_.waitForStarted();
+        writeBytes(settingsPath(), QJsonDocument(settings).toJson());
+        return launch(more);
+    }
+    // Ends the program at once, as a logout does, and starts it again on the settings it left, with
+    // `more` in its environment.
+    bool restart(const QProcessEnvironment& more = {}) {
+        if (app_.state() != QProcess::NotRunning) {
+            ::kill(static_cast<pid_t>(app_.processId()), SIGKILL);
+            app_.waitForFinished(5000);
+        }
+        return launch(more);
+    }
+    // The settings as the program keeps them now.
+    QJsonObject settings() const {
+        QFile f(settingsPath());
+        return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
+    }
+    // The stored widget list.
+    std::vector<WidgetConfig> storedWidgets() const {
+        return WidgetConfig::decodeList(settings().value("widgets.v2").toString().toUtf8()).value_or(std::vector<WidgetConfig>{});
     }
     // Launches the program again as a user does while it runs: the running copy shows its main
     // window and the new one hands over and ends. Whether it ended so.
@@ -227,6 +239,17 @@ public:
     std::multimap<QString, QRect> shown() { return windows_->shownWindowsOf(pid()); }
 
 private:
+    QString settingsPath() const { return home_.path() + "/config/kestrelboard/defaults.json"; }
+    bool launch(const QProcessEnvironment& more) {
+        QProcessEnvironment env = launchEnvironment(home_.path(), qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"));
+        env.insert("DISPLAY", server_.display());
+        for (const QString& key : more.keys()) env.insert(key, more.value(key));
+        app_.setProcessEnvironment(env);
+        app_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app_.start(appBinary(), {});
+        return app_.waitForStarted();
+    }
+
     PrivateXServer server_;
     std::unique_ptr<ServerWindows> windows_;
     QProcess openbox_;

@@ -321,3 +321,246 @@ TEST(ScaledScreens, WhatASkinDrawsAboveEachBodyStaysInSightOnASmallerScreen) {
         }
     }
 }
+
+namespace {
+
+// The body of `w` in its window at `window` (server pixels) at `scale`.
+QRect bodyIn(const QRect& window, const WidgetConfig& w, int scale) {
+    const QRectF b = WidgetGeometry::bodyRectInPanel(w.size());
+    return QRect(window.topLeft() + (b.topLeft() * scale).toPoint(), (b.size() * scale).toSize());
+}
+
+// The windows of a layout by title.
+std::map<QString, QRect> byTitle(const std::vector<std::pair<QString, QRect>>& layout) {
+    return {layout.begin(), layout.end()};
+}
+
+// The bodies of `widgets` in `layout`, each at the scale of the screen it shows on: every one on
+// `screens` and none over another.
+void expectApart(const std::vector<std::pair<QString, QRect>>& layout, const std::vector<WidgetConfig>& widgets,
+                 const std::vector<std::pair<QRect, int>>& screens) {
+    const std::map<QString, QRect> windows = byTitle(layout);
+    std::vector<std::pair<QString, QRect>> bodies;
+    for (const WidgetConfig& w : widgets) {
+        const auto it = windows.find(title(w.kind));
+        ASSERT_NE(it, windows.end()) << title(w.kind).toStdString();
+        const auto on = std::find_if(screens.begin(), screens.end(), [&](const auto& s) { return s.first.contains(it->second.center()); });
+        ASSERT_NE(on, screens.end()) << title(w.kind).toStdString() << " on no screen";
+        const QRect body = bodyIn(it->second, w, on->second);
+        EXPECT_TRUE(on->first.contains(body)) << title(w.kind).toStdString();
+        for (const auto& [other, b] : bodies) EXPECT_FALSE(body.intersects(b)) << title(w.kind).toStdString() << " over " << other.toStdString();
+        bodies.emplace_back(title(w.kind), body);
+    }
+}
+
+// Drags the body of `w`'s window, at `scale`, by `by` server pixels with the server's pointer, in
+// steps as a hand does, and waits until the program has stored the drop.
+void drag(test::ProgramSession& session, const WidgetConfig& w, int scale, QPoint by) {
+    const auto shown = session.shown();
+    const auto it = shown.find(title(w.kind));
+    ASSERT_NE(it, shown.end());
+    const QPoint grab = bodyIn(it->second, w, scale).center();
+    const QString before = session.settings().value("widgets.v2").toString();
+    const auto to = [](QPoint p) { return QStringList{"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}; };
+    session.server().xdotool(to(grab));
+    session.server().xdotool({"mousedown", "1"});
+    for (int step = 1; step <= 8; ++step) session.server().xdotool(to(grab + by * step / 8));
+    session.server().xdotool({"mouseup", "1"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.settings().value("widgets.v2").toString() != before; }, 20000))
+        << "the drop was not stored";
+}
+
+// The stored record of `kind`.
+WidgetConfig storedOf(test::ProgramSession& session, WidgetKind kind) {
+    for (const WidgetConfig& w : session.storedWidgets())
+        if (w.kind == kind) return w;
+    ADD_FAILURE() << "nothing stored of " << rawValue(kind).toStdString();
+    return WidgetConfig(kind, Skin::glass, WidgetScale::medium, QPointF());
+}
+
+// The same layout but for the window `moved`, which stands elsewhere.
+void expectOnlyMoved(const std::vector<std::pair<QString, QRect>>& before, const std::vector<std::pair<QString, QRect>>& after,
+                     const QString& moved) {
+    const auto a = byTitle(before), b = byTitle(after);
+    ASSERT_EQ(a.size(), b.size());
+    for (const auto& [name, rect] : a) {
+        if (name == moved) {
+            EXPECT_NE(b.at(name), rect) << name.toStdString() << " did not move";
+        } else {
+            EXPECT_EQ(b.at(name), rect) << name.toStdString() << " moved too";
+        }
+    }
+}
+
+}  // namespace
+
+// A laptop A at a scale of 1 with six widgets of its own, and a monitor B at a scale of 2 whose six
+// stand in around them while B is away. The user moves A's clock there: that is its own place, with
+// B plugged in (live and at a start) as without it, and no other widget of A's keeps a place of
+// its own for the screens of the moment. A move of A's memory made with B plugged in shows without
+// B. No body lies over another.
+TEST(ScaledScreens, AMoveOfALaptopsOwnWidgetMovesItsPlaceWithAndWithoutTheMonitor) {
+    if (!QFile::exists(test::appBinary())) GTEST_SKIP() << "the application is not built";
+    const WidgetKind own[] = {WidgetKind::clock, WidgetKind::cpu, WidgetKind::memory,
+                              WidgetKind::disk, WidgetKind::battery, WidgetKind::network};
+    const WidgetKind away[] = {WidgetKind::weather, WidgetKind::calendar, WidgetKind::events,
+                               WidgetKind::processes, WidgetKind::nowPlaying, WidgetKind::downloads};
+    std::vector<WidgetConfig> widgets;
+    // A's own in two columns at its left (y up, from A's bottom-left corner); B's in three columns
+    // of its 1280 x 720 points.
+    for (size_t i = 0; i < std::size(own); ++i)
+        widgets.push_back(remembered(WidgetConfig(own[i], Skin::glass, WidgetScale::medium, QPointF()), "A",
+                                     QPointF(60 + 400 * double(i % 2), 800 - 240 * double(i / 2))));
+    for (size_t i = 0; i < std::size(away); ++i)
+        widgets.push_back(remembered(WidgetConfig(away[i], Skin::glass, WidgetScale::medium, QPointF()), "B",
+                                     QPointF(60 + 400 * double(i % 3), 450 - 300 * double(i / 3))));
+    const QRect a(0, 0, 1920, 1080), b(1920, 0, 2560, 1440);
+    const auto env = scales("A=1;B=2");
+    test::ProgramSession session("4480x1440");
+    ASSERT_TRUE(session.ready());
+    ASSERT_TRUE(session.xrandr({"--setmonitor", "A", "1920/508x1080/286+0+0", "screen"}));
+    ASSERT_TRUE(session.monitorsAre({"A"}));
+    const auto plug = [&] {
+        return session.xrandr({"--setmonitor", "B", "2560/677x1440/381+1920+0", "none"}) && session.monitorsAre({"A", "B"});
+    };
+    const auto unplug = [&] { return session.xrandr({"--delmonitor", "B"}) && session.monitorsAre({"A"}); };
+    ASSERT_TRUE(session.start(widgets, env));
+    const auto alone = settledLayout(session, widgets);
+    ASSERT_EQ(alone.size(), widgets.size());
+    expectApart(alone, widgets, {{a, 1}});
+    for (size_t i = 0; i < std::size(own); ++i) {
+        const WidgetConfig& w = widgets[i];
+        const QRect body = bodyIn(byTitle(alone).at(title(w.kind)), w, 1);
+        EXPECT_EQ(body, QRect(int(w.displayOffset->x()), 1080 - int(w.displayOffset->y() + w.size().height()),
+                              int(w.size().width()), int(w.size().height())))
+            << title(w.kind).toStdString() << " at its place";
+    }
+    test::keep(session.windows().screen().copy(a), QStringLiteral("own-move-a-alone.png"));
+
+    // The clock moved 40 to the right: its own place.
+    ASSERT_NO_FATAL_FAILURE(drag(session, widgets[0], 1, {40, 0}));
+    const auto moved = settledLayout(session, widgets);
+    expectOnlyMoved(alone, moved, title(WidgetKind::clock));
+    for (WidgetKind kind : own) {
+        const WidgetConfig w = storedOf(session, kind);
+        EXPECT_TRUE(w.screenPlaces.empty()) << rawValue(kind).toStdString() << " keeps a place with these screens";
+        EXPECT_EQ(w.display, QStringLiteral("A"));
+    }
+    const WidgetConfig clock = storedOf(session, WidgetKind::clock);
+    EXPECT_EQ(clock.displayOffset, QPointF(100, 800)) << "its own place moved (and snapped beside the cpu)";
+
+    ASSERT_TRUE(session.restart(env));
+    EXPECT_EQ(settledLayout(session, widgets), moved) << "a start without B";
+    ASSERT_TRUE(plug());
+    ASSERT_TRUE(holds([&] { return byTitle(layoutOf(session, widgets)).at(title(WidgetKind::clock)) ==
+                                   byTitle(moved).at(title(WidgetKind::clock)); }))
+        << "the clock where the user moved it, B plugged in";
+    const auto both = settledLayout(session, widgets);
+    expectApart(both, widgets, {{a, 1}, {b, 2}});
+    ASSERT_TRUE(session.restart(env));
+    EXPECT_EQ(settledLayout(session, widgets), both) << "a start with B";
+
+    // With B plugged in, the memory moved 40 to the right: it shows there without B.
+    ASSERT_NO_FATAL_FAILURE(drag(session, widgets[2], 1, {40, 0}));
+    const auto movedWithB = settledLayout(session, widgets);
+    expectOnlyMoved(both, movedWithB, title(WidgetKind::memory));
+    ASSERT_TRUE(unplug());
+    ASSERT_TRUE(session.restart(env));
+    const auto without = settledLayout(session, widgets);
+    ASSERT_EQ(without.size(), widgets.size());
+    test::keep(session.windows().screen().copy(a), QStringLiteral("own-move-a-without-b.png"));
+    for (WidgetKind kind : own)
+        EXPECT_EQ(byTitle(without).at(title(kind)), byTitle(movedWithB).at(title(kind))) << rawValue(kind).toStdString();
+    expectApart(without, widgets, {{a, 1}});
+}
+
+// A laptop A at a scale of 2 whose own six make room for the six of a monitor B at a scale of 1
+// standing in while B is away. The user nudges B's weather there: nothing else moves. With B back,
+// live and after a restart, every window stands as in a start with both (A's own at home, the
+// weather on B, no body over another); without B, after a restart, every window stands as before
+// the quit.
+TEST(ScaledScreens, AStandInsMoveIsKeptWithTheScreensItWasMadeOn) {
+    if (!QFile::exists(test::appBinary())) GTEST_SKIP() << "the application is not built";
+    // A's own spread over its 960 x 540 points with no room left between them for one more; B's at
+    // the small size, in two rows of its 1280 x 1024.
+    const std::pair<WidgetKind, QPointF> own[] = {
+        {WidgetKind::clock, {22, 323}},  {WidgetKind::network, {394, 323}}, {WidgetKind::cpu, {766, 323}},
+        {WidgetKind::memory, {112, 66}}, {WidgetKind::disk, {395, 66}},     {WidgetKind::battery, {678, 66}}};
+    const WidgetKind away[] = {WidgetKind::weather, WidgetKind::calendar, WidgetKind::events,
+                               WidgetKind::processes, WidgetKind::downloads, WidgetKind::focus};
+    std::vector<WidgetConfig> widgets;
+    for (const auto& [kind, offset] : own) {
+        widgets.push_back(remembered(WidgetConfig(kind, Skin::glass, WidgetScale::medium, QPointF()), "A", offset));
+        widgets.back().displayArea = QRectF(0, 0, 960, 540);
+    }
+    for (size_t i = 0; i < std::size(away); ++i) {
+        widgets.push_back(remembered(WidgetConfig(away[i], Skin::glass, WidgetScale::small, QPointF()), "B",
+                                     QPointF(60 + 320 * double(i % 3), 800 - 300 * double(i / 3))));
+        widgets.back().displayArea = QRectF(0, 0, 1280, 1024);
+    }
+    const WidgetConfig& weather = widgets[std::size(own)];
+    const QRect a(0, 0, 1920, 1080), b(1920, 0, 1280, 1024);
+    const auto env = scales("A=2;B=1");
+    const auto monitorA = [](test::ProgramSession& s) { return s.xrandr({"--setmonitor", "A", "1920/508x1080/286+0+0", "screen"}); };
+    const auto plug = [](test::ProgramSession& s) {
+        return s.xrandr({"--setmonitor", "B", "1280/338x1024/270+1920+0", "none"}) && s.monitorsAre({"A", "B"});
+    };
+    std::vector<std::pair<QString, QRect>> withBoth;
+    {
+        test::ProgramSession session("3200x1080");
+        ASSERT_TRUE(session.ready());
+        ASSERT_TRUE(monitorA(session));
+        ASSERT_TRUE(plug(session));
+        ASSERT_TRUE(session.start(widgets, env));
+        withBoth = settledLayout(session, widgets);
+        ASSERT_EQ(withBoth.size(), widgets.size());
+        expectApart(withBoth, widgets, {{a, 2}, {b, 1}});
+    }
+    test::ProgramSession session("3200x1080");
+    ASSERT_TRUE(session.ready());
+    ASSERT_TRUE(monitorA(session));
+    ASSERT_TRUE(session.monitorsAre({"A"}));
+    ASSERT_TRUE(session.start(widgets, env));
+    const auto standing = settledLayout(session, widgets);
+    ASSERT_EQ(standing.size(), widgets.size());
+    expectApart(standing, widgets, {{a, 2}});
+    test::keep(session.windows().screen().copy(a), QStringLiteral("stand-in-move-before.png"));
+    const auto windows = byTitle(standing);
+    EXPECT_TRUE(std::any_of(std::begin(own), std::end(own), [&](const auto& w) {
+        return windows.at(title(w.first)) != byTitle(withBoth).at(title(w.first));
+    })) << "A's own laid out to make room";
+
+    // Nudged 30 points where it meets no other body.
+    const QRect at = bodyIn(windows.at(title(WidgetKind::weather)), weather, 2);
+    std::optional<QPoint> by;
+    for (const QPoint d : {QPoint(60, 0), QPoint(-60, 0), QPoint(0, 60), QPoint(0, -60)}) {
+        const QRect there = at.translated(d);
+        const bool free = a.contains(there) && std::none_of(standing.begin(), standing.end(), [&](const auto& w) {
+            if (w.first == title(WidgetKind::weather)) return false;
+            const auto c = std::find_if(widgets.begin(), widgets.end(), [&](const WidgetConfig& x) { return title(x.kind) == w.first; });
+            return bodyIn(w.second, *c, 2).intersects(there);
+        });
+        if (free) {
+            by = d;
+            break;
+        }
+    }
+    ASSERT_TRUE(by) << "no free room beside the weather";
+    ASSERT_NO_FATAL_FAILURE(drag(session, weather, 2, *by));
+    const auto nudged = settledLayout(session, widgets);
+    expectOnlyMoved(standing, nudged, title(WidgetKind::weather));
+    expectApart(nudged, widgets, {{a, 2}});
+    const WidgetConfig kept = storedOf(session, WidgetKind::weather);
+    EXPECT_EQ(kept.display, QStringLiteral("B")) << "still B's";
+    EXPECT_EQ(kept.displayOffset, weather.displayOffset) << "its own place as it was";
+    EXPECT_EQ(kept.screenPlaces.size(), 1u);
+    test::keep(session.windows().screen().copy(a), QStringLiteral("stand-in-move-nudged.png"));
+
+    ASSERT_TRUE(plug(session));
+    EXPECT_TRUE(holds([&] { return layoutOf(session, widgets) == withBoth; })) << "B back: as in a start with both";
+    ASSERT_TRUE(session.restart(env));
+    EXPECT_EQ(settledLayout(session, widgets), withBoth) << "a start with both";
+    ASSERT_TRUE(session.xrandr({"--delmonitor", "B"}) && session.monitorsAre({"A"}));
+    ASSERT_TRUE(session.restart(env));
+    EXPECT_EQ(settledLayout(session, widgets), nudged) << "a start without B: as before the quit";
+}

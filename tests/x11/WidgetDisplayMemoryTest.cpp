@@ -857,3 +857,63 @@ TEST(WidgetDisplayMemory, ALaptopsOwnArrangementStaysWhenAMonitorsWidgetsStandIn
             }
     }
 }
+
+// Neon's preset on a 1366 x 768 laptop screen, its memory stepped through the sizes as the
+// toolbar's button steps them (125, 150, 2x, 75, 100 %): each size shows whole on the screen,
+// moved the least from the edge its top-left corner would leave it past, and nothing else moves;
+// back at 100 % it stands where it stood and the stored list is as it was. Quit at 2x, the next
+// start shows it whole again where the size change showed it; back at 100 % it stands where it
+// stood.
+TEST(WidgetDisplayMemory, ASizeChangeNearAnEdgeShowsTheWidgetWholeAndComesBackToItsPlace) {
+    test::ScopedDefaults defaults;
+    AppSettings::shared().reload();
+    SmallMode mode({1366, 768});
+    ASSERT_TRUE(mode.ok);
+    const QRectF available = QGuiApplication::primaryScreen()->availableGeometry();
+    std::vector<QRectF> start;
+    size_t memory = 0;
+    QString saved;
+    QRectF twice;
+    {
+        WidgetManager manager;
+        manager.load();
+        ASSERT_TRUE(Themes::applyPreset(Skin::neon, false, nullptr, manager));
+        start = bodiesOnServer(manager);
+        memory = indexOf(manager, WidgetKind::memory);
+        saved = storedText(defaults);
+        WidgetController& c = *manager.controllers()[memory];
+        bool pushed = false;
+        for (WidgetScale scale : {WidgetScale::large, WidgetScale::huge, WidgetScale::double_, WidgetScale::small,
+                                  WidgetScale::medium}) {
+            SCOPED_TRACE(rawValue(scale).toStdString());
+            c.setScale(scale);
+            const std::vector<QRectF> now = bodiesOnServer(manager);
+            EXPECT_TRUE(available.contains(now[memory])) << text(now[memory]);
+            pushed = pushed || now[memory].topLeft() != start[memory].topLeft();
+            for (size_t i = 0; i < now.size(); ++i)
+                if (i != memory) {
+                    EXPECT_EQ(now[i], start[i]) << i;
+                }
+            if (scale == WidgetScale::double_) twice = now[memory];
+        }
+        keepScreen(QStringLiteral("size-steps-neon-1366x768.png"));
+        EXPECT_TRUE(pushed) << "near enough an edge to be pushed";
+        EXPECT_EQ(storedText(defaults).toStdString(), saved.toStdString()) << "the place stored as it was";
+        c.setScale(WidgetScale::double_);
+        EXPECT_EQ(bodiesOnServer(manager)[memory], twice);
+    }
+    WidgetManager manager;
+    manager.load();
+    const std::vector<QRectF> again = bodiesOnServer(manager);
+    ASSERT_EQ(again.size(), start.size());
+    keepScreen(QStringLiteral("size-steps-neon-2x-restarted.png"));
+    EXPECT_EQ(again[memory], twice) << "shown whole again after a restart";
+    for (size_t i = 0; i < again.size(); ++i)
+        if (i != memory) {
+            EXPECT_EQ(again[i], start[i]) << i;
+        }
+    manager.save();
+    manager.controllers()[memory]->setScale(WidgetScale::medium);
+    EXPECT_EQ(bodiesOnServer(manager)[memory], start[memory]) << "back at its place";
+    EXPECT_EQ(storedText(defaults).toStdString(), saved.toStdString());
+}

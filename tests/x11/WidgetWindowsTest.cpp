@@ -167,28 +167,32 @@ TEST_F(WidgetWindows, MovesByOthersAreUndoneAndNeverSaved) {
     WidgetController* c = manager.add(WidgetKind::memory, Skin::glass, QPointF(800, 120));
     ASSERT_TRUE(shown(c));
     const auto stored = [&] { return defaults.store().stringValue("widgets.v2").value_or(QString()); };
-    auto settledAt = [&](const QPointF& place, const QString& saved) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return c->widgetFrame().topLeft() == place; }, 3000))
+    QPointF place;  // the user's
+    auto settledAt = [&](const QPointF& shownAt, const QString& saved) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c->widgetFrame().topLeft() == shownAt; }, 3000))
             << c->widgetFrame().x() << "," << c->widgetFrame().y();
         // The window is back there as the X server has it, and the window manager has seen it.
         EXPECT_TRUE(test::standsAt(c->panel(), ScreenCoordinates::toQt(c->panel()->frameRect()).toRect()));
         EXPECT_TRUE(test::windowManagerCaughtUp());
         QTest::qWait(300);  // room for another move or a save, which must not come
-        EXPECT_EQ(c->widgetFrame().topLeft(), place);
+        EXPECT_EQ(c->widgetFrame().topLeft(), shownAt);
         EXPECT_EQ(c->config().origin, place);
         EXPECT_EQ(stored().toStdString(), saved.toStdString());
     };
 
-    // Grown to 2× this near the bottom edge, the widget moves up the least that keeps it whole on
-    // the screen, and that is its place.
+    // Grown to 2× this near the bottom edge, the widget shows moved up the least that keeps it
+    // whole on the screen; its place stays the user's, its top-left corner kept.
+    const QRectF before = c->widgetFrame();
     c->setScale(WidgetScale::double_);
     const QRectF available = ScreenCoordinates::fromQt(QGuiApplication::primaryScreen()->availableGeometry());
     EXPECT_TRUE(available.contains(c->widgetFrame()));
     EXPECT_EQ(c->widgetFrame().y(), available.y());
-    const QPointF place = c->config().origin;
+    place = QPointF(before.x(), before.bottom() - c->config().size().height());  // y up: bottom() is the top edge
+    EXPECT_EQ(c->config().origin, place);
+    const QPointF shownAt = c->widgetFrame().topLeft();
     const QString saved = stored();
     ASSERT_TRUE(saved.contains(QString("[%1,%2]").arg(place.x()).arg(place.y())));
-    settledAt(place, saved);
+    settledAt(shownAt, saved);
 
     const QRectF body = WidgetGeometry::bodyRectInPanel(c->config().size());
     AppSettings::shared().setLocked(true);
@@ -218,7 +222,7 @@ TEST_F(WidgetWindows, MovesByOthersAreUndoneAndNeverSaved) {
         k.move();
         EXPECT_TRUE(QTest::qWaitFor([&] { return log.positions.size() > log.positions.count(before); }, 3000))
             << "the window was never moved";
-        settledAt(place, saved);
+        settledAt(shownAt, saved);
     }
     AppSettings::shared().setLocked(false);
 }
