@@ -142,6 +142,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     statusItem_ = std::make_unique<StatusItemController>();
     Automation::shared().start();
     AppearanceFollower::shared().start();
+    // A new X session without a desktop of its own starts without the picture the user chose.
+    Wallpaper::restoreForgotten();
     // Known in time for a desktop to be saved: the desktop may take seconds to say.
     Wallpaper::askCurrentPath({});
     if (links.startUpdater) links.startUpdater();

@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPointer>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <limits>
@@ -24,9 +23,6 @@ QString standardized(const QString& path) { return QDir::cleanPath(QFileInfo(pat
 
 Automation::WallpaperActions Automation::WallpaperActions::standard() {
     WallpaperActions a;
-    a.refresh = [](std::function<void()> then) {
-        Wallpaper::askCurrentPath([then = std::move(then)](const std::optional<QString>&) { then(); });
-    };
     a.currentPath = [] { return Wallpaper::currentPath(); };
     a.currentSkin = [] { return Wallpaper::currentSkin(); };
     a.extras = [] { return Wallpaper::extras(); };
@@ -96,14 +92,6 @@ std::vector<Automation::Candidate> Automation::candidates() const {
 }
 
 void Automation::shuffleWallpaper() {
-    if (!actions_.refresh) return shuffleNow();
-    QPointer<Automation> self(this);
-    actions_.refresh([self] {
-        if (self) self->shuffleNow();
-    });
-}
-
-void Automation::shuffleNow() {
     const std::vector<Candidate> all = candidates();
     if (all.empty()) return;
     const qsizetype n = static_cast<qsizetype>(all.size());

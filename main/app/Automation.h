@@ -28,9 +28,6 @@ public:
 
     // What the shuffle does to the desktop; by default the wallpaper functions of the same names.
     struct WallpaperActions {
-        // Asks the desktop what it shows, then runs the continuation on the main thread; without
-        // it the shuffle goes by currentPath and currentSkin at once.
-        std::function<void(std::function<void()>)> refresh;
         std::function<std::optional<QString>()> currentPath;
         std::function<std::optional<Skin>()> currentSkin;
         std::function<QStringList()> extras;
@@ -58,8 +55,9 @@ public:
     void start();
     // One check of both chores (what the timer runs).
     void tick();
-    // A new desktop picture at random, whatever the settings say: as soon as the desktop has said
-    // what it shows.
+    // A new desktop picture at random, whatever the settings say, asked for at once: it goes by
+    // what the desktop was last heard to show or last given, never waiting for the desktop, so a
+    // picture the user picks after it is asked for after it.
     void shuffleWallpaper();
     // Every picture the shuffle may choose now, in order: the skins other than the one shown,
     // the extras whose installed copy is not shown, the user's pictures that are not shown.
@@ -78,7 +76,6 @@ public:
 private:
     AppSettings& settings() const;
     const Clock& clock() const;
-    void shuffleNow();  // picks among the candidates as they are now
 
     AppSettings* settings_;
     const Clock* clock_;

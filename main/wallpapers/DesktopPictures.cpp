@@ -4,6 +4,7 @@
 #include "main/wallpapers/ImageCache.h"
 #include "main/wallpapers/Wallpaper.h"
 #include "platform/AtomicFile.h"
+#include "platform/BoundedFile.h"
 #include "platform/Resources.h"
 #include "platform/desktop/AsyncDesktopPicture.h"
 
@@ -13,7 +14,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QStandardPaths>
 #include <QThreadPool>
 
@@ -37,14 +41,44 @@ bool usable(const QString& path, QSize pixels) {
     return reader.canRead() && reader.size() == pixels;
 }
 
+// The pictures last asked for, kept across runs in a file beside the wallpapers folder for a
+// desktop that forgets them with its session: "every" holds the request for every screen,
+// {"skin": raw value} or {"picture": path}, and "screens" the skins asked since for single
+// screens, by AsyncDesktopPicture::key. A file that cannot be read counts as none; one that
+// cannot be written is left as it was (the desktop has the picture all the same).
+QString chosenPath() { return QFileInfo(folder()).absolutePath() + QStringLiteral("/desktop-pictures.json"); }
+
+QJsonObject readChosen() {
+    const BoundedRead read = readRegularFile(chosenPath(), 1 << 20);
+    return read.ok() ? QJsonDocument::fromJson(read.data).object() : QJsonObject();
+}
+
+QJsonObject skinChosen(Skin skin) { return {{QStringLiteral("skin"), rawValue(skin)}}; }
+
+// One request for `screens`, or for every screen, kept as chosen.
+void keepChosen(const std::optional<QList<DesktopScreen>>& screens, const QJsonObject& what) {
+    const QJsonObject before = readChosen();
+    QJsonObject chosen = before;
+    if (!screens) {
+        chosen = {{QStringLiteral("every"), what}};
+    } else {
+        QJsonObject kept = chosen.value(QStringLiteral("screens")).toObject();
+        for (const DesktopScreen& screen : *screens) kept.insert(AsyncDesktopPicture::key(screen), what);
+        chosen.insert(QStringLiteral("screens"), kept);
+    }
+    if (chosen == before) return;
+    QDir().mkpath(QFileInfo(chosenPath()).absolutePath());
+    writeFileAtomically(chosenPath(), QJsonDocument(chosen).toJson(QJsonDocument::Compact));
+}
+
 // Which request each screen ends with, whatever its kind: requests are numbered as asked, and one
 // for every screen outranks all earlier ones, one for some screens only those screens' earlier
 // ones. A picture or an extra is set at once, a skin's wallpaper only when its painting ends, so
 // a finished painting sets only the screens it is still the latest request for. Main thread.
 class Requests {
 public:
-    // Numbers a request for `screens`, or for every screen.
-    quint64 ask(const std::optional<QList<DesktopScreen>>& screens) {
+    // Numbers a request for `screens`, or for every screen, and keeps `what` it asks for as chosen.
+    quint64 ask(const std::optional<QList<DesktopScreen>>& screens, const QJsonObject& what) {
         ++last_;
         if (!screens) {
             everyScreen_ = last_;
@@ -52,11 +86,17 @@ public:
         } else {
             for (const DesktopScreen& screen : *screens) byScreen_[AsyncDesktopPicture::key(screen)] = last_;
         }
+        if (!restoring) keepChosen(screens, what);
         return last_;
     }
     bool isLatest(quint64 request, const DesktopScreen& screen) const {
         return request == std::max(everyScreen_, byScreen_.value(AsyncDesktopPicture::key(screen)));
     }
+    quint64 last() const { return last_; }
+
+    // Set while the chosen pictures are asked for again: what is kept stays as it is, also for
+    // screens that are not there now.
+    bool restoring = false;
 
 private:
     quint64 last_ = 0;
@@ -114,7 +154,7 @@ QString fileName(Skin skin, QSize pixels) {
 
 bool apply(Skin skin, const std::optional<QList<DesktopScreen>>& screens, QString* error, std::function<void()> finished) {
     if (!makeFolder(error)) return false;
-    const quint64 request = requests().ask(screens);
+    const quint64 request = requests().ask(screens, skinChosen(skin));
     std::vector<Job> jobs;
     for (const DesktopScreen& screen : screens ? *screens : DesktopScreen::all()) {
         const QSize pixels = pixelSize(screen);
@@ -153,7 +193,7 @@ bool applyPicture(const QString& path, QString* error, PictureDone done) {
         if (error) *error = QStringLiteral("The file %1 doesn't exist or can't be read.").arg(path);
         return false;
     }
-    requests().ask(std::nullopt);
+    requests().ask(std::nullopt, {{QStringLiteral("picture"), info.absoluteFilePath()}});
     QList<PictureAssignment> assignments;
     for (const DesktopScreen& screen : DesktopScreen::all()) assignments << PictureAssignment{screen, info.absoluteFilePath()};
     if (assignments.isEmpty()) {
@@ -196,6 +236,28 @@ bool applyExtra(const QString& extra, QString* error, PictureDone done) {
         if (!writeFileAtomically(installed, source.readAll(), error)) return false;
     }
     return applyPicture(installed, error, std::move(done));
+}
+
+void restoreForgotten(std::function<void(bool)> done) {
+    const quint64 before = requests().last();
+    AsyncDesktopPicture::shared().askForgotten([before, done = std::move(done)](bool forgot) {
+        // Anything asked for meanwhile is newer than what is kept.
+        if (!forgot || requests().last() != before) {
+            if (done) done(false);
+            return;
+        }
+        const QScopedValueRollback keep(requests().restoring, true);
+        const QJsonObject chosen = readChosen();
+        const QJsonObject every = chosen.value(QStringLiteral("every")).toObject();
+        const QString picture = every.value(QStringLiteral("picture")).toString();
+        if (const auto skin = skinFromRaw(every.value(QStringLiteral("skin")).toString())) apply(*skin);
+        else if (!picture.isEmpty()) applyPicture(picture);
+        const QJsonObject screens = chosen.value(QStringLiteral("screens")).toObject();
+        for (const DesktopScreen& screen : DesktopScreen::all())
+            if (const auto skin = skinFromRaw(screens.value(AsyncDesktopPicture::key(screen))[QStringLiteral("skin")].toString()))
+                apply(*skin, QList<DesktopScreen>{screen});
+        if (done) done(requests().last() != before);
+    });
 }
 
 std::optional<QString> currentPath() {

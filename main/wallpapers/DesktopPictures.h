@@ -6,6 +6,10 @@
 // pictures; and which skin's wallpaper the main screen shows. Files there are never deleted or
 // overwritten while whole: a new revision or screen size makes new files.
 //
+// What was last asked for (the request for every screen and the skins asked since for single
+// screens) is kept in $XDG_DATA_HOME/kestrelboard/desktop-pictures.json, for a desktop that
+// forgets its picture with the session.
+//
 // Files are written atomically; a screen whose file could not be painted or written keeps its
 // picture (it is never pointed at a missing or partial file), and an existing file is reused only
 // when it decodes to the expected size. The desktop is reached through AsyncDesktopPicture, so
@@ -56,6 +60,13 @@ QString installedPath(const QString& extra);  // folder() + "/extra-" + the extr
 // Creates the folder, copies the extra to its installed path unless a file is there, then sets
 // the copy as every screen's picture as applyPicture does.
 bool applyExtra(const QString& extra, QString* error = nullptr, PictureDone done = {});
+
+// At start: where the desktop forgot the pictures we set (the root window of a new X session,
+// never a desktop with a picture setting of its own), what was last asked for is asked for
+// again, on the screens there now; nothing when anything was asked for in the meantime. Returns at
+// once; the desktop is asked on its own thread. `done`, when given, hears on the main thread
+// whether anything was asked for again.
+void restoreForgotten(std::function<void(bool asked)> done = {});
 
 // The main screen's picture file as last heard from the desktop or last set; never waits, and
 // knows nothing until one of those happened.

@@ -5,7 +5,8 @@
 //   KDE Plasma: a script for plasmashell (org.kde.PlasmaShell.evaluateScript), per screen;
 //   XFCE: xfdesktop's xfconf properties per monitor and workspace, with `xfconf-query`;
 //   no desktop on X11: the root window's background pixmap with _XROOTPMAP_ID and
-//     ESETROOT_PMAP_ID, the convention pseudo-transparent programs and other setters follow;
+//     ESETROOT_PMAP_ID, the convention pseudo-transparent programs and other setters follow; it
+//     lasts as long as the X server, so a new session starts without it;
 //   the XDG desktop portal (org.freedesktop.portal.Wallpaper) where nothing else fits.
 // A file path always travels as data: one program argument, a JSON string literal in a script, a
 // file descriptor. The backends wait for the desktop's answers: only AsyncDesktopPicture's worker
@@ -52,6 +53,9 @@ public:
     virtual QStringList set(const QList<PictureAssignment>& assignments) = 0;
     // The picture file the screen shows, when the desktop tells.
     virtual std::optional<QString> current(const DesktopScreen& screen) = 0;
+    // Whether the pictures we set went with the session that showed them. Desktops with a picture
+    // setting of their own keep it; the root window of a new X session shows none of ours.
+    virtual bool forgotOurPictures() { return false; }
 
     // Every screen, the primary first, as the main thread saw them when the current call was
     // queued: off the main thread Qt's screens must not be read. Empty: read them (main thread).

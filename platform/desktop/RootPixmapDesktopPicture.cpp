@@ -85,6 +85,11 @@ Record readRecord(xcb_connection_t* c, xcb_window_t root, const Atoms& atoms) {
     return out;
 }
 
+// Whether the root still shows the pixmap the record names.
+bool showsRecorded(xcb_connection_t* c, xcb_window_t root, const Atoms& atoms, const Record& record) {
+    return record.pixmap != XCB_NONE && record.pixmap == pixmapProperty(c, root, atoms.rootPmap);
+}
+
 // The root's visual must be 8-bit true colour in 32-bit pixels, as every current X server uses.
 QString checkFormat(const xcb_setup_t* setup, const xcb_screen_t* root) {
     bool found = false;
@@ -149,7 +154,7 @@ QStringList RootPixmapDesktopPicture::set(const QList<PictureAssignment>& assign
 
     // Screens not named keep the picture we gave them, while our pixmap is still the root's.
     const Record record = readRecord(c, root, atoms);
-    const bool ours = record.pixmap != XCB_NONE && record.pixmap == pixmapProperty(c, root, atoms.rootPmap);
+    const bool ours = showsRecorded(c, root, atoms, record);
     QList<PictureAssignment> all = assignments;
     QStringList named;
     for (const PictureAssignment& a : assignments) named << recordKey(a.screen);
@@ -218,7 +223,6 @@ QStringList RootPixmapDesktopPicture::set(const QList<PictureAssignment>& assign
 
     const uint32_t background = pixmap;
     xcb_change_window_attributes(c, root, XCB_CW_BACK_PIXMAP, &background);
-    xcb_clear_area(c, 0, root, 0, 0, 0, 0);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atoms.rootPmap, XCB_ATOM_PIXMAP, 32, 1, &pixmap);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atoms.esetroot, XCB_ATOM_PIXMAP, 32, 1, &pixmap);
 
@@ -229,6 +233,11 @@ QStringList RootPixmapDesktopPicture::set(const QList<PictureAssignment>& assign
                                 .toJson(QJsonDocument::Compact);
     if (atoms.record != XCB_NONE && atoms.utf8 != XCB_NONE)
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atoms.record, atoms.utf8, 8, uint32_t(json.size()), json.constData());
+
+    // Shown once the properties name the new pixmap, with exposures: a compositor paints the root
+    // again from what the properties name when it hears of them, and one that has put off its
+    // repaint after the property change (xcompmgr) repaints on the exposure.
+    xcb_clear_area(c, 1, root, 0, 0, 0, 0);
 
     xcb_set_close_down_mode(c, XCB_CLOSE_DOWN_RETAIN_PERMANENT);
     // A round trip, so every request has reached the server before the connection closes.
@@ -242,10 +251,17 @@ std::optional<QString> RootPixmapDesktopPicture::current(const DesktopScreen& sc
     if (!x.c || !x.root) return std::nullopt;
     const Atoms atoms = intern(x.c);
     const Record record = readRecord(x.c, x.root->root, atoms);
-    if (record.pixmap == XCB_NONE || record.pixmap != pixmapProperty(x.c, x.root->root, atoms.rootPmap)) return std::nullopt;
+    if (!showsRecorded(x.c, x.root->root, atoms, record)) return std::nullopt;
     const QString path = record.screens.value(recordKey(screen)).toString();
     if (path.isEmpty()) return std::nullopt;
     return path;
+}
+
+bool RootPixmapDesktopPicture::forgotOurPictures() {
+    Connection x(display_);
+    if (!x.c || !x.root) return false;
+    const Atoms atoms = intern(x.c);
+    return !showsRecorded(x.c, x.root->root, atoms, readRecord(x.c, x.root->root, atoms));
 }
 
 }  // namespace kb

@@ -29,6 +29,8 @@ public:
     QString name() const override { return QStringLiteral("rootPixmap"); }
     QStringList set(const QList<PictureAssignment>& assignments) override;
     std::optional<QString> current(const DesktopScreen& screen) override;
+    // True unless _XROOTPMAP_ID names the pixmap of our record.
+    bool forgotOurPictures() override;
 
     // The screens' pictures on a black root: each assignment's image scaled to cover its screen's
     // pixel rectangle, centred and cropped. `errors` gets one text per assignment (empty when drawn).

@@ -2,12 +2,19 @@
 // run, what the shuffle may choose, and what it does with the choice.
 #include "main/core/AppSettings.h"
 #include "main/app/Automation.h"
+#include "main/wallpapers/DesktopPictures.h"
 #include "platform/Clock.h"
+#include "platform/desktop/DesktopPicture.h"
 
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QMutex>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimeZone>
 
 namespace kb {
@@ -185,6 +192,60 @@ TEST(AutomationTest, TheShuffleDoesWhatTheChosenCandidateSays) {
         EXPECT_EQ(rig.wallpapers.done.front(), c.action);
     }
     for (const qsizetype n : asked) EXPECT_EQ(n, 31);
+}
+
+// A desktop whose sets each wait for a turn the test gives, listing the files set in order.
+class GatedDesktop final : public DesktopPicture {
+public:
+    GatedDesktop() { DesktopPicture::setShared(this); }
+    ~GatedDesktop() override {
+        turns.release(100);
+        DesktopPicture::setShared(nullptr);
+    }
+    QString name() const override { return "gated"; }
+    QStringList set(const QList<PictureAssignment>& assignments) override {
+        turns.acquire();
+        const QMutexLocker lock(&mutex);
+        set_ << assignments.value(0).path;
+        return QStringList(assignments.size());
+    }
+    std::optional<QString> current(const DesktopScreen&) override { return std::nullopt; }
+    QStringList setInOrder() {
+        const QMutexLocker lock(&mutex);
+        return set_;
+    }
+    QSemaphore turns;
+
+private:
+    QMutex mutex;
+    QStringList set_;
+};
+
+// The shuffle takes its place among the picture requests when its check runs: a picture picked
+// after it wins, even while the desktop is still busy with one picked before.
+TEST(AutomationTest, APicturePickedAfterTheShuffleEndsOnTheDesktop) {
+    AutomationRig rig;
+    QTemporaryDir dir;
+    const QString earlier = dir.filePath("earlier.png"), shuffled = dir.filePath("shuffled.png"), picked = dir.filePath("picked.png");
+    for (const QString& path : {earlier, shuffled, picked}) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        ASSERT_TRUE(image.save(path));
+    }
+    rig.settings.setCustomWallpapers({shuffled});
+    rig.automation.setWallpaperActions(Automation::WallpaperActions::standard());
+    rig.automation.setRandom([](qsizetype n) { return n - 1; });  // the user's picture, last of all
+    rig.settings.setWallpaperShuffleMinutes(1);
+    GatedDesktop desktop;
+
+    ASSERT_TRUE(Wallpaper::applyPicture(earlier));  // still being set
+    rig.clock.set(kLaunch.addSecs(60));
+    rig.automation.tick();
+    EXPECT_EQ(rig.automation.lastShuffle(), kLaunch.addSecs(60));
+    ASSERT_TRUE(Wallpaper::applyPicture(picked));
+    desktop.turns.release(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.setInOrder().size() == 3; }, 10000)) << desktop.setInOrder().join(' ').toStdString();
+    EXPECT_EQ(desktop.setInOrder(), QStringList({earlier, shuffled, picked}));
 }
 
 TEST(AutomationTest, StartRunsTheThirtySecondCheck) {

@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace kb {
@@ -120,6 +121,25 @@ TEST(DesktopPictureTest, AScreenWhoseFileCannotBeWrittenKeepsItsPicture) {
     EXPECT_TRUE(QDir(Wallpaper::folder()).entryList({"*.tmp*", "*.new*"}, QDir::Files).isEmpty());
 }
 
+enum class Kind { skin, picture, extra };
+struct Request {
+    Kind kind;
+    Skin skin = Skin::glass;
+    std::optional<QList<DesktopScreen>> screens = std::nullopt;  // a skin's; every screen when absent
+};
+
+// Asks for `r`: a picture is `mine`, an extra `extra`. `heard` hears the desktop's answer.
+bool ask(const Request& r, const QString& mine, const QString& extra, const std::function<void(const QString&)>& heard) {
+    switch (r.kind) {
+    case Kind::skin: return Wallpaper::apply(r.skin, r.screens, nullptr, [heard] { heard({}); });
+    case Kind::picture: return Wallpaper::applyPicture(mine, nullptr, heard);
+    case Kind::extra: return Wallpaper::applyExtra(extra, nullptr, heard);
+    }
+    return false;
+}
+
+QString painted(Skin skin, const DesktopScreen& on) { return Wallpaper::folder() + '/' + Wallpaper::fileName(skin, Wallpaper::pixelSize(on)); }
+
 // A machine with one or two processors: Qt's global pool and the wallpapers' row work held to
 // that many threads for a scope.
 struct HeldThreads {
@@ -178,15 +198,6 @@ TEST(DesktopPictureTest, EachScreenEndsWithTheLastRequestForIt) {
     writePng(mine, {8, 8}, Qt::yellow);
     writePng(extra, {8, 8}, Qt::blue);
     const DesktopScreen main = DesktopScreen::all().front(), side = screen("side", 64, 40);
-    const auto painted = [](Skin skin, const DesktopScreen& on) {
-        return Wallpaper::folder() + '/' + Wallpaper::fileName(skin, Wallpaper::pixelSize(on));
-    };
-    enum class Kind { skin, picture, extra };
-    struct Request {
-        Kind kind;
-        Skin skin = Skin::glass;
-        std::optional<QList<DesktopScreen>> screens = std::nullopt;  // a skin's; every screen when absent
-    };
     struct Case {
         const char* name;
         std::vector<Request> requests;
@@ -217,17 +228,72 @@ TEST(DesktopPictureTest, EachScreenEndsWithTheLastRequestForIt) {
         // All asked in one turn of the main thread: none can have finished before the last is asked.
         auto answered = std::make_shared<size_t>(0);
         const auto heard = [answered](const QString& = {}) { ++*answered; };
-        for (const Request& r : c.requests) {
-            switch (r.kind) {
-            case Kind::skin: ASSERT_TRUE(Wallpaper::apply(r.skin, r.screens, nullptr, heard)) << c.name; break;
-            case Kind::picture: ASSERT_TRUE(Wallpaper::applyPicture(mine, nullptr, heard)) << c.name; break;
-            case Kind::extra: ASSERT_TRUE(Wallpaper::applyExtra(extra, nullptr, heard)) << c.name; break;
-            }
-        }
+        for (const Request& r : c.requests) ASSERT_TRUE(ask(r, mine, extra, heard)) << c.name;
         ASSERT_TRUE(QTest::qWaitFor([&] { return *answered == c.requests.size(); }, 120000)) << c.name;
         EXPECT_EQ(desktop.shown.value(main.name).toStdString(), c.main.toStdString()) << c.name;
         EXPECT_EQ(desktop.shown.value(side.name).toStdString(), c.side.toStdString()) << c.name;
     }
+}
+
+// A later start gives back what was last asked for only where the desktop forgot it (the root
+// window of a new X session): the request for every screen, then each screen's own skin, on the
+// screens there then. A request made while the desktop is asked is newer and stays.
+TEST(DesktopPictureTest, WhatWasLastAskedForComesBackWhereTheDesktopForgotIt) {
+    QTemporaryDir dir;
+    const QString mine = dir.filePath("mine.png"), extra = dir.filePath("extra.png"), later = dir.filePath("later.png");
+    writePng(mine, {8, 8}, Qt::yellow);
+    writePng(extra, {8, 8}, Qt::blue);
+    writePng(later, {8, 8}, Qt::green);
+    const DesktopScreen main = DesktopScreen::all().front(), side = screen("side", 64, 40);
+    struct Case {
+        const char* name;
+        std::vector<Request> asked;  // in the run before
+        bool forgot;
+        QString main;  // what the main screen shows after the start; empty: nothing is set
+    };
+    const std::vector<Case> cases = {
+        {"a picture", {{Kind::picture}}, true, mine},
+        {"an extra", {{Kind::extra}}, true, Wallpaper::installedPath(extra)},
+        {"a skin", {{Kind::skin, Skin::polar}}, true, painted(Skin::polar, main)},
+        {"a picture, then a skin for the main screen", {{Kind::picture}, {Kind::skin, Skin::neon, QList<DesktopScreen>{main}}},
+         true, painted(Skin::neon, main)},
+        {"a skin for a screen that is not there", {{Kind::picture}, {Kind::skin, Skin::grove, QList<DesktopScreen>{side}}}, true,
+         mine},
+        {"a skin for the main screen, then a picture for every screen",
+         {{Kind::skin, Skin::neon, QList<DesktopScreen>{main}}, {Kind::picture}}, true, mine},
+        {"a desktop that keeps its own setting", {{Kind::skin, Skin::polar}}, false, {}},
+    };
+    for (const Case& c : cases) {
+        {
+            FakeDesktop before;
+            auto answered = std::make_shared<size_t>(0);
+            for (const Request& r : c.asked) ASSERT_TRUE(ask(r, mine, extra, [answered](const QString&) { ++*answered; })) << c.name;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return *answered == c.asked.size(); }, 120000)) << c.name;
+        }
+        FakeDesktop desktop;
+        desktop.forgot = c.forgot;
+        std::optional<bool> asked;
+        Wallpaper::restoreForgotten([&](bool a) { asked = a; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return asked.has_value(); }, 10000)) << c.name;
+        EXPECT_EQ(*asked, !c.main.isEmpty()) << c.name;
+        if (c.main.isEmpty()) {
+            EXPECT_EQ(desktop.calls, 0) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return AsyncDesktopPicture::shared().known(main) == c.main; }, 120000))
+            << c.name << ": " << AsyncDesktopPicture::shared().known(main).value_or("nothing").toStdString();
+        for (const auto& [screen, path] : desktop.sets) EXPECT_NE(screen, side.name) << c.name;
+    }
+
+    FakeDesktop desktop;
+    desktop.forgot = true;
+    std::optional<bool> asked;
+    Wallpaper::restoreForgotten([&](bool a) { asked = a; });
+    ASSERT_TRUE(Wallpaper::applyPicture(later));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.has_value(); }, 10000));
+    EXPECT_FALSE(*asked);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return AsyncDesktopPicture::shared().known(main) == later; }, 10000));
+    EXPECT_EQ(desktop.calls, 1);
 }
 
 TEST(DesktopPictureTest, AnEmptyScreenListMakesTheFolderAndNothingElse) {

@@ -58,6 +58,12 @@ public:
         out.assign(v, v + xcb_get_property_value_length(r.get()) / 4);
         return out;
     }
+    // The root window's property `name` (32-bit items; empty without it).
+    std::vector<std::uint32_t> rootProperty(const char* name) {
+        x11::Reply<xcb_intern_atom_reply_t> r(
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 1, std::uint16_t(std::strlen(name)), name), nullptr));
+        return r && r->atom != XCB_NONE ? property(root_, r->atom) : std::vector<std::uint32_t>{};
+    }
     // Root coordinates of each client window of process `pid`.
     std::vector<std::pair<xcb_window_t, QRect>> windowsOf(qint64 pid) {
         std::vector<std::pair<xcb_window_t, QRect>> out;

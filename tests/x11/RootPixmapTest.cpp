@@ -20,7 +20,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace kb {
 namespace {
@@ -234,6 +236,50 @@ TEST(RootPixmapTest, SettingOneMonitorKeepsWhatTheRootShowsOnTheOther) {
         EXPECT_EQ(QTest::qWaitFor([&] { return !pixmapSize(before); }, k.esetroot ? 5000 : 200), k.esetroot) << k.what;
         if (!k.esetroot) xcb_kill_client(c, before);  // the live program's, gone with it
         xcb_flush(c);
+    }
+}
+
+// At a start, what was last asked for comes back where the root shows no pixmap of ours: none at
+// all, as on a new X server, or another setter's. Where ours is still there nothing is set.
+TEST(RootPixmapTest, TheLastPictureComesBackOnlyWhereTheRootShowsNoneOfOurs) {
+    ASSERT_NE(x11::connection(), nullptr);
+    Installed installed;
+    QTemporaryDir dir;
+    const QString g = greenPicture(dir);
+    ASSERT_TRUE(test::waitForPicture([&](QString* e, auto done) { return Wallpaper::applyPicture(g, e, done); }));
+    xcb_connection_t* c = x11::connection();
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool back;
+    };
+    const Case cases[] = {
+        {"our own picture", [] {}, false},
+        {"no root picture",
+         [&] {
+             xcb_kill_client(c, rootPixmap("_XROOTPMAP_ID"));
+             for (const char* name : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"}) xcb_delete_property(c, x11::rootWindow(), atom(name));
+             xcb_flush(c);
+         },
+         true},
+        {"another setter's picture", [] { othersRootPicture(0x336699, true); }, true},
+    };
+    for (const Case& k : cases) {
+        k.make();
+        const xcb_pixmap_t before = rootPixmap("_XROOTPMAP_ID");
+        std::optional<bool> asked;
+        Wallpaper::restoreForgotten([&](bool a) { asked = a; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return asked.has_value(); }, 10000)) << k.what;
+        EXPECT_EQ(*asked, k.back) << k.what;
+        if (!k.back) {
+            EXPECT_EQ(rootPixmap("_XROOTPMAP_ID"), before) << k.what;
+            continue;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const xcb_pixmap_t now = rootPixmap("_XROOTPMAP_ID");
+            return now != XCB_NONE && now != before && pixel(now, 10, 10) == 0x00ff00u;
+        }, 10000)) << k.what;
+        EXPECT_EQ(test::askDesktopPicture(), g) << k.what;
     }
 }
 
