@@ -103,7 +103,8 @@ AlertRequest deleteQuestion(const SavedTheme& theme) {
     return {.message = QStringLiteral("Delete \u201C") + theme.name + QStringLiteral("\u201D?"),
             .informative = QStringLiteral("This removes the saved desktop. Widgets on your desktop now aren't affected."),
             .buttons = {QStringLiteral("Delete"), QStringLiteral("Cancel")},
-            .firstDestructive = true};
+            .firstDestructive = true,
+            .defaultButton = 1};
 }
 
 AlertRequest fullAlert(const QString& name) {
