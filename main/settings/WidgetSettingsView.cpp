@@ -14,6 +14,7 @@
 #include "main/widgets/WidgetController.h"
 #include "main/widgets/WidgetGeometry.h"
 #include "main/widgets/WidgetManager.h"
+#include "platform/ChooserFolders.h"
 #include "platform/Clock.h"
 #include "platform/view/Layout.h"
 #include "platform/view/Symbols.h"
@@ -388,9 +389,12 @@ WidgetSettingsView::WidgetSettingsView(std::shared_ptr<WidgetSettingsTarget> tar
         dialog.setOption(QFileDialog::ShowDirsOnly);
         dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Use Folder"));
         dialog.setWindowTitle(QStringLiteral("Choose a folder of photos. The widget shows them in random order."));
+        dialog.setDirectory(ChooserFolders::start(ChooserFolders::Chooser::photos));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
         const QString path = dialog.selectedFiles().constFirst();
-        return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+        if (path.isEmpty()) return std::nullopt;
+        ChooserFolders::remember(ChooserFolders::Chooser::photos, path);
+        return std::optional<QString>(path);
     };
     connect(target_.get(), &WidgetSettingsTarget::configChanged, this, &WidgetSettingsView::refresh);
     rebuild();
