@@ -324,20 +324,30 @@ QString setCityHint() { return QStringLiteral("Set a city in Kestrelboard Settin
 
 }  // namespace
 
+QString WeatherService::troubleSentence(WeatherTrouble trouble, const QString& city) {
+    switch (trouble) {
+    case WeatherTrouble::none: return {};
+    case WeatherTrouble::locationOff: return QStringLiteral("Location access is off.");
+    case WeatherTrouble::locationFailed: return QStringLiteral("Couldn't get your location.");
+    case WeatherTrouble::cityNotFound: return QStringLiteral("Couldn't find \u201C") + city + QStringLiteral("\u201D.");
+    }
+    return {};
+}
+
 QString WeatherService::findingLocationText() { return QStringLiteral("Finding your location\u2026"); }
 QString WeatherService::waitingPermissionText() { return QStringLiteral("Waiting for location permission\u2026"); }
 QString WeatherService::locationOffText() {
-    return QStringLiteral("Location access is off. ") + setCityHint();
+    return troubleSentence(WeatherTrouble::locationOff) + QLatin1Char(' ') + setCityHint();
 }
 QString WeatherService::locationFailedText() {
-    return QStringLiteral("Couldn't get your location. ") + setCityHint();
+    return troubleSentence(WeatherTrouble::locationFailed) + QLatin1Char(' ') + setCityHint();
 }
 QString WeatherService::lookingUpText(const QString& city) {
     return QStringLiteral("Looking up ") + city + QStringLiteral("\u2026");
 }
 QString WeatherService::notFoundText(const QString& city) {
-    return QStringLiteral("Couldn't find \u201C") + city +
-           QStringLiteral("\u201D. Try another name in Kestrelboard Settings \u25B8 Weather.");
+    return troubleSentence(WeatherTrouble::cityNotFound, city) +
+           QStringLiteral(" Try another name in Kestrelboard Settings \u25B8 Weather.");
 }
 QString WeatherService::unavailableText(const QString& description) {
     return QStringLiteral("Weather unavailable: ") + description;
@@ -387,8 +397,9 @@ WeatherService& WeatherService::shared() {
     return *service;
 }
 
-void WeatherService::setStatus(const QString& text) {
+void WeatherService::setStatus(const QString& text, WeatherTrouble trouble) {
     status_ = text;
+    trouble_ = trouble;
     emit changed();
 }
 
@@ -443,7 +454,10 @@ void WeatherService::requestLocation() {
     switch (location_->authorization()) {
     case LocationProvider::Authorization::Restricted:
     case LocationProvider::Authorization::Denied:
-        setStatus(locationOffText());
+        // A forecast kept from a city set before is not the weather here: the faces say what the
+        // settings say, that there is none for the current location.
+        snapshot_.reset();
+        setStatus(locationOffText(), WeatherTrouble::locationOff);
         return;
     case LocationProvider::Authorization::NotDetermined:
         setStatus(waitingPermissionText());
@@ -482,7 +496,7 @@ void WeatherService::onLocationFailed() {
     if (awaitingFix_ != generation_) return;
     awaitingFix_.reset();
     logOnce(lcWeather(), QtInfoMsg, QStringLiteral("No location fix for the weather"));
-    if (!snapshot_) setStatus(locationFailedText());
+    if (!snapshot_) setStatus(locationFailedText(), WeatherTrouble::locationFailed);
 }
 
 void WeatherService::loadCity(const QString& city) {
@@ -499,7 +513,7 @@ void WeatherService::loadCity(const QString& city) {
         if (!response) return failed(error);
         if (!response->results || response->results->empty()) {
             setSnapshot(std::nullopt);
-            setStatus(notFoundText(city));
+            setStatus(notFoundText(city), WeatherTrouble::cityNotFound);
             return;
         }
         const OpenMeteo::GeocodingResult& hit = response->results->front();

@@ -105,6 +105,9 @@ WeatherSnapshot snapshotFrom(const ForecastResponse& forecast, const QString& pl
 
 }  // namespace OpenMeteo
 
+// Why no weather can be shown for the place the settings ask for, while the faces say so.
+enum class WeatherTrouble { none, locationOff, locationFailed, cityNotFound };
+
 // Where the two services are reached; tests point them at a loopback server.
 struct WeatherHosts {
     QUrl geocoding = OpenMeteo::kGeocodingHost;
@@ -150,6 +153,9 @@ public:
     const std::optional<WeatherSnapshot>& snapshot() const { return snapshot_; }
     // What a face shows while there is no snapshot.
     const QString& status() const { return status_; }
+    // Why the faces show a status in place of weather, where the place is the cause; none while a
+    // forecast is shown. What the Weather settings say of the place follows it.
+    WeatherTrouble trouble() const { return snapshot_ ? WeatherTrouble::none : trouble_; }
     bool isStarted() const { return started_; }
     const std::optional<Place>& lastPlace() const { return lastPlace_; }
     bool timerActive() const { return timer_.isActive(); }
@@ -162,6 +168,9 @@ public:
     // Sample data for offline renders: "New York", seven days from today.
     void loadPreviewData();
 
+    // The trouble in one sentence, which the faces' status text starts with: "Location access is
+    // off.", "Couldn't get your location.", "Couldn't find “<city>”."; empty for none.
+    static QString troubleSentence(WeatherTrouble trouble, const QString& city = {});
     // The status texts.
     static QString findingLocationText();
     static QString waitingPermissionText();
@@ -184,7 +193,7 @@ private:
     void onAuthorizationChanged();
     void onLocated(const std::vector<GeoCoordinate>& locations);
     void onLocationFailed();
-    void setStatus(const QString& text);
+    void setStatus(const QString& text, WeatherTrouble trouble = WeatherTrouble::none);
     void setSnapshot(std::optional<WeatherSnapshot> snapshot);
     // Converts the kept snapshot when the unit setting no longer matches it.
     void followUnit();
@@ -199,6 +208,7 @@ private:
 
     std::optional<WeatherSnapshot> snapshot_;
     QString status_;
+    WeatherTrouble trouble_ = WeatherTrouble::none;
     bool started_ = false;
     QTimer timer_;
     std::optional<Place> lastPlace_;

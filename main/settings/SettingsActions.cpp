@@ -44,6 +44,7 @@ void SettingsActions::watchShared() {
     connect(&EventsService::shared(), &EventsService::calendarsChanged, this, &SettingsActions::changed);
     connect(&EventsService::shared(), &EventsService::statusChanged, this, &SettingsActions::changed);
     connect(&Updater::shared(), &Updater::changed, this, &SettingsActions::changed);
+    connect(&WeatherService::shared(), &WeatherService::changed, this, &SettingsActions::changed);
 }
 
 void SettingsActions::applyLayer() { WidgetManager::shared().applyLayer(); }
@@ -85,6 +86,7 @@ std::optional<QString> SettingsActions::calendarFolder() const {
     return events.calendarFolder();
 }
 int SettingsActions::widgetCount() const { return static_cast<int>(WidgetManager::shared().controllers().size()); }
+WeatherTrouble SettingsActions::weatherTrouble() const { return WeatherService::shared().trouble(); }
 
 UpdaterState SettingsActions::updater() const {
     const Updater& u = Updater::shared();

@@ -6,6 +6,7 @@
 // Settings store themselves and do nothing else, so each follow-up call here is made by the tab
 // right after it stored the value the call reads. Main thread only.
 #include "main/services/EventsService.h"
+#include "main/services/WeatherService.h"
 
 #include <QObject>
 #include <QString>
@@ -67,6 +68,8 @@ public:
     // widget starts it); nullopt before.
     virtual std::optional<QString> calendarFolder() const;
     virtual int widgetCount() const;
+    // Why the weather faces show no weather for the place asked for, as they say it now.
+    virtual WeatherTrouble weatherTrouble() const;
     virtual UpdaterState updater() const;
     virtual QString appVersion() const;  // CFBundleShortVersionString, "1.0" when absent
 
@@ -79,7 +82,7 @@ public:
     virtual int runAlert(const SettingsAlertRequest& alert);
 
 signals:
-    // The widgets, the calendars or the updater changed: the tab reads them again.
+    // The widgets, the calendars, the weather or the updater changed: the tab reads them again.
     void changed();
 
 private:

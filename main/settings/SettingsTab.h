@@ -4,7 +4,7 @@
 // button: each control stores its setting the moment it changes and then makes the one follow-up
 // call the rest of the system needs (re-level the widgets, restart the sampling, refresh the
 // weather …) through SettingsActions. The tab reads everything again whenever the settings, the
-// widgets, the calendars or the updater change. Main thread only.
+// widgets, the calendars, the weather or the updater change. Main thread only.
 #include "main/settings/Controls.h"
 
 #include <QList>
@@ -26,6 +26,7 @@ class SettingsGroup;
 class SettingsRow;
 struct EventCalendar;
 struct UpdaterState;
+enum class WeatherTrouble;
 
 class SettingsTab : public QWidget {
     Q_OBJECT
@@ -50,6 +51,9 @@ public:
         bool operator==(const UpdateButton&) const = default;
     };
     static UpdateButton updateButton(const UpdaterState& updater);
+    // The Weather group's Location subtitle for the stored city (empty: the current location): the
+    // place used, or what keeps the weather faces from showing any, in their words.
+    static QString locationText(const QString& city, WeatherTrouble trouble);
 
     // The groups shown now, in order.
     QList<SettingsGroup*> groups() const;

@@ -1,6 +1,7 @@
 // The Weather, Events and Wallpaper groups of the Settings tab.
 #include "main/core/AppSettings.h"
 #include "main/core/base/OutsideText.h"
+#include "main/services/WeatherService.h"
 #include "main/settings/AppPalette.h"
 #include "main/settings/Controls.h"
 #include "main/settings/SettingsActions.h"
@@ -83,10 +84,7 @@ void SettingsTab::buildWeather() {
     });
     // The subtitle names the stored place, never the text being typed.
     addRow(g, new SettingsRow([] { return QStringLiteral("Location"); },
-                              [&s]() -> std::optional<QString> {
-                                  const QString city = s.weatherCity();
-                                  return city.isEmpty() ? QStringLiteral("Using your current location") : QStringLiteral("Using ") + city;
-                              },
+                              [&s, &a]() -> std::optional<QString> { return locationText(s.weatherCity(), a.weatherTrouble()); },
                               controls({city_, set, here})));
     PillPicker* units = picker<bool>([&s] { return s.useFahrenheit(); },
                                      [&s, &a](const bool& v) {
@@ -95,6 +93,16 @@ void SettingsTab::buildWeather() {
                                      },
                                      {{false, QStringLiteral("°C")}, {true, QStringLiteral("°F")}}, QStringLiteral("Units"), 110);
     addRow(g, new SettingsRow(QStringLiteral("Units"), std::nullopt, units, false));
+}
+
+QString SettingsTab::locationText(const QString& city, WeatherTrouble trouble) {
+    // A trouble of the other kind of place is from before the setting changed.
+    const bool here = city.isEmpty();
+    if (here && (trouble == WeatherTrouble::locationOff || trouble == WeatherTrouble::locationFailed))
+        return WeatherService::troubleSentence(trouble) + QStringLiteral(" Set a city to see its weather.");
+    if (!here && trouble == WeatherTrouble::cityNotFound)
+        return WeatherService::troubleSentence(trouble, city) + QStringLiteral(" Try another name.");
+    return here ? QStringLiteral("Using your current location") : QStringLiteral("Using ") + city;
 }
 
 void SettingsTab::saveCity() {

@@ -14,6 +14,7 @@
 #include "main/widgets/WidgetController.h"
 #include "main/widgets/WidgetGeometry.h"
 #include "main/widgets/WidgetManager.h"
+#include "platform/ChooserFolders.h"
 #include "platform/Clock.h"
 #include "platform/view/Layout.h"
 #include "platform/view/Symbols.h"
@@ -388,9 +389,12 @@ WidgetSettingsView::WidgetSettingsView(std::shared_ptr<WidgetSettingsTarget> tar
         dialog.setOption(QFileDialog::ShowDirsOnly);
         dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Use Folder"));
         dialog.setWindowTitle(QStringLiteral("Choose a folder of photos. The widget shows them in random order."));
+        dialog.setDirectory(ChooserFolders::start(ChooserFolders::Chooser::photos));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
         const QString path = dialog.selectedFiles().constFirst();
-        return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+        if (path.isEmpty()) return std::nullopt;
+        ChooserFolders::remember(ChooserFolders::Chooser::photos, path);
+        return std::optional<QString>(path);
     };
     connect(target_.get(), &WidgetSettingsTarget::configChanged, this, &WidgetSettingsView::refresh);
     rebuild();
@@ -513,12 +517,28 @@ void WidgetSettingsView::fillCityMenu(QMenu& menu) {
 
 void WidgetSettingsView::choosePhotoFolder() {
     if (!chooseFolder) return;
-    // The pop-up closes when the dialog opens: write through a target held here, not the panel.
+    // Written through a target held here: the widget may go while the chooser is up.
     std::shared_ptr<WidgetSettingsTarget> t = target_;
+    QPointer<WidgetSettingsView> self(this);
+    // Qt closes a pop-up as any dialog shows, and a pop-up takes the whole mouse while it is open:
+    // while the chooser runs, the panel stands in its place as a plain window, then is the pop-up
+    // again and shows the folder chosen.
+    const bool popup = isWindow() && windowType() == Qt::Popup && isVisible();
+    if (popup) standAs(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     const auto folder = chooseFolder();
-    if (!folder) return;
-    const QString path = *folder;
-    t->update([path](WidgetConfig& c) { c.photoFolder = path; });
+    if (folder) {
+        const QString path = *folder;
+        t->update([path](WidgetConfig& c) { c.photoFolder = path; });
+    }
+    if (popup && self && self->isVisible()) self->standAs(Qt::Popup);
+}
+
+void WidgetSettingsView::standAs(Qt::WindowFlags flags) {
+    const QPoint at = pos();
+    setWindowFlags(flags);  // hides the window
+    move(at);
+    show();
+    activateWindow();
 }
 
 void WidgetSettingsView::keepOnScreen() {

@@ -7,7 +7,8 @@
 // whose condition changed (the accent follows the skin).
 //
 // It is shown as a popup beside the widget: it closes on Escape and on a click elsewhere, and it
-// keeps itself within the screen it is on (on a screen too short for it, it scrolls).
+// keeps itself within the screen it is on (on a screen too short for it, it scrolls). It stays
+// open while its folder chooser is up.
 #include "main/settings/WidgetSettingsTarget.h"
 
 #include <QDateTime>
@@ -68,6 +69,8 @@ private:
     void refresh();
     void keepOnScreen();
     void fitHeight();
+    // Shows the panel again where it is, as a window of another type.
+    void standAs(Qt::WindowFlags flags);
 
     std::shared_ptr<WidgetSettingsTarget> target_;
     QWidget* holder_ = nullptr;

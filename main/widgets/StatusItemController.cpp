@@ -96,8 +96,7 @@ void StatusItemController::rebuildMenu() {
         text.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction* a = menu_->addAction(text);
         if (!e.symbol.isEmpty()) a->setIcon(symbolIcon(e.symbol, menu_->palette().color(QPalette::WindowText)));
-        if (e.key == QLatin1String(",")) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-        else if (!e.key.isEmpty()) a->setShortcut(QKeySequence(QStringLiteral("Ctrl+") + e.key.toUpper()));
+        a->setShortcut(quickMenuShortcut(e));
         if (e.checked) {
             a->setCheckable(true);
             a->setChecked(true);

@@ -41,6 +41,11 @@ std::vector<QuickMenuEntry> quickMenuEntries(const QuickMenuState& s) {
     return e;
 }
 
+QKeySequence quickMenuShortcut(const QuickMenuEntry& entry) {
+    if (entry.key.isEmpty()) return {};
+    return QKeySequence(QStringLiteral("Ctrl+") + entry.key.toUpper());
+}
+
 ShellLinks& ShellLinks::shared() {
     static ShellLinks links;
     return links;

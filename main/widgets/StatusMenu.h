@@ -5,6 +5,7 @@
 //
 // The main window and the updater are reached through `ShellLinks`; until they exist, their
 // links do nothing and the updater reads as disabled. Main thread only.
+#include <QKeySequence>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -47,6 +48,8 @@ struct QuickMenuEntry {
 };
 
 std::vector<QuickMenuEntry> quickMenuEntries(const QuickMenuState& state);
+// The entry's key with Ctrl, as the menu shows it and the main window answers it; empty for none.
+QKeySequence quickMenuShortcut(const QuickMenuEntry& entry);
 
 // Links from the application shell (tray item, quick menu, launch sequence) to the parts that
 // live elsewhere: the main window and the updater. Unset links do nothing; an unset

@@ -43,11 +43,11 @@ int runDialog(const AlertRequest& request, QWidget* parent) {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     int answer = -1;
-    // The first button is the default and sits rightmost; the others follow to its left.
+    // The first button sits rightmost; the others follow to its left.
     for (int i = int(request.buttons.size()) - 1; i >= 0; --i) {
         auto* button = new QPushButton(request.buttons[i], &dialog);
         button->setAutoDefault(false);
-        if (i == 0) button->setDefault(true);
+        if (i == request.defaultButton) button->setDefault(true);
         if (i == 0 && request.firstDestructive) {
             QPalette palette = button->palette();
             palette.setColor(QPalette::ButtonText, AppPalette::danger());

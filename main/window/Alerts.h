@@ -1,6 +1,6 @@
 #pragma once
 // The main window's confirmation alerts: a message, an informative text, buttons in the order
-// given (the first is the default and answers Return, Escape answers none), and an optional
+// given (the first rightmost; Return answers the default one, Escape none), and an optional
 // accessory widget under the texts. Every text is shown as plain text: names of saved desktops,
 // files and screens come from outside. Tests answer alerts through a presenter instead of a dialog.
 #include <QString>
@@ -17,6 +17,7 @@ struct AlertRequest {
     QStringList buttons;
     QWidget* accessory = nullptr;  // stays owned by the caller
     bool firstDestructive = false;  // the first button's label in the danger colour
+    int defaultButton = 0;          // the one Return answers: never one that deletes
 };
 
 namespace Alerts {

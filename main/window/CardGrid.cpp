@@ -105,9 +105,7 @@ int CardGrid::arrange(int width, bool apply) const {
         if (apply)
             for (size_t i = start; i < end; ++i) {
                 const double x = insets_.left() + double(i - start) * (cols.width + columnSpacing_);
-                const int h = cards_[i]->hasHeightForWidth() ? cards_[i]->heightForWidth(cardWidth) : cards_[i]->sizeHint().height();
-                // Cells are centred in their row.
-                cards_[i]->setGeometry(int(std::round(x)), int(std::round(y + (rowHeight - h) / 2.0)), cardWidth, h);
+                cards_[i]->setGeometry(int(std::round(x)), int(std::round(y)), cardWidth, rowHeight);
             }
         y += rowHeight + (end < cards_.size() ? rowSpacing_ : 0);
     }

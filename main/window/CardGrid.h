@@ -1,7 +1,9 @@
 #pragma once
 // The adaptive grid of cards on the Themes tab and in My Themes: as many columns of at least the
 // minimum width as fit (with the column spacing between them), sharing the width equally; rows as
-// tall as their tallest card. The grid also draws each card's shadow, which falls outside the card.
+// tall as their tallest card, and every card of a row as tall as the row (a theme whose description
+// takes two lines leaves its neighbours' edges in line). The grid also draws each card's shadow,
+// which falls outside the card.
 #include <QMargins>
 #include <QVariantAnimation>
 #include <QWidget>

@@ -49,6 +49,10 @@ MainWindow::MainWindow(MainWindowModel& model, QWidget* parent) : QWidget(parent
     box->addWidget(scroll);
     // As in the desktop's other applications.
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this, this, &QWidget::close);
+    // The keys the quick menu shows (Settings, Quit) work here too.
+    for (const QuickMenuEntry& e : quickMenuEntries({}))
+        if (const QKeySequence keys = quickMenuShortcut(e); !keys.isEmpty())
+            new QShortcut(keys, this, [action = e.action] { performQuickAction(action); });
 }
 
 void MainWindow::place(const QRect& rect) {

@@ -12,15 +12,16 @@
 #include "main/wallpapers/WallpaperCache.h"
 #include "main/window/DesktopPreview.h"
 #include "main/window/DisplayChooser.h"
+#include "platform/ChooserFolders.h"
 #include "platform/view/Layout.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -55,10 +56,12 @@ SavedThemeActions& SavedThemeActions::shared() {
                 dialog.setNameFilter(QStringLiteral("Kestrelboard themes (*.") + ThemeFiles::fileExtension + QLatin1Char(')'));
                 dialog.setDefaultSuffix(ThemeFiles::fileExtension);
                 dialog.setLabelText(QFileDialog::Accept, ThemeFiles::exportPrompt);
-                dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+                dialog.setDirectory(ChooserFolders::start(ChooserFolders::Chooser::themeFiles));
                 dialog.selectFile(ThemeFiles::proposedFileName(theme.name));
                 if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-                return dialog.selectedFiles().first();
+                const QString path = dialog.selectedFiles().constFirst();
+                ChooserFolders::remember(ChooserFolders::Chooser::themeFiles, QFileInfo(path).absolutePath());
+                return path;
             },
         .importPaths =
             [](QWidget* parent) {
@@ -66,8 +69,11 @@ SavedThemeActions& SavedThemeActions::shared() {
                 dialog.setFileMode(QFileDialog::ExistingFiles);
                 dialog.setNameFilter(QStringLiteral("Kestrelboard themes (*.") + ThemeFiles::fileExtension + QLatin1Char(')'));
                 dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Import"));
+                dialog.setDirectory(ChooserFolders::start(ChooserFolders::Chooser::themeFiles));
                 if (dialog.exec() != QDialog::Accepted) return QStringList();
-                return dialog.selectedFiles();
+                const QStringList paths = dialog.selectedFiles();
+                if (!paths.isEmpty()) ChooserFolders::remember(ChooserFolders::Chooser::themeFiles, QFileInfo(paths.constFirst()).absolutePath());
+                return paths;
             },
     };
     return actions;
@@ -103,7 +109,8 @@ AlertRequest deleteQuestion(const SavedTheme& theme) {
     return {.message = QStringLiteral("Delete \u201C") + theme.name + QStringLiteral("\u201D?"),
             .informative = QStringLiteral("This removes the saved desktop. Widgets on your desktop now aren't affected."),
             .buttons = {QStringLiteral("Delete"), QStringLiteral("Cancel")},
-            .firstDestructive = true};
+            .firstDestructive = true,
+            .defaultButton = 1};
 }
 
 AlertRequest fullAlert(const QString& name) {

@@ -97,9 +97,14 @@ ThemeCard::ThemeCard(Skin skin, QWidget* parent) : PreviewCard(parent), skin_(sk
     auto* mark = new ViewLabel([skin] { return skinWordmark(skin, 20).frame(view::FlexFrame{.minHeight = 34, .maxHeight = 34, .alignment = Alignment::leading}); }, this);
     mark->setFixedHeight(34);
     names->addWidget(mark);
-    auto* tag = new ViewLabel([skin] { return text(tagline(skin)).font(uiFont(11.5)).foreground(AppPalette::secondary()).lineLimit(1); }, this);
+    // Whole on the narrowest card, beside "Re-apply" too: a second line where one does not hold it.
+    auto* tag = new ViewLabel([skin] { return text(tagline(skin)).font(uiFont(11.5)).foreground(AppPalette::secondary()).lineLimit(2); }, this);
+    tag->setObjectName(QStringLiteral("tagline"));
     tag->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     names->addWidget(tag);
+    // In a row with a card whose description takes two lines, the names keep to the top of the
+    // taller bar and the buttons stay level with that card's.
+    names->addStretch(1);
     bar->addLayout(names, 1);
     auto* more = new MoreMenu([skin](QMenu& menu) { ThemeCardActions::fillMenu(menu, skin); },
                               QStringLiteral("More ways to apply ") + title(skin), this);

@@ -8,6 +8,7 @@
 #include "main/settings/SettingsGroup.h"
 #include "main/wallpapers/DesktopPictures.h"
 #include "main/wallpapers/WallpaperCache.h"
+#include "platform/ChooserFolders.h"
 #include "platform/MainThread.h"
 #include "platform/desktop/AsyncDesktopPicture.h"
 #include "platform/view/Layout.h"
@@ -124,8 +125,11 @@ WallpaperActions& WallpaperActions::shared() {
                 dialog.setFileMode(QFileDialog::ExistingFiles);
                 dialog.setNameFilter(QStringLiteral("Images (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
                 dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Add"));
+                dialog.setDirectory(ChooserFolders::start(ChooserFolders::Chooser::pictures));
                 if (dialog.exec() != QDialog::Accepted) return QStringList();
-                return dialog.selectedFiles();
+                const QStringList paths = dialog.selectedFiles();
+                if (!paths.isEmpty()) ChooserFolders::remember(ChooserFolders::Chooser::pictures, QFileInfo(paths.constFirst()).absolutePath());
+                return paths;
             },
         .watchCurrent =
             [](QObject* context, std::function<void()> changed) {

@@ -1,4 +1,5 @@
 #include "main/services/WeatherService.h"
+#include "main/settings/SettingsTab.h"
 #include "platform/Clock.h"
 #include "platform/location/GeoClueLocationProvider.h"
 #include "platform/location/TimeZonePlaceNamer.h"
@@ -291,6 +292,66 @@ TEST(WeatherService, LocationRefusedOrFailing) {
         rig.city = "London";
         rig.location->answerAuthorization(LocationProvider::Authorization::Authorized);
         EXPECT_EQ(rig.location->fixRequests, 0);
+    }
+}
+
+// Why the faces show no weather, step by step, and what the Weather settings say meanwhile: the
+// same sentence the faces start with, or the place whose weather they show.
+TEST(WeatherService, TheSettingsSayWhatTheFacesShow) {
+    WeatherRig rig;
+    rig.location->state = LocationProvider::Authorization::Denied;
+    const auto settingsSay = [&] { return SettingsTab::locationText(rig.city, rig.service.trouble()); };
+    const auto facesShow = [&] { return rig.service.snapshot() ? rig.service.snapshot()->place : rig.service.status(); };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        WeatherTrouble trouble;
+        QString settings;  // without the sentence the faces start with
+    };
+    std::size_t request = 0;
+    const Step steps[] = {
+        {"location access off", [&] { rig.service.start(); }, WeatherTrouble::locationOff, " Set a city to see its weather."},
+        {"a city that is not found",
+         [&] {
+             rig.city = "Atlantis";
+             rig.service.refresh(false);
+             rig.http->answer(request++, weatherFixture("geocoding-miss.json"));
+         },
+         WeatherTrouble::cityNotFound, " Try another name."},
+        {"a city with weather",
+         [&] {
+             rig.city = "London";
+             rig.service.refresh(false);
+             rig.http->answer(request++, weatherFixture("geocoding-hit.json"));
+             rig.http->answer(request++, weatherFixture("forecast-full.json"));
+         },
+         WeatherTrouble::none, "Using London"},
+        // The city's forecast is no weather here: it goes, and both say why.
+        {"back to the location, access off",
+         [&] {
+             rig.city.clear();
+             rig.service.refresh(false);
+         },
+         WeatherTrouble::locationOff, " Set a city to see its weather."},
+        {"access given, no fix",
+         [&] {
+             rig.location->answerAuthorization(LocationProvider::Authorization::Authorized);
+             emit rig.location->failed();
+         },
+         WeatherTrouble::locationFailed, " Set a city to see its weather."},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(rig.service.trouble(), s.trouble) << s.name;
+        if (s.trouble == WeatherTrouble::none) {
+            EXPECT_EQ(facesShow(), "London") << s.name;
+            EXPECT_EQ(settingsSay(), s.settings) << s.name;
+            continue;
+        }
+        const QString sentence = WeatherService::troubleSentence(s.trouble, rig.city);
+        EXPECT_FALSE(rig.service.snapshot()) << s.name;
+        EXPECT_TRUE(facesShow().startsWith(sentence + ' ')) << s.name << ": " << facesShow().toStdString();
+        EXPECT_EQ(settingsSay(), sentence + s.settings) << s.name;
     }
 }
 

@@ -34,6 +34,7 @@ public:
     QStringList calls;
     std::vector<EventCalendar> calendarList;
     std::optional<QString> folder;  // set once the service has read the calendars
+    WeatherTrouble trouble = WeatherTrouble::none;
     int count = 3;
     UpdaterState state{true, QStringLiteral("1.0"), QStringLiteral("Checks the website for new versions"), std::nullopt, false, false};
     bool loginOn = false;
@@ -71,6 +72,7 @@ public:
     std::vector<EventCalendar> calendars() const override { return calendarList; }
     std::optional<QString> calendarFolder() const override { return folder; }
     int widgetCount() const override { return count; }
+    WeatherTrouble weatherTrouble() const override { return trouble; }
     UpdaterState updater() const override { return state; }
     QString appVersion() const override { return QStringLiteral("2.4"); }
     bool launchesAtLogin() const override { return loginOn; }
@@ -405,6 +407,40 @@ TEST(SettingsTab, CityIsStoredTrimmedOnlyWhenSubmitted) {
         EXPECT_EQ(location->subtitle(), s.subtitle) << s.what;
         EXPECT_EQ(rig.actions.calls, s.calls) << s.what;
     }
+}
+
+// The Location row says what the weather faces show: the place used, or, in the faces' words, why
+// there is no weather for it; a trouble of the other kind of place is from before the setting.
+TEST(SettingsTab, LocationSaysWhatTheWeatherFacesShow) {
+    const QString off = WeatherService::troubleSentence(WeatherTrouble::locationOff);
+    const QString failed = WeatherService::troubleSentence(WeatherTrouble::locationFailed);
+    struct Case {
+        QString city;
+        WeatherTrouble trouble;
+        QString expected;
+    };
+    const Case table[] = {
+        {"", WeatherTrouble::none, "Using your current location"},
+        {"", WeatherTrouble::locationOff, off + " Set a city to see its weather."},
+        {"", WeatherTrouble::locationFailed, failed + " Set a city to see its weather."},
+        {"", WeatherTrouble::cityNotFound, "Using your current location"},
+        {"Oslo", WeatherTrouble::none, "Using Oslo"},
+        {"Oslo", WeatherTrouble::cityNotFound, QString::fromUtf8("Couldn't find \u201COslo\u201D. Try another name.")},
+        {"Oslo", WeatherTrouble::locationOff, "Using Oslo"},
+    };
+    for (const Case& c : table)
+        EXPECT_EQ(SettingsTab::locationText(c.city, c.trouble), c.expected) << c.city.toStdString() << " " << int(c.trouble);
+    EXPECT_EQ(off, "Location access is off.");
+    EXPECT_TRUE(WeatherService::locationOffText().startsWith(off));
+
+    // The row follows the service as it changes.
+    Rig rig;
+    rig.make();
+    SettingsRow* location = rig.row("Location");
+    EXPECT_EQ(location->subtitle(), "Using your current location");
+    rig.actions.trouble = WeatherTrouble::locationOff;
+    emit rig.actions.changed();
+    EXPECT_EQ(location->subtitle(), "Location access is off. Set a city to see its weather.");
 }
 
 TEST(SettingsTab, CalendarSwitchesEditTheExcludedList) {

@@ -17,6 +17,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QDateTimeEdit>
+#include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
@@ -230,14 +232,14 @@ TEST(WidgetSettingsView, PhotosFolderIntervalAndFit) {
     EXPECT_EQ(pickers[1]->labels(), (QStringList{"Fill widget", "Fit to widget"}));
     EXPECT_EQ(pickers[1]->selection(), std::vector<int>{0});
 
-    std::optional<QString> answer = QStringLiteral("/Users/someone/Pictures/Trips");
+    std::optional<QString> answer = QStringLiteral("/home/someone/Pictures/Trips");
     p.view->chooseFolder = [&] { return answer; };
     p.view->choosePhotoFolder();
-    EXPECT_EQ(p.config().photoFolder, QStringLiteral("/Users/someone/Pictures/Trips"));
+    EXPECT_EQ(p.config().photoFolder, QStringLiteral("/home/someone/Pictures/Trips"));
     EXPECT_EQ(p.text("photos", "folderName"), QStringLiteral("Trips"));
     answer.reset();  // cancelled: the folder chosen before stays
     p.view->choosePhotoFolder();
-    EXPECT_EQ(p.config().photoFolder, QStringLiteral("/Users/someone/Pictures/Trips"));
+    EXPECT_EQ(p.config().photoFolder, QStringLiteral("/home/someone/Pictures/Trips"));
 
     pickers[0]->choose(0);
     EXPECT_EQ(p.config().photoInterval, 0);
@@ -245,6 +247,29 @@ TEST(WidgetSettingsView, PhotosFolderIntervalAndFit) {
     EXPECT_EQ(p.config().photoInterval, 60);
     pickers[1]->choose(1);
     EXPECT_FALSE(p.config().photoFill);
+}
+
+// The folder chooser opens in Pictures (home while there is none), then in the folder last chosen.
+TEST(WidgetSettingsView, TheFolderChooserOpensInPicturesThenWhereTheUserChose) {
+    test::ScopedDefaults defaults;
+    test::ScopedHome home;
+    Panel p(WidgetKind::photo, Skin::glass);
+    const auto choose = [&](const std::function<void(QFileDialog&)>& answer) {
+        return test::answerFileDialog([&] { p.view->choosePhotoFolder(); }, answer);
+    };
+    const auto cancel = [](QFileDialog& d) { d.reject(); };
+    EXPECT_EQ(choose(cancel), home.path());
+    const QString pictures = home.path() + "/Pictures", trips = pictures + "/Trips";
+    ASSERT_TRUE(QDir().mkpath(trips));
+    EXPECT_EQ(choose([&](QFileDialog& d) {
+                  d.setDirectory(trips);
+                  test::acceptFileDialog(d);
+              }),
+              pictures);
+    EXPECT_EQ(p.config().photoFolder, trips);
+    EXPECT_EQ(p.text("photos", "folderName"), "Trips");
+    EXPECT_EQ(choose(cancel), trips);
+    EXPECT_EQ(p.config().photoFolder, trips) << "cancelled: the folder stays";
 }
 
 TEST(WidgetSettingsView, QuoteBackgroundSwitchesOpacityAndRemove) {

@@ -384,7 +384,7 @@ TEST(BauhausDownloadsAndProcesses, TotalsDiscAndScaledBars) {
     const std::vector<ProcessRow> quiet = {process(1, "Safari", 0.5), process(2, "Mail", 0.25), process(3, "idle", 0)};
     const std::vector<ProcessRow> busy = {
         process(1, "kworker", 200), process(2, "Safari", 100), process(3, "Mail", 12.6), process(4, "Music", 0.4),
-        process(5, "Finder", 0),    process(6, "sixth", 0),    process(7, "seventh", 0),
+        process(5, "nautilus", 0),  process(6, "sixth", 0),    process(7, "seventh", 0),
     };
     const std::vector<R> quietRows = Processes::rows(quiet);
     const std::vector<R> wantQuiet = {{"SAFARI", "0", 0.5, redDefault}, {"MAIL", "0", 0.25, blue}, {"IDLE", "0", 0, yellow}};

@@ -83,8 +83,8 @@ TEST(FaceFit, TheProcessTitleKeepsItsLineWhateverTheFigures) {
         for (double cpu : {0.0, 5.0, 99.0, 100.0, 395.0, 400.0, 888.0, 999.0, 51200.0}) {
             test::SampledMonitor m;
             // The busiest carries the figure; glass's total, of the four busiest, reads the same.
-            m.src->rows = {test::process(1, "Firefox", cpu), test::process(2, "Mail", 0), test::process(3, "Music", 0),
-                           test::process(4, "Finder", 0)};
+            m.src->rows = {test::process(1, "firefox-esr", cpu), test::process(2, "gnome-shell", 0), test::process(3, "Xorg", 0),
+                           test::process(4, "nautilus", 0)};
             FaceEnvironment env = empty.env;
             env.monitor = const_cast<SystemMonitor*>(&m.sample());
             const WidgetConfig config(WidgetKind::processes, skin, WidgetScale::medium, QPointF(0, 0));

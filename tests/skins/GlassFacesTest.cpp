@@ -164,8 +164,8 @@ TEST(GlassProcesses, TheTotalFitsBesideTheTitle) {
     test::EmptyServices empty;
     for (double cpu : {0.0, 5.0, 99.0, 100.0, 395.0, 400.0, 888.0, 999.0, 51200.0}) {
         test::SampledMonitor m;
-        m.src->rows = {test::process(1, "Firefox", cpu), test::process(2, "Mail", 0), test::process(3, "Music", 0),
-                       test::process(4, "Finder", 0)};
+        m.src->rows = {test::process(1, "firefox-esr", cpu), test::process(2, "gnome-shell", 0), test::process(3, "Xorg", 0),
+                       test::process(4, "nautilus", 0)};
         const SystemMonitor* monitor = &m.sample();
         const Layout l = placed(GlassSkin::Processes{monitor}.body(), small);
         const std::string name = std::to_string(int(cpu)) + " %";

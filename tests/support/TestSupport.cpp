@@ -3,19 +3,43 @@
 #include "main/wallpapers/DesktopPictures.h"
 #include "platform/SourceTree.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QBuffer>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QImageWriter>
 #include <QMutex>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
 namespace kb::test {
+
+ScopedHome::ScopedHome() : saved_(qgetenv("HOME")) { qputenv("HOME", dir_.path().toLocal8Bit()); }
+ScopedHome::~ScopedHome() { qputenv("HOME", saved_); }
+
+QString answerFileDialog(const std::function<void()>& open, const std::function<void(QFileDialog&)>& answer) {
+    QString opened;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        poll.stop();
+        opened = dialog->directory().absolutePath();
+        answer(*dialog);
+    });
+    poll.start(10);
+    open();
+    return opened;
+}
+
+// QFileDialog's own accept() is protected; called as QDialog's, it still runs.
+void acceptFileDialog(QFileDialog& dialog) { static_cast<QDialog&>(dialog).accept(); }
 
 void settle() {
     for (int i = 0; i < 4; ++i) {

@@ -15,6 +15,8 @@
 #include <optional>
 #include <ostream>
 
+class QFileDialog;
+
 // GoogleTest prints a QString in its failure messages as its text in quotes.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -47,6 +49,27 @@ private:
     QTemporaryDir dir_;
     std::unique_ptr<UserDefaults> store_;
 };
+
+// A home folder of the test's own for the scope ($HOME), empty: the test makes what it needs in it
+// (the system names "Pictures" there whether or not it exists).
+class ScopedHome {
+public:
+    ScopedHome();
+    ~ScopedHome();
+    ScopedHome(const ScopedHome&) = delete;
+    ScopedHome& operator=(const ScopedHome&) = delete;
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray saved_;
+};
+
+// Runs `open`, which shows a file dialog modally, and `answer`s the dialog once it is up; the
+// folder the dialog opened in (empty when none showed).
+QString answerFileDialog(const std::function<void()>& open, const std::function<void(QFileDialog& dialog)>& answer);
+// Accepts what the dialog holds, as its accept button does.
+void acceptFileDialog(QFileDialog& dialog);
 
 // Lets posted events, redraws and a window's update requests run (a few short turns of the loop).
 void settle();

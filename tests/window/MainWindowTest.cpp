@@ -287,6 +287,29 @@ TEST(MainWindowController, ShellLinksOpenTheWindowWhereTheyAsk) {
     ShellLinks::shared() = saved;
 }
 
+// Ctrl+, in the main window opens the Settings tab, as the quick menu's item that shows it does
+// (Ctrl+Q, which ends the process, is tried on the program itself: tests/x11/MainWindowKeysTest).
+TEST(MainWindowController, CtrlCommaInTheWindowOpensSettings) {
+    test::ScopedDefaults defaults;
+    const ShellLinks saved = ShellLinks::shared();
+    MainWindowController::installShellLinks();
+    MainWindowModel& model = MainWindowModel::shared();
+    MainWindowController& controller = MainWindowController::shared();
+    controller.show(MainTab::themes);
+    MainWindow* window = controller.window();
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_EQ(model.tab(), MainTab::settings);
+    EXPECT_EQ(controller.window(), window);
+    EXPECT_TRUE(controller.isVisible());
+    window->close();
+    settle();
+    model.setTab(MainTab::themes);
+    ShellLinks::shared() = saved;
+}
+
 TEST(Sidebar, RowsInOrderAndAClickSelectsItsTab) {
     MainWindowModel model;
     MainView view(model);

@@ -8,19 +8,26 @@
 #include "main/wallpapers/WallpaperCache.h"
 #include "main/window/Alerts.h"
 #include "main/window/MyThemesList.h"
+#include "main/window/ThemeCard.h"
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
 #include "tests/support/KeptPictures.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace kb {
@@ -251,6 +258,76 @@ TEST(MyThemesList, ExportedDesktopImportsAgainAsANewOne) {
     EXPECT_NE(themes.themes()[0].id, themes.themes()[1].id);
     EXPECT_EQ(themes.themes()[0].widgets.size(), 2u);
     EXPECT_EQ(alerts.asked.size(), 2u) << "one alert for the file that could not be read";
+}
+
+// The export and import dialogs open in home, then where a theme file last went or came from.
+TEST(MyThemesList, ThemeFileDialogsOpenInHomeThenWhereTheLastOneWent) {
+    test::ScopedDefaults defaults;
+    test::ScopedHome home;
+    const QString shared = home.path() + "/Shared";
+    ASSERT_TRUE(QDir().mkpath(shared));
+    const SavedTheme theme = desktop("Studio", Skin::paper, {{WidgetKind::clock, Skin::paper}});
+    const SavedThemeActions& actions = SavedThemeActions::shared();
+    QString exported;
+    const QString first = test::answerFileDialog([&] { exported = actions.exportPath(theme, nullptr); }, [&](QFileDialog& d) {
+        d.selectFile(shared + "/studio.kestrelboard");
+        test::acceptFileDialog(d);
+    });
+    EXPECT_EQ(first, home.path());
+    EXPECT_EQ(exported, shared + "/studio.kestrelboard");
+    EXPECT_EQ(test::answerFileDialog([&] { actions.exportPath(theme, nullptr); }, [](QFileDialog& d) { d.reject(); }), shared);
+    EXPECT_EQ(test::answerFileDialog([&] { actions.importPaths(nullptr); }, [](QFileDialog& d) { d.reject(); }), shared);
+}
+
+// Return answers each confirmation's default button: Cancel where the answer deletes the user's
+// things, the first choice where it applies what the user asked for. The buttons keep their order,
+// the first rightmost.
+TEST(Alerts, ReturnNeverConfirmsADeletion) {
+    const SavedTheme withWallpaper = desktop("Evening desk", Skin::paper, {{WidgetKind::clock, Skin::paper}});
+    const SavedTheme plain = desktop("Evening desk", std::nullopt, {{WidgetKind::clock, Skin::paper}});
+    struct Case {
+        const char* name;
+        AlertRequest request;
+        QStringList shown;  // left to right
+        QString returnAnswers;
+    };
+    const std::vector<Case> table = {
+        {"delete a saved desktop", MyThemesModel::deleteQuestion(plain), {"Cancel", "Delete"}, "Cancel"},
+        {"apply a theme", ThemeCardActions::confirmation(Skin::glass),
+         {"Cancel", "Keep My Wallpaper", "Apply with Wallpaper"}, "Apply with Wallpaper"},
+        {"apply a saved desktop and its wallpaper", *MyThemesModel::applyQuestion(withWallpaper, 1),
+         {"Cancel", "Keep My Wallpaper", "Apply with Wallpaper"}, "Apply with Wallpaper"},
+        {"apply a saved desktop on one of two displays", *MyThemesModel::applyQuestion(plain, 2), {"Cancel", "Apply"}, "Apply"},
+    };
+    // Presses Return in the alert `ask` shows, as the user would; the buttons it showed.
+    const auto pressReturn = [](const std::function<void()>& ask) {
+        QStringList shown;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return;
+            poll.stop();
+            QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+            std::sort(buttons.begin(), buttons.end(), [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
+            for (QPushButton* b : buttons) shown << b->text();
+            QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Return);
+        });
+        poll.start(10);
+        ask();
+        return shown;
+    };
+    for (const Case& c : table) {
+        int answer = -2;
+        EXPECT_EQ(pressReturn([&] { answer = Alerts::run(c.request, nullptr); }), c.shown) << c.name;
+        EXPECT_EQ(c.request.buttons.value(answer), c.returnAnswers) << c.name;
+    }
+
+    // Through the card's menu: the saved desktop stays.
+    test::ScopedDefaults defaults;
+    ThemeStore themes(&defaults.store());
+    themes.add(plain);
+    pressReturn([&] { MyThemesActions::remove(themes.themes()[0], nullptr, themes); });
+    EXPECT_EQ(themes.themes().size(), 1u);
 }
 
 }  // namespace

@@ -11,11 +11,13 @@
 #include "main/window/ThemeCard.h"
 #include "main/window/TabHeader.h"
 #include "main/window/ThemesTab.h"
+#include "platform/view/DrawnTextLog.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLayout>
 #include <QTest>
 #include <QLabel>
 #include <QMenu>
@@ -23,6 +25,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
 
 namespace kb {
 namespace {
@@ -162,6 +166,14 @@ TEST(CardGrid, TwoColumnsPlaceCardsSideBySide) {
     EXPECT_EQ(c.left(), 24);
     EXPECT_EQ(c.top(), a.bottom() + 1 + 16);
     EXPECT_EQ(grid.height(), c.bottom() + 1 + 24);
+    // Glass's description takes two lines at this width, polar's one: the row is as tall as glass's
+    // card, and polar's takes that height, its names at the top and its button level with glass's.
+    EXPECT_GT(a.height(), c.height());
+    EXPECT_EQ(b.height(), a.height());
+    const auto top = [](Card* card, const char* name) { return card->findChild<QWidget*>(name)->geometry().top(); };
+    EXPECT_EQ(top(cards[1], "tagline"), top(cards[0], "tagline"));
+    const auto apply = [](Card* card) { return static_cast<ThemeCard*>(card)->applyButton()->geometry(); };
+    EXPECT_EQ(apply(cards[1]).top(), apply(cards[0]).top());
 }
 
 // What the card's actions called.
@@ -285,6 +297,45 @@ TEST(ThemeCard, ActiveWhileItsSkinIsTheDefaultAndWidgetsAreOpen) {
         // The button reads "Re-apply" on the active card.
         EXPECT_EQ(glass.applyButton()->accessibleName(), step.glassActive ? "Re-apply" : "Apply") << step.name;
     }
+    AppSettings::shared().setDefaultSkin(Skin::glass);
+}
+
+// Every skin's tagline reads whole on the narrowest card the grid gives, beside "Apply" and beside
+// "Re-apply": on a second line where one does not hold it, the card growing for it.
+TEST(ThemeCard, TheTaglineReadsWholeOnTheNarrowestCard) {
+    test::ScopedDefaults defaults;
+    AppSettings::shared().reload();
+    WidgetManager& manager = WidgetManager::shared();
+    manager.removeAll();
+    MainWindowModel model;
+    ThemesTab tab(model);
+    ASSERT_NE(tab.grid(), nullptr);
+    // From the tab on a 1366 x 768 panel at a scale of 2 (its window 681 wide, less the sidebar) up.
+    double narrowest = std::numeric_limits<double>::infinity();
+    for (int width = 480; width <= 2560; ++width) narrowest = std::min(narrowest, std::floor(tab.grid()->columns(width).width));
+    ASSERT_EQ(narrowest, 380);
+    const int width = int(narrowest);
+    for (const bool active : {false, true}) {
+        if (active) manager.add(WidgetKind::clock, Skin::glass);
+        for (Skin skin : allSkins) {
+            AppSettings::shared().setDefaultSkin(skin);
+            ThemeCard card(skin);
+            ASSERT_EQ(card.active(), active);
+            card.resize(width, card.heightForWidth(width));
+            card.layout()->activate();
+            const QString name = rawValue(skin) + (active ? " beside Re-apply" : " beside Apply");
+            auto* tag = card.findChild<ViewLabel*>(QStringLiteral("tagline"));
+            ASSERT_NE(tag, nullptr);
+            view::DrawnTextLog log;
+            (void)tag->grab();
+            ASSERT_EQ(log.texts().size(), 1) << name.toStdString();
+            const QString drawn = log.texts()[0];
+            EXPECT_EQ(QString(drawn).replace(QLatin1Char('\n'), QLatin1Char(' ')), tagline(skin)) << name.toStdString();
+            EXPECT_LE(drawn.count(QLatin1Char('\n')), 1) << name.toStdString();
+            EXPECT_TRUE(card.rect().contains(tag->geometry())) << name.toStdString();
+        }
+    }
+    manager.removeAll();
     AppSettings::shared().setDefaultSkin(Skin::glass);
 }
 

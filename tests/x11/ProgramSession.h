@@ -241,6 +241,12 @@ public:
         return again.waitForFinished(60000) && again.exitStatus() == QProcess::NormalExit && again.exitCode() == 0;
     }
     qint64 pid() const { return app_.processId(); }
+    // Waits up to `ms` for the program to end by itself; whether it ended so, with exit code 0.
+    bool endsCleanly(int ms) {
+        return app_.waitForFinished(ms) && app_.exitStatus() == QProcess::NormalExit && app_.exitCode() == 0;
+    }
+    // Keys and pointer through this server, as a user's.
+    void xdotool(const QStringList& args) { server_.xdotool(args); }
     // The program's shown windows by title, in the server's pixels.
     std::multimap<QString, QRect> shown() { return windows_->shownWindowsOf(pid()); }
 

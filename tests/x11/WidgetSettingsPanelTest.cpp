@@ -1,8 +1,8 @@
 // The per-widget panel on the private X server: opened from a clock widget's context menu with
 // the real pointer, its skin chip and size picker change the widget window and the stored list,
 // it follows the widget as it grows, closes on Escape and on a click elsewhere, and it stays on
-// the screen beside a widget at the screen's edge. Set KB_RENDER_DIR to keep a screenshot of the
-// open panel.
+// the screen beside a widget at the screen's edge; it stays open while its folder chooser is up.
+// Set KB_RENDER_DIR to keep screenshots of the open panel.
 #include "main/core/AppSettings.h"
 #include "main/settings/AppPalette.h"
 #include "main/settings/Controls.h"
@@ -12,6 +12,7 @@
 #include "main/widgets/WidgetManager.h"
 #include "main/widgets/WidgetPanel.h"
 #include "platform/ScreenCoordinates.h"
+#include "platform/view/Layout.h"
 #include "tests/support/KeptPictures.h"
 #include "tests/support/TestSupport.h"
 #include "tests/x11/X11TestSupport.h"
@@ -20,11 +21,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 using namespace kb;
 
@@ -186,27 +190,61 @@ TEST_F(SettingsPanelX11, StaysOnTheScreenBesideAWidgetAtItsEdge) {
     }
 }
 
-TEST_F(SettingsPanelX11, AFolderChosenInAModalDialogReachesThePhotoWidget) {
+// The panel stays open while its folder chooser is up, and the chooser, a modal window of its own,
+// takes the real pointer; the folder chosen reaches the photo widget and the panel, a pop-up again
+// in its place, shows it. Set KB_RENDER_DIR to keep the screen with both up.
+TEST_F(SettingsPanelX11, ThePanelStaysOpenWithItsFolderChooserAndShowsTheFolderChosen) {
     WidgetController* c = manager.add(WidgetKind::photo, Skin::glass, QPointF(400, 700));
     ASSERT_TRUE(shown(c));
     c->showSettings();
     ASSERT_TRUE(QTest::qWaitFor([] { return openPanel() != nullptr; }, 3000));
-    WidgetSettingsView* panel = openPanel();
+    QPointer<WidgetSettingsView> panel = openPanel();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
-    // A modal window of its own, as the folder dialog is; it answers by itself.
-    panel->chooseFolder = [] {
+    const QRect opened = panel->frameGeometry();
+    const QString trips = QStringLiteral("/home/someone/Pictures/Trips");
+    bool panelShown = false;
+    panel->chooseFolder = [&]() -> std::optional<QString> {
         QDialog dialog;
         dialog.resize(300, 200);
-        QTimer::singleShot(300, &dialog, &QDialog::accept);
-        dialog.exec();
-        return std::optional<QString>(QStringLiteral("/home/someone/Pictures/Trips"));
+        auto* use = new QPushButton(QStringLiteral("Use Folder"), &dialog);
+        use->setGeometry(100, 80, 100, 30);
+        QObject::connect(use, &QPushButton::clicked, &dialog, &QDialog::accept);
+        QTimer::singleShot(0, &dialog, [&] {
+            if (!QTest::qWaitForWindowExposed(&dialog) || !panel) return;
+            panelShown = panel->isVisible() && test::screenCaughtUp({panel});
+            const QRect frame = panel->frameGeometry();
+            const QImage shot = panel->screen()->grabWindow(0).toImage();
+            kb::test::keep(shot, "settings-panel-with-chooser-x11.png");
+            // The panel's own colour shows where the dialog leaves it uncovered.
+            const QPoint edge(frame.left() + 4, frame.center().y());
+            if (panelShown && !dialog.frameGeometry().contains(edge)) {
+                const QColor seen = shot.pixelColor(edge);
+                panelShown = std::abs(seen.red() - AppPalette::window().red()) <= 3 &&
+                             std::abs(seen.green() - AppPalette::window().green()) <= 3;
+            }
+            clickAt(use->mapToGlobal(use->rect().center()));
+        });
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return trips;
     };
     Button* choose = nullptr;
     for (auto* b : panel->findChildren<Button*>())
         if (b->accessibleName() == QStringLiteral("Choose\u2026")) choose = b;
     ASSERT_TRUE(choose);
     clickAt(choose->mapToGlobal(choose->rect().center()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return c->config().photoFolder == QStringLiteral("/home/someone/Pictures/Trips"); }, 5000));
-    EXPECT_TRUE(stored().contains(QStringLiteral("/home/someone/Pictures/Trips")));
-    if (openPanel()) openPanel()->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c->config().photoFolder == trips; }, 10000)) << "the chooser took the click";
+    EXPECT_TRUE(stored().contains(trips));
+    EXPECT_TRUE(panelShown) << "the panel stayed on the screen with the chooser";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel && openPanel() == panel; }, 3000)) << "the same panel, a pop-up again";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    EXPECT_EQ(panel->frameGeometry(), opened);
+    auto* folder = panel->findChild<ViewLabel*>(QStringLiteral("folderName"));
+    ASSERT_TRUE(folder);
+    QStringList texts;
+    for (const view::DumpEntry& e : view::layout(folder->content(), QSizeF(folder->size())).dump())
+        if (e.kind == QLatin1String("Text")) texts << e.text;
+    EXPECT_EQ(texts, QStringList{"Trips"});
+    // A pop-up again: a click elsewhere closes it.
+    clickAt(QPoint(40, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return openPanel() == nullptr; }, 3000));
 }
