@@ -539,17 +539,11 @@ TEST(SettingsTab, ReturnInRemoveAllKeepsTheWidgets) {
     rig.actions.realDialog = true;
     rig.make();
     QString defaultButton;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
-        answer.stop();
-        if (box->defaultButton()) defaultButton = box->defaultButton()->text();
-        QTest::keyClick(box, Qt::Key_Return);
+    const bool shown = test::answerModal<QMessageBox>([&] { rig.click(rig.control<Button>("Remove All")); }, [&](QMessageBox& box) {
+        if (box.defaultButton()) defaultButton = box.defaultButton()->text();
+        QTest::keyClick(&box, Qt::Key_Return);
     });
-    answer.start(10);
-    rig.click(rig.control<Button>("Remove All"));
-    EXPECT_FALSE(answer.isActive()) << "the alert showed";
+    EXPECT_TRUE(shown) << "the alert showed";
     EXPECT_EQ(defaultButton, "Cancel");
     EXPECT_EQ(rig.actions.calls, QStringList{});
     EXPECT_EQ(rig.row("On your desktop")->subtitle(), "3 widgets");

@@ -25,16 +25,10 @@ ScopedHome::~ScopedHome() { qputenv("HOME", saved_); }
 
 QString answerFileDialog(const std::function<void()>& open, const std::function<void(QFileDialog&)>& answer) {
     QString opened;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        poll.stop();
-        opened = dialog->directory().absolutePath();
-        answer(*dialog);
+    answerModal<QFileDialog>(open, [&](QFileDialog& dialog) {
+        opened = dialog.directory().absolutePath();
+        answer(dialog);
     });
-    poll.start(10);
-    open();
     return opened;
 }
 

@@ -3,12 +3,14 @@
 #include "main/core/base/Fonts.h"
 #include "platform/UserDefaults.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QLocale>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -64,6 +66,24 @@ private:
     QTemporaryDir dir_;
     QByteArray saved_;
 };
+
+// Runs `open`, which shows a dialog of type `Dialog` modally, and `answer`s it once it is up;
+// whether one showed.
+template <typename Dialog>
+bool answerModal(const std::function<void()>& open, const std::function<void(Dialog& dialog)>& answer) {
+    bool shown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        poll.stop();
+        shown = true;
+        answer(*dialog);
+    });
+    poll.start(10);
+    open();
+    return shown;
+}
 
 // Runs `open`, which shows a file dialog modally, and `answer`s the dialog once it is up; the
 // folder the dialog opened in (empty when none showed).

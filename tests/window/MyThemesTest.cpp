@@ -302,18 +302,12 @@ TEST(Alerts, ReturnNeverConfirmsADeletion) {
     // Presses Return in the alert `ask` shows, as the user would; the buttons it showed.
     const auto pressReturn = [](const std::function<void()>& ask) {
         QStringList shown;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible()) return;
-            poll.stop();
-            QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+        test::answerModal<QDialog>(ask, [&](QDialog& dialog) {
+            QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
             std::sort(buttons.begin(), buttons.end(), [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
             for (QPushButton* b : buttons) shown << b->text();
-            QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Return);
+            QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_Return);
         });
-        poll.start(10);
-        ask();
         return shown;
     };
     for (const Case& c : table) {
