@@ -61,7 +61,7 @@ void twentySolved(benchmark::State& state) {
     std::vector<g::Stored> widgets;
     for (int i = 0; i < 20; ++i) {
         const double shift = (i / 5) % 2 ? 150 : 0;
-        widgets.push_back(placed(QRectF(60 + shift + (i % 5) * 460, 60 + (i / 5) * 340, 220 + (i % 3) * 40, 150),
+        widgets.push_back(placed(QRectF(60 + shift + (i % 5) * 460, 60 + (i / 5) * 340, 200 + (i % 3) * 30, 150),
                                  QRectF(0, 0, 2560, 1440)));
         widgets.back().reach = QMarginsF(4, 26, 4, 0);
     }

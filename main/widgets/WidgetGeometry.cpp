@@ -206,14 +206,18 @@ public:
         // clear of the other bodies; else the bare bodies where that stays in sight; else reflowed or
         // packed with that room; else solved with what is drawn over neighbours where it must be;
         // else the bare bodies reflowed or packed.
+        // With one arrangement, the largest is all of them: solved once.
         const std::vector<WidgetLayout::Item> laidOut = items(all, scaledWanted());
+        const bool several = arrangements_.size() > 1;
         for (Room room : {Room::clear, Room::bare}) {
             if (auto laid = largestAndAround(room); laid && (room == Room::clear || inSight(*laid))) return *laid;
+            if (!several) continue;
             if (auto laid = allSolved(laidOut, room); laid && (room == Room::clear || inSight(*laid))) return *laid;
         }
         if (auto laid = WidgetLayout::reflowed(laidOut, area_, fixed_, true)) return *laid;
         if (auto laid = largestAndAround(Room::over)) return *laid;
-        if (auto laid = allSolved(laidOut, Room::over)) return *laid;
+        if (several)
+            if (auto laid = allSolved(laidOut, Room::over)) return *laid;
         if (auto laid = WidgetLayout::reflowed(laidOut, area_, fixed_, false)) return *laid;
         // No room for them all: a cascade in reading order, from where each would go.
         std::vector<QRectF> taken = fixed_;

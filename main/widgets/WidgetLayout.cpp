@@ -505,6 +505,16 @@ struct Axis {
     double low, high;
 };
 
+// The span the segments cover along their axis, with what is drawn around them.
+std::pair<double, double> extent(const std::vector<Segment>& segments) {
+    double first = segments[0].start - segments[0].before, last = segments[0].end() + segments[0].after;
+    for (const Segment& s : segments) {
+        first = std::min(first, s.start - s.before);
+        last = std::max(last, s.end() + s.after);
+    }
+    return {first, last};
+}
+
 // A tie given up costs this much more than a move of the same length.
 constexpr double tiePrice = 100;
 // Edges this near each other are aligned.
@@ -599,11 +609,7 @@ std::optional<std::vector<double>> nearest(const Axis& axis, const std::vector<d
                                            const std::optional<std::pair<double, double>>& around) {
     std::optional<Axis> inset;
     if (around) {
-        double first = axis.segments[0].start, last = axis.segments[0].end();
-        for (const Segment& s : axis.segments) {
-            first = std::min(first, s.start - s.before);
-            last = std::max(last, s.end() + s.after);
-        }
+        const auto [first, last] = extent(axis.segments);
         inset = axis;
         inset->low += std::max(0.0, first - around->first);
         inset->high -= std::max(0.0, around->second - last);
@@ -626,11 +632,7 @@ std::optional<std::vector<double>> nearest(const Axis& axis, const std::vector<d
 std::vector<double> wantedStarts(const Axis& axis, const std::optional<std::pair<double, double>>& made,
                                  const std::optional<std::pair<double, double>>& drawn) {
     const std::vector<Segment>& segments = axis.segments;
-    double first = segments[0].start - segments[0].before, last = segments[0].end() + segments[0].after;
-    for (const Segment& s : segments) {
-        first = std::min(first, s.start - s.before);
-        last = std::max(last, s.end() + s.after);
-    }
+    const auto [first, last] = extent(segments);
     const double room = axis.high - axis.low;
     // A body the user left over an edge leaves no margin there.
     const auto shareOf = [&](double from, double to) {
@@ -665,8 +667,9 @@ std::vector<double> wantedStarts(const Axis& axis, const std::optional<std::pair
 
 bool spansMeet(double a0, double a1, double b0, double b1) { return a0 < b1 - slack && b0 < a1 - slack; }
 
-// `later` stays after `earlier` along the axis as in the user's arrangement: its gap shrinks to no
-// less than `gap` (kept when smaller), and to no less than what either draws towards the other.
+// Of segments i and j, the later along the axis stays after the earlier as in the user's
+// arrangement: their gap shrinks to no less than `gap` (kept when smaller), and to no less than what
+// either draws towards the other.
 void keepOrder(Axis& axis, size_t i, size_t j) {
     const std::vector<Segment>& s = axis.segments;
     const size_t low = s[i].start <= s[j].start ? i : j, high = low == i ? j : i;
@@ -731,9 +734,13 @@ std::optional<std::vector<QPointF>> solved(const std::vector<Piece>& pieces, con
     const bool clearGives = keep == Drawn::overNeighbours;
     // Two widgets apart along both axes need no order until the solve brings them onto each other:
     // then the one along which they lay further apart keeps them apart, and the solve runs again
-    // (each round orders at least one more pair, so it ends).
+    // (each round orders at least one more pair, so it ends). Only an axis given new orders is
+    // solved again.
+    std::optional<std::vector<double>> xs, ys;
+    bool solveX = true, solveY = true;
     while (true) {
-        const auto xs = nearest(ax, wantedX, clearGives, drawnX), ys = nearest(ay, wantedY, clearGives, drawnY);
+        if (solveX) xs = nearest(ax, wantedX, clearGives, drawnX);
+        if (solveY) ys = nearest(ay, wantedY, clearGives, drawnY);
         if (!xs || !ys) return std::nullopt;
         std::vector<QPointF> out;
         for (size_t i = 0; i < n; ++i) out.emplace_back((*xs)[i], (*ys)[i]);
@@ -744,10 +751,12 @@ std::optional<std::vector<QPointF>> solved(const std::vector<Piece>& pieces, con
         });
         if (met == diagonal.end()) return out;
         const auto apart = [](const Segment& a, const Segment& b) { return std::max(b.start - a.end(), a.start - b.end()); };
+        solveX = solveY = false;
         for (auto it = met; it != diagonal.end(); ++it) {
             const auto [i, j] = *it;
-            if (apart(ax.segments[i], ax.segments[j]) >= apart(ay.segments[i], ay.segments[j])) keepOrder(ax, i, j);
-            else keepOrder(ay, i, j);
+            const bool alongX = apart(ax.segments[i], ax.segments[j]) >= apart(ay.segments[i], ay.segments[j]);
+            keepOrder(alongX ? ax : ay, i, j);
+            (alongX ? solveX : solveY) = true;
         }
         diagonal.erase(met, diagonal.end());
     }

@@ -112,6 +112,28 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour); }
 };
 
+// The X screen shown as a 1366 x 768 laptop's while it lives (when `on`), whole again after.
+class LaptopScreen {
+public:
+    explicit LaptopScreen(bool on) : on_(on) {
+        ok_ = !on_ || (test::TwoMonitors::xrandr({"--setmonitor", "*LAP", "1366/361x768/203+0+0", "screen"}) &&
+                       QTest::qWaitFor([] { return test::TwoMonitors::shows({{"LAP", QRect(0, 0, 1366, 768)}}); }, 10000));
+    }
+    ~LaptopScreen() {
+        if (!on_) return;
+        test::TwoMonitors::xrandr({"--delmonitor", "LAP"});
+        const QRect root = x11::windowRect(x11::rootWindow());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return test::TwoMonitors::shows({{"screen", root}}); }, 10000));
+    }
+    LaptopScreen(const LaptopScreen&) = delete;
+    LaptopScreen& operator=(const LaptopScreen&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    bool on_;
+    bool ok_ = false;
+};
+
 }  // namespace
 
 TEST_F(EditBackdropsX11, BackdropsLieUnderTheWidgetsAndEveryWayOutEndsEditMode) {
@@ -171,10 +193,8 @@ TEST_F(EditBackdropsX11, TheHintAndDoneStayOverTheWidgets) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.laptop) {
-            ASSERT_TRUE(test::TwoMonitors::xrandr({"--setmonitor", "*LAP", "1366/361x768/203+0+0", "screen"}));
-            ASSERT_TRUE(QTest::qWaitFor([] { return test::TwoMonitors::shows({{"LAP", QRect(0, 0, 1366, 768)}}); }, 10000));
-        }
+        const LaptopScreen laptop(c.laptop);
+        ASSERT_TRUE(laptop.ok());
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         const std::vector<QRectF> spots = EditBackdrops::hintSpots(screen, EditHintWindow::capsuleSize());
         if (c.laptop) {
@@ -216,11 +236,6 @@ TEST_F(EditBackdropsX11, TheHintAndDoneStayOverTheWidgets) {
         click(done);
         EXPECT_TRUE(left());
         WidgetManager::shared().removeAll();
-        if (c.laptop) {
-            test::TwoMonitors::xrandr({"--delmonitor", "LAP"});
-            const QRect root = x11::windowRect(x11::rootWindow());
-            EXPECT_TRUE(QTest::qWaitFor([&] { return test::TwoMonitors::shows({{"screen", root}}); }, 10000));
-        }
     }
 }
 
@@ -269,10 +284,8 @@ TEST_F(EditBackdropsX11, TheHintAndDoneStayInSightOverOurOwnWindows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.laptop) {
-            ASSERT_TRUE(test::TwoMonitors::xrandr({"--setmonitor", "*LAP", "1366/361x768/203+0+0", "screen"}));
-            ASSERT_TRUE(QTest::qWaitFor([] { return test::TwoMonitors::shows({{"LAP", QRect(0, 0, 1366, 768)}}); }, 10000));
-        }
+        const LaptopScreen laptop(c.laptop);
+        ASSERT_TRUE(laptop.ok());
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         const ShellLinks links = ShellLinks::shared();
         MainWindowModel& model = MainWindowModel::shared();
@@ -317,11 +330,6 @@ TEST_F(EditBackdropsX11, TheHintAndDoneStayInSightOverOurOwnWindows) {
             if (std::none_of(saved.begin(), saved.end(), [&](const SavedTheme& s) { return s.id == t.id; }))
                 ThemeStore::shared().remove(t.id);
         WidgetManager::shared().removeAll();
-        if (c.laptop) {
-            test::TwoMonitors::xrandr({"--delmonitor", "LAP"});
-            const QRect root = x11::windowRect(x11::rootWindow());
-            EXPECT_TRUE(QTest::qWaitFor([&] { return test::TwoMonitors::shows({{"screen", root}}); }, 10000));
-        }
     }
     WidgetManager::shared().hooks = hooks;
 }
