@@ -102,6 +102,9 @@ QRectF takenBy(const WidgetController& c) {
 // widget's settings, a menu) holds the pointer while it is open and closes on a press outside it,
 // which no other window sees: such a press on a hint's Done ends edit mode too.
 class WaysOutOfEditing : public QObject {
+public:
+    using QObject::QObject;
+
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         const QEvent::Type type = event->type();
@@ -428,7 +431,7 @@ void install() {
     static bool watched = false;
     if (!watched) {
         watched = true;
-        QCoreApplication::instance()->installEventFilter(new WaysOutOfEditing);  // kept until the process ends
+        QCoreApplication::instance()->installEventFilter(new WaysOutOfEditing(QCoreApplication::instance()));
     }
     DialogsAbove::install();  // the hints are stacked over the widgets with the dialogs
     WidgetManager::Hooks& hooks = WidgetManager::shared().hooks;

@@ -544,8 +544,11 @@ void drag(WidgetController& c, QPoint by, test::ScopedDefaults& defaults) {
     const QString before = storedText(defaults);
     const QPoint grab = c.panel()->mapToGlobal(WidgetGeometry::bodyRectInPanel(c.config().size()).center().toPoint());
     const auto at = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
-    test::xdotool(QStringList{"mousemove"} + at(grab) + QStringList{"mousedown", "1"});
+    test::xdotool(QStringList{"mousemove"} + at(grab));
     ASSERT_TRUE(test::pointerAt(grab));
+    ASSERT_TRUE(test::pointerOver(c.panel())) << "under the pointer: " << test::topLevelUnderPointer() << ", the widget's: "
+                                              << test::topLevelOf(test::idOf(c.panel()));
+    test::xdotool({"mousedown", "1"});
     for (int step = 1; step <= 8; ++step) {
         const QPoint to = grab + by * step / 8;
         test::xdotool(QStringList{"mousemove"} + at(to));

@@ -266,6 +266,20 @@ inline void clickAt(QPoint global) {
 // client asked for is done. False after 5 s.
 inline bool pointerAt(QPoint p) { return QTest::qWaitFor([&] { return QCursor::pos() == p; }, 5000); }
 
+// The window right under the root that the X server finds under the pointer (a frame of the
+// window manager, or a window of its own), or XCB_NONE over the bare root.
+inline xcb_window_t topLevelUnderPointer() {
+    xcb_connection_t* c = x11::connection();
+    x11::Reply<xcb_query_pointer_reply_t> at(xcb_query_pointer_reply(c, xcb_query_pointer(c, x11::rootWindow()), nullptr));
+    return at ? at->child : XCB_NONE;
+}
+
+// Waits until the pointer lies over `w`'s window and nothing of anyone's covers it there: a press
+// now reaches it. False after 5 s.
+inline bool pointerOver(QWidget* w) {
+    return QTest::qWaitFor([&] { return topLevelUnderPointer() == topLevelOf(idOf(w)); }, 5000);
+}
+
 // Counts the mouse buttons let go in the program's windows (in `window`'s alone when given) as Qt
 // hands them over: a click or a drag of the real pointer has come to its end there, and what its
 // press and moves did has been done. A drag's own release comes back once the drop is done.
