@@ -548,6 +548,7 @@ void drag(WidgetController& c, QPoint by, test::ScopedDefaults& defaults) {
     ASSERT_TRUE(test::pointerAt(grab));
     ASSERT_TRUE(test::pointerOver(c.panel())) << "under the pointer: " << test::topLevelUnderPointer() << ", the widget's: "
                                               << test::topLevelOf(test::idOf(c.panel()));
+    test::ReleaseCount released(c.panel());
     test::xdotool({"mousedown", "1"});
     for (int step = 1; step <= 8; ++step) {
         const QPoint to = grab + by * step / 8;
@@ -555,6 +556,9 @@ void drag(WidgetController& c, QPoint by, test::ScopedDefaults& defaults) {
         ASSERT_TRUE(test::pointerAt(to));
     }
     test::xdotool({"mouseup", "1"});
+    // A window manager that takes the press first holds the pointer's events until it lets them go:
+    // on a busy machine that can take seconds.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return released.count() > 0; }, 20000)) << "the release never came";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !c.panel()->isDragging() && storedText(defaults) != before; }, 5000))
         << "the drop was not stored";
 }
