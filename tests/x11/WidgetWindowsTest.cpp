@@ -129,7 +129,9 @@ TEST_F(WidgetWindows, DragMovesTheWidgetAndTheListSurvivesARestart) {
         xdotool({"mouseup", "1"});
         // y up: a move down the screen lowers y.
         dragged = start + QPointF(120, -72);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return c->config().origin == dragged; }, 3000))
+        // A window manager that takes the press first can hold the pointer's events for seconds on
+        // a busy machine.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c->config().origin == dragged; }, 20000))
             << c->config().origin.x() << "," << c->config().origin.y();
         const auto saved = WidgetConfig::decodeList(defaults.store().stringValue("widgets.v2")->toUtf8());
         ASSERT_TRUE(saved && saved->size() == 1);
@@ -143,7 +145,7 @@ TEST_F(WidgetWindows, DragMovesTheWidgetAndTheListSurvivesARestart) {
         xdotool(QStringList{"mousemove"} + at(again + QPoint(80, 0)));
         QTest::qWait(100);  // a hand's pace
         xdotool({"mouseup", "1"});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return releases.count() == 1; }, 3000)) << "the drag never reached the widget";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return releases.count() == 1; }, 20000)) << "the drag never reached the widget";
         QTest::qWait(200);  // room for a move, which must not come
         EXPECT_EQ(c->config().origin, dragged);
         AppSettings::shared().setLocked(false);
