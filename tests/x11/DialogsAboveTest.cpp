@@ -8,7 +8,6 @@
 #include "main/scene/SceneController.h"
 #include "main/settings/SettingsActions.h"
 #include "main/themes/DesktopSnapshots.h"
-#include "main/themes/ThemeStore.h"
 #include "main/widgets/DialogsAbove.h"
 #include "main/widgets/EditBackdrops.h"
 #include "main/widgets/StatusMenu.h"
@@ -17,10 +16,10 @@
 #include "main/widgets/WidgetPanel.h"
 #include "main/window/Alerts.h"
 #include "main/window/MainWindowController.h"
-#include "main/window/MainWindowModel.h"
 #include "main/window/ThemeCard.h"
 #include "tests/support/KeptPictures.h"
 #include "tests/support/TestSupport.h"
+#include "tests/x11/KeptMainWindowState.h"
 #include "tests/x11/X11TestSupport.h"
 
 #include <QApplication>
@@ -256,11 +255,7 @@ TEST_F(DialogsAboveX11, EscapeEndsEditModeAfterADialogCloses) {
         {"the main window brought up by a theme file handed over", false,
          [](QWidget*) {
              const WidgetManager::Hooks hooks = WidgetManager::shared().hooks;
-             const ShellLinks links = ShellLinks::shared();
-             MainWindowModel& model = MainWindowModel::shared();
-             const MainTab tab = model.tab();
-             const ThemesSection section = model.themesSection();
-             const std::vector<SavedTheme> saved = ThemeStore::shared().themes();
+             const test::KeptMainWindowState kept;
              {
                  AppDelegate delegate;
                  MainWindowController::installShellLinks();
@@ -268,12 +263,6 @@ TEST_F(DialogsAboveX11, EscapeEndsEditModeAfterADialogCloses) {
                  EXPECT_TRUE(QTest::qWaitFor([] { return MainWindowController::shared().isVisible(); }, 10000));
              }
              WidgetManager::shared().hooks = hooks;
-             ShellLinks::shared() = links;
-             model.setTab(tab);
-             model.setThemesSection(section);
-             for (const SavedTheme& t : std::vector<SavedTheme>(ThemeStore::shared().themes()))
-                 if (std::none_of(saved.begin(), saved.end(), [&](const SavedTheme& s) { return s.id == t.id; }))
-                     ThemeStore::shared().remove(t.id);
          },
          {}},
     };

@@ -4,7 +4,6 @@
 #include "main/app/AppDelegate.h"
 #include "main/core/AppSettings.h"
 #include "main/settings/WidgetSettingsView.h"
-#include "main/themes/ThemeStore.h"
 #include "main/themes/Themes.h"
 #include "main/widgets/EditBackdrops.h"
 #include "main/widgets/StatusMenu.h"
@@ -12,11 +11,11 @@
 #include "main/widgets/WidgetManager.h"
 #include "main/widgets/WidgetPanel.h"
 #include "main/window/MainWindowController.h"
-#include "main/window/MainWindowModel.h"
 #include "platform/ScreenCoordinates.h"
 #include "platform/x11/X11.h"
 #include "tests/support/KeptPictures.h"
 #include "tests/support/TestSupport.h"
+#include "tests/x11/KeptMainWindowState.h"
 #include "tests/x11/TwoMonitors.h"
 #include "tests/x11/X11TestSupport.h"
 
@@ -287,11 +286,7 @@ TEST_F(EditBackdropsX11, TheHintAndDoneStayInSightOverOurOwnWindows) {
         const LaptopScreen laptop(c.laptop);
         ASSERT_TRUE(laptop.ok());
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        const ShellLinks links = ShellLinks::shared();
-        MainWindowModel& model = MainWindowModel::shared();
-        const MainTab tab = model.tab();
-        const ThemesSection section = model.themesSection();
-        const std::vector<SavedTheme> saved = ThemeStore::shared().themes();
+        const test::KeptMainWindowState kept;
         c.setUp();
         for (const auto& w : WidgetManager::shared().controllers()) ASSERT_TRUE(QTest::qWaitForWindowExposed(w->panel()));
         ASSERT_TRUE(enter());
@@ -323,12 +318,6 @@ TEST_F(EditBackdropsX11, TheHintAndDoneStayInSightOverOurOwnWindows) {
         EXPECT_TRUE(left());
 
         if (came) came->close();
-        ShellLinks::shared() = links;
-        model.setTab(tab);
-        model.setThemesSection(section);
-        for (const SavedTheme& t : std::vector<SavedTheme>(ThemeStore::shared().themes()))
-            if (std::none_of(saved.begin(), saved.end(), [&](const SavedTheme& s) { return s.id == t.id; }))
-                ThemeStore::shared().remove(t.id);
         WidgetManager::shared().removeAll();
     }
     WidgetManager::shared().hooks = hooks;
