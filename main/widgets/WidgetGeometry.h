@@ -97,12 +97,14 @@ struct Stored {
 // Otherwise:
 // 1. The arrangements made for this screen that it can show as they are stay; the widgets of other
 //    arrangements (standing in, placed on other screens) find room around them
-//    (WidgetLayout::around). With none such, the screen's largest arrangement is shown whole
-//    (WidgetLayout::arranged: moved while it fits, its gaps shrunk evenly when it does not) and the
-//    others find room around it.
-// 2. Failing that, the screen's widgets are laid out as a whole from the user's arrangement
-//    (WidgetLayout::together), each wanted where its place falls when its arrangement is drawn
-//    together from the screen's top-left corner, one factor per axis; a cascade only when the
+//    (WidgetLayout::around). With none such, the screen's largest arrangement is solved
+//    (WidgetLayout::solved: moved whole while it fits, its rows, columns and alignments kept when
+//    it does not) and the others find room around it; failing that, all of them are solved as one,
+//    each wanted where its place falls when its arrangement is drawn together from the screen's
+//    top-left corner, one factor per axis. With what the skins draw clear of the other bodies
+//    first, then bare where that stays in sight.
+// 2. Failing that, the screen's widgets are reflowed or packed (WidgetLayout::reflowed), solved
+//    with what is drawn over neighbours where it must be, reflowed bare; a cascade only when the
 //    bodies cannot all fit.
 // What a skin draws around a body counts for the widget it hangs on (`holder`); what it draws around
 // a whole arrangement (`drawnAround`, given the indices of its widgets: the rectangle, y up, around

@@ -823,11 +823,4 @@ std::optional<std::vector<QPointF>> reflowed(const std::vector<Item>& items, con
     return std::nullopt;
 }
 
-std::optional<std::vector<QPointF>> together(const std::vector<Item>& items, const QRectF& area,
-                                             const std::vector<QRectF>& fixed) {
-    // With what each skin draws around its body first, then the bare bodies only when that cannot fit.
-    if (auto out = reflowed(items, area, fixed, true)) return out;
-    return reflowed(items, area, fixed, false);
-}
-
 }  // namespace kb::WidgetLayout

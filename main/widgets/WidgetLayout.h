@@ -71,10 +71,6 @@ std::optional<std::vector<QPointF>> packed(const std::vector<Item>& items, const
 // checked to be inside `area`, apart and clear of `fixed`; nullopt when neither places them all.
 std::optional<std::vector<QPointF>> reflowed(const std::vector<Item>& items, const QRectF& area,
                                              const std::vector<QRectF>& fixed, bool withReach);
-// Origins for all `items` by the rules above (with what the skins draw first, then bare), checked to
-// be inside `area`, apart and clear of `fixed`; nullopt when none places them all.
-std::optional<std::vector<QPointF>> together(const std::vector<Item>& items, const QRectF& area,
-                                             const std::vector<QRectF>& fixed);
 
 // One body of an arrangement where the user placed it, and what its skin draws around it.
 struct Piece {

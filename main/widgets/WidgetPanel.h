@@ -3,9 +3,10 @@
 // (its level is set by the controller through WindowLevels). The panel moves itself: it tells a
 // click from a drag (more than 3 points of travel), refuses to drag while positions are locked,
 // makes sure a press that became a drag never counts as a click on the content (locked too, where
-// the panel stays), and reports the end of every drag that moved it. A move of the window that the panel did not make (the window manager, another
-// client) is reported once it has settled, and undone on request. Its content is a
-// FirstMouseHostingView that fills it and reports when the pointer enters and leaves.
+// the panel stays), and reports the end of every drag that moved it. A move of the window that the
+// panel did not make (the window manager, another client) is reported once it has settled, and
+// undone on request. Its content is a FirstMouseHostingView that fills it and reports when the
+// pointer enters and leaves.
 //
 // Geometry is given in global coordinates with y up (points); X11 positions are kept within the
 // signed 16-bit range.

@@ -1,9 +1,10 @@
 #pragma once
 // One card of the Themes tab: the skin's preset desktop in a laptop on the skin's wallpaper, its
-// wordmark and tagline (whole, on a second line where one does not hold it), the "Active" badge while the skin is the one on the desktop, "Apply" (or
-// "Re-apply") that confirms in an alert and, with several displays, asks which one, and a menu of
-// direct variants. The card renders nothing itself: the preview comes from DesktopSnapshots and
-// the wallpaper from the thumbnail store, and the card redraws when either arrives.
+// wordmark and tagline (whole, on a second line where one does not hold it), the "Active" badge
+// while the skin is the one on the desktop, "Apply" (or "Re-apply") that confirms in an alert and,
+// with several displays, asks which one, and a menu of direct variants. The card renders nothing
+// itself: the preview comes from DesktopSnapshots and the wallpaper from the thumbnail store, and
+// the card redraws when either arrives.
 #include "main/core/Skin.h"
 #include "main/window/Alerts.h"
 #include "main/window/CardGrid.h"

@@ -97,9 +97,9 @@ TEST(WidgetLayout, WhatCannotFitIsRefusedAndCascadesFromItsPlace) {
     std::vector<l::Item> many;
     for (int i = 0; i < 11; ++i) many.push_back(item({double(i % 5) * 200, double(i / 5) * 150}));
     EXPECT_FALSE(l::inRows(many, area));
-    EXPECT_FALSE(l::together(many, area, {}));
-    EXPECT_FALSE(l::together({item({0, 0}, {1200, 100})}, area, {})) << "wider than the screen";
-    EXPECT_FALSE(l::together({item({0, 0})}, area, {QRectF(-10, -10, 1020, 520)})) << "the area is taken";
+    EXPECT_FALSE(l::reflowed(many, area, {}, false));
+    EXPECT_FALSE(l::reflowed({item({0, 0}, {1200, 100})}, area, {}, false)) << "wider than the screen";
+    EXPECT_FALSE(l::reflowed({item({0, 0})}, area, {QRectF(-10, -10, 1020, 520)}, false)) << "the area is taken";
 
     // The cascade starts where the body is wanted, at the top edge too, and goes down and right.
     const QSizeF s(200, 200);
@@ -239,7 +239,7 @@ TEST(WidgetLayout, StandInsFindRoomWhereThereIsRoom) {
     const QRectF area(0, 0, 600, 400);
     std::vector<l::Item> mixed = {item({0, 200}, {200, 200}), item({0, 0}, {380, 90}), item({0, 0}, {380, 90}),
                                   item({0, 0}, {380, 90}), item({0, 0}, {180, 180})};
-    const auto packed = l::together(mixed, area, {});
+    const auto packed = l::reflowed(mixed, area, {}, false);
     ASSERT_TRUE(packed);
     std::vector<QRectF> laid;
     for (size_t i = 0; i < mixed.size(); ++i) laid.push_back(QRectF((*packed)[i], mixed[i].size));
