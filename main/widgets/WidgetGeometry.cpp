@@ -115,15 +115,11 @@ bool sameArea(const QRectF& a, const QRectF& b) {
 // the screen it shows on (`area`).
 QRectF madeFor(const Stored& w, const QRectF& area) { return w.area.value_or(area); }
 
-// Whether two widgets' places were made together: on one screen, both standing in or neither.
+// Whether two widgets' places were made together, as one arrangement: on one screen of one size.
+// A place a drop gave a widget standing in is made on the screen it was dropped on, so an overlap the
+// user made there is the user's own, as between a screen's own widgets.
 bool madeTogether(const Stored& a, const Stored& b, const QRectF& area) {
-    return a.standingIn == b.standingIn && a.display == b.display && sameArea(madeFor(a, area), madeFor(b, area));
-}
-
-// Whether two widgets were placed by the user as one arrangement, seen together as they are: then
-// an overlap between them is the user's own (widgets standing in never share one).
-bool oneArrangement(const Stored& a, const Stored& b, const QRectF& area) {
-    return !a.standingIn && madeTogether(a, b, area);
+    return a.display == b.display && sameArea(madeFor(a, area), madeFor(b, area));
 }
 
 // The screen a widget shows on: the main screen while it stands in, else its display, else the one
@@ -289,7 +285,7 @@ private:
     bool crossOverlap() const {
         for (size_t a = 0; a < members_.size(); ++a)
             for (size_t b = 0; b < a; ++b)
-                if (WidgetLayout::overlaps(member(a).frame, member(b).frame) && !oneArrangement(member(a), member(b), area_))
+                if (WidgetLayout::overlaps(member(a).frame, member(b).frame) && !madeTogether(member(a), member(b), area_))
                     return true;
         return std::any_of(members_.begin(), members_.end(), [&](size_t i) {
             return std::any_of(fixed_.begin(), fixed_.end(), [&](const QRectF& f) { return WidgetLayout::overlaps(f, widgets_[i].frame); });
@@ -385,11 +381,11 @@ private:
         const auto laid = WidgetLayout::solved(pieces, was, area_, drawn, keepOf(room));
         if (!laid) return std::nullopt;
         if (!clearOfOthers(*laid, arrangement)) return std::nullopt;
-        // Only the user's own overlaps stay (widgets standing in never share one).
+        // Only the user's own overlaps stay.
         for (size_t a = 0; a < arrangement.size(); ++a)
             for (size_t b = 0; b < a; ++b) {
                 const Stored &x = member(arrangement[a]), &y = member(arrangement[b]);
-                if (WidgetLayout::overlaps(x.frame, y.frame) && !oneArrangement(x, y, area_)) return std::nullopt;
+                if (WidgetLayout::overlaps(x.frame, y.frame) && !madeTogether(x, y, area_)) return std::nullopt;
             }
         return laid;
     }
