@@ -2,8 +2,8 @@
 // preset moved whole onto a laptop's screen, one that must shrink (one linear program per axis),
 // twenty staggered bodies with plates above them shrunk by the same solve (solved again for each
 // pair it brings together), stand-ins packed beside a laptop panel's own preset, and twenty bodies
-// that cover too much to be packed, where the solve fails and every order the search may try is
-// tried before the cascade (the worst case). Each must stay well under 50 ms.
+// that cover too much to lie apart, where every solve fails and every order the packing may try is
+// tried before they are laid out least covered (the worst case). Each must stay well under 50 ms.
 // Run: ScreenLayoutBench [--benchmark_filter=unpackable]
 #include "bench/support/BenchMain.h"
 #include "main/skins/SkinRegistry.h"

@@ -182,40 +182,55 @@ WidgetLayout::Drawn keepOf(Room room) {
 // One screen's widgets being laid out.
 class ScreenLayout {
 public:
-    ScreenLayout(const std::vector<Stored>& widgets, std::vector<size_t> members, const QRectF& area,
+    ScreenLayout(const std::vector<Stored>& widgets, std::vector<size_t> members, const WidgetPlacement::Screen& screen,
                  const WidgetPlacement::Screens& screens, std::vector<QRectF> fixed, const DrawnAround& drawnAround)
-        : widgets_(widgets), members_(std::move(members)), area_(area), screens_(screens), fixed_(std::move(fixed)),
-          drawnAround_(drawnAround) {
+        : widgets_(widgets), members_(std::move(members)), area_(screen.visibleFrame), screenId_(screen.id),
+          screens_(screens), fixed_(std::move(fixed)), drawnAround_(drawnAround) {
         findLead();
         groupArrangements();
     }
 
     // The places of the members, in their order.
     std::vector<QPointF> places() {
-        std::vector<QPointF> out;
-        for (size_t i : members_) out.push_back(widgets_[i].frame.topLeft());
-        const std::vector<size_t> all = allMembers();
-        if (std::all_of(all.begin(), all.end(), [&](size_t k) { return shownAsStored(k); }) && !crossOverlap()) return out;
         if (auto laid = settledAndAround()) return *laid;
         // The largest arrangement by one solve, the others around it; else all of them by one solve
         // as they lie from the screen's top-left corner. What the skins draw around the bodies keeps
-        // clear of the other bodies; else the bare bodies where that stays in sight; else reflowed or
-        // packed with that room; else solved with what is drawn over neighbours where it must be;
-        // else the bare bodies reflowed or packed.
+        // clear of the other bodies; else the bare bodies where that stays in sight; else what is
+        // drawn goes over neighbours where it must; else the bare bodies wherever it goes. Only where
+        // no solve keeps the arrangement: reflowed or packed with the room of what is drawn, then
+        // bare; where not every body fits apart, the least covered.
         // With one arrangement, the largest is all of them: solved once.
+        const std::vector<size_t> all = allMembers();
         const std::vector<WidgetLayout::Item> laidOut = items(all, scaledWanted());
         const bool several = arrangements_.size() > 1;
-        for (Room room : {Room::clear, Room::bare}) {
-            if (auto laid = largestAndAround(room); laid && (room == Room::clear || inSight(*laid))) return *laid;
+        // What is drawn around a body may go over a neighbour or the screen's edge before the
+        // arrangement is given up, while what is drawn above each body stays mostly in sight.
+        for (Room room : {Room::clear, Room::bare, Room::over}) {
+            const auto shown = [&](const std::vector<QPointF>& laid) {
+                return room == Room::clear || (room == Room::bare ? inSight(laid) : platesInSight(laid));
+            };
+            if (auto laid = largestAndAround(room); laid && shown(*laid)) return *laid;
             if (!several) continue;
-            if (auto laid = allSolved(laidOut, room); laid && (room == Room::clear || inSight(*laid))) return *laid;
+            if (auto laid = allSolved(laidOut, room); laid && shown(*laid)) return *laid;
         }
-        if (auto laid = WidgetLayout::reflowed(laidOut, area_, fixed_, true)) return *laid;
-        if (auto laid = largestAndAround(Room::over)) return *laid;
-        if (several)
-            if (auto laid = allSolved(laidOut, Room::over)) return *laid;
-        if (auto laid = WidgetLayout::reflowed(laidOut, area_, fixed_, false)) return *laid;
+        // What the group draws and the margins keep their room where they can.
+        const std::vector<QRectF> rooms = roomsForReflow();
+        for (const QRectF& area : rooms)
+            if (auto laid = WidgetLayout::reflowed(laidOut, area, fixed_, true)) return *laid;
+        for (Room room : {Room::over, Room::bare}) {
+            if (auto laid = largestAndAround(room)) return *laid;
+            if (several)
+                if (auto laid = allSolved(laidOut, room)) return *laid;
+        }
+        for (const QRectF& area : rooms)
+            if (auto laid = WidgetLayout::reflowed(laidOut, area, fixed_, false)) return *laid;
+        if (fixed_.empty()) {
+            std::vector<QRectF> bodies;
+            for (const WidgetLayout::Item& it : laidOut) bodies.push_back(it.layout);
+            if (auto laid = WidgetLayout::leastCovered(bodies, area_)) return *laid;
+        }
         // No room for them all: a cascade in reading order, from where each would go.
+        std::vector<QPointF> out(members_.size());
         std::vector<QRectF> taken = fixed_;
         for (size_t k : WidgetLayout::readingOrder(laidOut)) {
             out[k] = WidgetLayout::cascade(laidOut[k].wanted, laidOut[k].size, area_, taken);
@@ -277,19 +292,10 @@ private:
         if (inside(w.frame)) return true;
         // Partly off its screen as the user left it (made on this very screen, or not inside the one
         // it was made on): not a place the screen shrank under.
-        const bool leftSo = !w.standingIn && (!w.area || sameArea(*w.area, area_) ||
-                                              !w.area->adjusted(-1, -1, 1, 1).contains(w.frame));
+        // A widget standing in was left so by a drop on this screen.
+        const bool leftSo = (!w.standingIn || w.display == screenId_) &&
+                            (!w.area || sameArea(*w.area, area_) || !w.area->adjusted(-1, -1, 1, 1).contains(w.frame));
         return leftSo && WidgetLayout::overlaps(area_, w.frame) && topRowShown(w.frame, screens_);
-    }
-
-    bool crossOverlap() const {
-        for (size_t a = 0; a < members_.size(); ++a)
-            for (size_t b = 0; b < a; ++b)
-                if (WidgetLayout::overlaps(member(a).frame, member(b).frame) && !madeTogether(member(a), member(b), area_))
-                    return true;
-        return std::any_of(members_.begin(), members_.end(), [&](size_t i) {
-            return std::any_of(fixed_.begin(), fixed_.end(), [&](const QRectF& f) { return WidgetLayout::overlaps(f, widgets_[i].frame); });
-        });
     }
 
     // Whether what the skins draw around the bodies at `places` stays in sight: on the screen, and
@@ -309,27 +315,86 @@ private:
         return true;
     }
 
-    // The arrangements made for this screen that it shows as they are stay; the others come in
-    // around them.
-    std::optional<std::vector<QPointF>> settledAndAround() const {
-        std::vector<size_t> settled, rest;
-        for (const std::vector<size_t>& a : arrangements_) {
-            const Stored& first = member(a.front());
-            const bool mine = !first.standingIn && sameArea(madeFor(first, area_), area_) &&
-                              std::all_of(a.begin(), a.end(), [&](size_t k) { return shownAsStored(k); }) &&
-                              std::none_of(a.begin(), a.end(), [&](size_t k) {
-                                  return std::any_of(settled.begin(), settled.end(), [&](size_t j) {
-                                      return WidgetLayout::overlaps(member(j).frame, member(k).frame);
-                                  }) || std::any_of(fixed_.begin(), fixed_.end(), [&](const QRectF& f) {
-                                      return WidgetLayout::overlaps(f, member(k).frame);
-                                  });
-                              });
-            (mine ? settled : rest).insert((mine ? settled : rest).end(), a.begin(), a.end());
+    // Whether an arrangement was made on this very screen: its known places on a screen of this
+    // visible frame (a widget standing in, by a drop there), its places not known shown as they are.
+    bool madeHere(const std::vector<size_t>& arrangement) const {
+        // Standing in for another screen: only places that do not know their screen, none on another.
+        if (standingInFor(arrangement) && (std::any_of(arrangement.begin(), arrangement.end(), [&](size_t k) {
+                                              return member(k).area.has_value();
+                                          }) || overlapsWithin(arrangement)))
+            return false;
+        return std::all_of(arrangement.begin(), arrangement.end(), [&](size_t k) {
+            const Stored& w = member(k);
+            return w.area ? sameArea(*w.area, area_) : shownAsStored(k);
+        });
+    }
+
+    // Whether an arrangement stands in for a screen that is away (not by a drop on this one).
+    bool standingInFor(const std::vector<size_t>& arrangement) const {
+        const Stored& first = member(arrangement.front());
+        return first.standingIn && first.display != screenId_;
+    }
+
+    bool overlapsWithin(const std::vector<size_t>& arrangement) const {
+        for (size_t a = 0; a < arrangement.size(); ++a)
+            for (size_t b = 0; b < a; ++b)
+                if (WidgetLayout::overlaps(member(arrangement[a]).frame, member(arrangement[b]).frame)) return true;
+        return false;
+    }
+
+    // Whether at `places` what the skins draw above each body (a name plate) lies no more than half
+    // off the screen or under another body. What is drawn beside or below a body (aero's bubbles) may
+    // go over a neighbour's edge.
+    bool platesInSight(const std::vector<QPointF>& places) const {
+        constexpr int samples = 16;
+        for (size_t k = 0; k < members_.size(); ++k) {
+            const QMarginsF m = reach(k);
+            if (m.top() <= 0) continue;
+            const QRectF body(places[k], member(k).frame.size());
+            const QRectF above(body.x(), body.y() + body.height(), body.width(), m.top());
+            int hidden = 0;
+            for (int u = 0; u < samples; ++u)
+                for (int v = 0; v < samples; ++v) {
+                    const QPointF p(above.x() + above.width() * (u + 0.5) / samples,
+                                    above.y() + above.height() * (v + 0.5) / samples);
+                    bool under = !area_.contains(p);
+                    for (size_t j = 0; j < members_.size() && !under; ++j)
+                        under = j != k && QRectF(places[j], member(j).frame.size()).contains(p);
+                    hidden += under;
+                }
+            if (2 * hidden > samples * samples) return false;
         }
-        if (settled.empty() || rest.empty()) return std::nullopt;
+        return true;
+    }
+
+    // The arrangements made on this very screen show as stored, where they meet no earlier one and
+    // none of the other screens' widgets: each body that can be seen and reached at its place; one
+    // that cannot (above the top edge, nearly all beyond a side) comes in alone, near its place. The
+    // other arrangements come in around them.
+    std::optional<std::vector<QPointF>> settledAndAround() const {
+        std::vector<size_t> settled, comeIn;
+        std::vector<const std::vector<size_t>*> rest;
+        for (const std::vector<size_t>& a : arrangements_) {
+            std::vector<size_t> shown, notShown;
+            for (size_t k : a) (shownAsStored(k) ? shown : notShown).push_back(k);
+            const bool clear = std::none_of(shown.begin(), shown.end(), [&](size_t k) {
+                return std::any_of(settled.begin(), settled.end(), [&](size_t j) {
+                    return WidgetLayout::overlaps(member(j).frame, member(k).frame);
+                }) || std::any_of(fixed_.begin(), fixed_.end(), [&](const QRectF& f) {
+                    return WidgetLayout::overlaps(f, member(k).frame);
+                });
+            });
+            if (!shown.empty() && clear && madeHere(a)) {
+                settled.insert(settled.end(), shown.begin(), shown.end());
+                comeIn.insert(comeIn.end(), notShown.begin(), notShown.end());
+            } else {
+                rest.push_back(&a);
+            }
+        }
+        if (settled.empty()) return std::nullopt;
         std::vector<QPointF> out(members_.size());
         for (size_t k : settled) out[k] = member(k).frame.topLeft();
-        return withRest(std::move(out), settled, rest);
+        return withRest(std::move(out), settled, rest, comeIn);
     }
 
     // The largest arrangement shown whole (moved, or its gaps shrunk evenly); the others around it.
@@ -342,30 +407,37 @@ private:
         if (!whole) return std::nullopt;
         std::vector<QPointF> out(members_.size());
         for (size_t j = 0; j < largest->size(); ++j) out[(*largest)[j]] = (*whole)[j];
-        std::vector<size_t> rest;
+        std::vector<const std::vector<size_t>*> rest;
         for (const std::vector<size_t>& a : arrangements_)
-            if (&a != largest) rest.insert(rest.end(), a.begin(), a.end());
-        return withRest(std::move(out), *largest, rest);
+            if (&a != largest) rest.push_back(&a);
+        return withRest(std::move(out), *largest, rest, {});
     }
 
-    // `out` holds the places of `placed`; the members of `rest` come in around them, each wanted where
-    // its own arrangement shows whole, or drawn together, on this screen.
+    // `out` holds the places of `placed`; the members of the arrangements `rest` come in around them,
+    // each wanted where its own arrangement shows whole, or drawn together, on this screen; those of
+    // `alone` each wanted at the nearest place inside the screen.
     std::optional<std::vector<QPointF>> withRest(std::vector<QPointF> out, const std::vector<size_t>& placed,
-                                                 const std::vector<size_t>& rest) const {
-        if (rest.empty()) return out;
+                                                 const std::vector<const std::vector<size_t>*>& rest,
+                                                 const std::vector<size_t>& alone) const {
+        if (rest.empty() && alone.empty()) return out;
         std::vector<QRectF> fixed = fixed_;
         for (size_t k : placed) fixed.push_back(WidgetLayout::withReach(QRectF(out[k], member(k).frame.size()), reach(k)));
         const std::vector<QPointF>& scaled = scaledWanted();
         std::vector<QPointF> wanted(members_.size());
-        for (const std::vector<size_t>& a : arrangements_) {
-            if (std::find(rest.begin(), rest.end(), a.front()) == rest.end()) continue;
-            auto whole = wholeOn(a, Room::clear);
-            if (!whole) whole = wholeOn(a, Room::bare);
-            for (size_t j = 0; j < a.size(); ++j) wanted[a[j]] = whole ? (*whole)[j] : scaled[a[j]];
+        std::vector<size_t> coming;
+        for (const std::vector<size_t>* a : rest) {
+            auto whole = wholeOn(*a, Room::clear);
+            if (!whole) whole = wholeOn(*a, Room::bare);
+            for (size_t j = 0; j < a->size(); ++j) wanted[(*a)[j]] = whole ? (*whole)[j] : scaled[(*a)[j]];
+            coming.insert(coming.end(), a->begin(), a->end());
         }
-        const auto laid = WidgetLayout::around(items(rest, wanted), area_, fixed);
+        for (size_t k : alone) {
+            wanted[k] = WidgetLayout::keptInside(member(k).frame, area_);
+            coming.push_back(k);
+        }
+        const auto laid = WidgetLayout::around(items(coming, wanted), area_, fixed);
         if (!laid) return std::nullopt;
-        for (size_t j = 0; j < rest.size(); ++j) out[rest[j]] = (*laid)[j];
+        for (size_t j = 0; j < coming.size(); ++j) out[coming[j]] = (*laid)[j];
         return out;
     }
 
@@ -381,12 +453,8 @@ private:
         const auto laid = WidgetLayout::solved(pieces, was, area_, drawn, keepOf(room));
         if (!laid) return std::nullopt;
         if (!clearOfOthers(*laid, arrangement)) return std::nullopt;
-        // Only the user's own overlaps stay.
-        for (size_t a = 0; a < arrangement.size(); ++a)
-            for (size_t b = 0; b < a; ++b) {
-                const Stored &x = member(arrangement[a]), &y = member(arrangement[b]);
-                if (WidgetLayout::overlaps(x.frame, y.frame) && !madeTogether(x, y, area_)) return std::nullopt;
-            }
+        // Widgets standing in for another screen never share a place: their overlaps go.
+        if (standingInFor(arrangement) && overlapsWithin(arrangement)) return std::nullopt;
         return laid;
     }
 
@@ -413,6 +481,33 @@ private:
                 return false;
         }
         return true;
+    }
+
+    // Where a reflow goes, roomiest first: the screen less the room what the skins draw around the
+    // largest arrangement takes beyond its bodies, and less a margin of `edgeInset`; then less one
+    // of them; then the whole screen. Only those that leave room.
+    std::vector<QRectF> roomsForReflow() const {
+        QMarginsF drawnRoom;  // y up: `top` is the bottom of the screen
+        const auto largest = std::max_element(arrangements_.begin(), arrangements_.end(),
+                                              [](const auto& a, const auto& b) { return a.size() < b.size(); });
+        if (largest != arrangements_.end())
+            if (const auto drawn = drawnAroundOf(*largest)) {
+                QRectF group = member(largest->front()).frame;
+                for (size_t k : *largest) group |= member(k).frame;
+                drawnRoom = QMarginsF(std::max(0.0, group.left() - drawn->left()), std::max(0.0, group.top() - drawn->top()),
+                                      std::max(0.0, drawn->right() - group.right()),
+                                      std::max(0.0, drawn->bottom() - group.bottom()));
+            }
+        const double e = WidgetLayout::edgeInset;
+        const QMarginsF both(std::max(drawnRoom.left(), e), std::max(drawnRoom.top(), e), std::max(drawnRoom.right(), e),
+                             std::max(drawnRoom.bottom(), e));
+        std::vector<QRectF> out;
+        for (const QMarginsF& m : {both, drawnRoom, QMarginsF(e, e, e, e), QMarginsF()}) {
+            const QRectF room = area_.marginsRemoved(m);
+            if (room.width() > 0 && room.height() > 0 && std::find(out.begin(), out.end(), room) == out.end())
+                out.push_back(room);
+        }
+        return out;
     }
 
     // What the skins draw around an arrangement, asked once (the ornament is drawn to measure it).
@@ -459,6 +554,7 @@ private:
     const std::vector<Stored>& widgets_;
     std::vector<size_t> members_;
     QRectF area_;
+    QString screenId_;
     const WidgetPlacement::Screens& screens_;
     std::vector<QRectF> fixed_;  // the other screens' widgets that reach onto this one
     const DrawnAround& drawnAround_;
@@ -492,7 +588,7 @@ std::vector<QPointF> shownPlaces(const std::vector<Stored>& widgets, const Widge
         for (size_t i = 0; i < n; ++i)
             if (screenOf[i] != int(s) && overlaps(QRectF(out[i], widgets[i].frame.size()), area))
                 fixed.push_back(QRectF(out[i], widgets[i].frame.size()));
-        const std::vector<QPointF> laid = ScreenLayout(widgets, members, area, screens, std::move(fixed), drawnAround).places();
+        const std::vector<QPointF> laid = ScreenLayout(widgets, members, screens.list[s], screens, std::move(fixed), drawnAround).places();
         for (size_t k = 0; k < members.size(); ++k) out[members[k]] = laid[k];
     }
     return out;

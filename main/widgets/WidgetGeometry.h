@@ -9,6 +9,7 @@
 // panel's content is at least `toolbarWidth` wide.
 #include "main/core/Skin.h"
 #include "main/skins/OrnamentReach.h"
+#include "main/widgets/WidgetLayout.h"
 #include "main/widgets/WidgetPlacement.h"
 
 #include <QMarginsF>
@@ -30,7 +31,7 @@ inline constexpr double toolbarHeight = 32;
 inline constexpr double toolbarWidth = 196;
 inline constexpr double margin = 30;
 
-inline constexpr double snapInset = 16;      // distance kept from a visible frame's edge
+inline constexpr double snapInset = WidgetLayout::edgeInset;  // distance kept from a visible frame's edge
 inline constexpr double snapGap = 10;        // gap beside a neighbour
 inline constexpr double snapThreshold = 14;  // a candidate nearer than this wins
 inline constexpr double shownRowShare = 0.25;  // of a body's top row on screen: it can be grabbed
@@ -90,22 +91,21 @@ struct Stored {
     ReachHolder holder = ReachHolder::each;  // which widget that hangs on
     bool clock = false;                      // a clock: the lead of its screen when the first
 };
-// Where each widget shows. A screen shows its widgets (its own and those standing in on it) at
-// their stored places when every body is fully inside its visible frame and none overlaps another
-// of another arrangement (the places made on one screen; two the user placed overlapping may stay
-// so). A body the user left partly off its screen stays so while a quarter of its top row shows.
-// Otherwise:
-// 1. The arrangements made for this screen that it can show as they are stay; the widgets of other
-//    arrangements (standing in, placed on other screens) find room around them
-//    (WidgetLayout::around). With none such, the screen's largest arrangement is solved
-//    (WidgetLayout::solved: moved whole while it fits, its rows, columns and alignments kept when
-//    it does not) and the others find room around it; failing that, all of them are solved as one,
-//    each wanted where its place falls when its arrangement is drawn together from the screen's
-//    top-left corner, one factor per axis. With what the skins draw clear of the other bodies
-//    first, then bare where that stays in sight.
-// 2. Failing that, the screen's widgets are reflowed or packed (WidgetLayout::reflowed), solved
-//    with what is drawn over neighbours where it must be, reflowed bare; a cascade only when the
-//    bodies cannot all fit.
+// Where each widget shows. A screen shows the arrangements made on it (the places made on one screen
+// of one size) at their stored places, where they meet no earlier one and no other screen's widget;
+// two the user placed overlapping stay so, a drop beside a widget standing in too. A body the user
+// left partly off its screen stays so while a quarter of its top row shows; one that shows less
+// comes in alone, near its place. The other arrangements (made on a screen of another size,
+// standing in) come in around them (WidgetLayout::around). With none made here, the screen's largest
+// arrangement is solved (WidgetLayout::solved: moved whole with its margins in proportion while it
+// fits, its rows, columns and alignments kept when it does not) and the others find room around it;
+// failing that, all of them are solved as one, each wanted where its place falls when its
+// arrangement is drawn together from the screen's top-left corner, one factor per axis. With what
+// the skins draw clear of the other bodies first, then bare where that stays in sight, then over
+// neighbours, then bare. Only where no solve has a solution, the screen's widgets are reflowed or
+// packed (WidgetLayout::reflowed), leaving room for what is drawn around the group where they can;
+// where not every body fits apart, the least covered (WidgetLayout::leastCovered); a cascade only
+// where a body is larger than the screen.
 // What a skin draws around a body counts for the widget it hangs on (`holder`); what it draws around
 // a whole arrangement (`drawnAround`, given the indices of its widgets: the rectangle, y up, around
 // their stored frames; none for nothing) moves with it while there is room for it. A pure function of

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numeric>
 
 namespace kb::WidgetLayout {
@@ -483,6 +484,9 @@ namespace {
 // (towards the low end) and after it.
 struct Segment {
     double start, length, before, after;
+    // How near the axis's ends it keeps, with what is drawn around it, while gaps can give: as
+    // near as it lay to the ends of the screen it was made on, no nearer than `edgeInset`.
+    double keepBefore = 0, keepAfter = 0;
     double end() const { return start + length; }
 };
 
@@ -498,11 +502,19 @@ struct Tie {
     double offset;
 };
 
+// A point of what is drawn around a body left beyond the screen's edge costs this much.
+constexpr double edgePrice = 50;
+
 struct Axis {
     std::vector<Segment> segments;
     std::vector<Order> orders;
     std::vector<Tie> ties;
     double low, high;
+    double edgeLow = low, edgeHigh = high;  // the screen's ends, where `low` and `high` leave room inside
+    // What is drawn around the whole group takes this much beyond its segments at each end: room
+    // kept for it where the margins allow.
+    double drawnLow = 0, drawnHigh = 0;
+    double afterPrice = edgePrice;  // a point of what is drawn after a segment beyond the high end
 };
 
 // The span the segments cover along their axis, with what is drawn around them.
@@ -538,18 +550,36 @@ struct Strictness {
     bool clearGives = false;  // and over a neighbour's body, at `clearPrice` a point
 };
 constexpr Strictness strictnesses[] = {{false, false}, {true, false}, {false, true}, {true, true}};
-// A point of what is drawn around a body left beyond the screen's edge costs this much; the largest
-// such overhang costs as much again four times, so that the ends share what must go over.
-constexpr double edgePrice = 50;
+// What is drawn above a body (a name plate) goes over the screen's top edge only where a body's
+// margin cannot give for it.
+constexpr double aboveEdgePrice = 1000;
+// The largest overhang beyond the screen's edge costs as much again four times as a point of any
+// (`edgePrice`), so that the ends share what must go over.
 constexpr double largestEdgePrice = 200;
 // A point of what is drawn around a body over a neighbour's body.
 constexpr double clearPrice = 400;
+// A point of a margin given up below what a body keeps from the screen's edges: more than what is
+// drawn beside or below a body going over a neighbour or the edge, so that a gap gives first.
+constexpr double marginPrice = 500;
+// A point of the room for what is drawn around the whole group given up.
+constexpr double drawnRoomPrice = 30;
+
+// Whether starts at `at` leave what is drawn around the group its room.
+bool leavesDrawnRoom(const Axis& axis, const std::vector<double>& at) {
+    for (size_t i = 0; i < at.size(); ++i) {
+        const Segment& s = axis.segments[i];
+        if (at[i] - s.before < axis.low + axis.drawnLow - slack ||
+            at[i] + s.length + s.after > axis.high - axis.drawnHigh + slack)
+            return false;
+    }
+    return true;
+}
 
 // The starts with the least distance from `wanted` in all (a linear program) that keep every
 // segment, with what is drawn around it, within the axis, every order and every tie, as strictly as
 // `strict` says. nullopt when nothing keeps them so.
 std::optional<std::vector<double>> nearest(const Axis& axis, const std::vector<double>& wanted, Strictness strict) {
-    if (holds(axis, wanted)) return wanted;
+    if (holds(axis, wanted) && leavesDrawnRoom(axis, wanted)) return wanted;
     const size_t n = axis.segments.size();
     LinearProgram lp;
     for (const Segment& s : axis.segments)
@@ -560,6 +590,14 @@ std::optional<std::vector<double>> nearest(const Axis& axis, const std::vector<d
         lp.row({{i, 1}, {d, -1}}, -LinearProgram::unbounded, wanted[i]);
         lp.row({{i, 1}, {d, 1}}, wanted[i], LinearProgram::unbounded);
         const Segment& s = axis.segments[i];
+        if (s.keepBefore > 0) {
+            const size_t short_ = lp.variable(0, LinearProgram::unbounded, marginPrice);
+            lp.row({{i, 1}, {short_, 1}}, axis.edgeLow + s.keepBefore, LinearProgram::unbounded);
+        }
+        if (s.keepAfter > 0) {
+            const size_t short_ = lp.variable(0, LinearProgram::unbounded, marginPrice);
+            lp.row({{i, 1}, {short_, -1}}, -LinearProgram::unbounded, axis.edgeHigh - s.length - s.keepAfter);
+        }
         if (!strict.edgesGive) continue;
         if (s.before > 0) {
             const size_t over = lp.variable(0, LinearProgram::unbounded, edgePrice);
@@ -567,9 +605,21 @@ std::optional<std::vector<double>> nearest(const Axis& axis, const std::vector<d
             lp.row({{over, 1}, {largest, -1}}, -LinearProgram::unbounded, 0);
         }
         if (s.after > 0) {
-            const size_t over = lp.variable(0, LinearProgram::unbounded, edgePrice);
+            const size_t over = lp.variable(0, LinearProgram::unbounded, axis.afterPrice);
             lp.row({{i, 1}, {over, -1}}, -LinearProgram::unbounded, axis.high - s.length - s.after);
             lp.row({{over, 1}, {largest, -1}}, -LinearProgram::unbounded, 0);
+        }
+    }
+    // Room for what is drawn around the group: a point of it given up costs more than the bodies
+    // moving as far, less than a body's margin.
+    if (axis.drawnLow > 0 || axis.drawnHigh > 0) {
+        const size_t lowShort = lp.variable(0, LinearProgram::unbounded, drawnRoomPrice);
+        const size_t highShort = lp.variable(0, LinearProgram::unbounded, drawnRoomPrice);
+        for (size_t i = 0; i < n; ++i) {
+            const Segment& s = axis.segments[i];
+            if (axis.drawnLow > 0) lp.row({{i, 1}, {lowShort, 1}}, axis.low + axis.drawnLow + s.before, LinearProgram::unbounded);
+            if (axis.drawnHigh > 0)
+                lp.row({{i, 1}, {highShort, -1}}, -LinearProgram::unbounded, axis.high - axis.drawnHigh - s.length - s.after);
         }
     }
     for (const Order& o : axis.orders) {
@@ -603,66 +653,151 @@ std::optional<std::vector<double>> nearest(const Axis& axis, const std::vector<d
 }
 
 // The first solve that holds, from the strictest; what is drawn around a body may go over its
-// neighbours only where `clearGives`. At each strictness, the axis less the room what is drawn around
-// the group takes at its ends (`around`) is tried first.
-std::optional<std::vector<double>> nearest(const Axis& axis, const std::vector<double>& wanted, bool clearGives,
-                                           const std::optional<std::pair<double, double>>& around) {
-    std::optional<Axis> inset;
-    if (around) {
-        const auto [first, last] = extent(axis.segments);
-        inset = axis;
-        inset->low += std::max(0.0, first - around->first);
-        inset->high -= std::max(0.0, around->second - last);
-        if (inset->high <= inset->low) inset.reset();
-    }
+// neighbours only where `clearGives`.
+std::optional<std::vector<double>> nearest(const Axis& axis, const std::vector<double>& wanted, bool clearGives) {
     for (Strictness strict : strictnesses) {
         strict.clearGives = clearGives;
-        if (inset)
-            if (auto out = nearest(*inset, wanted, strict)) return out;
         if (auto out = nearest(axis, wanted, strict)) return out;
     }
     return std::nullopt;
 }
 
+// The spans the segments cover along their axis with what is drawn around them, joined where they
+// meet, in order.
+std::vector<std::pair<double, double>> blocksOf(const std::vector<Segment>& segments) {
+    std::vector<std::pair<double, double>> spans;
+    for (const Segment& s : segments) spans.emplace_back(s.start - s.before, s.end() + s.after);
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<double, double>> out;
+    for (const auto& span : spans) {
+        if (!out.empty() && span.first <= out.back().second + slack) out.back().second = std::max(out.back().second, span.second);
+        else out.push_back(span);
+    }
+    return out;
+}
+
+// The largest factor in [0, 1] for which `fits` holds (it holds for every smaller one); nullopt when
+// it holds for none.
+template <typename Fits>
+std::optional<double> largestFactor(Fits fits) {
+    if (fits(1.0)) return 1.0;
+    if (!fits(0.0)) return std::nullopt;
+    double low = 0, high = 1;
+    for (int step = 0; step < 40; ++step) {
+        const double mid = (low + high) / 2;
+        (fits(mid) ? low : high) = mid;
+    }
+    return low;
+}
+
 // Where each segment is wanted along an axis: the group moved whole, its margins in the proportions
 // they had on `made` (even when that is not known), with what is drawn around the group (`drawn`)
-// while there is room for that too. A group longer than the axis is drawn together about the same
-// place by one factor, its bodies' centres moving and their lengths kept, so that the outermost
-// come inside.
+// while there is room for that too; a margin keeps `edgeInset` (or what it had, when less) before
+// any of that. A group that does not fit so gives up its margins and the gaps between its bodies in
+// one proportion, the margins keeping `edgeInset` while a gap can give; where its bodies leave no
+// gap along the axis, or no room for one, their centres are drawn together about the same place by
+// one factor, their lengths kept.
 std::vector<double> wantedStarts(const Axis& axis, const std::optional<std::pair<double, double>>& made,
                                  const std::optional<std::pair<double, double>>& drawn) {
     const std::vector<Segment>& segments = axis.segments;
     const auto [first, last] = extent(segments);
+    double bodiesFirst = segments[0].start, bodiesLast = segments[0].end();
+    for (const Segment& s : segments) {
+        bodiesFirst = std::min(bodiesFirst, s.start);
+        bodiesLast = std::max(bodiesLast, s.end());
+    }
     const double room = axis.high - axis.low;
-    // A body the user left over an edge leaves no margin there.
+    // The bodies' margins as made; a body the user left over an edge leaves no margin there.
+    const auto marginsOf = [&](double from, double to) {
+        return std::pair(made ? std::max(0.0, from - made->first) : 1.0, made ? std::max(0.0, made->second - to) : 1.0);
+    };
     const auto shareOf = [&](double from, double to) {
-        const double before = made ? std::max(0.0, from - made->first) : 1;
-        const double after = made ? std::max(0.0, made->second - to) : 1;
+        const auto [before, after] = marginsOf(from, to);
         return before + after > 0 ? before / (before + after) : 0.5;
     };
-    const double share = shareOf(first, last);
+    const auto [bodiesBefore, bodiesAfter] = marginsOf(bodiesFirst, bodiesLast);
+    // What is drawn around the outermost bodies takes this much of their margins.
+    const double drawnBefore = bodiesFirst - first, drawnAfter = last - bodiesLast;
+    // The margins of the bodies with what is drawn around them: as made, and what each keeps.
+    const double marginBefore = made ? std::max(0.0, bodiesBefore - drawnBefore) : 0;
+    const double marginAfter = made ? std::max(0.0, bodiesAfter - drawnAfter) : 0;
+    const double keepBefore = std::max(0.0, (made ? std::min(bodiesBefore, edgeInset) : edgeInset) - drawnBefore);
+    const double keepAfter = std::max(0.0, (made ? std::min(bodiesAfter, edgeInset) : edgeInset) - drawnAfter);
     std::vector<double> out;
-    if (last - first <= room + slack) {
-        double by = axis.low + (room - (last - first)) * share - first;
+    if (last - first + keepBefore + keepAfter <= room + slack) {
+        // Moved whole: the bodies' margins in the proportions they had.
+        const double margins = room - (last - first) + drawnBefore + drawnAfter;
+        const double before = std::clamp(margins * shareOf(bodiesFirst, bodiesLast), drawnBefore + keepBefore,
+                                         std::max(drawnBefore + keepBefore, margins - drawnAfter - keepAfter));
+        double by = axis.low + before - bodiesFirst;
         // With what is drawn around the group: wholly where there is room for it, else going over
-        // the ends in the proportions of its margins, the bodies inside.
+        // the ends in the proportions of its margins, the bodies keeping theirs.
         if (drawn) {
             const double from = std::min(first, drawn->first), to = std::max(last, drawn->second);
-            by = std::clamp(axis.low + (room - (to - from)) * shareOf(from, to) - from, axis.low - first, axis.high - last);
+            by = std::clamp(axis.low + (room - (to - from)) * shareOf(from, to) - from, axis.low + keepBefore - first,
+                            std::max(axis.low + keepBefore - first, axis.high - keepAfter - last));
         }
         for (const Segment& s : segments) out.push_back(s.start + by);
         return out;
     }
-    const double from = first + (last - first) * share, to = axis.low + room * share;
-    double k = 1;
-    for (const Segment& s : segments) {
-        const double centre = s.start + s.length / 2;
-        if (centre < from - slack) k = std::min(k, (to - axis.low - s.length / 2 - s.before) / (from - centre));
-        if (centre > from + slack) k = std::min(k, (axis.high - to - s.length / 2 - s.after) / (centre - from));
+    // Margins (as made; none known: nothing to keep them in proportion to) and gaps in one proportion.
+    const std::vector<std::pair<double, double>> blocks = blocksOf(segments);
+    double covered = 0, gaps = 0;
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        covered += blocks[b].second - blocks[b].first;
+        if (b > 0) gaps += blocks[b].first - blocks[b - 1].second;
     }
-    k = std::clamp(k, 0.0, 1.0);
-    for (const Segment& s : segments) out.push_back(to + k * (s.start + s.length / 2 - from) - s.length / 2);
-    return out;
+    if (blocks.size() > 1 && covered + keepBefore + keepAfter <= room + slack) {
+        const double free = room - covered;
+        const auto margin = [](double k, double made, double keep) { return std::max(keep, k * made); };
+        const double k = largestFactor([&](double f) {
+                             return f * gaps + margin(f, marginBefore, keepBefore) + margin(f, marginAfter, keepAfter) <= free + slack;
+                         }).value_or(0);
+        const double left = free - k * gaps;
+        const double wantBefore = margin(k, marginBefore, keepBefore), wantAfter = margin(k, marginAfter, keepAfter);
+        const double before = wantBefore + wantAfter > 0 ? left * wantBefore / (wantBefore + wantAfter) : left / 2;
+        std::vector<double> shift(blocks.size());
+        double at = axis.low + before;
+        for (size_t b = 0; b < blocks.size(); ++b) {
+            shift[b] = at - blocks[b].first;
+            at += blocks[b].second - blocks[b].first + (b + 1 < blocks.size() ? k * (blocks[b + 1].first - blocks[b].second) : 0);
+        }
+        for (const Segment& s : segments) {
+            size_t b = 0;
+            while (b + 1 < blocks.size() && s.start - s.before >= blocks[b + 1].first - slack) ++b;
+            out.push_back(s.start + shift[b]);
+        }
+        return out;
+    }
+    // Centres drawn together about the place that keeps the margins' proportions, by the largest
+    // factor that keeps every segment inside, the margins with it.
+    const double share = shareOf(first, last);
+    const double from = first + (last - first) * share;
+    const auto centred = [&](double k, double low, double high) {
+        const double to = low + (high - low) * share;
+        std::vector<double> starts;
+        for (const Segment& s : segments) starts.push_back(to + k * (s.start + s.length / 2 - from) - s.length / 2);
+        return starts;
+    };
+    const auto inside = [&](const std::vector<double>& starts, double low, double high) {
+        for (size_t i = 0; i < segments.size(); ++i)
+            if (starts[i] - segments[i].before < low - slack || starts[i] + segments[i].length + segments[i].after > high + slack)
+                return false;
+        return true;
+    };
+    const auto withMargins = [&](double k) {
+        return std::pair(axis.low + std::max(keepBefore, k * marginBefore), axis.high - std::max(keepAfter, k * marginAfter));
+    };
+    if (const auto k = largestFactor([&](double f) {
+            const auto [low, high] = withMargins(f);
+            return inside(centred(f, low, high), low, high);
+        })) {
+        const auto [low, high] = withMargins(*k);
+        return centred(*k, low, high);
+    }
+    // No room for the margins either: the outermost come to the ends.
+    const double k = largestFactor([&](double f) { return inside(centred(f, axis.low, axis.high), axis.low, axis.high); }).value_or(0);
+    return centred(k, axis.low, axis.high);
 }
 
 bool spansMeet(double a0, double a1, double b0, double b1) { return a0 < b1 - slack && b0 < a1 - slack; }
@@ -691,6 +826,7 @@ std::optional<std::vector<QPointF>> solved(const std::vector<Piece>& pieces, con
     if (n == 0) return std::vector<QPointF>{};
     if (!(area.width() > 0 && area.height() > 0)) return std::nullopt;
     Axis ax{{}, {}, {}, area.x(), maxX(area)}, ay{{}, {}, {}, area.y(), maxY(area)};
+    ay.afterPrice = aboveEdgePrice;
     for (const Piece& p : pieces) {
         ax.segments.push_back({p.body.x(), p.body.width(), p.reach.left(), p.reach.right()});
         ay.segments.push_back({p.body.y(), p.body.height(), p.reach.bottom(), p.reach.top()});
@@ -726,6 +862,23 @@ std::optional<std::vector<QPointF>> solved(const std::vector<Piece>& pieces, con
         madeX = std::pair(was->x(), maxX(*was));
         madeY = std::pair(was->y(), maxY(*was));
     }
+    // How near the ends each body keeps (what is drawn around it with it) while a gap can give.
+    const auto keepFromEnds = [](Axis& axis, const std::optional<std::pair<double, double>>& made) {
+        for (Segment& s : axis.segments) {
+            s.keepBefore = made ? std::clamp(s.start - made->first, 0.0, edgeInset) : edgeInset;
+            s.keepAfter = made ? std::clamp(made->second - s.end(), 0.0, edgeInset) : edgeInset;
+        }
+    };
+    keepFromEnds(ax, madeX);
+    keepFromEnds(ay, madeY);
+    const auto roomFor = [](Axis& axis, const std::optional<std::pair<double, double>>& drawn) {
+        if (!drawn) return;
+        const auto [first, last] = extent(axis.segments);
+        axis.drawnLow = std::max(0.0, first - drawn->first);
+        axis.drawnHigh = std::max(0.0, drawn->second - last);
+    };
+    roomFor(ax, drawnX);
+    roomFor(ay, drawnY);
     if (drawn) {
         drawnX = std::pair(drawn->x(), maxX(*drawn));
         drawnY = std::pair(drawn->y(), maxY(*drawn));
@@ -739,8 +892,8 @@ std::optional<std::vector<QPointF>> solved(const std::vector<Piece>& pieces, con
     std::optional<std::vector<double>> xs, ys;
     bool solveX = true, solveY = true;
     while (true) {
-        if (solveX) xs = nearest(ax, wantedX, clearGives, drawnX);
-        if (solveY) ys = nearest(ay, wantedY, clearGives, drawnY);
+        if (solveX) xs = nearest(ax, wantedX, clearGives);
+        if (solveY) ys = nearest(ay, wantedY, clearGives);
         if (!xs || !ys) return std::nullopt;
         std::vector<QPointF> out;
         for (size_t i = 0; i < n; ++i) out.emplace_back((*xs)[i], (*ys)[i]);
@@ -756,6 +909,141 @@ std::optional<std::vector<QPointF>> solved(const std::vector<Piece>& pieces, con
             const auto [i, j] = *it;
             const bool alongX = apart(ax.segments[i], ax.segments[j]) >= apart(ay.segments[i], ay.segments[j]);
             keepOrder(alongX ? ax : ay, i, j);
+            (alongX ? solveX : solveY) = true;
+        }
+        diagonal.erase(met, diagonal.end());
+    }
+}
+
+namespace {
+
+// A point of one body under another costs this much more than a point of moving a body; the most
+// any one pair lies over each other costs as much again many times, so that the cover is shared.
+constexpr double coverPrice = 50;
+constexpr double mostCoverPrice = 400;
+// An aligned edge given up, where bodies must lie over each other.
+constexpr double looseTiePrice = 5;
+
+// Of two bodies along an axis, `high` after `low`, lying over each other by what the gap between them
+// lacks (`gap` wanted); `above` says whether `high` lies above `low` on the screen (the later window).
+struct Cover {
+    size_t low, high;
+    double gap;
+    bool highAbove;
+};
+
+// The starts nearest `wanted` with every body inside the axis and the bodies of each pair of
+// `covers` as little over each other as can be, each body's part that must stay in sight kept clear
+// of the body above it where `seen` says how far (from the pair's low and high ends); nullopt when
+// even that cannot be.
+std::optional<std::vector<double>> leastOver(const Axis& axis, const std::vector<double>& wanted,
+                                             const std::vector<Cover>& covers,
+                                             const std::function<double(const Cover&)>& seen) {
+    const size_t n = axis.segments.size();
+    LinearProgram lp;
+    for (const Segment& s : axis.segments) lp.variable(axis.low, std::max(axis.low, axis.high - s.length), 0);
+    const size_t most = lp.variable(0, LinearProgram::unbounded, mostCoverPrice);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t d = lp.variable(0, LinearProgram::unbounded, 1);
+        lp.row({{i, 1}, {d, -1}}, -LinearProgram::unbounded, wanted[i]);
+        lp.row({{i, 1}, {d, 1}}, wanted[i], LinearProgram::unbounded);
+    }
+    for (const Cover& c : covers) {
+        const double length = axis.segments[c.low].length;
+        const size_t over = lp.variable(0, LinearProgram::unbounded, coverPrice);
+        lp.row({{c.high, 1}, {c.low, -1}, {over, 1}}, length + c.gap, LinearProgram::unbounded);
+        lp.row({{over, 1}, {most, -1}}, -LinearProgram::unbounded, 0);
+        if (seen) lp.row({{c.high, 1}, {c.low, -1}}, seen(c), LinearProgram::unbounded);
+    }
+    for (const Tie& t : axis.ties) {
+        const size_t e = lp.variable(0, LinearProgram::unbounded, looseTiePrice);
+        lp.row({{t.b, 1}, {t.a, -1}, {e, -1}}, -LinearProgram::unbounded, t.offset);
+        lp.row({{t.b, 1}, {t.a, -1}, {e, 1}}, t.offset, LinearProgram::unbounded);
+    }
+    auto solution = lp.solve();
+    if (!solution) return std::nullopt;
+    solution->resize(n);
+    return solution;
+}
+
+}  // namespace
+
+std::optional<std::vector<QPointF>> leastCovered(const std::vector<QRectF>& bodies, const QRectF& area) {
+    const size_t n = bodies.size();
+    if (n == 0) return std::vector<QPointF>{};
+    if (!(area.width() > 0 && area.height() > 0)) return std::nullopt;
+    if (std::any_of(bodies.begin(), bodies.end(), [&](const QRectF& b) {
+            return b.width() > area.width() + slack || b.height() > area.height() + slack;
+        }))
+        return std::nullopt;
+    Axis ax{{}, {}, {}, area.x(), maxX(area)}, ay{{}, {}, {}, area.y(), maxY(area)};
+    for (const QRectF& b : bodies) {
+        ax.segments.push_back({b.x(), b.width(), 0, 0});
+        ay.segments.push_back({b.y(), b.height(), 0, 0});
+    }
+    std::vector<Cover> coversX, coversY;
+    const auto cover = [&](const Axis& axis, std::vector<Cover>& to, size_t i, size_t j) {
+        const std::vector<Segment>& s = axis.segments;
+        const size_t low = s[i].start <= s[j].start ? i : j, high = low == i ? j : i;
+        to.push_back({low, high, std::min(gap, std::max(0.0, s[high].start - s[low].end())), high > low});
+    };
+    std::vector<std::pair<size_t, size_t>> diagonal;
+    for (size_t j = 0; j < n; ++j)
+        for (size_t i = 0; i < j; ++i) {
+            const Segment &xi = ax.segments[i], &xj = ax.segments[j], &yi = ay.segments[i], &yj = ay.segments[j];
+            const bool column = spansMeet(xi.start, xi.end(), xj.start, xj.end());
+            const bool row = spansMeet(yi.start, yi.end(), yj.start, yj.end());
+            if (row && column) {
+                ax.ties.push_back({i, j, xj.start - xi.start});
+                ay.ties.push_back({i, j, yj.start - yi.start});
+            } else if (row) {
+                cover(ax, coversX, i, j);
+            } else if (column) {
+                cover(ay, coversY, i, j);
+            } else {
+                diagonal.emplace_back(i, j);
+            }
+        }
+    // The arrangement drawn together onto the whole area, by one factor per axis.
+    const std::vector<double> wantedX = wantedStarts(ax, std::nullopt, std::nullopt);
+    const std::vector<double> wantedY = wantedStarts(ay, std::nullopt, std::nullopt);
+    // In sight: of two side by side, the lower window's first third (its title's end of the row)
+    // beside the upper one; of two one above the other (y up: `high` is the upper), the upper one's
+    // title row above a lower window over it, and all of a lower one under an upper window.
+    const auto seenX = [&](const Cover& c) {
+        const Segment &low = ax.segments[c.low], &high = ax.segments[c.high];
+        const auto part = [](const Segment& s) { return std::min(s.length, std::max(s.length / 3, titleRow)); };
+        return c.highAbove ? part(low) : low.length - high.length + part(high);
+    };
+    const auto seenY = [&](const Cover& c) {
+        const Segment &low = ay.segments[c.low], &high = ay.segments[c.high];
+        return c.highAbove ? low.length : low.length - high.length + std::min(high.length, titleRow);
+    };
+    std::optional<std::vector<double>> xs, ys;
+    bool solveX = true, solveY = true;
+    while (true) {
+        if (solveX) {
+            xs = leastOver(ax, wantedX, coversX, seenX);
+            if (!xs) xs = leastOver(ax, wantedX, coversX, {});
+        }
+        if (solveY) {
+            ys = leastOver(ay, wantedY, coversY, seenY);
+            if (!ys) ys = leastOver(ay, wantedY, coversY, {});
+        }
+        if (!xs || !ys) return std::nullopt;
+        std::vector<QPointF> out;
+        for (size_t i = 0; i < n; ++i) out.emplace_back((*xs)[i], (*ys)[i]);
+        const auto met = std::stable_partition(diagonal.begin(), diagonal.end(), [&](const auto& pair) {
+            const auto [i, j] = pair;
+            return !overlaps(QRectF(out[i], bodies[i].size()), QRectF(out[j], bodies[j].size()));
+        });
+        if (met == diagonal.end()) return out;
+        const auto apart = [](const Segment& a, const Segment& b) { return std::max(b.start - a.end(), a.start - b.end()); };
+        solveX = solveY = false;
+        for (auto it = met; it != diagonal.end(); ++it) {
+            const auto [i, j] = *it;
+            const bool alongX = apart(ax.segments[i], ax.segments[j]) >= apart(ay.segments[i], ay.segments[j]);
+            cover(alongX ? ax : ay, alongX ? coversX : coversY, i, j);
             (alongX ? solveX : solveY) = true;
         }
         diagonal.erase(met, diagonal.end());

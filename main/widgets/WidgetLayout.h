@@ -30,6 +30,7 @@ namespace kb::WidgetLayout {
 
 inline constexpr double gap = 10;          // between widgets laid out together
 inline constexpr double cascadeStep = 24;  // between the places of a cascade
+inline constexpr double edgeInset = 16;    // kept from a screen's edge, as a drop snaps to it
 
 // `body` (y up) grown by what a skin draws around it (`reach.top()` above it on the screen).
 QRectF withReach(const QRectF& body, const QMarginsF& reach);
@@ -97,6 +98,13 @@ enum class Drawn { clearOfNeighbours, overNeighbours };
 std::optional<std::vector<QPointF>> solved(const std::vector<Piece>& pieces, const std::optional<QRectF>& was,
                                            const QRectF& area, const std::optional<QRectF>& drawn = std::nullopt,
                                            Drawn keep = Drawn::clearOfNeighbours);
+
+// Where not every body fits apart: origins for `bodies` (where the user placed them, in stacking
+// order, the later above) drawn together onto the whole of `area`, each as little under another as
+// can be, its title row (`titleRow` at its top) in sight and a part of its width beside a window
+// over it; its order in every row and column kept. nullopt when a body is larger than the area.
+inline constexpr double titleRow = 24;
+std::optional<std::vector<QPointF>> leastCovered(const std::vector<QRectF>& bodies, const QRectF& area);
 
 // Origins for `items` that come onto a screen beside bodies that stay (`fixed`): each at its wanted
 // place while that is free, else at the free place nearest it; failing that, all packed around

@@ -41,6 +41,12 @@ g::Stored standIn(QRectF frame, std::optional<QRectF> area = std::nullopt) {
     return {frame, area, QStringLiteral("B"), true, false, {}};
 }
 
+// A widget of the absent display "B" standing in on "A", where a drop gave it a place with these
+// screens.
+g::Stored droppedHere(QRectF frame, std::optional<QRectF> area) {
+    return {frame, area, QStringLiteral("A"), true, false, {}};
+}
+
 Screens oneScreen(QSizeF size, double panel = 0) {
     Screens s;
     s.list.push_back({"A", QRectF(QPointF(), size), QRectF(QPointF(), QSizeF(size.width(), size.height() - panel))});
@@ -122,7 +128,7 @@ TEST(WidgetLayout, AScreenShowsTheUsersPlacesWhileItCan) {
         bool asStored;
     } cases[] = {
         {"the same screen", {1920, 1080}, {own({{40, 870}, s}, made), own({{1700, 40}, s}, made)}, true},
-        {"a larger screen", {2560, 1440}, {own({{40, 870}, s}, made), own({{1700, 40}, s}, made)}, true},
+        {"a larger screen: moved whole", {2560, 1440}, {own({{40, 870}, s}, made), own({{1700, 40}, s}, made)}, false},
         {"two the user placed over each other", {1920, 1080},
          {own({{40, 870}, s}, made), own({{100, 900}, s}, made)}, true},
         {"one the user left a third over the right edge", {1920, 1080},
@@ -142,6 +148,10 @@ TEST(WidgetLayout, AScreenShowsTheUsersPlacesWhileItCan) {
         {"a stand-in over the screen's edge", {1920, 1080},
          {own({{40, 870}, s}, made), standIn({{1883, 400}, s}, made)}, false},
         {"a stand-in in a free place", {1920, 1080}, {own({{40, 870}, s}, made), standIn({{600, 500}, s}, made)}, true},
+        {"a drop over a widget standing in, its place kept with this screen", {1920, 1080},
+         {own({{40, 870}, s}, made), droppedHere({{100, 900}, s}, made)}, true},
+        {"a widget standing in dropped partly over the bottom edge", {1920, 1080},
+         {own({{40, 870}, s}, made), droppedHere({{600, -100}, s}, made)}, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -152,6 +162,21 @@ TEST(WidgetLayout, AScreenShowsTheUsersPlacesWhileItCan) {
         for (size_t i = 0; i < places.size(); ++i) same = same && places[i] == k.widgets[i].frame.topLeft();
         EXPECT_EQ(same, k.asStored);
         if (!k.asStored) expectApartInside(bodies(k.widgets, places), screens.list[0].visibleFrame);
+    }
+}
+
+// A list written by hand, one of its places a point or ten above the top edge of the screen it was
+// made on: that widget alone comes in, to the nearest place on the screen; the others stay.
+TEST(WidgetLayout, APlaceAboveTheTopEdgeComesInAlone) {
+    const QRectF made(0, 0, 1366, 768);
+    const QSizeF s(170, 170);
+    for (double above : {1.0, 10.0}) {
+        SCOPED_TRACE(above);
+        const std::vector<g::Stored> widgets = {own({{40, 560}, s}, made), own({{400, 768 - 170 + above}, s}, made),
+                                                own({{800, 300}, s}, made), own({{40, 40}, s}, made)};
+        const auto places = g::shownPlaces(widgets, oneScreen(made.size()));
+        for (size_t i : {0, 2, 3}) EXPECT_EQ(places[i], widgets[i].frame.topLeft()) << i;
+        EXPECT_EQ(places[1], QPointF(400, 768 - 170));
     }
 }
 
@@ -317,10 +342,10 @@ TEST(WidgetLayout, AnArrangementThatFitsIsMovedWhole) {
     }
 }
 
-// An arrangement too large for the screen keeps its shape: its bodies' centres drawn together by
-// one factor per axis about the place that keeps the margins' proportions, then the least moves
-// that keep every row's and column's order (gaps of ten points, or less where the user left less),
-// every aligned edge, what a skin draws clear of the neighbouring bodies, and all inside.
+// An arrangement too large for the screen keeps its shape: its margins and the gaps between its
+// bodies give in one proportion (a margin keeping 16 points while a gap can give), then the least
+// moves that keep every row's and column's order (gaps of ten points, or less where the user left
+// less), every aligned edge, what a skin draws clear of the neighbouring bodies, and all inside.
 TEST(WidgetLayout, AnArrangementThatDoesNotFitShrinksItsGapsEvenly) {
     const QRectF was(0, 0, 2000, 1000), area(0, 0, 1000, 600);
     const QMarginsF none;
@@ -330,18 +355,22 @@ TEST(WidgetLayout, AnArrangementThatDoesNotFitShrinksItsGapsEvenly) {
         std::optional<QRectF> made;
         std::optional<std::vector<QPointF>> expected;
     } cases[] = {
-        {"a row of three with even margins: the gaps shrink alike, the margins to the edges",
+        {"a row of three with even margins: margins and gaps give alike, to 1/11 of what they were",
          {{{250, 0, 300, 200}, none}, {{850, 0, 300, 200}, none}, {{1450, 0, 300, 200}, none}},
          was,
-         std::vector<QPointF>{{0, 0}, {350, 0}, {700, 0}}},
+         std::vector<QPointF>{{250.0 / 11, 0}, {350, 0}, {350 + 300 + 300.0 / 11, 0}}},
+        {"margins of 20 keep 16 while the gaps give",
+         {{{20, 0, 300, 200}, none}, {{1000, 0, 300, 200}, none}, {{1680, 0, 300, 200}, none}},
+         was,
+         std::vector<QPointF>{{16, 0}, {16 + 300 + 680.0 * 68 / 1060, 0}, {1000 - 16 - 300, 0}}},
         {"a gap of five keeps its length; the others shrink",
          {{{0, 0, 300, 200}, none}, {{305, 0, 300, 200}, none}, {{1700, 0, 300, 200}, none}},
          was,
          std::vector<QPointF>{{0, 0}, {305, 0}, {700, 0}}},
-        {"a screen not known: even margins", {{{0, 0, 300, 200}, none}, {{1700, 800, 300, 200}, none}}, std::nullopt,
-         std::vector<QPointF>{{0, 0}, {700, 400}}},
-        {"what is drawn beside a body keeps its neighbour off it: that gap shrinks to it, not to ten",
-         {{{0, 0, 300, 200}, none}, {{400, 0, 300, 200}, QMarginsF(40, 0, 0, 0)}, {{1700, 0, 300, 200}, none}},
+        {"a screen not known: even margins of 16", {{{0, 0, 300, 200}, none}, {{1700, 800, 300, 200}, none}}, std::nullopt,
+         std::vector<QPointF>{{16, 16}, {684, 384}}},
+        {"what is drawn beside a body keeps its neighbour off it: that gap stays, the others give",
+         {{{0, 0, 300, 200}, none}, {{340, 0, 300, 200}, QMarginsF(40, 0, 0, 0)}, {{1700, 0, 300, 200}, none}},
          was,
          std::vector<QPointF>{{0, 0}, {340, 0}, {700, 0}}},
         {"the bodies cover more than the screen's width",
@@ -517,93 +546,254 @@ std::pair<int, int> alignmentsKept(const std::vector<QRectF>& was, const std::ve
 
 }  // namespace
 
-// Every skin's preset made for 1920 x 1080, with what the skin draws around each body and around the
-// group, on the common laptop screens. Those that fit move whole; the others keep every row's and
-// column's order and every alignment, their bodies inside and apart, and what is drawn around a body
-// on the screen and off every other body. Where the screen has no room for all of that:
-// - aero's bubbles on 1366 x 768 and apollo's top plates go over the screen's edges (aero's left and
-//   right alike) rather than over a neighbour;
-// - aero's bubbles on 1280 x 800 and 1280 x 720 have room nowhere: its arrangement stays, the bubbles
-//   over the neighbours' edges;
-// - apollo's four rows with their plates are too tall for 1280 x 720: reflowed in reading order,
-//   every plate clear;
-// - carbon's dial above its clock stays on the screen, two aligned edges giving way.
-TEST(WidgetLayout, EveryPresetComesOnLaptopScreensInItsArrangement) {
-    using namespace kb;
-    const QRectF made(0, 0, 1920, 1080);
-    const bool report = qEnvironmentVariableIsSet("KB_LAYOUT_REPORT");
-    enum class Room { kept, overEdges, overNeighbours, reflowed, alignmentsGiven };
-    const std::map<std::pair<Skin, int>, Room> narrower = {
-        {{Skin::aero, 1366}, Room::overEdges},     {{Skin::apollo, 1366}, Room::overEdges},
-        {{Skin::aero, 800}, Room::overNeighbours}, {{Skin::aero, 720}, Room::overNeighbours},
-        {{Skin::apollo, 720}, Room::reflowed},     {{Skin::carbon, 1366}, Room::alignmentsGiven},
-        {{Skin::carbon, 720}, Room::alignmentsGiven}};
-    for (Skin skin : allSkins) {
-        const std::vector<g::Stored> widgets = presetOn(skin, made);
-        std::vector<std::pair<Skin, WidgetKind>> wearing;
-        for (const PlacedWidget& p : preset(skin).frames(skin, made.size())) wearing.emplace_back(skin, p.config.kind);
-        const g::DrawnAround drawnAround = [&](const std::vector<size_t>& which) {
-            std::vector<std::pair<Skin, WidgetKind>> some;
-            std::vector<QRectF> frames;
-            for (size_t i : which) {
-                some.push_back(wearing[i]);
-                frames.push_back(widgets[i].frame);
-            }
-            return g::drawnAroundGroup(some, frames);
-        };
-        std::vector<QRectF> was;
-        for (const g::Stored& w : widgets) was.push_back(w.frame);
-        const std::vector<QMarginsF> reach = heldReach(widgets);
-        for (QSizeF size : {QSizeF(1366, 768), QSizeF(1280, 800), QSizeF(1280, 720)}) {
-            SCOPED_TRACE(testing::Message() << rawValue(skin).toStdString() << " on " << size.width() << " x "
-                                            << size.height());
-            const Screens laptop = oneScreen(size);
-            const QRectF area = laptop.list[0].visibleFrame;
-            const std::vector<QRectF> now = bodies(widgets, g::shownPlaces(widgets, laptop, drawnAround));
-            const auto known = narrower.find({skin, int(size.width() == 1366 ? 1366 : size.height())});
-            const Room room = known == narrower.end() ? Room::kept : known->second;
-            expectApartInside(now, area);
-            kb::test::expectOrderKept(yDown(was), yDown(now), room == Room::reflowed);
-            const auto [aligned, kept] = alignmentsKept(was, now);
-            if (room == Room::alignmentsGiven) {
-                EXPECT_EQ(kept, aligned - 2);
-            } else if (room != Room::reflowed) {
-                EXPECT_EQ(kept, aligned);
-            }
-            for (size_t i = 0; i < now.size(); ++i) {
-                if (reach[i].isNull()) continue;
-                const QRectF drawn = l::withReach(now[i], reach[i]);
-                if (room != Room::overEdges && room != Room::overNeighbours) {
-                    EXPECT_TRUE(area.contains(drawn)) << "what is drawn around " << i << " on the screen";
-                }
-                if (room == Room::overNeighbours) continue;
-                for (size_t j = 0; j < now.size(); ++j) {
-                    if (j != i && !l::overlaps(l::withReach(was[i], reach[i]), was[j])) {
-                        EXPECT_FALSE(l::overlaps(drawn, now[j])) << "what is drawn around " << i << " over " << j;
+namespace {
+
+// How a preset comes onto a screen of another size.
+enum class Came { whole, solved, reflowed, covered };
+const char* nameOf(Came c) {
+    switch (c) {
+    case Came::whole: return "whole";
+    case Came::solved: return "solved";
+    case Came::reflowed: return "reflowed";
+    case Came::covered: return "covered";
+    }
+    return "";
+}
+
+// The least length the arrangement `was` (y up) takes along an axis (0: x, 1: y) with its order kept
+// and what is drawn around each body (`reach`) in sight: the longest chain of bodies one after another
+// in a row (x) or a column (y), at the least gap a solve keeps between two (ten points, or less where
+// the user left less, or what either draws towards the other).
+double leastLength(const std::vector<QRectF>& was, const std::vector<QMarginsF>& reach, int axis) {
+    const auto span = [&](const QRectF& r, int a) {
+        return a == 0 ? std::pair(r.left(), r.right()) : std::pair(r.top(), r.bottom());
+    };
+    const auto before = [&](size_t i) { return axis == 0 ? reach[i].left() : reach[i].bottom(); };
+    const auto after = [&](size_t i) { return axis == 0 ? reach[i].right() : reach[i].top(); };
+    std::vector<size_t> order(was.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return span(was[a], axis).first < span(was[b], axis).first; });
+    std::vector<double> end(was.size());
+    double longest = 0;
+    for (size_t n = 0; n < order.size(); ++n) {
+        const size_t j = order[n];
+        const auto [j0, j1] = span(was[j], axis);
+        double start = before(j);
+        for (size_t m = 0; m < n; ++m) {
+            const size_t i = order[m];
+            const auto [i0, i1] = span(was[i], axis);
+            const auto [o0, o1] = span(was[i], 1 - axis);
+            const auto [p0, p1] = span(was[j], 1 - axis);
+            const bool across = o0 < p1 - 1e-6 && p0 < o1 - 1e-6;
+            if (across && i1 <= j0 + 1e-6)
+                start = std::max(start, end[i] + std::min(std::max({l::gap, after(i), before(j)}), j0 - i1));
+        }
+        end[j] = start + (j1 - j0);
+        longest = std::max(longest, end[j] + after(j));
+    }
+    return longest;
+}
+
+// The share of the bodies' area under another body.
+double coveredShare(const std::vector<QRectF>& bodies) {
+    double under = 0, all = 0;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        all += bodies[i].width() * bodies[i].height();
+        // Sampled: the union of the others over this one.
+        constexpr int n = 30;
+        int hit = 0;
+        for (int u = 0; u < n; ++u)
+            for (int v = 0; v < n; ++v) {
+                const QPointF p(bodies[i].x() + bodies[i].width() * (u + 0.5) / n, bodies[i].y() + bodies[i].height() * (v + 0.5) / n);
+                for (size_t j = 0; j < bodies.size(); ++j)
+                    if (j != i && bodies[j].contains(p)) {
+                        ++hit;
+                        break;
                     }
-                }
             }
+        under += bodies[i].width() * bodies[i].height() * hit / (n * n);
+    }
+    return under / all;
+}
+
+}  // namespace
+
+// Every skin's preset made for 1920 x 1080 on every common screen size, and made for 1366 x 768 on
+// 1920 x 1080, with what the skin draws around each body and around the group. On a screen of
+// another size an arrangement that fits is moved whole, its margins in the proportions they had (no
+// margin under 16 points that had more); one that does not is solved: every row's and column's
+// order and every alignment kept, the bodies inside and apart, their margins giving with the gaps
+// (none under 16 points that had more while a gap can still give), what is drawn around a body on
+// the screen and off every other body. Where the screen has no room for all of that:
+// - what some skins draw around a body goes over the screen's edges or a neighbour's edge (aero's
+//   bubbles, apollo's plates), or an alignment gives (carbon's dial above its clock);
+// - where no solve keeps the arrangement at all, it is reflowed in reading order;
+// - where the bodies cannot all lie apart, they use the whole screen, each as little under another
+//   as can be and its title row in sight.
+TEST(WidgetLayout, EveryPresetComesOnEveryCommonScreen) {
+    using namespace kb;
+    const bool report = qEnvironmentVariableIsSet("KB_LAYOUT_REPORT");
+    const QSizeF large(1920, 1080);
+    struct Row {
+        QSizeF made, shown;
+    };
+    std::vector<Row> rows;
+    for (QSizeF size : {QSizeF(1024, 768), QSizeF(1152, 864), QSizeF(1280, 720), QSizeF(1280, 800), QSizeF(1280, 960),
+                        QSizeF(1280, 1024), QSizeF(1360, 768), QSizeF(1366, 768), QSizeF(1440, 900), QSizeF(1600, 900)})
+        rows.push_back({large, size});
+    rows.push_back({QSizeF(1366, 768), large});
+    // Where a screen has no room for everything: what gives, by skin and screen.
+    enum Gives { nothing = 0, overEdges = 1, overNeighbours = 2, alignments = 4, plates = 8 };
+    const auto key = [](Skin skin, QSizeF made, QSizeF shown) {
+        return rawValue(skin).toStdString() + " " + std::to_string(int(made.width())) + " " + std::to_string(int(shown.width())) +
+               "x" + std::to_string(int(shown.height()));
+    };
+    const std::map<std::string, int> gives = {
+        // Aero's bubbles have room in no layout: over the edges and the neighbours' edges.
+        {"aero 1920 1280x720", overEdges | overNeighbours},
+        {"aero 1920 1280x800", overEdges | overNeighbours},
+        {"aero 1920 1280x960", overEdges | overNeighbours},
+        {"aero 1920 1280x1024", overEdges | overNeighbours},
+        {"aero 1920 1360x768", overEdges},
+        {"aero 1920 1366x768", overEdges},
+        // Apollo's four rows with their name plates: the top row's plates lose a few points at the
+        // top edge; on 1280 x 720 the one solve puts plates under the bodies above, so it is reflowed.
+        {"apollo 1920 1024x768", overEdges},
+        {"apollo 1920 1360x768", overEdges},
+        {"apollo 1920 1366x768", overEdges},
+        {"apollo 1920 1280x720", plates},
+        // Carbon's dial above its clock stays on the screen: two aligned edges give way.
+        {"carbon 1920 1280x720", alignments},
+        {"carbon 1920 1360x768", alignments},
+        {"carbon 1920 1366x768", alignments},
+    };
+    std::map<Came, int> count;
+    for (Skin skin : kb::allSkins) {
+        for (const Row& row : rows) {
+            const QRectF made(QPointF(), row.made);
+            const std::vector<g::Stored> widgets = presetOn(skin, made);
+            std::vector<std::pair<Skin, WidgetKind>> wearing;
+            for (const PlacedWidget& p : preset(skin).frames(skin, made.size())) wearing.emplace_back(skin, p.config.kind);
+            const g::DrawnAround drawnAround = [&](const std::vector<size_t>& which) {
+                std::vector<std::pair<Skin, WidgetKind>> some;
+                std::vector<QRectF> frames;
+                for (size_t i : which) {
+                    some.push_back(wearing[i]);
+                    frames.push_back(widgets[i].frame);
+                }
+                return g::drawnAroundGroup(some, frames);
+            };
+            std::vector<QRectF> was;
+            for (const g::Stored& w : widgets) was.push_back(w.frame);
+            const std::vector<QMarginsF> reach = heldReach(widgets);
+            const std::string name = key(skin, row.made, row.shown);
+            SCOPED_TRACE(name);
+            const auto known = gives.find(name);
+            const int allowed = known == gives.end() ? nothing : known->second;
+            const Screens screen = oneScreen(row.shown);
+            const QRectF area = screen.list[0].visibleFrame;
+            const std::vector<QRectF> now = bodies(widgets, g::shownPlaces(widgets, screen, drawnAround));
+
+            bool apart = true;
+            for (size_t i = 0; i < now.size(); ++i)
+                for (size_t j = 0; j < i; ++j) apart = apart && !l::overlaps(now[i], now[j]);
             const QPointF by = now[0].topLeft() - was[0].topLeft();
             const bool whole = std::all_of(now.begin(), now.end(), [&, i = size_t(0)](const QRectF& r) mutable {
                 const QPointF d = r.topLeft() - was[i++].topLeft();
                 return std::abs(d.x() - by.x()) < 1e-6 && std::abs(d.y() - by.y()) < 1e-6;
             });
-            const QRectF group = boundsOf(now);
+            const auto [aligned, kept] = alignmentsKept(was, now);
+            const bool arranged = apart && kb::test::orderFaults(yDown(was), yDown(now)).empty() &&
+                                  (kept == aligned || (allowed & alignments));
+            const Came came = !apart ? Came::covered : !arranged ? Came::reflowed : whole ? Came::whole : Came::solved;
+            ++count[came];
+
+            for (const QRectF& r : now) EXPECT_TRUE(area.contains(r)) << "a body inside the screen";
+            std::vector<l::Item> bare;
+            for (const QRectF& r : was) bare.push_back({r.size(), r.topLeft(), r, {}});
+            switch (came) {
+            case Came::covered:
+                // Not even the bare bodies reflowed or packed lie apart on it.
+                EXPECT_FALSE(l::reflowed(bare, area, {}, false)) << "bodies over each other where they fit apart";
+                for (size_t i = 0; i < now.size(); ++i) {
+                    EXPECT_TRUE(kb::test::titleRowInSight(yDown(now), i, l::titleRow)) << "the title row of " << i;
+                }
+                break;
+            case Came::reflowed: {
+                // No solve keeps the arrangement of the bare bodies, or the one that does hides what
+                // is drawn above them.
+                std::vector<l::Piece> pieces;
+                for (const QRectF& r : was) pieces.push_back({r, {}});
+                EXPECT_TRUE(!l::solved(pieces, made, area, std::nullopt, l::Drawn::overNeighbours) || (allowed & plates))
+                    << "reflowed where a solve keeps the arrangement";
+                break;
+            }
+            case Came::whole:
+            case Came::solved:
+                if (allowed & alignments) {
+                    EXPECT_LT(kept, aligned);
+                }
+                break;
+            }
+            // The bodies' margins: at least 16 points where they had as much, unless the bodies in
+            // their order leave no room for that.
+            const QRectF group = boundsOf(now), before = boundsOf(was);
+            const double wasMargins[] = {before.left() - made.left(), made.right() - before.right(), before.top() - made.top(),
+                                         made.bottom() - before.bottom()};
+            const double margins[] = {group.left() - area.left(), area.right() - group.right(), group.top() - area.top(),
+                                      area.bottom() - group.bottom()};
+            if (came == Came::whole || came == Came::solved)
+                for (int side = 0; side < 4; ++side) {
+                    const int axis = side / 2;
+                    const double keep = std::min(l::edgeInset, wasMargins[side]);
+                    const double room = axis == 0 ? area.width() : area.height();
+                    const double tight = leastLength(was, reach, axis) + std::min(l::edgeInset, wasMargins[2 * axis]) +
+                                         std::min(l::edgeInset, wasMargins[2 * axis + 1]) > room + 0.5;
+                    if (!tight) {
+                        EXPECT_GE(margins[side], keep - 0.5) << "margin " << side;
+                    }
+                }
+            // Moved whole: the margins in the proportions they had, unless one keeps its 16 points or
+            // what the skin draws around the group takes its room.
+            if (came == Came::whole && !g::drawnAroundGroup(wearing, was) && std::ranges::all_of(reach, &QMarginsF::isNull)) {
+                const auto share = [](double low, double high) { return low / (low + high); };
+                for (int axis = 0; axis < 2; ++axis) {
+                    const double a = margins[2 * axis], b = margins[2 * axis + 1];
+                    if (std::min(a, b) > l::edgeInset + 0.5) {
+                        EXPECT_NEAR(share(a, b), share(wasMargins[2 * axis], wasMargins[2 * axis + 1]), 0.02) << "axis " << axis;
+                    }
+                }
+            }
+            // What is drawn around each body: on the screen, off the other bodies (reflowed, where a
+            // reflow leaves it room).
+            std::vector<l::Item> drawnItems;
+            for (size_t i = 0; i < was.size(); ++i) drawnItems.push_back({was[i].size(), was[i].topLeft(), was[i], reach[i]});
+            const bool drawnInSight =
+                came == Came::whole || came == Came::solved || (came == Came::reflowed && l::reflowed(drawnItems, area, {}, true));
+            for (size_t i = 0; i < now.size() && drawnInSight; ++i) {
+                if (reach[i].isNull()) continue;
+                const QRectF drawn = l::withReach(now[i], reach[i]);
+                if (!(allowed & overEdges)) {
+                    EXPECT_TRUE(area.contains(drawn)) << "what is drawn around " << i << " on the screen";
+                }
+                if (allowed & overNeighbours) continue;
+                for (size_t j = 0; j < now.size(); ++j)
+                    if (j != i && !l::overlaps(l::withReach(was[i], reach[i]), was[j])) {
+                        EXPECT_FALSE(l::overlaps(drawn, now[j])) << "what is drawn around " << i << " over " << j;
+                    }
+            }
             if (report) {
-                std::vector<size_t> everyOne(now.size());
-                std::iota(everyOne.begin(), everyOne.end(), size_t(0));
-                std::vector<std::pair<Skin, WidgetKind>> all;
-                for (size_t i : everyOne) all.push_back(wearing[i]);
-                const QRectF drawn = g::drawnAroundGroup(all, now).value_or(group) | group;
-                std::printf("%-10s %4.0fx%-4.0f %-6s margins %4.0f %4.0f %4.0f %4.0f  with what is drawn %4.0f %4.0f %4.0f "
-                            "%4.0f  aligned %d/%d\n",
-                            qPrintable(rawValue(skin)), size.width(), size.height(), whole ? "whole" : "solved",
-                            group.left() - area.left(), area.bottom() - group.bottom(), area.right() - group.right(),
-                            group.top() - area.top(), drawn.left() - area.left(), area.bottom() - drawn.bottom(),
-                            area.right() - drawn.right(), drawn.top() - area.top(), kept, aligned);
+                const QRectF drawn = g::drawnAroundGroup(wearing, now).value_or(group) | group;
+                std::printf("%-26s %-8s margins %4.0f %4.0f %4.0f %4.0f  drawn %4.0f %4.0f %4.0f %4.0f  aligned %d/%d%s\n",
+                            name.c_str(), nameOf(came), margins[0], margins[3], margins[1], margins[2],
+                            drawn.left() - area.left(), area.bottom() - drawn.bottom(), area.right() - drawn.right(),
+                            drawn.top() - area.top(), kept, aligned,
+                            came == Came::covered ? qPrintable(QStringLiteral("  covered %1%").arg(int(100 * coveredShare(now)))) : "");
             }
         }
     }
+    if (report)
+        for (const auto& [came, n] : count) std::printf("%s: %d rows\n", nameOf(came), n);
 }
 
 // Apollo's name plates above its bodies on a screen too small for its rows with them (1024 x 768):

@@ -688,6 +688,117 @@ TEST(WidgetDisplayMemory, APresetThatMustShrinkKeepsItsArrangement) {
     }
 }
 
+// Presets made on a screen of one size and started on one of another, with the decoration shown,
+// every window read from the X server:
+// - bauhaus made at 1920 x 1080 on 1600 x 900, and cockpit made at 1366 x 768 on 1920 x 1080: moved
+//   whole, their margins in the proportions they had (not left in a corner), what bauhaus draws
+//   around its group on the screen;
+// - aero on 1280 x 1024 and glass on 1280 x 720: every row's and column's order and aligned edge
+//   kept, the bodies apart, no body nearer an edge than 16 points;
+// - overdrive on 1024 x 768, where its fourteen bodies cannot all lie apart: spread over the whole
+//   screen, each widget's title row in sight.
+TEST(WidgetDisplayMemory, APresetMadeOnAScreenOfAnotherSizeKeepsItsShape) {
+    enum class Came { whole, solved, covered };
+    const struct Case {
+        Skin skin;
+        QSize made, shown;
+        Came came;
+    } cases[] = {{Skin::bauhaus, {1920, 1080}, {1600, 900}, Came::whole},
+                 {Skin::cockpit, {1366, 768}, {1920, 1080}, Came::whole},
+                 {Skin::aero, {1920, 1080}, {1280, 1024}, Came::solved},
+                 {Skin::glass, {1920, 1080}, {1280, 720}, Came::solved},
+                 {Skin::overdrive, {1920, 1080}, {1024, 768}, Came::covered}};
+    const QSize full(1920, 1080);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << rawValue(c.skin).toStdString() << " made at " << c.made.width() << " x "
+                                        << c.made.height() << " on " << c.shown.width() << " x " << c.shown.height());
+        test::ScopedDefaults defaults;
+        AppSettings::shared().reload();
+        ASSERT_TRUE(AppSettings::shared().showScene());
+        std::vector<QRectF> arranged;
+        {
+            std::optional<SmallMode> made;
+            if (c.made != full) made.emplace(c.made);
+            ASSERT_TRUE(!made || made->ok);
+            arranged = presetApplied(c.skin);
+        }
+        std::optional<SmallMode> shown;
+        if (c.shown != full) shown.emplace(c.shown);
+        ASSERT_TRUE(!shown || shown->ok);
+        WidgetManager manager;
+        manager.load();
+        const std::vector<QRectF> now = bodiesOnServer(manager);
+        keepScreen(QStringLiteral("%1-made-%2x%3-on-%4x%5.png")
+                       .arg(rawValue(c.skin)).arg(c.made.width()).arg(c.made.height()).arg(c.shown.width()).arg(c.shown.height()));
+        ASSERT_EQ(now.size(), arranged.size());
+        const QRectF available = QGuiApplication::primaryScreen()->availableGeometry();
+        QRectF was = arranged[0], group = now[0];
+        for (const QRectF& r : arranged) was |= r;
+        for (const QRectF& r : now) group |= r;
+        if (c.came == Came::covered) {
+            for (size_t i = 0; i < now.size(); ++i) {
+                EXPECT_TRUE(available.contains(now[i])) << text(now[i]);
+                EXPECT_TRUE(test::titleRowInSight(now, i, WidgetLayout::titleRow)) << "the title row of " << i;
+            }
+            EXPECT_GE(group.width(), 0.9 * available.width()) << "the whole screen's width used";
+            EXPECT_GE(group.height(), 0.9 * available.height()) << "the whole screen's height used";
+            continue;
+        }
+        expectApartInside(now);
+        test::expectOrderKept(arranged, now);
+        const double margins[] = {group.left() - available.left(), available.right() - group.right(),
+                                  group.top() - available.top(), available.bottom() - group.bottom()};
+        const QRectF made(QPointF(), QSizeF(c.made));
+        const double wasMargins[] = {was.left() - made.left(), made.right() - was.right(), was.top() - made.top(),
+                                     made.bottom() - was.bottom()};
+        for (int side = 0; side < 4; ++side) {
+            EXPECT_GE(margins[side], std::min(WidgetLayout::edgeInset, wasMargins[side]) - 1) << "margin " << side;
+        }
+        if (c.came == Came::whole) {
+            const QPointF by = now[0].topLeft() - arranged[0].topLeft();
+            for (size_t i = 0; i < now.size(); ++i) expectNear(now[i], arranged[i].translated(by), 2, std::to_string(i));
+            // The group with what the skin draws around it: on the screen, its margins in the
+            // proportions they had.
+            std::vector<std::pair<Skin, WidgetKind>> wearing;
+            for (const auto& w : manager.controllers()) wearing.emplace_back(w->config().skin, w->config().kind);
+            const auto withDrawn = [&](const std::vector<QRectF>& bodies, QRectF box) {
+                // Measured y up, as the decoration is: any origin will do.
+                std::vector<QRectF> up;
+                for (const QRectF& r : bodies) up.push_back(QRectF(r.x(), -r.bottom(), r.width(), r.height()));
+                if (const auto drawn = WidgetGeometry::drawnAroundGroup(wearing, up))
+                    box |= QRectF(drawn->x(), -drawn->bottom(), drawn->width(), drawn->height());
+                return box;
+            };
+            const QRectF box = withDrawn(now, group), wasBox = withDrawn(arranged, was);
+            EXPECT_TRUE(available.adjusted(-1, -1, 1, 1).contains(box)) << "what is drawn around the group: " << text(box);
+            const double boxMargins[] = {box.left() - available.left(), available.right() - box.right(),
+                                         box.top() - available.top(), available.bottom() - box.bottom()};
+            const double wasBoxMargins[] = {wasBox.left() - made.left(), made.right() - wasBox.right(),
+                                            wasBox.top() - made.top(), made.bottom() - wasBox.bottom()};
+            const auto share = [](double low, double high) { return low / (low + high); };
+            for (int axis = 0; axis < 2; ++axis) {
+                if (std::min(boxMargins[2 * axis], boxMargins[2 * axis + 1]) > WidgetLayout::edgeInset + 1) {
+                    EXPECT_NEAR(share(boxMargins[2 * axis], boxMargins[2 * axis + 1]),
+                                share(wasBoxMargins[2 * axis], wasBoxMargins[2 * axis + 1]), 0.02)
+                        << "the margins' proportions along axis " << axis;
+                }
+            }
+            continue;
+        }
+        const auto edges = [](const QRectF& r) {
+            return std::array<double, 6>{r.left(), r.right(), r.center().x(), r.top(), r.bottom(), r.center().y()};
+        };
+        for (size_t i = 0; i < now.size(); ++i)
+            for (size_t j = 0; j < i; ++j) {
+                const auto a = edges(arranged[i]), b = edges(arranged[j]), d = edges(now[i]), e = edges(now[j]);
+                for (size_t k = 0; k < a.size(); ++k)
+                    if (a[k] == b[k]) {
+                        EXPECT_LE(std::abs(d[k] - e[k]), 1.0) << "edge " << k << " of " << i << " and " << j;
+                    }
+            }
+    }
+}
+
 // A desktop made on a laptop's screen whose Countdown the user left a point past the bottom edge:
 // every start on that screen shows every widget where it was, and stores nothing.
 TEST(WidgetDisplayMemory, ARestartOnTheSameScreenMovesNothing) {
