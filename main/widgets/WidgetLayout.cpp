@@ -564,12 +564,13 @@ constexpr double marginPrice = 500;
 // A point of the room for what is drawn around the whole group given up.
 constexpr double drawnRoomPrice = 30;
 
-// Whether starts at `at` leave what is drawn around the group its room.
-bool leavesDrawnRoom(const Axis& axis, const std::vector<double>& at) {
+// Whether starts at `at` leave every body its margins and what is drawn around the group its room.
+bool leavesRoom(const Axis& axis, const std::vector<double>& at) {
     for (size_t i = 0; i < at.size(); ++i) {
         const Segment& s = axis.segments[i];
         if (at[i] - s.before < axis.low + axis.drawnLow - slack ||
-            at[i] + s.length + s.after > axis.high - axis.drawnHigh + slack)
+            at[i] + s.length + s.after > axis.high - axis.drawnHigh + slack || at[i] < axis.edgeLow + s.keepBefore - slack ||
+            at[i] + s.length > axis.edgeHigh - s.keepAfter + slack)
             return false;
     }
     return true;
@@ -579,12 +580,23 @@ bool leavesDrawnRoom(const Axis& axis, const std::vector<double>& at) {
 // segment, with what is drawn around it, within the axis, every order and every tie, as strictly as
 // `strict` says. nullopt when nothing keeps them so.
 std::optional<std::vector<double>> nearest(const Axis& axis, const std::vector<double>& wanted, Strictness strict) {
-    if (holds(axis, wanted) && leavesDrawnRoom(axis, wanted)) return wanted;
     const size_t n = axis.segments.size();
+    // Within the axis to the last bit: arithmetic noise never puts a body past the screen's edge.
+    const auto inside = [&](std::vector<double> at) {
+        for (size_t i = 0; i < n; ++i) {
+            const Segment& s = axis.segments[i];
+            const double low = axis.low + (strict.edgesGive ? 0 : s.before);
+            at[i] = std::clamp(at[i], low, std::max(low, axis.high - s.length - (strict.edgesGive ? 0 : s.after)));
+        }
+        return at;
+    };
+    if (holds(axis, wanted) && leavesRoom(axis, wanted)) return inside(wanted);
     LinearProgram lp;
     for (const Segment& s : axis.segments)
         lp.variable(axis.low + (strict.edgesGive ? 0 : s.before), axis.high - s.length - (strict.edgesGive ? 0 : s.after), 0);
     const size_t largest = lp.variable(0, LinearProgram::unbounded, strict.edgesGive ? largestEdgePrice : 0);
+    // The ends share a margin given up.
+    const size_t shortest = lp.variable(0, LinearProgram::unbounded, largestEdgePrice);
     for (size_t i = 0; i < n; ++i) {
         const size_t d = lp.variable(0, LinearProgram::unbounded, 1);
         lp.row({{i, 1}, {d, -1}}, -LinearProgram::unbounded, wanted[i]);
@@ -593,10 +605,12 @@ std::optional<std::vector<double>> nearest(const Axis& axis, const std::vector<d
         if (s.keepBefore > 0) {
             const size_t short_ = lp.variable(0, LinearProgram::unbounded, marginPrice);
             lp.row({{i, 1}, {short_, 1}}, axis.edgeLow + s.keepBefore, LinearProgram::unbounded);
+            lp.row({{short_, 1}, {shortest, -1}}, -LinearProgram::unbounded, 0);
         }
         if (s.keepAfter > 0) {
             const size_t short_ = lp.variable(0, LinearProgram::unbounded, marginPrice);
             lp.row({{i, 1}, {short_, -1}}, -LinearProgram::unbounded, axis.edgeHigh - s.length - s.keepAfter);
+            lp.row({{short_, 1}, {shortest, -1}}, -LinearProgram::unbounded, 0);
         }
         if (!strict.edgesGive) continue;
         if (s.before > 0) {
@@ -644,12 +658,7 @@ std::optional<std::vector<double>> nearest(const Axis& axis, const std::vector<d
     auto solution = lp.solve();
     if (!solution) return std::nullopt;
     solution->resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        const Segment& s = axis.segments[i];
-        const double low = axis.low + (strict.edgesGive ? 0 : s.before);
-        (*solution)[i] = std::clamp((*solution)[i], low, std::max(low, axis.high - s.length - (strict.edgesGive ? 0 : s.after)));
-    }
-    return solution;
+    return inside(std::move(*solution));
 }
 
 // The first solve that holds, from the strictest; what is drawn around a body may go over its
@@ -660,20 +669,6 @@ std::optional<std::vector<double>> nearest(const Axis& axis, const std::vector<d
         if (auto out = nearest(axis, wanted, strict)) return out;
     }
     return std::nullopt;
-}
-
-// The spans the segments cover along their axis with what is drawn around them, joined where they
-// meet, in order.
-std::vector<std::pair<double, double>> blocksOf(const std::vector<Segment>& segments) {
-    std::vector<std::pair<double, double>> spans;
-    for (const Segment& s : segments) spans.emplace_back(s.start - s.before, s.end() + s.after);
-    std::sort(spans.begin(), spans.end());
-    std::vector<std::pair<double, double>> out;
-    for (const auto& span : spans) {
-        if (!out.empty() && span.first <= out.back().second + slack) out.back().second = std::max(out.back().second, span.second);
-        else out.push_back(span);
-    }
-    return out;
 }
 
 // The largest factor in [0, 1] for which `fits` holds (it holds for every smaller one); nullopt when
@@ -693,10 +688,10 @@ std::optional<double> largestFactor(Fits fits) {
 // Where each segment is wanted along an axis: the group moved whole, its margins in the proportions
 // they had on `made` (even when that is not known), with what is drawn around the group (`drawn`)
 // while there is room for that too; a margin keeps `edgeInset` (or what it had, when less) before
-// any of that. A group that does not fit so gives up its margins and the gaps between its bodies in
-// one proportion, the margins keeping `edgeInset` while a gap can give; where its bodies leave no
-// gap along the axis, or no room for one, their centres are drawn together about the same place by
-// one factor, their lengths kept.
+// any of that. A group that does not fit so gives up its margins and the gaps within its rows (the
+// axis's orders) in one proportion, the margins keeping `edgeInset` while a gap can give; where even
+// that leaves no room, its bodies' centres are drawn together about the same place by one factor,
+// their lengths kept.
 std::vector<double> wantedStarts(const Axis& axis, const std::optional<std::pair<double, double>>& made,
                                  const std::optional<std::pair<double, double>>& drawn) {
     const std::vector<Segment>& segments = axis.segments;
@@ -718,9 +713,7 @@ std::vector<double> wantedStarts(const Axis& axis, const std::optional<std::pair
     const auto [bodiesBefore, bodiesAfter] = marginsOf(bodiesFirst, bodiesLast);
     // What is drawn around the outermost bodies takes this much of their margins.
     const double drawnBefore = bodiesFirst - first, drawnAfter = last - bodiesLast;
-    // The margins of the bodies with what is drawn around them: as made, and what each keeps.
-    const double marginBefore = made ? std::max(0.0, bodiesBefore - drawnBefore) : 0;
-    const double marginAfter = made ? std::max(0.0, bodiesAfter - drawnAfter) : 0;
+    // What the margins of the bodies with what is drawn around them keep.
     const double keepBefore = std::max(0.0, (made ? std::min(bodiesBefore, edgeInset) : edgeInset) - drawnBefore);
     const double keepAfter = std::max(0.0, (made ? std::min(bodiesAfter, edgeInset) : edgeInset) - drawnAfter);
     std::vector<double> out;
@@ -741,36 +734,63 @@ std::vector<double> wantedStarts(const Axis& axis, const std::optional<std::pair
         return out;
     }
     // Margins (as made; none known: nothing to keep them in proportion to) and gaps in one proportion.
-    const std::vector<std::pair<double, double>> blocks = blocksOf(segments);
-    double covered = 0, gaps = 0;
-    for (size_t b = 0; b < blocks.size(); ++b) {
-        covered += blocks[b].second - blocks[b].first;
-        if (b > 0) gaps += blocks[b].first - blocks[b - 1].second;
-    }
-    if (blocks.size() > 1 && covered + keepBefore + keepAfter <= room + slack) {
-        const double free = room - covered;
-        const auto margin = [](double k, double made, double keep) { return std::max(keep, k * made); };
-        const double k = largestFactor([&](double f) {
-                             return f * gaps + margin(f, marginBefore, keepBefore) + margin(f, marginAfter, keepAfter) <= free + slack;
-                         }).value_or(0);
-        const double left = free - k * gaps;
-        const double wantBefore = margin(k, marginBefore, keepBefore), wantAfter = margin(k, marginAfter, keepAfter);
-        const double before = wantBefore + wantAfter > 0 ? left * wantBefore / (wantBefore + wantAfter) : left / 2;
-        std::vector<double> shift(blocks.size());
-        double at = axis.low + before;
-        for (size_t b = 0; b < blocks.size(); ++b) {
-            shift[b] = at - blocks[b].first;
-            at += blocks[b].second - blocks[b].first + (b + 1 < blocks.size() ? k * (blocks[b + 1].first - blocks[b].second) : 0);
+    // Margins and the gaps between the bodies of each row (`orders`) give up one share of what they
+    // had, a gap keeping what the solve keeps (`clear`), a margin what it keeps (`edgeInset`, or
+    // what it had, when less); each body between the earliest and the latest place that leaves its
+    // chains, where it lay between them as made.
+    const size_t n = segments.size();
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return segments[a].start < segments[b].start; });
+    const auto given = [](double k, double made, double keep) { return std::max(keep, k * made); };
+    const std::pair<double, double> as = made.value_or(std::pair(first, last));
+    constexpr double roomSlack = 0.01;  // sums of many lengths: a group that fits exactly fits
+    // The earliest start and the latest end of each body, its gaps and margins given up to `k`,
+    // between `low` and `high`.
+    const auto bounds = [&](double k, double low, double high) {
+        std::vector<double> start(n), end(n);
+        const auto margin = [&](double m, double drawn) {
+            return std::max(drawn, made ? given(k, std::max(0.0, m), std::clamp(m, 0.0, edgeInset)) : edgeInset);
+        };
+        for (size_t i : order) {
+            const Segment& s = segments[i];
+            start[i] = low + margin(s.start - as.first, s.before);
+            for (const Order& o : axis.orders)
+                if (o.high == i) {
+                    const Segment& l = segments[o.low];
+                    start[i] = std::max(start[i], start[o.low] + l.length + given(k, s.start - l.end(), o.clear));
+                }
         }
-        for (const Segment& s : segments) {
-            size_t b = 0;
-            while (b + 1 < blocks.size() && s.start - s.before >= blocks[b + 1].first - slack) ++b;
-            out.push_back(s.start + shift[b]);
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            const size_t i = *it;
+            const Segment& s = segments[i];
+            end[i] = high - margin(as.second - s.end(), s.after);
+            for (const Order& o : axis.orders)
+                if (o.low == i) {
+                    const Segment& h = segments[o.high];
+                    end[i] = std::min(end[i], end[o.high] - h.length - given(k, h.start - s.end(), o.clear));
+                }
+        }
+        return std::pair(start, end);
+    };
+    const auto fits = [&](double k) {
+        const auto [start, end] = bounds(k, axis.low, axis.high);
+        for (size_t i = 0; i < n; ++i)
+            if (start[i] + segments[i].length > end[i] + roomSlack) return false;
+        return true;
+    };
+    if (const auto k = largestFactor(fits)) {
+        const auto [start, end] = bounds(*k, axis.low, axis.high);
+        const auto [wasStart, wasEnd] = bounds(1, as.first, as.second);
+        for (size_t i = 0; i < n; ++i) {
+            const double wasRoom = wasEnd[i] - segments[i].length - wasStart[i];
+            const double at = wasRoom > slack ? std::clamp((segments[i].start - wasStart[i]) / wasRoom, 0.0, 1.0) : 0.5;
+            out.push_back(start[i] + (end[i] - segments[i].length - start[i]) * at);
         }
         return out;
     }
     // Centres drawn together about the place that keeps the margins' proportions, by the largest
-    // factor that keeps every segment inside, the margins with it.
+    // factor that keeps every segment inside.
     const double share = shareOf(first, last);
     const double from = first + (last - first) * share;
     const auto centred = [&](double k, double low, double high) {
@@ -785,17 +805,6 @@ std::vector<double> wantedStarts(const Axis& axis, const std::optional<std::pair
                 return false;
         return true;
     };
-    const auto withMargins = [&](double k) {
-        return std::pair(axis.low + std::max(keepBefore, k * marginBefore), axis.high - std::max(keepAfter, k * marginAfter));
-    };
-    if (const auto k = largestFactor([&](double f) {
-            const auto [low, high] = withMargins(f);
-            return inside(centred(f, low, high), low, high);
-        })) {
-        const auto [low, high] = withMargins(*k);
-        return centred(*k, low, high);
-    }
-    // No room for the margins either: the outermost come to the ends.
     const double k = largestFactor([&](double f) { return inside(centred(f, axis.low, axis.high), axis.low, axis.high); }).value_or(0);
     return centred(k, axis.low, axis.high);
 }
@@ -1007,9 +1016,9 @@ std::optional<std::vector<QPointF>> leastCovered(const std::vector<QRectF>& bodi
     // The arrangement drawn together onto the whole area, by one factor per axis.
     const std::vector<double> wantedX = wantedStarts(ax, std::nullopt, std::nullopt);
     const std::vector<double> wantedY = wantedStarts(ay, std::nullopt, std::nullopt);
-    // In sight: of two side by side, the lower window's first third (its title's end of the row)
-    // beside the upper one; of two one above the other (y up: `high` is the upper), the upper one's
-    // title row above a lower window over it, and all of a lower one under an upper window.
+    // In sight: of two side by side, a third of the window beneath (at least its title's start)
+    // beside the one over it; of two one above the other (y up: `high` is the upper), the upper
+    // one's title row above a lower window over it, and a lower one beneath an upper window whole.
     const auto seenX = [&](const Cover& c) {
         const Segment &low = ax.segments[c.low], &high = ax.segments[c.high];
         const auto part = [](const Segment& s) { return std::min(s.length, std::max(s.length / 3, titleRow)); };

@@ -383,9 +383,10 @@ TEST(WidgetLayout, AnArrangementThatDoesNotFitShrinksItsGapsEvenly) {
         const auto laid = l::solved(k.pieces, k.made, area);
         ASSERT_EQ(laid.has_value(), k.expected.has_value());
         if (!laid) continue;
+        // To a hundredth of a point: the share given up is found by halving.
         for (size_t i = 0; i < laid->size(); ++i) {
-            EXPECT_NEAR((*laid)[i].x(), (*k.expected)[i].x(), 1e-6) << i;
-            EXPECT_NEAR((*laid)[i].y(), (*k.expected)[i].y(), 1e-6) << i;
+            EXPECT_NEAR((*laid)[i].x(), (*k.expected)[i].x(), 0.01) << i;
+            EXPECT_NEAR((*laid)[i].y(), (*k.expected)[i].y(), 0.01) << i;
         }
     }
 
@@ -751,6 +752,12 @@ TEST(WidgetLayout, EveryPresetComesOnEveryCommonScreen) {
                                          std::min(l::edgeInset, wasMargins[2 * axis + 1]) > room + 0.5;
                     if (!tight) {
                         EXPECT_GE(margins[side], keep - 0.5) << "margin " << side;
+                    } else if (side % 2 == 0) {
+                        // The margins share what room there is.
+                        const double least = std::min(room - leastLength(was, reach, axis),
+                                                      std::min(l::edgeInset, wasMargins[side]) +
+                                                          std::min(l::edgeInset, wasMargins[side + 1]));
+                        EXPECT_GE(margins[side] + margins[side + 1], least - 1) << "margins along axis " << axis;
                     }
                 }
             // Moved whole: the margins in the proportions they had, unless one keeps its 16 points or
