@@ -353,20 +353,27 @@ void expectApart(const std::vector<std::pair<QString, QRect>>& layout, const std
     }
 }
 
+// The stored widget list as the program wrote it.
+QString storedList(test::ProgramSession& session) { return session.settings().value("widgets.v2").toString(); }
+
 // Drags the body of `w`'s window, at `scale`, by `by` server pixels with the server's pointer, in
 // steps as a hand does, and waits until the program has stored the drop.
 void drag(test::ProgramSession& session, const WidgetConfig& w, int scale, QPoint by) {
-    const auto shown = session.shown();
-    const auto it = shown.find(title(w.kind));
+    const auto shown = session.windows().shownOf(session.pid());
+    const auto it = std::find_if(shown.begin(), shown.end(), [&](const auto& s) { return s.title == title(w.kind); });
     ASSERT_NE(it, shown.end());
-    const QPoint grab = bodyIn(it->second, w, scale).center();
-    const QString before = session.settings().value("widgets.v2").toString();
+    const QPoint grab = bodyIn(it->rect, w, scale).center();
+    const QString before = storedList(session);
     const auto to = [](QPoint p) { return QStringList{"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}; };
     session.server().xdotool(to(grab));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.windows().pointerOver(it->id); }, 5000))
+        << "the pointer is not over " << title(w.kind).toStdString();
     session.server().xdotool({"mousedown", "1"});
     for (int step = 1; step <= 8; ++step) session.server().xdotool(to(grab + by * step / 8));
     session.server().xdotool({"mouseup", "1"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session.settings().value("widgets.v2").toString() != before; }, 20000))
+    // A window manager that takes the press first holds the pointer's events until it lets them go:
+    // on a busy machine that can take seconds. The drop is stored once the release came through.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedList(session) != before; }, 20000))
         << "the drop was not stored";
 }
 
