@@ -18,6 +18,7 @@
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 #include <set>
+#include <span>
 #include <tuple>
 
 using namespace kb;
@@ -399,6 +400,72 @@ void expectOnlyMoved(const std::vector<std::pair<QString, QRect>>& before, const
     }
 }
 
+// A laptop A (1920 x 1080 pixels, the X screen's output) and a monitor B to its right, as two
+// monitors of one X screen, each at a scale of its own; A's widgets and B's (A's first).
+struct LaptopAndMonitor {
+    QString server;    // the X screen's size
+    QString monitorB;  // B's place for xrandr
+    QRect b;           // B's place in the server's pixels
+    int scaleA = 1;
+    int scaleB = 1;
+    std::vector<WidgetConfig> widgets;
+    size_t own = 0;  // the first `own` of `widgets` are A's
+
+    QRect a() const { return {0, 0, 1920, 1080}; }
+    std::span<const WidgetConfig> ownWidgets() const { return {widgets.data(), own}; }
+    QProcessEnvironment env() const { return scales(QStringLiteral("A=%1;B=%2").arg(scaleA).arg(scaleB)); }
+    bool setA(test::ProgramSession& session) const {
+        return session.xrandr({"--setmonitor", "A", "1920/508x1080/286+0+0", "screen"});
+    }
+    bool plugB(test::ProgramSession& session) const {
+        return session.xrandr({"--setmonitor", "B", monitorB, "none"}) && session.monitorsAre({"A", "B"});
+    }
+    bool unplugB(test::ProgramSession& session) const {
+        return session.xrandr({"--delmonitor", "B"}) && session.monitorsAre({"A"});
+    }
+};
+
+// A at a scale of 1 with six widgets of its own in two columns at its left, which leave room
+// beside them for the six of B (2560 x 1440 pixels at a scale of 2, three columns of its 1280 x 720
+// points) standing in.
+LaptopAndMonitor laptopAtOne() {
+    LaptopAndMonitor s{"4480x1440", "2560/677x1440/381+1920+0", {1920, 0, 2560, 1440}, 1, 2, {}, 6};
+    const WidgetKind own[] = {WidgetKind::clock, WidgetKind::cpu, WidgetKind::memory,
+                              WidgetKind::disk, WidgetKind::battery, WidgetKind::network};
+    const WidgetKind away[] = {WidgetKind::weather, WidgetKind::calendar, WidgetKind::events,
+                               WidgetKind::processes, WidgetKind::nowPlaying, WidgetKind::downloads};
+    // y up, from each screen's bottom-left corner.
+    for (size_t i = 0; i < std::size(own); ++i)
+        s.widgets.push_back(remembered(WidgetConfig(own[i], Skin::glass, WidgetScale::medium, QPointF()), "A",
+                                       QPointF(60 + 400 * double(i % 2), 800 - 240 * double(i / 2))));
+    for (size_t i = 0; i < std::size(away); ++i)
+        s.widgets.push_back(remembered(WidgetConfig(away[i], Skin::glass, WidgetScale::medium, QPointF()), "B",
+                                       QPointF(60 + 400 * double(i % 3), 450 - 300 * double(i / 3))));
+    return s;
+}
+
+// A at a scale of 2 whose own six, spread over its 960 x 540 points with no room left between them
+// for one more, make room for the six of B (1280 x 1024 pixels at a scale of 1, at the small size,
+// in two rows) standing in.
+LaptopAndMonitor laptopAtTwo() {
+    LaptopAndMonitor s{"3200x1080", "1280/338x1024/270+1920+0", {1920, 0, 1280, 1024}, 2, 1, {}, 6};
+    const std::pair<WidgetKind, QPointF> own[] = {
+        {WidgetKind::clock, {22, 323}},  {WidgetKind::network, {394, 323}}, {WidgetKind::cpu, {766, 323}},
+        {WidgetKind::memory, {112, 66}}, {WidgetKind::disk, {395, 66}},     {WidgetKind::battery, {678, 66}}};
+    const WidgetKind away[] = {WidgetKind::weather, WidgetKind::calendar, WidgetKind::events,
+                               WidgetKind::processes, WidgetKind::downloads, WidgetKind::focus};
+    for (const auto& [kind, offset] : own) {
+        s.widgets.push_back(remembered(WidgetConfig(kind, Skin::glass, WidgetScale::medium, QPointF()), "A", offset));
+        s.widgets.back().displayArea = QRectF(0, 0, 960, 540);
+    }
+    for (size_t i = 0; i < std::size(away); ++i) {
+        s.widgets.push_back(remembered(WidgetConfig(away[i], Skin::glass, WidgetScale::small, QPointF()), "B",
+                                       QPointF(60 + 320 * double(i % 3), 800 - 300 * double(i / 3))));
+        s.widgets.back().displayArea = QRectF(0, 0, 1280, 1024);
+    }
+    return s;
+}
+
 }  // namespace
 
 // A laptop A at a scale of 1 with six widgets of its own, and a monitor B at a scale of 2 whose six
@@ -408,35 +475,19 @@ void expectOnlyMoved(const std::vector<std::pair<QString, QRect>>& before, const
 // B. No body lies over another.
 TEST(ScaledScreens, AMoveOfALaptopsOwnWidgetMovesItsPlaceWithAndWithoutTheMonitor) {
     if (!QFile::exists(test::appBinary())) GTEST_SKIP() << "the application is not built";
-    const WidgetKind own[] = {WidgetKind::clock, WidgetKind::cpu, WidgetKind::memory,
-                              WidgetKind::disk, WidgetKind::battery, WidgetKind::network};
-    const WidgetKind away[] = {WidgetKind::weather, WidgetKind::calendar, WidgetKind::events,
-                               WidgetKind::processes, WidgetKind::nowPlaying, WidgetKind::downloads};
-    std::vector<WidgetConfig> widgets;
-    // A's own in two columns at its left (y up, from A's bottom-left corner); B's in three columns
-    // of its 1280 x 720 points.
-    for (size_t i = 0; i < std::size(own); ++i)
-        widgets.push_back(remembered(WidgetConfig(own[i], Skin::glass, WidgetScale::medium, QPointF()), "A",
-                                     QPointF(60 + 400 * double(i % 2), 800 - 240 * double(i / 2))));
-    for (size_t i = 0; i < std::size(away); ++i)
-        widgets.push_back(remembered(WidgetConfig(away[i], Skin::glass, WidgetScale::medium, QPointF()), "B",
-                                     QPointF(60 + 400 * double(i % 3), 450 - 300 * double(i / 3))));
-    const QRect a(0, 0, 1920, 1080), b(1920, 0, 2560, 1440);
-    const auto env = scales("A=1;B=2");
-    test::ProgramSession session("4480x1440");
+    const LaptopAndMonitor setup = laptopAtOne();
+    const std::vector<WidgetConfig>& widgets = setup.widgets;
+    const QRect a = setup.a(), b = setup.b;
+    const auto env = setup.env();
+    test::ProgramSession session(setup.server);
     ASSERT_TRUE(session.ready());
-    ASSERT_TRUE(session.xrandr({"--setmonitor", "A", "1920/508x1080/286+0+0", "screen"}));
+    ASSERT_TRUE(setup.setA(session));
     ASSERT_TRUE(session.monitorsAre({"A"}));
-    const auto plug = [&] {
-        return session.xrandr({"--setmonitor", "B", "2560/677x1440/381+1920+0", "none"}) && session.monitorsAre({"A", "B"});
-    };
-    const auto unplug = [&] { return session.xrandr({"--delmonitor", "B"}) && session.monitorsAre({"A"}); };
     ASSERT_TRUE(session.start(widgets, env));
     const auto alone = settledLayout(session, widgets);
     ASSERT_EQ(alone.size(), widgets.size());
     expectApart(alone, widgets, {{a, 1}});
-    for (size_t i = 0; i < std::size(own); ++i) {
-        const WidgetConfig& w = widgets[i];
+    for (const WidgetConfig& w : setup.ownWidgets()) {
         const QRect body = bodyIn(byTitle(alone).at(title(w.kind)), w, 1);
         EXPECT_EQ(body, QRect(int(w.displayOffset->x()), 1080 - int(w.displayOffset->y() + w.size().height()),
                               int(w.size().width()), int(w.size().height())))
@@ -448,9 +499,9 @@ TEST(ScaledScreens, AMoveOfALaptopsOwnWidgetMovesItsPlaceWithAndWithoutTheMonito
     ASSERT_NO_FATAL_FAILURE(drag(session, widgets[0], 1, {40, 0}));
     const auto moved = settledLayout(session, widgets);
     expectOnlyMoved(alone, moved, title(WidgetKind::clock));
-    for (WidgetKind kind : own) {
-        const WidgetConfig w = storedOf(session, kind);
-        EXPECT_TRUE(w.screenPlaces.empty()) << rawValue(kind).toStdString() << " keeps a place with these screens";
+    for (const WidgetConfig& mine : setup.ownWidgets()) {
+        const WidgetConfig w = storedOf(session, mine.kind);
+        EXPECT_TRUE(w.screenPlaces.empty()) << rawValue(w.kind).toStdString() << " keeps a place with these screens";
         EXPECT_EQ(w.display, QStringLiteral("A"));
     }
     const WidgetConfig clock = storedOf(session, WidgetKind::clock);
@@ -458,7 +509,7 @@ TEST(ScaledScreens, AMoveOfALaptopsOwnWidgetMovesItsPlaceWithAndWithoutTheMonito
 
     ASSERT_TRUE(session.restart(env));
     EXPECT_EQ(settledLayout(session, widgets), moved) << "a start without B";
-    ASSERT_TRUE(plug());
+    ASSERT_TRUE(setup.plugB(session));
     ASSERT_TRUE(holds([&] { return byTitle(layoutOf(session, widgets)).at(title(WidgetKind::clock)) ==
                                    byTitle(moved).at(title(WidgetKind::clock)); }))
         << "the clock where the user moved it, B plugged in";
@@ -471,13 +522,13 @@ TEST(ScaledScreens, AMoveOfALaptopsOwnWidgetMovesItsPlaceWithAndWithoutTheMonito
     ASSERT_NO_FATAL_FAILURE(drag(session, widgets[2], 1, {40, 0}));
     const auto movedWithB = settledLayout(session, widgets);
     expectOnlyMoved(both, movedWithB, title(WidgetKind::memory));
-    ASSERT_TRUE(unplug());
+    ASSERT_TRUE(setup.unplugB(session));
     ASSERT_TRUE(session.restart(env));
     const auto without = settledLayout(session, widgets);
     ASSERT_EQ(without.size(), widgets.size());
     test::keep(session.windows().screen().copy(a), QStringLiteral("own-move-a-without-b.png"));
-    for (WidgetKind kind : own)
-        EXPECT_EQ(byTitle(without).at(title(kind)), byTitle(movedWithB).at(title(kind))) << rawValue(kind).toStdString();
+    for (const WidgetConfig& w : setup.ownWidgets())
+        EXPECT_EQ(byTitle(without).at(title(w.kind)), byTitle(movedWithB).at(title(w.kind))) << rawValue(w.kind).toStdString();
     expectApart(without, widgets, {{a, 1}});
 }
 
@@ -488,44 +539,25 @@ TEST(ScaledScreens, AMoveOfALaptopsOwnWidgetMovesItsPlaceWithAndWithoutTheMonito
 // the quit.
 TEST(ScaledScreens, AStandInsMoveIsKeptWithTheScreensItWasMadeOn) {
     if (!QFile::exists(test::appBinary())) GTEST_SKIP() << "the application is not built";
-    // A's own spread over its 960 x 540 points with no room left between them for one more; B's at
-    // the small size, in two rows of its 1280 x 1024.
-    const std::pair<WidgetKind, QPointF> own[] = {
-        {WidgetKind::clock, {22, 323}},  {WidgetKind::network, {394, 323}}, {WidgetKind::cpu, {766, 323}},
-        {WidgetKind::memory, {112, 66}}, {WidgetKind::disk, {395, 66}},     {WidgetKind::battery, {678, 66}}};
-    const WidgetKind away[] = {WidgetKind::weather, WidgetKind::calendar, WidgetKind::events,
-                               WidgetKind::processes, WidgetKind::downloads, WidgetKind::focus};
-    std::vector<WidgetConfig> widgets;
-    for (const auto& [kind, offset] : own) {
-        widgets.push_back(remembered(WidgetConfig(kind, Skin::glass, WidgetScale::medium, QPointF()), "A", offset));
-        widgets.back().displayArea = QRectF(0, 0, 960, 540);
-    }
-    for (size_t i = 0; i < std::size(away); ++i) {
-        widgets.push_back(remembered(WidgetConfig(away[i], Skin::glass, WidgetScale::small, QPointF()), "B",
-                                     QPointF(60 + 320 * double(i % 3), 800 - 300 * double(i / 3))));
-        widgets.back().displayArea = QRectF(0, 0, 1280, 1024);
-    }
-    const WidgetConfig& weather = widgets[std::size(own)];
-    const QRect a(0, 0, 1920, 1080), b(1920, 0, 1280, 1024);
-    const auto env = scales("A=2;B=1");
-    const auto monitorA = [](test::ProgramSession& s) { return s.xrandr({"--setmonitor", "A", "1920/508x1080/286+0+0", "screen"}); };
-    const auto plug = [](test::ProgramSession& s) {
-        return s.xrandr({"--setmonitor", "B", "1280/338x1024/270+1920+0", "none"}) && s.monitorsAre({"A", "B"});
-    };
+    const LaptopAndMonitor setup = laptopAtTwo();
+    const std::vector<WidgetConfig>& widgets = setup.widgets;
+    const WidgetConfig& weather = widgets[setup.own];
+    const QRect a = setup.a(), b = setup.b;
+    const auto env = setup.env();
     std::vector<std::pair<QString, QRect>> withBoth;
     {
-        test::ProgramSession session("3200x1080");
+        test::ProgramSession session(setup.server);
         ASSERT_TRUE(session.ready());
-        ASSERT_TRUE(monitorA(session));
-        ASSERT_TRUE(plug(session));
+        ASSERT_TRUE(setup.setA(session));
+        ASSERT_TRUE(setup.plugB(session));
         ASSERT_TRUE(session.start(widgets, env));
         withBoth = settledLayout(session, widgets);
         ASSERT_EQ(withBoth.size(), widgets.size());
         expectApart(withBoth, widgets, {{a, 2}, {b, 1}});
     }
-    test::ProgramSession session("3200x1080");
+    test::ProgramSession session(setup.server);
     ASSERT_TRUE(session.ready());
-    ASSERT_TRUE(monitorA(session));
+    ASSERT_TRUE(setup.setA(session));
     ASSERT_TRUE(session.monitorsAre({"A"}));
     ASSERT_TRUE(session.start(widgets, env));
     const auto standing = settledLayout(session, widgets);
@@ -533,8 +565,9 @@ TEST(ScaledScreens, AStandInsMoveIsKeptWithTheScreensItWasMadeOn) {
     expectApart(standing, widgets, {{a, 2}});
     test::keep(session.windows().screen().copy(a), QStringLiteral("stand-in-move-before.png"));
     const auto windows = byTitle(standing);
-    EXPECT_TRUE(std::any_of(std::begin(own), std::end(own), [&](const auto& w) {
-        return windows.at(title(w.first)) != byTitle(withBoth).at(title(w.first));
+    const auto own = setup.ownWidgets();
+    EXPECT_TRUE(std::any_of(own.begin(), own.end(), [&](const WidgetConfig& w) {
+        return windows.at(title(w.kind)) != byTitle(withBoth).at(title(w.kind));
     })) << "A's own laid out to make room";
 
     // Nudged 30 points where it meets no other body.
@@ -563,11 +596,11 @@ TEST(ScaledScreens, AStandInsMoveIsKeptWithTheScreensItWasMadeOn) {
     EXPECT_EQ(kept.screenPlaces.size(), 1u);
     test::keep(session.windows().screen().copy(a), QStringLiteral("stand-in-move-nudged.png"));
 
-    ASSERT_TRUE(plug(session));
+    ASSERT_TRUE(setup.plugB(session));
     EXPECT_TRUE(holds([&] { return layoutOf(session, widgets) == withBoth; })) << "B back: as in a start with both";
     ASSERT_TRUE(session.restart(env));
     EXPECT_EQ(settledLayout(session, widgets), withBoth) << "a start with both";
-    ASSERT_TRUE(session.xrandr({"--delmonitor", "B"}) && session.monitorsAre({"A"}));
+    ASSERT_TRUE(setup.unplugB(session));
     ASSERT_TRUE(session.restart(env));
     EXPECT_EQ(settledLayout(session, widgets), nudged) << "a start without B: as before the quit";
 }
