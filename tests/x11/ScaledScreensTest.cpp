@@ -354,8 +354,41 @@ void expectApart(const std::vector<std::pair<QString, QRect>>& layout, const std
     }
 }
 
+// The body of `w`'s window in `layout`, at `scale`.
+QRect bodyOf(const std::vector<std::pair<QString, QRect>>& layout, const WidgetConfig& w, int scale) {
+    return bodyIn(byTitle(layout).at(title(w.kind)), w, scale);
+}
+
 // The stored widget list as the program wrote it.
 QString storedList(test::ProgramSession& session) { return session.settings().value("widgets.v2").toString(); }
+
+// The shortest move straight towards `onto` that leaves the body `from` `by` pixels over it, where
+// the two lie side by side facing each other along at least `by`; the body moved stays inside
+// `area` and off `others`. None when no such move is.
+std::optional<QPoint> moveOver(const QRect& from, const QRect& onto, int by, const QRect& area,
+                               const std::vector<QRect>& others) {
+    const auto facing = [](int a, int aLength, int b, int bLength) {
+        return std::min(a + aLength, b + bLength) - std::max(a, b);
+    };
+    std::vector<QPoint> moves;
+    if (facing(from.y(), from.height(), onto.y(), onto.height()) >= by) {
+        if (onto.x() >= from.x() + from.width()) moves.emplace_back(onto.x() + by - (from.x() + from.width()), 0);
+        if (onto.x() + onto.width() <= from.x()) moves.emplace_back(onto.x() + onto.width() - by - from.x(), 0);
+    }
+    if (facing(from.x(), from.width(), onto.x(), onto.width()) >= by) {
+        if (onto.y() >= from.y() + from.height()) moves.emplace_back(0, onto.y() + by - (from.y() + from.height()));
+        if (onto.y() + onto.height() <= from.y()) moves.emplace_back(0, onto.y() + onto.height() - by - from.y());
+    }
+    std::optional<QPoint> best;
+    for (const QPoint d : moves) {
+        const QRect there = from.translated(d);
+        if (!area.contains(there) ||
+            std::any_of(others.begin(), others.end(), [&](const QRect& o) { return o.intersects(there); }))
+            continue;
+        if (!best || d.manhattanLength() < best->manhattanLength()) best = d;
+    }
+    return best;
+}
 
 // Drags the body of `w`'s window, at `scale`, by `by` server pixels with the server's pointer, in
 // steps as a hand does, and waits until the program has stored the drop.
@@ -413,6 +446,7 @@ struct LaptopAndMonitor {
 
     QRect a() const { return {0, 0, 1920, 1080}; }
     std::span<const WidgetConfig> ownWidgets() const { return {widgets.data(), own}; }
+    std::span<const WidgetConfig> standIns() const { return std::span(widgets).subspan(own); }
     QProcessEnvironment env() const { return scales(QStringLiteral("A=%1;B=%2").arg(scaleA).arg(scaleB)); }
     bool setA(test::ProgramSession& session) const {
         return session.xrandr({"--setmonitor", "A", "1920/508x1080/286+0+0", "screen"});
@@ -603,4 +637,67 @@ TEST(ScaledScreens, AStandInsMoveIsKeptWithTheScreensItWasMadeOn) {
     ASSERT_TRUE(setup.unplugB(session));
     ASSERT_TRUE(session.restart(env));
     EXPECT_EQ(settledLayout(session, widgets), nudged) << "a start without B: as before the quit";
+}
+
+// On a laptop A where the widgets of a monitor B stand in, the user drops one widget a little over
+// another: one of A's own over one standing in, or one standing in over one of A's own, with A at a
+// scale of 1 and of 2. Nothing else moves; after a quit and a start, every window stands where it
+// stood after the drop, the overlap the user made too, and the start stores nothing.
+TEST(ScaledScreens, AnOverlapADropMakesWithAStandInHoldsAtTheNextStart) {
+    if (!QFile::exists(test::appBinary())) GTEST_SKIP() << "the application is not built";
+    const struct Case {
+        const char* what;
+        LaptopAndMonitor (*setup)();
+        bool standInDropped;
+    } cases[] = {{"A at 2, one of its own over a stand-in", laptopAtTwo, false},
+                 {"A at 1, one of its own over a stand-in", laptopAtOne, false},
+                 {"A at 2, a stand-in over one of its own", laptopAtTwo, true},
+                 {"A at 1, a stand-in over one of its own", laptopAtOne, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const LaptopAndMonitor setup = k.setup();
+        const std::vector<WidgetConfig>& widgets = setup.widgets;
+        const int scale = setup.scaleA;
+        test::ProgramSession session(setup.server);
+        ASSERT_TRUE(session.ready());
+        ASSERT_TRUE(setup.setA(session));
+        ASSERT_TRUE(session.monitorsAre({"A"}));
+        ASSERT_TRUE(session.start(widgets, setup.env()));
+        const auto standing = settledLayout(session, widgets);
+        ASSERT_EQ(standing.size(), widgets.size());
+        expectApart(standing, widgets, {{setup.a(), scale}});
+
+        // The shortest drop that leaves a widget of the one side 10 points over one of the other,
+        // clear of the rest: past the reach of the snap to the gap beside it.
+        const auto mine = setup.ownWidgets(), standIns = setup.standIns();
+        std::optional<QPoint> by;
+        const WidgetConfig *dropped = nullptr, *onto = nullptr;
+        for (const WidgetConfig& d : k.standInDropped ? standIns : mine)
+            for (const WidgetConfig& target : k.standInDropped ? mine : standIns) {
+                std::vector<QRect> rest;
+                for (const WidgetConfig& w : widgets)
+                    if (w.kind != d.kind && w.kind != target.kind) rest.push_back(bodyOf(standing, w, scale));
+                const auto move =
+                    moveOver(bodyOf(standing, d, scale), bodyOf(standing, target, scale), 10 * scale, setup.a(), rest);
+                if (move && (!by || move->manhattanLength() < by->manhattanLength())) {
+                    by = move;
+                    dropped = &d;
+                    onto = &target;
+                }
+            }
+        ASSERT_TRUE(by) << "no widget in reach of one of the other side";
+        SCOPED_TRACE(title(dropped->kind).toStdString() + " over " + title(onto->kind).toStdString());
+        ASSERT_NO_FATAL_FAILURE(drag(session, *dropped, scale, *by));
+        const auto afterDrop = settledLayout(session, widgets);
+        expectOnlyMoved(standing, afterDrop, title(dropped->kind));
+        ASSERT_TRUE(bodyOf(afterDrop, *dropped, scale).intersects(bodyOf(afterDrop, *onto, scale))) << "the drop left no overlap";
+        const QString stored = storedList(session);
+        test::keep(session.windows().screen().copy(setup.a()),
+                   QStringLiteral("overlap-dropped-a%1-%2.png").arg(scale).arg(k.standInDropped ? "stand-in" : "own"));
+
+        ASSERT_TRUE(session.restart(setup.env()));
+        const auto started = settledLayout(session, widgets);
+        EXPECT_EQ(started, afterDrop) << "a start after the drop";
+        EXPECT_EQ(storedList(session).toStdString(), stored.toStdString()) << "stored by the start";
+    }
 }
