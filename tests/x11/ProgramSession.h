@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRect>
 #include <QRegion>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,7 +24,13 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <vector>
+
+// GoogleTest prints a window's place in failure messages as its corner and size in pixels.
+inline void PrintTo(const QRect& r, std::ostream* os) {
+    *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
+}
 
 namespace kb::test {
 
@@ -91,6 +98,12 @@ public:
     }
     // The window manager's frame around `w` in root pixels; the window itself when it has none.
     QRect frameOf(xcb_window_t w) { return rect(topLevelOn(c_, w)); }
+    // Whether the pointer lies over `w` and nothing of anyone's covers it there: a press now
+    // reaches it.
+    bool pointerOver(xcb_window_t w) {
+        x11::Reply<xcb_query_pointer_reply_t> at(xcb_query_pointer_reply(c_, xcb_query_pointer(c_, root_), nullptr));
+        return at && at->child != XCB_NONE && at->child == topLevelOn(c_, w);
+    }
     // The shown client windows of process `pid` by title, in root pixels.
     std::multimap<QString, QRect> shownWindowsOf(qint64 pid) {
         std::multimap<QString, QRect> out;

@@ -18,6 +18,7 @@
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 #include <set>
+#include <span>
 #include <tuple>
 
 using namespace kb;
@@ -353,20 +354,60 @@ void expectApart(const std::vector<std::pair<QString, QRect>>& layout, const std
     }
 }
 
+// The body of `w`'s window in `layout`, at `scale`.
+QRect bodyOf(const std::vector<std::pair<QString, QRect>>& layout, const WidgetConfig& w, int scale) {
+    return bodyIn(byTitle(layout).at(title(w.kind)), w, scale);
+}
+
+// The stored widget list as the program wrote it.
+QString storedList(test::ProgramSession& session) { return session.settings().value("widgets.v2").toString(); }
+
+// The shortest move straight towards `onto` that leaves the body `from` `by` pixels over it, where
+// the two lie side by side facing each other along at least `by`; the body moved stays inside
+// `area` and off `others`. None when no such move is.
+std::optional<QPoint> moveOver(const QRect& from, const QRect& onto, int by, const QRect& area,
+                               const std::vector<QRect>& others) {
+    const auto facing = [](int a, int aLength, int b, int bLength) {
+        return std::min(a + aLength, b + bLength) - std::max(a, b);
+    };
+    std::vector<QPoint> moves;
+    if (facing(from.y(), from.height(), onto.y(), onto.height()) >= by) {
+        if (onto.x() >= from.x() + from.width()) moves.emplace_back(onto.x() + by - (from.x() + from.width()), 0);
+        if (onto.x() + onto.width() <= from.x()) moves.emplace_back(onto.x() + onto.width() - by - from.x(), 0);
+    }
+    if (facing(from.x(), from.width(), onto.x(), onto.width()) >= by) {
+        if (onto.y() >= from.y() + from.height()) moves.emplace_back(0, onto.y() + by - (from.y() + from.height()));
+        if (onto.y() + onto.height() <= from.y()) moves.emplace_back(0, onto.y() + onto.height() - by - from.y());
+    }
+    std::optional<QPoint> best;
+    for (const QPoint d : moves) {
+        const QRect there = from.translated(d);
+        if (!area.contains(there) ||
+            std::any_of(others.begin(), others.end(), [&](const QRect& o) { return o.intersects(there); }))
+            continue;
+        if (!best || d.manhattanLength() < best->manhattanLength()) best = d;
+    }
+    return best;
+}
+
 // Drags the body of `w`'s window, at `scale`, by `by` server pixels with the server's pointer, in
 // steps as a hand does, and waits until the program has stored the drop.
 void drag(test::ProgramSession& session, const WidgetConfig& w, int scale, QPoint by) {
-    const auto shown = session.shown();
-    const auto it = shown.find(title(w.kind));
+    const auto shown = session.windows().shownOf(session.pid());
+    const auto it = std::find_if(shown.begin(), shown.end(), [&](const auto& s) { return s.title == title(w.kind); });
     ASSERT_NE(it, shown.end());
-    const QPoint grab = bodyIn(it->second, w, scale).center();
-    const QString before = session.settings().value("widgets.v2").toString();
+    const QPoint grab = bodyIn(it->rect, w, scale).center();
+    const QString before = storedList(session);
     const auto to = [](QPoint p) { return QStringList{"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}; };
     session.server().xdotool(to(grab));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.windows().pointerOver(it->id); }, 5000))
+        << "the pointer is not over " << title(w.kind).toStdString();
     session.server().xdotool({"mousedown", "1"});
     for (int step = 1; step <= 8; ++step) session.server().xdotool(to(grab + by * step / 8));
     session.server().xdotool({"mouseup", "1"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session.settings().value("widgets.v2").toString() != before; }, 20000))
+    // A window manager that takes the press first holds the pointer's events until it lets them go:
+    // on a busy machine that can take seconds. The drop is stored once the release came through.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedList(session) != before; }, 20000))
         << "the drop was not stored";
 }
 
@@ -392,6 +433,73 @@ void expectOnlyMoved(const std::vector<std::pair<QString, QRect>>& before, const
     }
 }
 
+// A laptop A (1920 x 1080 pixels, the X screen's output) and a monitor B to its right, as two
+// monitors of one X screen, each at a scale of its own; A's widgets and B's (A's first).
+struct LaptopAndMonitor {
+    QString server;    // the X screen's size
+    QString monitorB;  // B's place for xrandr
+    QRect b;           // B's place in the server's pixels
+    int scaleA = 1;
+    int scaleB = 1;
+    std::vector<WidgetConfig> widgets;
+    size_t own = 0;  // the first `own` of `widgets` are A's
+
+    QRect a() const { return {0, 0, 1920, 1080}; }
+    std::span<const WidgetConfig> ownWidgets() const { return {widgets.data(), own}; }
+    std::span<const WidgetConfig> standIns() const { return std::span(widgets).subspan(own); }
+    QProcessEnvironment env() const { return scales(QStringLiteral("A=%1;B=%2").arg(scaleA).arg(scaleB)); }
+    bool setA(test::ProgramSession& session) const {
+        return session.xrandr({"--setmonitor", "A", "1920/508x1080/286+0+0", "screen"});
+    }
+    bool plugB(test::ProgramSession& session) const {
+        return session.xrandr({"--setmonitor", "B", monitorB, "none"}) && session.monitorsAre({"A", "B"});
+    }
+    bool unplugB(test::ProgramSession& session) const {
+        return session.xrandr({"--delmonitor", "B"}) && session.monitorsAre({"A"});
+    }
+};
+
+// A at a scale of 1 with six widgets of its own in two columns at its left, which leave room
+// beside them for the six of B (2560 x 1440 pixels at a scale of 2, three columns of its 1280 x 720
+// points) standing in.
+LaptopAndMonitor laptopAtOne() {
+    LaptopAndMonitor s{"4480x1440", "2560/677x1440/381+1920+0", {1920, 0, 2560, 1440}, 1, 2, {}, 6};
+    const WidgetKind own[] = {WidgetKind::clock, WidgetKind::cpu, WidgetKind::memory,
+                              WidgetKind::disk, WidgetKind::battery, WidgetKind::network};
+    const WidgetKind away[] = {WidgetKind::weather, WidgetKind::calendar, WidgetKind::events,
+                               WidgetKind::processes, WidgetKind::nowPlaying, WidgetKind::downloads};
+    // y up, from each screen's bottom-left corner.
+    for (size_t i = 0; i < std::size(own); ++i)
+        s.widgets.push_back(remembered(WidgetConfig(own[i], Skin::glass, WidgetScale::medium, QPointF()), "A",
+                                       QPointF(60 + 400 * double(i % 2), 800 - 240 * double(i / 2))));
+    for (size_t i = 0; i < std::size(away); ++i)
+        s.widgets.push_back(remembered(WidgetConfig(away[i], Skin::glass, WidgetScale::medium, QPointF()), "B",
+                                       QPointF(60 + 400 * double(i % 3), 450 - 300 * double(i / 3))));
+    return s;
+}
+
+// A at a scale of 2 whose own six, spread over its 960 x 540 points with no room left between them
+// for one more, make room for the six of B (1280 x 1024 pixels at a scale of 1, at the small size,
+// in two rows) standing in.
+LaptopAndMonitor laptopAtTwo() {
+    LaptopAndMonitor s{"3200x1080", "1280/338x1024/270+1920+0", {1920, 0, 1280, 1024}, 2, 1, {}, 6};
+    const std::pair<WidgetKind, QPointF> own[] = {
+        {WidgetKind::clock, {22, 323}},  {WidgetKind::network, {394, 323}}, {WidgetKind::cpu, {766, 323}},
+        {WidgetKind::memory, {112, 66}}, {WidgetKind::disk, {395, 66}},     {WidgetKind::battery, {678, 66}}};
+    const WidgetKind away[] = {WidgetKind::weather, WidgetKind::calendar, WidgetKind::events,
+                               WidgetKind::processes, WidgetKind::downloads, WidgetKind::focus};
+    for (const auto& [kind, offset] : own) {
+        s.widgets.push_back(remembered(WidgetConfig(kind, Skin::glass, WidgetScale::medium, QPointF()), "A", offset));
+        s.widgets.back().displayArea = QRectF(0, 0, 960, 540);
+    }
+    for (size_t i = 0; i < std::size(away); ++i) {
+        s.widgets.push_back(remembered(WidgetConfig(away[i], Skin::glass, WidgetScale::small, QPointF()), "B",
+                                       QPointF(60 + 320 * double(i % 3), 800 - 300 * double(i / 3))));
+        s.widgets.back().displayArea = QRectF(0, 0, 1280, 1024);
+    }
+    return s;
+}
+
 }  // namespace
 
 // A laptop A at a scale of 1 with six widgets of its own, and a monitor B at a scale of 2 whose six
@@ -401,35 +509,19 @@ void expectOnlyMoved(const std::vector<std::pair<QString, QRect>>& before, const
 // B. No body lies over another.
 TEST(ScaledScreens, AMoveOfALaptopsOwnWidgetMovesItsPlaceWithAndWithoutTheMonitor) {
     if (!QFile::exists(test::appBinary())) GTEST_SKIP() << "the application is not built";
-    const WidgetKind own[] = {WidgetKind::clock, WidgetKind::cpu, WidgetKind::memory,
-                              WidgetKind::disk, WidgetKind::battery, WidgetKind::network};
-    const WidgetKind away[] = {WidgetKind::weather, WidgetKind::calendar, WidgetKind::events,
-                               WidgetKind::processes, WidgetKind::nowPlaying, WidgetKind::downloads};
-    std::vector<WidgetConfig> widgets;
-    // A's own in two columns at its left (y up, from A's bottom-left corner); B's in three columns
-    // of its 1280 x 720 points.
-    for (size_t i = 0; i < std::size(own); ++i)
-        widgets.push_back(remembered(WidgetConfig(own[i], Skin::glass, WidgetScale::medium, QPointF()), "A",
-                                     QPointF(60 + 400 * double(i % 2), 800 - 240 * double(i / 2))));
-    for (size_t i = 0; i < std::size(away); ++i)
-        widgets.push_back(remembered(WidgetConfig(away[i], Skin::glass, WidgetScale::medium, QPointF()), "B",
-                                     QPointF(60 + 400 * double(i % 3), 450 - 300 * double(i / 3))));
-    const QRect a(0, 0, 1920, 1080), b(1920, 0, 2560, 1440);
-    const auto env = scales("A=1;B=2");
-    test::ProgramSession session("4480x1440");
+    const LaptopAndMonitor setup = laptopAtOne();
+    const std::vector<WidgetConfig>& widgets = setup.widgets;
+    const QRect a = setup.a(), b = setup.b;
+    const auto env = setup.env();
+    test::ProgramSession session(setup.server);
     ASSERT_TRUE(session.ready());
-    ASSERT_TRUE(session.xrandr({"--setmonitor", "A", "1920/508x1080/286+0+0", "screen"}));
+    ASSERT_TRUE(setup.setA(session));
     ASSERT_TRUE(session.monitorsAre({"A"}));
-    const auto plug = [&] {
-        return session.xrandr({"--setmonitor", "B", "2560/677x1440/381+1920+0", "none"}) && session.monitorsAre({"A", "B"});
-    };
-    const auto unplug = [&] { return session.xrandr({"--delmonitor", "B"}) && session.monitorsAre({"A"}); };
     ASSERT_TRUE(session.start(widgets, env));
     const auto alone = settledLayout(session, widgets);
     ASSERT_EQ(alone.size(), widgets.size());
     expectApart(alone, widgets, {{a, 1}});
-    for (size_t i = 0; i < std::size(own); ++i) {
-        const WidgetConfig& w = widgets[i];
+    for (const WidgetConfig& w : setup.ownWidgets()) {
         const QRect body = bodyIn(byTitle(alone).at(title(w.kind)), w, 1);
         EXPECT_EQ(body, QRect(int(w.displayOffset->x()), 1080 - int(w.displayOffset->y() + w.size().height()),
                               int(w.size().width()), int(w.size().height())))
@@ -441,9 +533,9 @@ TEST(ScaledScreens, AMoveOfALaptopsOwnWidgetMovesItsPlaceWithAndWithoutTheMonito
     ASSERT_NO_FATAL_FAILURE(drag(session, widgets[0], 1, {40, 0}));
     const auto moved = settledLayout(session, widgets);
     expectOnlyMoved(alone, moved, title(WidgetKind::clock));
-    for (WidgetKind kind : own) {
-        const WidgetConfig w = storedOf(session, kind);
-        EXPECT_TRUE(w.screenPlaces.empty()) << rawValue(kind).toStdString() << " keeps a place with these screens";
+    for (const WidgetConfig& mine : setup.ownWidgets()) {
+        const WidgetConfig w = storedOf(session, mine.kind);
+        EXPECT_TRUE(w.screenPlaces.empty()) << rawValue(w.kind).toStdString() << " keeps a place with these screens";
         EXPECT_EQ(w.display, QStringLiteral("A"));
     }
     const WidgetConfig clock = storedOf(session, WidgetKind::clock);
@@ -451,7 +543,7 @@ TEST(ScaledScreens, AMoveOfALaptopsOwnWidgetMovesItsPlaceWithAndWithoutTheMonito
 
     ASSERT_TRUE(session.restart(env));
     EXPECT_EQ(settledLayout(session, widgets), moved) << "a start without B";
-    ASSERT_TRUE(plug());
+    ASSERT_TRUE(setup.plugB(session));
     ASSERT_TRUE(holds([&] { return byTitle(layoutOf(session, widgets)).at(title(WidgetKind::clock)) ==
                                    byTitle(moved).at(title(WidgetKind::clock)); }))
         << "the clock where the user moved it, B plugged in";
@@ -464,13 +556,13 @@ TEST(ScaledScreens, AMoveOfALaptopsOwnWidgetMovesItsPlaceWithAndWithoutTheMonito
     ASSERT_NO_FATAL_FAILURE(drag(session, widgets[2], 1, {40, 0}));
     const auto movedWithB = settledLayout(session, widgets);
     expectOnlyMoved(both, movedWithB, title(WidgetKind::memory));
-    ASSERT_TRUE(unplug());
+    ASSERT_TRUE(setup.unplugB(session));
     ASSERT_TRUE(session.restart(env));
     const auto without = settledLayout(session, widgets);
     ASSERT_EQ(without.size(), widgets.size());
     test::keep(session.windows().screen().copy(a), QStringLiteral("own-move-a-without-b.png"));
-    for (WidgetKind kind : own)
-        EXPECT_EQ(byTitle(without).at(title(kind)), byTitle(movedWithB).at(title(kind))) << rawValue(kind).toStdString();
+    for (const WidgetConfig& w : setup.ownWidgets())
+        EXPECT_EQ(byTitle(without).at(title(w.kind)), byTitle(movedWithB).at(title(w.kind))) << rawValue(w.kind).toStdString();
     expectApart(without, widgets, {{a, 1}});
 }
 
@@ -481,44 +573,25 @@ TEST(ScaledScreens, AMoveOfALaptopsOwnWidgetMovesItsPlaceWithAndWithoutTheMonito
 // the quit.
 TEST(ScaledScreens, AStandInsMoveIsKeptWithTheScreensItWasMadeOn) {
     if (!QFile::exists(test::appBinary())) GTEST_SKIP() << "the application is not built";
-    // A's own spread over its 960 x 540 points with no room left between them for one more; B's at
-    // the small size, in two rows of its 1280 x 1024.
-    const std::pair<WidgetKind, QPointF> own[] = {
-        {WidgetKind::clock, {22, 323}},  {WidgetKind::network, {394, 323}}, {WidgetKind::cpu, {766, 323}},
-        {WidgetKind::memory, {112, 66}}, {WidgetKind::disk, {395, 66}},     {WidgetKind::battery, {678, 66}}};
-    const WidgetKind away[] = {WidgetKind::weather, WidgetKind::calendar, WidgetKind::events,
-                               WidgetKind::processes, WidgetKind::downloads, WidgetKind::focus};
-    std::vector<WidgetConfig> widgets;
-    for (const auto& [kind, offset] : own) {
-        widgets.push_back(remembered(WidgetConfig(kind, Skin::glass, WidgetScale::medium, QPointF()), "A", offset));
-        widgets.back().displayArea = QRectF(0, 0, 960, 540);
-    }
-    for (size_t i = 0; i < std::size(away); ++i) {
-        widgets.push_back(remembered(WidgetConfig(away[i], Skin::glass, WidgetScale::small, QPointF()), "B",
-                                     QPointF(60 + 320 * double(i % 3), 800 - 300 * double(i / 3))));
-        widgets.back().displayArea = QRectF(0, 0, 1280, 1024);
-    }
-    const WidgetConfig& weather = widgets[std::size(own)];
-    const QRect a(0, 0, 1920, 1080), b(1920, 0, 1280, 1024);
-    const auto env = scales("A=2;B=1");
-    const auto monitorA = [](test::ProgramSession& s) { return s.xrandr({"--setmonitor", "A", "1920/508x1080/286+0+0", "screen"}); };
-    const auto plug = [](test::ProgramSession& s) {
-        return s.xrandr({"--setmonitor", "B", "1280/338x1024/270+1920+0", "none"}) && s.monitorsAre({"A", "B"});
-    };
+    const LaptopAndMonitor setup = laptopAtTwo();
+    const std::vector<WidgetConfig>& widgets = setup.widgets;
+    const WidgetConfig& weather = widgets[setup.own];
+    const QRect a = setup.a(), b = setup.b;
+    const auto env = setup.env();
     std::vector<std::pair<QString, QRect>> withBoth;
     {
-        test::ProgramSession session("3200x1080");
+        test::ProgramSession session(setup.server);
         ASSERT_TRUE(session.ready());
-        ASSERT_TRUE(monitorA(session));
-        ASSERT_TRUE(plug(session));
+        ASSERT_TRUE(setup.setA(session));
+        ASSERT_TRUE(setup.plugB(session));
         ASSERT_TRUE(session.start(widgets, env));
         withBoth = settledLayout(session, widgets);
         ASSERT_EQ(withBoth.size(), widgets.size());
         expectApart(withBoth, widgets, {{a, 2}, {b, 1}});
     }
-    test::ProgramSession session("3200x1080");
+    test::ProgramSession session(setup.server);
     ASSERT_TRUE(session.ready());
-    ASSERT_TRUE(monitorA(session));
+    ASSERT_TRUE(setup.setA(session));
     ASSERT_TRUE(session.monitorsAre({"A"}));
     ASSERT_TRUE(session.start(widgets, env));
     const auto standing = settledLayout(session, widgets);
@@ -526,8 +599,9 @@ TEST(ScaledScreens, AStandInsMoveIsKeptWithTheScreensItWasMadeOn) {
     expectApart(standing, widgets, {{a, 2}});
     test::keep(session.windows().screen().copy(a), QStringLiteral("stand-in-move-before.png"));
     const auto windows = byTitle(standing);
-    EXPECT_TRUE(std::any_of(std::begin(own), std::end(own), [&](const auto& w) {
-        return windows.at(title(w.first)) != byTitle(withBoth).at(title(w.first));
+    const auto own = setup.ownWidgets();
+    EXPECT_TRUE(std::any_of(own.begin(), own.end(), [&](const WidgetConfig& w) {
+        return windows.at(title(w.kind)) != byTitle(withBoth).at(title(w.kind));
     })) << "A's own laid out to make room";
 
     // Nudged 30 points where it meets no other body.
@@ -556,11 +630,74 @@ TEST(ScaledScreens, AStandInsMoveIsKeptWithTheScreensItWasMadeOn) {
     EXPECT_EQ(kept.screenPlaces.size(), 1u);
     test::keep(session.windows().screen().copy(a), QStringLiteral("stand-in-move-nudged.png"));
 
-    ASSERT_TRUE(plug(session));
+    ASSERT_TRUE(setup.plugB(session));
     EXPECT_TRUE(holds([&] { return layoutOf(session, widgets) == withBoth; })) << "B back: as in a start with both";
     ASSERT_TRUE(session.restart(env));
     EXPECT_EQ(settledLayout(session, widgets), withBoth) << "a start with both";
-    ASSERT_TRUE(session.xrandr({"--delmonitor", "B"}) && session.monitorsAre({"A"}));
+    ASSERT_TRUE(setup.unplugB(session));
     ASSERT_TRUE(session.restart(env));
     EXPECT_EQ(settledLayout(session, widgets), nudged) << "a start without B: as before the quit";
+}
+
+// On a laptop A where the widgets of a monitor B stand in, the user drops one widget a little over
+// another: one of A's own over one standing in, or one standing in over one of A's own, with A at a
+// scale of 1 and of 2. Nothing else moves; after a quit and a start, every window stands where it
+// stood after the drop, the overlap the user made too, and the start stores nothing.
+TEST(ScaledScreens, AnOverlapADropMakesWithAStandInHoldsAtTheNextStart) {
+    if (!QFile::exists(test::appBinary())) GTEST_SKIP() << "the application is not built";
+    const struct Case {
+        const char* what;
+        LaptopAndMonitor (*setup)();
+        bool standInDropped;
+    } cases[] = {{"A at 2, one of its own over a stand-in", laptopAtTwo, false},
+                 {"A at 1, one of its own over a stand-in", laptopAtOne, false},
+                 {"A at 2, a stand-in over one of its own", laptopAtTwo, true},
+                 {"A at 1, a stand-in over one of its own", laptopAtOne, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const LaptopAndMonitor setup = k.setup();
+        const std::vector<WidgetConfig>& widgets = setup.widgets;
+        const int scale = setup.scaleA;
+        test::ProgramSession session(setup.server);
+        ASSERT_TRUE(session.ready());
+        ASSERT_TRUE(setup.setA(session));
+        ASSERT_TRUE(session.monitorsAre({"A"}));
+        ASSERT_TRUE(session.start(widgets, setup.env()));
+        const auto standing = settledLayout(session, widgets);
+        ASSERT_EQ(standing.size(), widgets.size());
+        expectApart(standing, widgets, {{setup.a(), scale}});
+
+        // The shortest drop that leaves a widget of the one side 10 points over one of the other,
+        // clear of the rest: past the reach of the snap to the gap beside it.
+        const auto mine = setup.ownWidgets(), standIns = setup.standIns();
+        std::optional<QPoint> by;
+        const WidgetConfig *dropped = nullptr, *onto = nullptr;
+        for (const WidgetConfig& d : k.standInDropped ? standIns : mine)
+            for (const WidgetConfig& target : k.standInDropped ? mine : standIns) {
+                std::vector<QRect> rest;
+                for (const WidgetConfig& w : widgets)
+                    if (w.kind != d.kind && w.kind != target.kind) rest.push_back(bodyOf(standing, w, scale));
+                const auto move =
+                    moveOver(bodyOf(standing, d, scale), bodyOf(standing, target, scale), 10 * scale, setup.a(), rest);
+                if (move && (!by || move->manhattanLength() < by->manhattanLength())) {
+                    by = move;
+                    dropped = &d;
+                    onto = &target;
+                }
+            }
+        ASSERT_TRUE(by) << "no widget in reach of one of the other side";
+        SCOPED_TRACE(title(dropped->kind).toStdString() + " over " + title(onto->kind).toStdString());
+        ASSERT_NO_FATAL_FAILURE(drag(session, *dropped, scale, *by));
+        const auto afterDrop = settledLayout(session, widgets);
+        expectOnlyMoved(standing, afterDrop, title(dropped->kind));
+        ASSERT_TRUE(bodyOf(afterDrop, *dropped, scale).intersects(bodyOf(afterDrop, *onto, scale))) << "the drop left no overlap";
+        const QString stored = storedList(session);
+        test::keep(session.windows().screen().copy(setup.a()),
+                   QStringLiteral("overlap-dropped-a%1-%2.png").arg(scale).arg(k.standInDropped ? "stand-in" : "own"));
+
+        ASSERT_TRUE(session.restart(setup.env()));
+        const auto started = settledLayout(session, widgets);
+        EXPECT_EQ(started, afterDrop) << "a start after the drop";
+        EXPECT_EQ(storedList(session).toStdString(), stored.toStdString()) << "stored by the start";
+    }
 }
