@@ -576,6 +576,22 @@ bool leavesRoom(const Axis& axis, const std::vector<double>& at) {
     return true;
 }
 
+// Each start's distance from where it is wanted, a point costing one.
+void costDistance(LinearProgram& lp, const std::vector<double>& wanted) {
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        const size_t d = lp.variable(0, LinearProgram::unbounded, 1);
+        lp.row({{i, 1}, {d, -1}}, -LinearProgram::unbounded, wanted[i]);
+        lp.row({{i, 1}, {d, 1}}, wanted[i], LinearProgram::unbounded);
+    }
+}
+
+// A tie that may give, at `price` a point.
+void looseTie(LinearProgram& lp, const Tie& t, double price) {
+    const size_t e = lp.variable(0, LinearProgram::unbounded, price);
+    lp.row({{t.b, 1}, {t.a, -1}, {e, -1}}, -LinearProgram::unbounded, t.offset);
+    lp.row({{t.b, 1}, {t.a, -1}, {e, 1}}, t.offset, LinearProgram::unbounded);
+}
+
 // The starts with the least distance from `wanted` in all (a linear program) that keep every
 // segment, with what is drawn around it, within the axis, every order and every tie, as strictly as
 // `strict` says. nullopt when nothing keeps them so.
@@ -597,10 +613,8 @@ std::optional<std::vector<double>> nearest(const Axis& axis, const std::vector<d
     const size_t largest = lp.variable(0, LinearProgram::unbounded, strict.edgesGive ? largestEdgePrice : 0);
     // The ends share a margin given up.
     const size_t shortest = lp.variable(0, LinearProgram::unbounded, largestEdgePrice);
+    costDistance(lp, wanted);
     for (size_t i = 0; i < n; ++i) {
-        const size_t d = lp.variable(0, LinearProgram::unbounded, 1);
-        lp.row({{i, 1}, {d, -1}}, -LinearProgram::unbounded, wanted[i]);
-        lp.row({{i, 1}, {d, 1}}, wanted[i], LinearProgram::unbounded);
         const Segment& s = axis.segments[i];
         if (s.keepBefore > 0) {
             const size_t short_ = lp.variable(0, LinearProgram::unbounded, marginPrice);
@@ -647,13 +661,8 @@ std::optional<std::vector<double>> nearest(const Axis& axis, const std::vector<d
         lp.row({{o.high, 1}, {o.low, -1}, {over, 1}}, length + o.clear, LinearProgram::unbounded);
     }
     for (const Tie& t : axis.ties) {
-        if (!strict.tiesGive) {
-            lp.row({{t.b, 1}, {t.a, -1}}, t.offset, t.offset);
-            continue;
-        }
-        const size_t e = lp.variable(0, LinearProgram::unbounded, tiePrice);
-        lp.row({{t.b, 1}, {t.a, -1}, {e, -1}}, -LinearProgram::unbounded, t.offset);
-        lp.row({{t.b, 1}, {t.a, -1}, {e, 1}}, t.offset, LinearProgram::unbounded);
+        if (strict.tiesGive) looseTie(lp, t, tiePrice);
+        else lp.row({{t.b, 1}, {t.a, -1}}, t.offset, t.offset);
     }
     auto solution = lp.solve();
     if (!solution) return std::nullopt;
@@ -952,11 +961,7 @@ std::optional<std::vector<double>> leastOver(const Axis& axis, const std::vector
     LinearProgram lp;
     for (const Segment& s : axis.segments) lp.variable(axis.low, std::max(axis.low, axis.high - s.length), 0);
     const size_t most = lp.variable(0, LinearProgram::unbounded, mostCoverPrice);
-    for (size_t i = 0; i < n; ++i) {
-        const size_t d = lp.variable(0, LinearProgram::unbounded, 1);
-        lp.row({{i, 1}, {d, -1}}, -LinearProgram::unbounded, wanted[i]);
-        lp.row({{i, 1}, {d, 1}}, wanted[i], LinearProgram::unbounded);
-    }
+    costDistance(lp, wanted);
     for (const Cover& c : covers) {
         const double length = axis.segments[c.low].length;
         const size_t over = lp.variable(0, LinearProgram::unbounded, coverPrice);
@@ -964,11 +969,7 @@ std::optional<std::vector<double>> leastOver(const Axis& axis, const std::vector
         lp.row({{over, 1}, {most, -1}}, -LinearProgram::unbounded, 0);
         if (seen) lp.row({{c.high, 1}, {c.low, -1}}, seen(c), LinearProgram::unbounded);
     }
-    for (const Tie& t : axis.ties) {
-        const size_t e = lp.variable(0, LinearProgram::unbounded, looseTiePrice);
-        lp.row({{t.b, 1}, {t.a, -1}, {e, -1}}, -LinearProgram::unbounded, t.offset);
-        lp.row({{t.b, 1}, {t.a, -1}, {e, 1}}, t.offset, LinearProgram::unbounded);
-    }
+    for (const Tie& t : axis.ties) looseTie(lp, t, looseTiePrice);
     auto solution = lp.solve();
     if (!solution) return std::nullopt;
     solution->resize(n);
