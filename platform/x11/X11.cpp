@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <xcb/xinput.h>
 
 namespace kb::x11 {
 
@@ -114,6 +115,37 @@ bool pointerButtonDown() {
     constexpr std::uint16_t buttons = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 | XCB_KEY_BUT_MASK_BUTTON_3 |
                                       XCB_KEY_BUT_MASK_BUTTON_4 | XCB_KEY_BUT_MASK_BUTTON_5;
     return reply && (reply->mask & buttons);
+}
+
+bool selectRawEvents(xcb_connection_t* c, xcb_window_t root, std::uint32_t mask) {
+    if (!c || root == XCB_NONE) return false;
+    struct {
+        xcb_input_event_mask_t head;
+        std::uint32_t mask;
+    } m{};
+    m.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
+    m.head.mask_len = 1;
+    m.mask = mask;
+    // Checked, so a server without XInput 2 answers here rather than as an error event on the
+    // connection (Qt's would log it).
+    Reply<xcb_generic_error_t> error(xcb_request_check(c, xcb_input_xi_select_events_checked(c, root, 1, &m.head)));
+    return !error;
+}
+
+xcb_window_t topLevelOn(xcb_connection_t* c, xcb_window_t window) {
+    if (!c) return window;
+    for (;;) {
+        Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+        if (!tree || tree->parent == XCB_NONE || tree->parent == tree->root) return window;
+        window = tree->parent;
+    }
+}
+
+xcb_window_t topLevelUnderPointer() {
+    xcb_connection_t* c = connection();
+    if (!c) return XCB_NONE;
+    Reply<xcb_query_pointer_reply_t> at(xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow()), nullptr));
+    return at ? at->child : XCB_NONE;
 }
 
 QVector<std::uint32_t> property32(xcb_window_t window, xcb_atom_t property) {
