@@ -32,10 +32,12 @@ public:
     void place(const QRect& rect);
     // The window manager's frame around the window in logical pixels, as far as it has said.
     std::optional<QMargins> frameExtents() const;
-    // Whether a move or resize of the window reported now is the user's, made through the window
-    // manager: a pointer button held on or about the window, or the pointer on the frame around it
-    // (a title bar or border just let go). The program's own placement never is.
-    bool handledByUser() const;
+    // Whether the window manager's last report of a move or resize of the window is the user's: it
+    // came while a pointer button pressed on the window or its frame was held, or it is the report
+    // of what such a hold did, sent once the button was let go (openbox reports a move only then).
+    // The program's own placement never is, nor anything while a button held from before the
+    // window showed (the click on the tray icon that opened it) or none is held.
+    bool handledByUser() const { return userReport_; }
 
 signals:
     void closed();
@@ -50,8 +52,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void pointerPressed();
+    void pointerReleased();
+
     QWidget* content_;
     MainView* view_;
+    std::optional<QRect> heldAt_;  // while a press on the window is held: where the server had it then
+    bool reportedWhileHeld_ = false;
+    bool reportOwed_ = false;  // a hold moved or resized the window and no report of it came yet
+    bool userReport_ = false;
 };
 
 class MainWindowController : public QObject {

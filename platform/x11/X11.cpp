@@ -198,6 +198,11 @@ bool frameExtentsChanged(const QByteArray& eventType, const void* event) {
     return static_cast<const xcb_property_notify_event_t*>(event)->atom == atoms().netFrameExtents;
 }
 
+bool windowConfigured(const QByteArray& eventType, const void* event) {
+    if (eventType != "xcb_generic_event_t" || !event) return false;
+    return (static_cast<const xcb_generic_event_t*>(event)->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY;
+}
+
 bool compositorRunning() {
     xcb_connection_t* c = connection();
     if (!c) return false;

@@ -96,6 +96,10 @@ void requestFrameExtents(xcb_window_t window);
 // "xcb_generic_event_t"), says that the window's _NET_FRAME_EXTENTS changed.
 bool frameExtentsChanged(const QByteArray& eventType, const void* event);
 
+// Whether `event`, what Qt's xcb platform hands a window's nativeEvent, reports where the window
+// now is or how large (a ConfigureNotify, the server's own or one the window manager sent).
+bool windowConfigured(const QByteArray& eventType, const void* event);
+
 // A 32-bit-format property of a window (ATOM, CARDINAL or WINDOW lists); empty when absent.
 QVector<std::uint32_t> property32(xcb_window_t window, xcb_atom_t property);
 
