@@ -235,7 +235,9 @@ MainWindow* MainWindowController::makeWindow() {
     // Asked before the window maps, the window manager may say what its frame takes in time.
     window->winId();
     if (QWindow* handle = window->windowHandle()) x11::requestFrameExtents(static_cast<xcb_window_t>(handle->winId()));
-    place(window, storedFrame());
+    const std::optional<QRect> stored = storedFrame();
+    userSize_ = stored && stored->isValid() ? stored->size() : firstSize;
+    place(window, stored);
     connect(window, &MainWindow::closed, this, [this, window] { windowClosed(window); });
     // Only the user's moves and resizes are kept: the program's own placement, and the window
     // manager's answers to it, only show the frame.
@@ -284,8 +286,10 @@ void MainWindowController::saveFrame() {
         return;
     userFrame_ = false;
     const QRect g = window_->geometry();
+    // A window the user only moved keeps the size the user gave it: the one it shows may be fitted.
+    if (g.size() != placed_.size()) userSize_ = g.size();
     const QJsonObject frame{{QStringLiteral("x"), g.x()}, {QStringLiteral("y"), g.y()},
-                            {QStringLiteral("width"), g.width()}, {QStringLiteral("height"), g.height()}};
+                            {QStringLiteral("width"), userSize_.width()}, {QStringLiteral("height"), userSize_.height()}};
     if (defaults().value(frameKey) != QJsonValue(frame)) defaults().set(frameKey, frame);
 }
 

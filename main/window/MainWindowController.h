@@ -4,7 +4,8 @@
 // loop after it closed, so nothing of the browser lives or watches the services while the window
 // is closed. The frame the user gives the window is kept in the user defaults under "MainWindow.v3"
 // and taken by every new window, fitted to a screen with the window manager's frame around it; a
-// fitted frame is only shown, so the user's comes back with a screen that holds it. Main thread only.
+// fitted frame is only shown, so the user's comes back with a screen that holds it, and a move of a
+// fitted window keeps the user's size with the new place. Main thread only.
 #include "main/window/MainWindowModel.h"
 
 #include <QMargins>
@@ -111,6 +112,7 @@ private:
     QPointer<MainWindow> window_;
     QTimer saveTimer_;
     QRect placed_;               // the client area the program last gave the window
+    QSize userSize_;             // the size the user gave the window, which a move keeps
     bool userFrame_ = false;     // the user moved or resized the window since its frame was kept
     // The window manager's frame as it last said: a window placed before it was known is fitted
     // again once it is.

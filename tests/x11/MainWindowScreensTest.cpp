@@ -162,7 +162,7 @@ void dragByTitleBar(test::ProgramSession& session, xcb_window_t id, const Framed
     session.server().xdotool({"mouseup", "1"});
 }
 
-// How the main window comes up on the smaller or scaled screen.
+// How the main window comes up on the smaller or scaled screen, and what happens to it there.
 struct FittedCase {
     const char* name;
     int scale;
@@ -171,12 +171,14 @@ struct FittedCase {
     // screen or one that lies over the windows' room; none: by a second launch.
     std::optional<bool> trayReservesStrip = std::nullopt;
     std::optional<QPoint> pointer = std::nullopt;  // where the pointer rests as the window opens by a launch
+    bool moved = false;                            // the user moves the fitted window by its title bar
 };
 
 // A frame the user left at 201,100, 1398 x 920 on a 1920 x 1080 screen, then one start on a panel
 // at a scale of 2 or on a smaller screen: the window opens fitted there and closes without keeping
-// that, wherever the pointer rests. Back on the 1920 x 1080 screen it opens where the user left it,
-// and a move the user makes through the window manager's title bar is kept.
+// that, wherever the pointer rests; a move the user makes there keeps the new place with the user's
+// size. Back on the 1920 x 1080 screen it opens at the frame kept, and a move the user makes
+// through the window manager's title bar is kept.
 void fittedThenBack(const FittedCase& c) {
     SCOPED_TRACE(c.name);
     const QRect left(201, 100, 1398, 920);
@@ -229,7 +231,16 @@ void fittedThenBack(const FittedCase& c) {
     }
     auto id = mainWindowOf(session);
     ASSERT_TRUE(id);
-    const QRect kept = left;
+    QRect kept = left;
+    if (c.moved) {
+        dragByTitleBar(session, *id, *fitted, QPoint(150, 40));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return storedFrame(session) != left; }, 20000)) << "the user's move was not kept";
+        const std::optional<Framed> after = settledMainWindow(session);
+        ASSERT_TRUE(after);
+        EXPECT_GT((after->client.topLeft() - fitted->client.topLeft()).manhattanLength(), 50) << "moved";
+        kept = QRect(after->client.topLeft() / c.scale, left.size());
+        EXPECT_EQ(storedFrame(session), kept) << "the new place with the user's size";
+    }
     session.server().xdotool({"windowactivate", "--sync", QString::number(*id)});
     session.server().xdotool({"key", "ctrl+w"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !mainWindowOf(session); }, 20000)) << "Ctrl+W closes it";
@@ -265,6 +276,7 @@ TEST(MainWindowScreens, AFittedFrameIsShownAndOnlyTheUsersFrameIsKept) {
         {"a 1920 x 1080 panel at a scale of 2", 2, std::nullopt},
         {"a 1366 x 768 screen", 1, QSize(1366, 768)},
         {"1280 x 720, the pointer resting at the top of the screen", 1, QSize(1280, 720), std::nullopt, QPoint(640, 0)},
+        {"1280 x 720, the fitted window moved by its title bar", 1, QSize(1280, 720), std::nullopt, std::nullopt, true},
     };
     for (const FittedCase& c : cases) fittedThenBack(c);
 }
