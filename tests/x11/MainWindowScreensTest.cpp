@@ -149,15 +149,18 @@ QRect storedFrame(test::ProgramSession& session) {
     return QRect(f["x"].toInt(), f["y"].toInt(), f["width"].toInt(), f["height"].toInt());
 }
 
-// Drags the window `shown` (its id `id`) by its title bar by `by` root pixels with the left button
-// held, and lets go once the window manager has moved the frame, as a user who watches it does.
-void dragByTitleBar(test::ProgramSession& session, xcb_window_t id, const Framed& shown, QPoint by) {
-    const QPoint grab(shown.client.center().x(), (shown.frame.top() + shown.client.top()) / 2);
+// The middle of the window manager's title bar, and the grip at the frame's bottom right corner.
+QPoint titleBar(const Framed& f) { return QPoint(f.client.center().x(), (f.frame.top() + f.client.top()) / 2); }
+QPoint bottomRightGrip(const Framed& f) { return QPoint(f.client.right() - 2, (f.client.bottom() + f.frame.bottom() + 1) / 2); }
+
+// Drags with the left button from `grab` by `by` root pixels, and lets go once the window manager
+// has moved or resized the frame of the window `shown` (its id `id`), as a user who watches it does.
+void dragFrame(test::ProgramSession& session, xcb_window_t id, const Framed& shown, QPoint grab, QPoint by) {
     const auto to = [](QPoint p) { return QStringList{"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}; };
     session.server().xdotool(to(grab));
     session.server().xdotool({"mousedown", "1"});
     for (int step = 1; step <= 8; ++step) session.server().xdotool(to(grab + by * step / 8));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return session.windows().frameOf(id).topLeft() != shown.frame.topLeft(); }, 20000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return session.windows().frameOf(id) != shown.frame; }, 20000))
         << "the frame follows the pointer";
     session.server().xdotool({"mouseup", "1"});
 }
@@ -177,8 +180,8 @@ struct FittedCase {
 // A frame the user left at 201,100, 1398 x 920 on a 1920 x 1080 screen, then one start on a panel
 // at a scale of 2 or on a smaller screen: the window opens fitted there and closes without keeping
 // that, wherever the pointer rests; a move the user makes there keeps the new place with the user's
-// size. Back on the 1920 x 1080 screen it opens at the frame kept, and a move the user makes
-// through the window manager's title bar is kept.
+// size. Back on the 1920 x 1080 screen it opens at the frame kept, and a move and a resize the
+// user makes through the window manager's title bar and border are kept.
 void fittedThenBack(const FittedCase& c) {
     SCOPED_TRACE(c.name);
     const QRect left(201, 100, 1398, 920);
@@ -233,7 +236,7 @@ void fittedThenBack(const FittedCase& c) {
     ASSERT_TRUE(id);
     QRect kept = left;
     if (c.moved) {
-        dragByTitleBar(session, *id, *fitted, QPoint(150, 40));
+        dragFrame(session, *id, *fitted, titleBar(*fitted), QPoint(150, 40));
         ASSERT_TRUE(QTest::qWaitFor([&] { return storedFrame(session) != left; }, 20000)) << "the user's move was not kept";
         const std::optional<Framed> after = settledMainWindow(session);
         ASSERT_TRUE(after);
@@ -256,16 +259,23 @@ void fittedThenBack(const FittedCase& c) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->client, kept) << "where the user left it";
 
+    // Moved by its title bar, then made smaller by the grip at its bottom right corner.
     id = mainWindowOf(session);
     ASSERT_TRUE(id);
-    dragByTitleBar(session, *id, *back, QPoint(150, -40));
-    QRect moved;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (moved = storedFrame(session)) != kept; }, 20000)) << "the user's move was not kept";
-    const std::optional<Framed> after = settledMainWindow(session);
-    ASSERT_TRUE(after);
-    EXPECT_EQ(moved, after->client) << "kept as it stands";
-    EXPECT_GT((after->client.topLeft() - kept.topLeft()).manhattanLength(), 100);
-    EXPECT_EQ(after->client.size(), kept.size());
+    dragFrame(session, *id, *back, titleBar(*back), QPoint(150, -40));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedFrame(session) != kept; }, 20000)) << "the user's move was not kept";
+    const std::optional<Framed> moved = settledMainWindow(session);
+    ASSERT_TRUE(moved);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedFrame(session) == moved->client; }, 20000)) << "kept as it stands";
+    EXPECT_GT((moved->client.topLeft() - kept.topLeft()).manhattanLength(), 100);
+    EXPECT_EQ(moved->client.size(), kept.size());
+
+    dragFrame(session, *id, *moved, bottomRightGrip(*moved), QPoint(-100, -60));
+    const std::optional<Framed> resized = settledMainWindow(session);
+    ASSERT_TRUE(resized);
+    EXPECT_EQ(resized->client, QRect(moved->client.topLeft(), kept.size() - QSize(100, 60)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedFrame(session) == resized->client; }, 20000))
+        << "the user's resize was not kept: " << testing::PrintToString(storedFrame(session));
 }
 
 }  // namespace
