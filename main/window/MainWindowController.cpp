@@ -6,10 +6,10 @@
 #include "main/widgets/StatusMenu.h"
 #include "main/window/MainView.h"
 #include "platform/UserDefaults.h"
+#include "platform/x11/PointerButtons.h"
 #include "platform/x11/X11.h"
 
 #include <QCloseEvent>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QJsonObject>
 #include <QLayout>
@@ -20,6 +20,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kb {
 
@@ -47,6 +48,9 @@ MainWindow::MainWindow(MainWindowModel& model, QWidget* parent) : QWidget(parent
     // The window itself takes focus first, so no control shows its keyboard ring until Tab.
     setFocusPolicy(Qt::ClickFocus);
     box->addWidget(scroll);
+    auto& buttons = x11::PointerButtons::shared();
+    connect(&buttons, &x11::PointerButtons::pressed, this, &MainWindow::pointerPressed);
+    connect(&buttons, &x11::PointerButtons::released, this, &MainWindow::pointerReleased);
     // As in the desktop's other applications.
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this, this, &QWidget::close);
     // The keys the quick menu shows (Settings, Quit) work here too.
@@ -62,6 +66,7 @@ void MainWindow::place(const QRect& rect) {
     const QSize content = least.expandedTo(view_->layout()->minimumSize());
     view_->setMinimumSize(content);
     content_->setMinimumSize(content);
+    userReport_ = false;
     setGeometry(rect);
 }
 
@@ -90,19 +95,34 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
     emit frameMoved();
 }
 
-bool MainWindow::handledByUser() const {
-    // Some window managers report a drag as it goes, others once the button is let go (openbox):
-    // the pointer is then still on the title bar or the border it dragged. The window manager
-    // grabs the pointer for its drags, so Qt sees no button; the X server does. The pointer may
-    // lead the frame a little.
-    constexpr int lead = 16;
-    const QPoint pointer = QCursor::pos();
-    if (!frameGeometry().adjusted(-lead, -lead, lead, lead).contains(pointer)) return false;
-    return x11::pointerButtonDown() || !geometry().contains(pointer);
+void MainWindow::pointerPressed() {
+    heldAt_.reset();
+    reportOwed_ = false;
+    reportedWhileHeld_ = false;
+    if (!isVisible() || isMinimized() || !windowHandle()) return;
+    // The X server's own answer where the press went: onto this window or the window manager's
+    // frame around it (a title bar, a border), not one lying over it.
+    const auto id = static_cast<xcb_window_t>(windowHandle()->winId());
+    if (x11::topLevelUnderPointer() != x11::topLevelOf(id)) return;
+    heldAt_ = x11::windowRect(id);
+}
+
+void MainWindow::pointerReleased() {
+    if (!heldAt_ || !windowHandle()) return;
+    // A window manager that moved the window during the hold without a word (openbox) says where
+    // it went now; one that reported as it went owes nothing more.
+    const QRect now = x11::windowRect(static_cast<xcb_window_t>(windowHandle()->winId()));
+    reportOwed_ = !reportedWhileHeld_ && now != *heldAt_;
+    heldAt_.reset();
 }
 
 bool MainWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
     if (x11::frameExtentsChanged(eventType, message)) emit frameExtentsChanged();
+    // Told here, in order with the pointer's buttons; the move and resize events follow later.
+    if (x11::windowConfigured(eventType, message)) {
+        userReport_ = heldAt_ || std::exchange(reportOwed_, false);
+        if (heldAt_) reportedWhileHeld_ = true;
+    }
     return QWidget::nativeEvent(eventType, message, result);
 }
 
@@ -215,7 +235,9 @@ MainWindow* MainWindowController::makeWindow() {
     // Asked before the window maps, the window manager may say what its frame takes in time.
     window->winId();
     if (QWindow* handle = window->windowHandle()) x11::requestFrameExtents(static_cast<xcb_window_t>(handle->winId()));
-    place(window, storedFrame());
+    const std::optional<QRect> stored = storedFrame();
+    userSize_ = stored && stored->isValid() ? stored->size() : firstSize;
+    place(window, stored);
     connect(window, &MainWindow::closed, this, [this, window] { windowClosed(window); });
     // Only the user's moves and resizes are kept: the program's own placement, and the window
     // manager's answers to it, only show the frame.
@@ -264,8 +286,10 @@ void MainWindowController::saveFrame() {
         return;
     userFrame_ = false;
     const QRect g = window_->geometry();
+    // A window the user only moved keeps the size the user gave it: the one it shows may be fitted.
+    if (g.size() != placed_.size()) userSize_ = g.size();
     const QJsonObject frame{{QStringLiteral("x"), g.x()}, {QStringLiteral("y"), g.y()},
-                            {QStringLiteral("width"), g.width()}, {QStringLiteral("height"), g.height()}};
+                            {QStringLiteral("width"), userSize_.width()}, {QStringLiteral("height"), userSize_.height()}};
     if (defaults().value(frameKey) != QJsonValue(frame)) defaults().set(frameKey, frame);
 }
 

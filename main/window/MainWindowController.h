@@ -4,7 +4,8 @@
 // loop after it closed, so nothing of the browser lives or watches the services while the window
 // is closed. The frame the user gives the window is kept in the user defaults under "MainWindow.v3"
 // and taken by every new window, fitted to a screen with the window manager's frame around it; a
-// fitted frame is only shown, so the user's comes back with a screen that holds it. Main thread only.
+// fitted frame is only shown, so the user's comes back with a screen that holds it, and a move of a
+// fitted window keeps the user's size with the new place. Main thread only.
 #include "main/window/MainWindowModel.h"
 
 #include <QMargins>
@@ -32,10 +33,12 @@ public:
     void place(const QRect& rect);
     // The window manager's frame around the window in logical pixels, as far as it has said.
     std::optional<QMargins> frameExtents() const;
-    // Whether a move or resize of the window reported now is the user's, made through the window
-    // manager: a pointer button held on or about the window, or the pointer on the frame around it
-    // (a title bar or border just let go). The program's own placement never is.
-    bool handledByUser() const;
+    // Whether the window manager's last report of a move or resize of the window is the user's: it
+    // came while a pointer button pressed on the window or its frame was held, or it is the report
+    // of what such a hold did, sent once the button was let go (openbox reports a move only then).
+    // The program's own placement never is, nor anything while a button held from before the
+    // window showed (the click on the tray icon that opened it) or none is held.
+    bool handledByUser() const { return userReport_; }
 
 signals:
     void closed();
@@ -50,8 +53,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void pointerPressed();
+    void pointerReleased();
+
     QWidget* content_;
     MainView* view_;
+    std::optional<QRect> heldAt_;  // while a press on the window is held: where the server had it then
+    bool reportedWhileHeld_ = false;
+    bool reportOwed_ = false;  // a hold moved or resized the window and no report of it came yet
+    bool userReport_ = false;
 };
 
 class MainWindowController : public QObject {
@@ -102,6 +112,7 @@ private:
     QPointer<MainWindow> window_;
     QTimer saveTimer_;
     QRect placed_;               // the client area the program last gave the window
+    QSize userSize_;             // the size the user gave the window, which a move keeps
     bool userFrame_ = false;     // the user moved or resized the window since its frame was kept
     // The window manager's frame as it last said: a window placed before it was known is fitted
     // again once it is.

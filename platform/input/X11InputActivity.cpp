@@ -66,29 +66,17 @@ X11InputActivity::~X11InputActivity() {
     xcb_disconnect(conn_);
 }
 
-void X11InputActivity::select(std::uint32_t mask) {
-    struct {
-        xcb_input_event_mask_t head;
-        std::uint32_t mask;
-    } m{};
-    m.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
-    m.head.mask_len = 1;
-    m.mask = mask;
-    xcb_input_xi_select_events(conn_, root_, 1, &m.head);
-    xcb_flush(conn_);
-}
-
 void X11InputActivity::start() {
     if (running_) return;
     running_ = true;
-    select(XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_MOTION);
+    x11::selectRawEvents(conn_, root_, XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_MOTION);
 }
 
 void X11InputActivity::stop() {
     if (!running_) return;
     running_ = false;
     coalesce_.stop();
-    select(0);
+    x11::selectRawEvents(conn_, root_, 0);
 }
 
 void X11InputActivity::drain() {

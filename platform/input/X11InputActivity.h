@@ -33,7 +33,6 @@ public:
 
 private:
     X11InputActivity(xcb_connection_t* c, std::uint32_t root, std::uint8_t xiOpcode, bool screensaver);
-    void select(std::uint32_t mask);
     void drain();
     std::optional<QPointF> pointer();
     bool overOwnWindow(QPointF position) const;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <xcb/xinput.h>
 
 namespace kb::x11 {
 
@@ -116,6 +117,37 @@ bool pointerButtonDown() {
     return reply && (reply->mask & buttons);
 }
 
+bool selectRawEvents(xcb_connection_t* c, xcb_window_t root, std::uint32_t mask) {
+    if (!c || root == XCB_NONE) return false;
+    struct {
+        xcb_input_event_mask_t head;
+        std::uint32_t mask;
+    } m{};
+    m.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
+    m.head.mask_len = 1;
+    m.mask = mask;
+    // Checked, so a server without XInput 2 answers here rather than as an error event on the
+    // connection (Qt's would log it).
+    Reply<xcb_generic_error_t> error(xcb_request_check(c, xcb_input_xi_select_events_checked(c, root, 1, &m.head)));
+    return !error;
+}
+
+xcb_window_t topLevelOn(xcb_connection_t* c, xcb_window_t window) {
+    if (!c) return window;
+    for (;;) {
+        Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+        if (!tree || tree->parent == XCB_NONE || tree->parent == tree->root) return window;
+        window = tree->parent;
+    }
+}
+
+xcb_window_t topLevelUnderPointer() {
+    xcb_connection_t* c = connection();
+    if (!c) return XCB_NONE;
+    Reply<xcb_query_pointer_reply_t> at(xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow()), nullptr));
+    return at ? at->child : XCB_NONE;
+}
+
 QVector<std::uint32_t> property32(xcb_window_t window, xcb_atom_t property) {
     QVector<std::uint32_t> values;
     xcb_connection_t* c = connection();
@@ -164,6 +196,11 @@ bool frameExtentsChanged(const QByteArray& eventType, const void* event) {
     const auto* e = static_cast<const xcb_generic_event_t*>(event);
     if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
     return static_cast<const xcb_property_notify_event_t*>(event)->atom == atoms().netFrameExtents;
+}
+
+bool windowConfigured(const QByteArray& eventType, const void* event) {
+    if (eventType != "xcb_generic_event_t" || !event) return false;
+    return (static_cast<const xcb_generic_event_t*>(event)->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY;
 }
 
 bool compositorRunning() {

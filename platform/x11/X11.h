@@ -62,6 +62,18 @@ void sendRootMessage(xcb_window_t window, xcb_atom_t type, std::uint32_t d0, std
 // Whether a pointer button is held down right now, wherever the pointer is (false without X).
 bool pointerButtonDown();
 
+// Selects XInput 2 raw events (XCB_INPUT_XI_EVENT_MASK_RAW_*) of the master devices on `root` for
+// the client behind `c`, which has said its XInput version; 0 ends them. Whether the server took it.
+bool selectRawEvents(xcb_connection_t* c, xcb_window_t root, std::uint32_t mask);
+
+// The window right under the root that holds `window` on the server behind `c`: the window
+// manager's frame around it, or the window itself.
+xcb_window_t topLevelOn(xcb_connection_t* c, xcb_window_t window);
+inline xcb_window_t topLevelOf(xcb_window_t window) { return topLevelOn(connection(), window); }
+// The window right under the root that the X server finds under the pointer (a frame of the window
+// manager, or a window without one), or XCB_NONE over the bare root or without X.
+xcb_window_t topLevelUnderPointer();
+
 // Whether a compositing manager runs: someone owns the _NET_WM_CM_S0 selection (the screen whose
 // root rootWindow() gives). Without one, a translucent window's clear pixels show black.
 bool compositorRunning();
@@ -83,6 +95,10 @@ void requestFrameExtents(xcb_window_t window);
 // Whether `event`, what Qt's xcb platform hands a window's nativeEvent (`eventType`
 // "xcb_generic_event_t"), says that the window's _NET_FRAME_EXTENTS changed.
 bool frameExtentsChanged(const QByteArray& eventType, const void* event);
+
+// Whether `event`, what Qt's xcb platform hands a window's nativeEvent, reports where the window
+// now is or how large (a ConfigureNotify, the server's own or one the window manager sent).
+bool windowConfigured(const QByteArray& eventType, const void* event);
 
 // A 32-bit-format property of a window (ATOM, CARDINAL or WINDOW lists); empty when absent.
 QVector<std::uint32_t> property32(xcb_window_t window, xcb_atom_t property);

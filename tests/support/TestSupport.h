@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QLocale>
+#include <QPoint>
 #include <QProcessEnvironment>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -19,8 +22,12 @@
 
 class QFileDialog;
 
-// GoogleTest prints a QString in its failure messages as its text in quotes.
+// GoogleTest prints a QString in its failure messages as its text in quotes, and places and sizes
+// as numbers.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QPoint& p, std::ostream* os) { *os << p.x() << ',' << p.y(); }
+inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << " x " << s.height(); }
+inline void PrintTo(const QRect& r, std::ostream* os) { *os << r.x() << ',' << r.y() << ' ' << r.width() << " x " << r.height(); }
 
 namespace kb::test {
 

@@ -4,6 +4,9 @@
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QObject>
+#include <QRect>
+#include <QSize>
+#include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <vector>
@@ -42,22 +45,37 @@ private:
     bool host_;
 };
 
-// An XEmbed tray manager on a connection of its own: takes the selection and announces itself to
-// the root window as the freedesktop System Tray protocol says; the selection goes with the object.
+// An XEmbed tray manager on a connection of its own (to `display`, else $DISPLAY): takes the
+// selection and announces itself to the root window as the freedesktop System Tray protocol says;
+// the selection goes with the object. With a panel it shows the icons docked there, as a desktop's
+// panel does; without one it only takes note of them.
 class FakeXEmbedTray {
 public:
-    FakeXEmbedTray();
+    explicit FakeXEmbedTray(const QString& display = {});
     ~FakeXEmbedTray();
+    // A panel of `height` pixels along the top of the screen, a dock that reserves its strip of
+    // the screen (_NET_WM_STRUT_PARTIAL) when `reserve` says so: it takes the icons docked from
+    // now on, each a square of its height from the right end on. Before start().
+    bool showPanel(int height, bool reserve);
+    // The panel shows at its size.
+    bool panelShown();
     bool start();
     // The process ids (_NET_WM_PID) of the windows that asked to dock so far.
     std::vector<std::uint32_t> dockedPids();
+    // Where the icons stand in the panel, in root pixels, once the panel has taken them.
+    std::vector<QRect> icons();
 
 private:
+    void handleEvents();
+
     xcb_connection_t* c_ = nullptr;
     std::uint32_t window_ = 0;
     std::uint32_t opcode_ = 0;
     std::uint32_t pidAtom_ = 0;
     std::vector<std::uint32_t> pids_;
+    std::uint32_t panel_ = 0;
+    QSize panelSize_;
+    std::vector<std::uint32_t> icons_;
 };
 
 }  // namespace kb::test

@@ -2,16 +2,19 @@
 // opened at a first launch on 1366 x 768, 1280 x 720 and a 1920 x 1080 panel at a scale of 2, and
 // from a frame stored on 1920 x 1080 on a screen of 1280 x 720. The window manager's frame, title
 // bar and all, lies on the screen, and every sidebar control with it (on the panel, smaller than
-// the window's minimum, too). Read from the X server, as a user sees it; set KB_RENDER_DIR to keep
-// pictures of the screens.
+// the window's minimum, too). And a frame the user left on 1920 x 1080, shown fitted on those
+// screens: only what the user makes there is kept. Read from the X server, as a user sees it; set
+// KB_RENDER_DIR to keep pictures of the screens.
 #include "main/core/WidgetKinds.h"
 #include "main/window/MainView.h"
 #include "main/window/MainWindowController.h"
 #include "tests/support/KeptPictures.h"
+#include "tests/x11/FakeTrays.h"
 #include "tests/x11/ProgramSession.h"
 
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace kb;
 
@@ -140,71 +143,161 @@ bool setMode(test::ProgramSession& session, const QSize& size) {
     return session.xrandr({"--output", "screen", "--mode", name});
 }
 
-}  // namespace
+// The frame kept in the settings (an empty rectangle without one).
+QRect storedFrame(test::ProgramSession& session) {
+    const QJsonObject f = session.settings().value(MainWindowController::frameKey).toObject();
+    return QRect(f["x"].toInt(), f["y"].toInt(), f["width"].toInt(), f["height"].toInt());
+}
+
+// The middle of the window manager's title bar, and the grip at the frame's bottom right corner.
+QPoint titleBar(const Framed& f) { return QPoint(f.client.center().x(), (f.frame.top() + f.client.top()) / 2); }
+QPoint bottomRightGrip(const Framed& f) { return QPoint(f.client.right() - 2, (f.client.bottom() + f.frame.bottom() + 1) / 2); }
+
+// Drags with the left button from `grab` by `by` root pixels, and lets go once the window manager
+// has moved or resized the frame of the window `shown` (its id `id`), as a user who watches it does.
+void dragFrame(test::ProgramSession& session, xcb_window_t id, const Framed& shown, QPoint grab, QPoint by) {
+    const auto to = [](QPoint p) { return QStringList{"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}; };
+    session.server().xdotool(to(grab));
+    session.server().xdotool({"mousedown", "1"});
+    for (int step = 1; step <= 8; ++step) session.server().xdotool(to(grab + by * step / 8));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return session.windows().frameOf(id) != shown.frame; }, 20000))
+        << "the frame follows the pointer";
+    session.server().xdotool({"mouseup", "1"});
+}
+
+// How the main window comes up on the smaller or scaled screen, and what happens to it there.
+struct FittedCase {
+    const char* name;
+    int scale;
+    std::optional<QSize> mode;  // the laptop screen; none: the 1920 x 1080 one at `scale`
+    // Opened by a click on the icon in a panel's tray, a panel that reserves its strip of the
+    // screen or one that lies over the windows' room; none: by a second launch.
+    std::optional<bool> trayReservesStrip = std::nullopt;
+    std::optional<QPoint> pointer = std::nullopt;  // where the pointer rests as the window opens by a launch
+    bool moved = false;                            // the user moves the fitted window by its title bar
+};
 
 // A frame the user left at 201,100, 1398 x 920 on a 1920 x 1080 screen, then one start on a panel
-// at a scale of 2, or on a 1366 x 768 screen: the window opens fitted there and closes without
-// keeping that. Back on the 1920 x 1080 screen it opens where the user left it, and a move the user
-// makes through the window manager's title bar is kept.
-TEST(MainWindowScreens, AFittedFrameIsShownAndOnlyTheUsersFrameIsKept) {
-    if (!QFile::exists(test::appBinary())) GTEST_SKIP() << "the application is not built";
+// at a scale of 2 or on a smaller screen: the window opens fitted there and closes without keeping
+// that, wherever the pointer rests; a move the user makes there keeps the new place with the user's
+// size. Back on the 1920 x 1080 screen it opens at the frame kept, and a move and a resize the
+// user makes through the window manager's title bar and border are kept.
+void fittedThenBack(const FittedCase& c) {
+    SCOPED_TRACE(c.name);
     const QRect left(201, 100, 1398, 920);
     const QJsonObject stored{{"x", left.x()}, {"y", left.y()}, {"width", left.width()}, {"height", left.height()}};
-    struct Case {
-        const char* name;
-        int scale;
-        std::optional<QSize> mode;
-    } cases[] = {{"a 1920 x 1080 panel at a scale of 2", 2, std::nullopt}, {"a 1366 x 768 screen", 1, QSize(1366, 768)}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        test::ProgramSession session("1920x1080");
-        ASSERT_TRUE(session.ready());
-        if (c.mode) {
-            ASSERT_TRUE(setMode(session, *c.mode));
-        }
-        QProcessEnvironment env;
-        env.insert("QT_SCREEN_SCALE_FACTORS", QString::number(c.scale));
-        const std::vector<WidgetConfig> widgets{WidgetConfig(WidgetKind::clock, Skin::glass, WidgetScale::small, QPointF(40, 40))};
-        ASSERT_TRUE(session.start(widgets, env, {{MainWindowController::frameKey, stored}}));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return session.shown().count(title(WidgetKind::clock)) == 1; }, 60000));
-        ASSERT_TRUE(session.launchAgain());
-        const std::optional<Framed> fitted = settledMainWindow(session);
-        ASSERT_TRUE(fitted) << "the main window shows and stands still";
-        EXPECT_LT(fitted->client.height(), left.height() * c.scale) << "fitted to the screen";
-        const auto id = mainWindowOf(session);
-        ASSERT_TRUE(id);
-        session.server().xdotool({"windowactivate", "--sync", QString::number(*id)});
-        session.server().xdotool({"key", "ctrl+w"});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !mainWindowOf(session); }, 20000)) << "Ctrl+W closes it";
-        EXPECT_EQ(session.settings().value(MainWindowController::frameKey).toObject(), stored) << "the fitted frame kept";
-
-        if (c.mode) {
-            ASSERT_TRUE(setMode(session, {1920, 1080}));
-        }
-        ASSERT_TRUE(session.restart({}));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return session.shown().count(title(WidgetKind::clock)) == 1; }, 60000));
-        ASSERT_TRUE(session.launchAgain());
-        const std::optional<Framed> back = settledMainWindow(session);
-        ASSERT_TRUE(back);
-        EXPECT_EQ(back->client, left) << "where the user left it";
-
-        // Moved by its title bar.
-        const QPoint grab(back->client.center().x(), (back->frame.top() + back->client.top()) / 2);
-        const auto to = [](QPoint p) { return QStringList{"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}; };
-        session.server().xdotool(to(grab));
-        session.server().xdotool({"mousedown", "1"});
-        for (int step = 1; step <= 8; ++step) session.server().xdotool(to(grab + QPoint(150, -40) * step / 8));
-        session.server().xdotool({"mouseup", "1"});
-        QRect moved;
+    test::ProgramSession session("1920x1080");
+    ASSERT_TRUE(session.ready());
+    if (c.mode) {
+        ASSERT_TRUE(setMode(session, *c.mode));
+    }
+    constexpr int strip = 24;
+    std::unique_ptr<test::FakeXEmbedTray> tray;
+    if (c.trayReservesStrip) {
+        tray = std::make_unique<test::FakeXEmbedTray>(session.server().display());
+        ASSERT_TRUE(tray->showPanel(strip, *c.trayReservesStrip));
+        ASSERT_TRUE(tray->start());
         ASSERT_TRUE(QTest::qWaitFor([&] {
-            const QJsonObject f = session.settings().value(MainWindowController::frameKey).toObject();
-            moved = QRect(f["x"].toInt(), f["y"].toInt(), f["width"].toInt(), f["height"].toInt());
-            return moved != left;
-        }, 20000)) << "the user's move was not kept";
+            const auto area = session.windows().rootProperty("_NET_WORKAREA");  // x, y, width, height
+            return tray->panelShown() && area.size() >= 4 && area[1] == (*c.trayReservesStrip ? std::uint32_t(strip) : 0u);
+        }, 20000)) << "the window manager takes the panel";
+    }
+    QProcessEnvironment env;
+    env.insert("QT_SCREEN_SCALE_FACTORS", QString::number(c.scale));
+    const std::vector<WidgetConfig> widgets{WidgetConfig(WidgetKind::clock, Skin::glass, WidgetScale::small, QPointF(40, 40))};
+    ASSERT_TRUE(session.start(widgets, env, {{MainWindowController::frameKey, stored}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.shown().count(title(WidgetKind::clock)) == 1; }, 60000));
+    std::optional<QPoint> rest = c.pointer;
+    if (tray) {
+        QRect icon;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const auto icons = tray->icons();
+            if (!icons.empty()) icon = icons.front();
+            return !icons.empty();
+        }, 60000)) << "the status item docks in the panel";
+        // One click, slow enough that the window opens before the button is up (the icon answers
+        // the press), and the pointer stays there.
+        rest = icon.center();
+        session.server().xdotool({"mousemove", "--sync", QString::number(rest->x()), QString::number(rest->y())});
+        session.server().xdotool({"mousedown", "1"});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return mainWindowOf(session).has_value(); }, 60000)) << "the click opens the window";
+        session.server().xdotool({"mouseup", "1"});
+    } else {
+        if (rest) session.server().xdotool({"mousemove", "--sync", QString::number(rest->x()), QString::number(rest->y())});
+        ASSERT_TRUE(session.launchAgain());
+    }
+    const std::optional<Framed> fitted = settledMainWindow(session);
+    ASSERT_TRUE(fitted) << "the main window shows and stands still";
+    EXPECT_LT(fitted->client.height(), left.height() * c.scale) << "fitted to the screen";
+    if (rest) {
+        EXPECT_TRUE(fitted->frame.adjusted(0, -strip, 0, 0).contains(*rest)) << "the fitted window reaches where the pointer rests";
+    }
+    auto id = mainWindowOf(session);
+    ASSERT_TRUE(id);
+    QRect kept = left;
+    if (c.moved) {
+        dragFrame(session, *id, *fitted, titleBar(*fitted), QPoint(150, 40));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return storedFrame(session) != left; }, 20000)) << "the user's move was not kept";
         const std::optional<Framed> after = settledMainWindow(session);
         ASSERT_TRUE(after);
-        EXPECT_EQ(moved, after->client) << "kept as it stands";
-        EXPECT_GT((after->client.topLeft() - left.topLeft()).manhattanLength(), 100);
-        EXPECT_EQ(after->client.size(), left.size());
+        EXPECT_GT((after->client.topLeft() - fitted->client.topLeft()).manhattanLength(), 50) << "moved";
+        kept = QRect(after->client.topLeft() / c.scale, left.size());
+        EXPECT_EQ(storedFrame(session), kept) << "the new place with the user's size";
     }
+    session.server().xdotool({"windowactivate", "--sync", QString::number(*id)});
+    session.server().xdotool({"key", "ctrl+w"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mainWindowOf(session); }, 20000)) << "Ctrl+W closes it";
+    EXPECT_EQ(storedFrame(session), kept) << "only what the user made is kept";
+
+    if (c.mode) {
+        ASSERT_TRUE(setMode(session, {1920, 1080}));
+    }
+    ASSERT_TRUE(session.restart({}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.shown().count(title(WidgetKind::clock)) == 1; }, 60000));
+    ASSERT_TRUE(session.launchAgain());
+    const std::optional<Framed> back = settledMainWindow(session);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->client, kept) << "where the user left it";
+
+    // Moved by its title bar, then made smaller by the grip at its bottom right corner.
+    id = mainWindowOf(session);
+    ASSERT_TRUE(id);
+    dragFrame(session, *id, *back, titleBar(*back), QPoint(150, -40));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedFrame(session) != kept; }, 20000)) << "the user's move was not kept";
+    const std::optional<Framed> moved = settledMainWindow(session);
+    ASSERT_TRUE(moved);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedFrame(session) == moved->client; }, 20000)) << "kept as it stands";
+    EXPECT_GT((moved->client.topLeft() - kept.topLeft()).manhattanLength(), 100);
+    EXPECT_EQ(moved->client.size(), kept.size());
+
+    dragFrame(session, *id, *moved, bottomRightGrip(*moved), QPoint(-100, -60));
+    const std::optional<Framed> resized = settledMainWindow(session);
+    ASSERT_TRUE(resized);
+    EXPECT_EQ(resized->client, QRect(moved->client.topLeft(), kept.size() - QSize(100, 60)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedFrame(session) == resized->client; }, 20000))
+        << "the user's resize was not kept: " << testing::PrintToString(storedFrame(session));
+}
+
+}  // namespace
+
+TEST(MainWindowScreens, AFittedFrameIsShownAndOnlyTheUsersFrameIsKept) {
+    if (!QFile::exists(test::appBinary())) GTEST_SKIP() << "the application is not built";
+    const FittedCase cases[] = {
+        {"a 1920 x 1080 panel at a scale of 2", 2, std::nullopt},
+        {"a 1366 x 768 screen", 1, QSize(1366, 768)},
+        {"1280 x 720, the pointer resting at the top of the screen", 1, QSize(1280, 720), std::nullopt, QPoint(640, 0)},
+        {"1280 x 720, the fitted window moved by its title bar", 1, QSize(1280, 720), std::nullopt, std::nullopt, true},
+    };
+    for (const FittedCase& c : cases) fittedThenBack(c);
+}
+
+// A click on the status item's icon in a panel's tray opens the window fitted to a panel at a scale
+// of 2, right up to the icon, where the pointer stays.
+TEST(MainWindowScreens, AWindowOpenedFromTheTrayIconKeepsTheUsersFrame) {
+    if (!QFile::exists(test::appBinary())) GTEST_SKIP() << "the application is not built";
+    const FittedCase cases[] = {
+        {"a tray that reserves its strip of the screen", 2, std::nullopt, true},
+        {"a tray that lies over the windows' room", 2, std::nullopt, false},
+    };
+    for (const FittedCase& c : cases) fittedThenBack(c);
 }

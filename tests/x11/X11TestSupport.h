@@ -146,18 +146,9 @@ inline QImage serverPixels(xcb_window_t window, QSize size) {
     return out;
 }
 
-// The window `window` hangs in right under the root of the server behind `c`: the window
-// manager's frame, or itself.
-inline xcb_window_t topLevelOn(xcb_connection_t* c, xcb_window_t window) {
-    for (;;) {
-        x11::Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
-        if (!tree || tree->parent == XCB_NONE || tree->parent == tree->root) return window;
-        window = tree->parent;
-    }
-}
-
-// The same on Qt's connection.
-inline xcb_window_t topLevelOf(xcb_window_t window) { return topLevelOn(x11::connection(), window); }
+// The window manager's frame around a window, or the window itself (on Qt's connection, or another).
+using x11::topLevelOf;
+using x11::topLevelOn;
 
 // A window's shape of `kind` as the server behind `c` holds it (its whole rectangle when
 // unshaped), moved by `offset`.
@@ -266,13 +257,7 @@ inline void clickAt(QPoint global) {
 // client asked for is done. False after 5 s.
 inline bool pointerAt(QPoint p) { return QTest::qWaitFor([&] { return QCursor::pos() == p; }, 5000); }
 
-// The window right under the root that the X server finds under the pointer (a frame of the
-// window manager, or a window of its own), or XCB_NONE over the bare root.
-inline xcb_window_t topLevelUnderPointer() {
-    xcb_connection_t* c = x11::connection();
-    x11::Reply<xcb_query_pointer_reply_t> at(xcb_query_pointer_reply(c, xcb_query_pointer(c, x11::rootWindow()), nullptr));
-    return at ? at->child : XCB_NONE;
-}
+using x11::topLevelUnderPointer;
 
 // Waits until the pointer lies over `w`'s window and nothing of anyone's covers it there: a press
 // now reaches it. False after 5 s.
