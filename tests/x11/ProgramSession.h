@@ -27,11 +27,6 @@
 #include <ostream>
 #include <vector>
 
-// GoogleTest prints a window's place in failure messages as its corner and size in pixels.
-inline void PrintTo(const QRect& r, std::ostream* os) {
-    *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
-}
-
 namespace kb::test {
 
 // The client windows of a process, their frames and bounding shapes, on a connection of our own.
