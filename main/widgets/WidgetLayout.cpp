@@ -820,6 +820,22 @@ std::vector<double> wantedStarts(const Axis& axis, const std::optional<std::pair
 
 bool spansMeet(double a0, double a1, double b0, double b1) { return a0 < b1 - slack && b0 < a1 - slack; }
 
+// How two bodies lay in the user's arrangement: onto each other, sharing a row, sharing a column, or
+// apart along both axes.
+enum class Lay { onto, row, column, apart };
+Lay layOf(const Axis& ax, const Axis& ay, size_t i, size_t j) {
+    const Segment &xi = ax.segments[i], &xj = ax.segments[j], &yi = ay.segments[i], &yj = ay.segments[j];
+    const bool column = spansMeet(xi.start, xi.end(), xj.start, xj.end());
+    const bool row = spansMeet(yi.start, yi.end(), yj.start, yj.end());
+    return row && column ? Lay::onto : row ? Lay::row : column ? Lay::column : Lay::apart;
+}
+
+// Whether two bodies apart along both axes lay further apart along x than along y.
+bool furtherApartAlongX(const Axis& ax, const Axis& ay, size_t i, size_t j) {
+    const auto apart = [](const Segment& a, const Segment& b) { return std::max(b.start - a.end(), a.start - b.end()); };
+    return apart(ax.segments[i], ax.segments[j]) >= apart(ay.segments[i], ay.segments[j]);
+}
+
 // Of segments i and j, the later along the axis stays after the earlier as in the user's
 // arrangement: their gap shrinks to no less than `gap` (kept when smaller), and to no less than what
 // either draws towards the other.
@@ -862,15 +878,14 @@ std::optional<std::vector<QPointF>> solved(const std::vector<Piece>& pieces, con
     for (size_t j = 0; j < n; ++j)
         for (size_t i = 0; i < j; ++i) {
             const Segment &xi = ax.segments[i], &xj = ax.segments[j], &yi = ay.segments[i], &yj = ay.segments[j];
-            const bool column = spansMeet(xi.start, xi.end(), xj.start, xj.end());
-            const bool row = spansMeet(yi.start, yi.end(), yj.start, yj.end());
-            if (row && column) {
+            const Lay lay = layOf(ax, ay, i, j);
+            if (lay == Lay::onto) {
                 tie(ax, i, j);
                 tie(ay, i, j);
                 continue;
             }
-            if (row) keepOrder(ax, i, j);
-            else if (column) keepOrder(ay, i, j);
+            if (lay == Lay::row) keepOrder(ax, i, j);
+            else if (lay == Lay::column) keepOrder(ay, i, j);
             else diagonal.emplace_back(i, j);
             if (aligned(xi, xj)) tie(ax, i, j);
             if (aligned(yi, yj)) tie(ay, i, j);
@@ -921,11 +936,10 @@ std::optional<std::vector<QPointF>> solved(const std::vector<Piece>& pieces, con
                    clash(pieces[i], pieces[i].body.topLeft(), pieces[j], pieces[j].body.topLeft());
         });
         if (met == diagonal.end()) return out;
-        const auto apart = [](const Segment& a, const Segment& b) { return std::max(b.start - a.end(), a.start - b.end()); };
         solveX = solveY = false;
         for (auto it = met; it != diagonal.end(); ++it) {
             const auto [i, j] = *it;
-            const bool alongX = apart(ax.segments[i], ax.segments[j]) >= apart(ay.segments[i], ay.segments[j]);
+            const bool alongX = furtherApartAlongX(ax, ay, i, j);
             keepOrder(alongX ? ax : ay, i, j);
             (alongX ? solveX : solveY) = true;
         }
@@ -1000,18 +1014,14 @@ std::optional<std::vector<QPointF>> leastCovered(const std::vector<QRectF>& bodi
     std::vector<std::pair<size_t, size_t>> diagonal;
     for (size_t j = 0; j < n; ++j)
         for (size_t i = 0; i < j; ++i) {
-            const Segment &xi = ax.segments[i], &xj = ax.segments[j], &yi = ay.segments[i], &yj = ay.segments[j];
-            const bool column = spansMeet(xi.start, xi.end(), xj.start, xj.end());
-            const bool row = spansMeet(yi.start, yi.end(), yj.start, yj.end());
-            if (row && column) {
-                ax.ties.push_back({i, j, xj.start - xi.start});
-                ay.ties.push_back({i, j, yj.start - yi.start});
-            } else if (row) {
-                cover(ax, coversX, i, j);
-            } else if (column) {
-                cover(ay, coversY, i, j);
-            } else {
-                diagonal.emplace_back(i, j);
+            switch (layOf(ax, ay, i, j)) {
+            case Lay::onto:
+                ax.ties.push_back({i, j, ax.segments[j].start - ax.segments[i].start});
+                ay.ties.push_back({i, j, ay.segments[j].start - ay.segments[i].start});
+                break;
+            case Lay::row: cover(ax, coversX, i, j); break;
+            case Lay::column: cover(ay, coversY, i, j); break;
+            case Lay::apart: diagonal.emplace_back(i, j); break;
             }
         }
     // The arrangement drawn together onto the whole area, by one factor per axis.
@@ -1048,11 +1058,10 @@ std::optional<std::vector<QPointF>> leastCovered(const std::vector<QRectF>& bodi
             return !overlaps(QRectF(out[i], bodies[i].size()), QRectF(out[j], bodies[j].size()));
         });
         if (met == diagonal.end()) return out;
-        const auto apart = [](const Segment& a, const Segment& b) { return std::max(b.start - a.end(), a.start - b.end()); };
         solveX = solveY = false;
         for (auto it = met; it != diagonal.end(); ++it) {
             const auto [i, j] = *it;
-            const bool alongX = apart(ax.segments[i], ax.segments[j]) >= apart(ay.segments[i], ay.segments[j]);
+            const bool alongX = furtherApartAlongX(ax, ay, i, j);
             cover(alongX ? ax : ay, alongX ? coversX : coversY, i, j);
             (alongX ? solveX : solveY) = true;
         }
