@@ -393,15 +393,20 @@ std::optional<QPoint> moveOver(const QRect& from, const QRect& onto, int by, con
 // Drags the body of `w`'s window, at `scale`, by `by` server pixels with the server's pointer, in
 // steps as a hand does, and waits until the program has stored the drop.
 void drag(test::ProgramSession& session, const WidgetConfig& w, int scale, QPoint by) {
-    const auto shown = session.windows().shownOf(session.pid());
-    const auto it = std::find_if(shown.begin(), shown.end(), [&](const auto& s) { return s.title == title(w.kind); });
-    ASSERT_NE(it, shown.end());
-    const QPoint grab = bodyIn(it->rect, w, scale).center();
     const QString before = storedList(session);
     const auto to = [](QPoint p) { return QStringList{"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}; };
-    session.server().xdotool(to(grab));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session.windows().pointerOver(it->id); }, 5000))
-        << "the pointer is not over " << title(w.kind).toStdString();
+    // Onto the body where the server has the window now, again while the window is still on its way
+    // there (a busy machine maps and moves it late).
+    QPoint grab;
+    const bool over = QTest::qWaitFor([&] {
+        const auto shown = session.windows().shownOf(session.pid());
+        const auto it = std::find_if(shown.begin(), shown.end(), [&](const auto& s) { return s.title == title(w.kind); });
+        if (it == shown.end()) return false;
+        grab = bodyIn(it->rect, w, scale).center();
+        session.server().xdotool(to(grab));
+        return session.windows().pointerOver(it->id);
+    }, 20000);
+    ASSERT_TRUE(over) << "the pointer is not over " << title(w.kind).toStdString();
     session.server().xdotool({"mousedown", "1"});
     for (int step = 1; step <= 8; ++step) session.server().xdotool(to(grab + by * step / 8));
     session.server().xdotool({"mouseup", "1"});
