@@ -67,6 +67,7 @@ void MainWindow::place(const QRect& rect) {
     view_->setMinimumSize(content);
     content_->setMinimumSize(content);
     userReport_ = false;
+    releasedFrom_.reset();
     setGeometry(rect);
 }
 
@@ -97,7 +98,7 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
 
 void MainWindow::pointerPressed() {
     heldAt_.reset();
-    reportOwed_ = false;
+    releasedFrom_.reset();
     reportedWhileHeld_ = false;
     if (!isVisible() || isMinimized() || !windowHandle()) return;
     // The X server's own answer where the press went: onto this window or the window manager's
@@ -108,11 +109,14 @@ void MainWindow::pointerPressed() {
 }
 
 void MainWindow::pointerReleased() {
-    if (!heldAt_ || !windowHandle()) return;
-    // A window manager that moved the window during the hold without a word (openbox) says where
-    // it went now; one that reported as it went owes nothing more.
-    const QRect now = x11::windowRect(static_cast<xcb_window_t>(windowHandle()->winId()));
-    reportOwed_ = !reportedWhileHeld_ && now != *heldAt_;
+    if (!heldAt_) return;
+    // A window manager that moves the window only once the button is up (openbox) reports the move
+    // after the release, when it gets to it: the first report that finds the window away from
+    // where the hold began is the user's. One that reported as it went owes nothing more.
+    if (!reportedWhileHeld_) {
+        releasedFrom_ = heldAt_;
+        sinceRelease_.start();
+    }
     heldAt_.reset();
 }
 
@@ -120,8 +124,15 @@ bool MainWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr
     if (x11::frameExtentsChanged(eventType, message)) emit frameExtentsChanged();
     // Told here, in order with the pointer's buttons; the move and resize events follow later.
     if (x11::windowConfigured(eventType, message)) {
-        userReport_ = heldAt_ || std::exchange(reportOwed_, false);
+        userReport_ = heldAt_.has_value();
         if (heldAt_) reportedWhileHeld_ = true;
+        // A slow window manager on a busy machine may take seconds.
+        constexpr qint64 owedFor = 10000;
+        if (releasedFrom_ && sinceRelease_.elapsed() < owedFor && windowHandle() &&
+            x11::windowRect(static_cast<xcb_window_t>(windowHandle()->winId())) != *releasedFrom_) {
+            userReport_ = true;
+            releasedFrom_.reset();
+        }
     }
     return QWidget::nativeEvent(eventType, message, result);
 }

@@ -8,6 +8,7 @@
 // fitted window keeps the user's size with the new place. Main thread only.
 #include "main/window/MainWindowModel.h"
 
+#include <QElapsedTimer>
 #include <QMargins>
 #include <QObject>
 #include <QPointer>
@@ -60,7 +61,9 @@ private:
     MainView* view_;
     std::optional<QRect> heldAt_;  // while a press on the window is held: where the server had it then
     bool reportedWhileHeld_ = false;
-    bool reportOwed_ = false;  // a hold moved or resized the window and no report of it came yet
+    // After a hold no report came during: where the window stood when it began.
+    std::optional<QRect> releasedFrom_;
+    QElapsedTimer sinceRelease_;
     bool userReport_ = false;
 };
 
