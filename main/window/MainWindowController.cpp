@@ -105,7 +105,9 @@ void MainWindow::pointerPressed() {
     // frame around it (a title bar, a border), not one lying over it.
     const auto id = static_cast<xcb_window_t>(windowHandle()->winId());
     if (x11::topLevelUnderPointer() != x11::topLevelOf(id)) return;
-    heldAt_ = x11::windowRect(id);
+    // Where the window stood when the button went down, as the last report before the press said:
+    // a busy program hears of the press late, when the window manager may have moved it already.
+    heldAt_ = reported_.value_or(x11::windowRect(id));
 }
 
 void MainWindow::pointerReleased() {
@@ -123,13 +125,13 @@ void MainWindow::pointerReleased() {
 bool MainWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
     if (x11::frameExtentsChanged(eventType, message)) emit frameExtentsChanged();
     // Told here, in order with the pointer's buttons; the move and resize events follow later.
-    if (x11::windowConfigured(eventType, message)) {
+    if (x11::windowConfigured(eventType, message) && windowHandle()) {
         userReport_ = heldAt_.has_value();
         if (heldAt_) reportedWhileHeld_ = true;
+        reported_ = x11::windowRect(static_cast<xcb_window_t>(windowHandle()->winId()));
         // A slow window manager on a busy machine may take seconds.
         constexpr qint64 owedFor = 10000;
-        if (releasedFrom_ && sinceRelease_.elapsed() < owedFor && windowHandle() &&
-            x11::windowRect(static_cast<xcb_window_t>(windowHandle()->winId())) != *releasedFrom_) {
+        if (releasedFrom_ && sinceRelease_.elapsed() < owedFor && *reported_ != *releasedFrom_) {
             userReport_ = true;
             releasedFrom_.reset();
         }

@@ -59,7 +59,8 @@ private:
 
     QWidget* content_;
     MainView* view_;
-    std::optional<QRect> heldAt_;  // while a press on the window is held: where the server had it then
+    std::optional<QRect> reported_;  // where the server had the window at its last report
+    std::optional<QRect> heldAt_;    // while a press on the window is held: where it stood then
     bool reportedWhileHeld_ = false;
     // After a hold no report came during: where the window stood when it began.
     std::optional<QRect> releasedFrom_;

@@ -110,6 +110,13 @@ bool FakeXEmbedTray::panelShown() {
     return mapped && sized;
 }
 
+void FakeXEmbedTray::remapPanel() {
+    if (!panel_) return;
+    xcb_unmap_window(c_, panel_);
+    xcb_map_window(c_, panel_);
+    xcb_flush(c_);
+}
+
 void FakeXEmbedTray::handleEvents() {
     while (xcb_generic_event_t* ev = xcb_poll_for_event(c_)) {
         if ((ev->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {

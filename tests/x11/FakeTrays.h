@@ -59,6 +59,8 @@ public:
     bool showPanel(int height, bool reserve);
     // The panel shows at its size.
     bool panelShown();
+    // Maps the panel again: a window manager that was still starting may have passed it by.
+    void remapPanel();
     bool start();
     // The process ids (_NET_WM_PID) of the windows that asked to dock so far.
     std::vector<std::uint32_t> dockedPids();

@@ -197,10 +197,18 @@ void fittedThenBack(const FittedCase& c) {
         tray = std::make_unique<test::FakeXEmbedTray>(session.server().display());
         ASSERT_TRUE(tray->showPanel(strip, *c.trayReservesStrip));
         ASSERT_TRUE(tray->start());
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto taken = [&] {
             const auto area = session.windows().rootProperty("_NET_WORKAREA");  // x, y, width, height
             return tray->panelShown() && area.size() >= 4 && area[1] == (*c.trayReservesStrip ? std::uint32_t(strip) : 0u);
-        }, 20000)) << "the window manager takes the panel";
+        };
+        // A window manager still starting on a busy machine may pass a dock by: it is mapped again.
+        bool shown = false;
+        for (int attempt = 0; attempt < 4 && !shown; ++attempt) {
+            if (attempt > 0) tray->remapPanel();
+            shown = QTest::qWaitFor(taken, 8000);
+        }
+        ASSERT_TRUE(shown) << "the window manager takes the panel: shown " << tray->panelShown() << ", work area "
+                           << session.windows().rootProperty("_NET_WORKAREA").size();
     }
     QProcessEnvironment env;
     env.insert("QT_SCREEN_SCALE_FACTORS", QString::number(c.scale));
