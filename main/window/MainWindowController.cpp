@@ -104,7 +104,14 @@ void MainWindow::pointerPressed() {
     // The X server's own answer where the press went: onto this window or the window manager's
     // frame around it (a title bar, a border), not one lying over it.
     const auto id = static_cast<xcb_window_t>(windowHandle()->winId());
-    if (x11::topLevelUnderPointer() != x11::topLevelOf(id)) return;
+    const xcb_window_t frame = x11::topLevelOf(id);
+    if (x11::topLevelUnderPointer() != frame) {
+        // A press heard late finds the pointer where the drag has taken it: just past a border the
+        // window shrank to, say.
+        constexpr int lead = 16;
+        const std::optional<QPoint> pointer = x11::pointerOnRoot();
+        if (!pointer || !x11::windowRect(frame).adjusted(-lead, -lead, lead, lead).contains(*pointer)) return;
+    }
     // Where the window stood when the button went down, as the last report before the press said:
     // a busy program hears of the press late, when the window manager may have moved it already.
     heldAt_ = reported_.value_or(x11::windowRect(id));

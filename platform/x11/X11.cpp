@@ -148,6 +148,14 @@ xcb_window_t topLevelUnderPointer() {
     return at ? at->child : XCB_NONE;
 }
 
+std::optional<QPoint> pointerOnRoot() {
+    xcb_connection_t* c = connection();
+    if (!c) return std::nullopt;
+    Reply<xcb_query_pointer_reply_t> at(xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow()), nullptr));
+    if (!at) return std::nullopt;
+    return QPoint(at->root_x, at->root_y);
+}
+
 QVector<std::uint32_t> property32(xcb_window_t window, xcb_atom_t property) {
     QVector<std::uint32_t> values;
     xcb_connection_t* c = connection();

@@ -73,6 +73,8 @@ inline xcb_window_t topLevelOf(xcb_window_t window) { return topLevelOn(connecti
 // The window right under the root that the X server finds under the pointer (a frame of the window
 // manager, or a window without one), or XCB_NONE over the bare root or without X.
 xcb_window_t topLevelUnderPointer();
+// Where the pointer is, in root pixels (nullopt without X).
+std::optional<QPoint> pointerOnRoot();
 
 // Whether a compositing manager runs: someone owns the _NET_WM_CM_S0 selection (the screen whose
 // root rootWindow() gives). Without one, a translucent window's clear pixels show black.

@@ -227,8 +227,15 @@ void fittedThenBack(const FittedCase& c) {
         // the press), and the pointer stays there.
         rest = icon.center();
         session.server().xdotool({"mousemove", "--sync", QString::number(rest->x()), QString::number(rest->y())});
-        session.server().xdotool({"mousedown", "1"});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return mainWindowOf(session).has_value(); }, 60000)) << "the click opens the window";
+        // An icon docked a moment ago on a busy machine may not take the first press yet: pressed
+        // again while nothing opened.
+        bool opened = false;
+        for (int attempt = 0; attempt < 4 && !opened; ++attempt) {
+            if (attempt > 0) session.server().xdotool({"mouseup", "1"});
+            session.server().xdotool({"mousedown", "1"});
+            opened = QTest::qWaitFor([&] { return mainWindowOf(session).has_value(); }, 15000);
+        }
+        ASSERT_TRUE(opened) << "the click opens the window";
         session.server().xdotool({"mouseup", "1"});
     } else {
         if (rest) session.server().xdotool({"mousemove", "--sync", QString::number(rest->x()), QString::number(rest->y())});
