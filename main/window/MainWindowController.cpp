@@ -99,7 +99,6 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
 void MainWindow::pointerPressed() {
     heldAt_.reset();
     releasedFrom_.reset();
-    reportedWhileHeld_ = false;
     if (!isVisible() || isMinimized() || !windowHandle()) return;
     // The X server's own answer where the press went: onto this window or the window manager's
     // frame around it (a title bar, a border), not one lying over it.
@@ -119,13 +118,11 @@ void MainWindow::pointerPressed() {
 
 void MainWindow::pointerReleased() {
     if (!heldAt_) return;
-    // A window manager that moves the window only once the button is up (openbox) reports the move
-    // after the release, when it gets to it: the first report that finds the window away from
-    // where the hold began is the user's. One that reported as it went owes nothing more.
-    if (!reportedWhileHeld_) {
-        releasedFrom_ = heldAt_;
-        sinceRelease_.start();
-    }
+    // A window manager reports a move or resize after the release when it gets to it: openbox a
+    // title-bar move only then, and a busy one the last steps of a resize. Reports that find the
+    // window away from where the hold began are the user's, until the program places it.
+    releasedFrom_ = heldAt_;
+    sinceRelease_.start();
     heldAt_.reset();
 }
 
@@ -134,14 +131,10 @@ bool MainWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr
     // Told here, in order with the pointer's buttons; the move and resize events follow later.
     if (x11::windowConfigured(eventType, message) && windowHandle()) {
         userReport_ = heldAt_.has_value();
-        if (heldAt_) reportedWhileHeld_ = true;
         reported_ = x11::windowRect(static_cast<xcb_window_t>(windowHandle()->winId()));
         // A slow window manager on a busy machine may take seconds.
         constexpr qint64 owedFor = 10000;
-        if (releasedFrom_ && sinceRelease_.elapsed() < owedFor && *reported_ != *releasedFrom_) {
-            userReport_ = true;
-            releasedFrom_.reset();
-        }
+        if (releasedFrom_ && sinceRelease_.elapsed() < owedFor && *reported_ != *releasedFrom_) userReport_ = true;
     }
     return QWidget::nativeEvent(eventType, message, result);
 }

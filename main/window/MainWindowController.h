@@ -61,8 +61,7 @@ private:
     MainView* view_;
     std::optional<QRect> reported_;  // where the server had the window at its last report
     std::optional<QRect> heldAt_;    // while a press on the window is held: where it stood then
-    bool reportedWhileHeld_ = false;
-    // After a hold no report came during: where the window stood when it began.
+    // After a hold: where the window stood when it began.
     std::optional<QRect> releasedFrom_;
     QElapsedTimer sinceRelease_;
     bool userReport_ = false;
