@@ -484,8 +484,8 @@ namespace {
 // (towards the low end) and after it.
 struct Segment {
     double start, length, before, after;
-    // How near the axis's ends it keeps, with what is drawn around it, while gaps can give: as
-    // near as it lay to the ends of the screen it was made on, no nearer than `edgeInset`.
+    // How near the axis's ends the body keeps while gaps can give: as near as it lay to the ends of
+    // the screen it was made on, no nearer than `edgeInset`.
     double keepBefore = 0, keepAfter = 0;
     double end() const { return start + length; }
 };
@@ -510,7 +510,6 @@ struct Axis {
     std::vector<Order> orders;
     std::vector<Tie> ties;
     double low, high;
-    double edgeLow = low, edgeHigh = high;  // the screen's ends, where `low` and `high` leave room inside
     // What is drawn around the whole group takes this much beyond its segments at each end: room
     // kept for it where the margins allow.
     double drawnLow = 0, drawnHigh = 0;
@@ -569,8 +568,8 @@ bool leavesRoom(const Axis& axis, const std::vector<double>& at) {
     for (size_t i = 0; i < at.size(); ++i) {
         const Segment& s = axis.segments[i];
         if (at[i] - s.before < axis.low + axis.drawnLow - slack ||
-            at[i] + s.length + s.after > axis.high - axis.drawnHigh + slack || at[i] < axis.edgeLow + s.keepBefore - slack ||
-            at[i] + s.length > axis.edgeHigh - s.keepAfter + slack)
+            at[i] + s.length + s.after > axis.high - axis.drawnHigh + slack || at[i] < axis.low + s.keepBefore - slack ||
+            at[i] + s.length > axis.high - s.keepAfter + slack)
             return false;
     }
     return true;
@@ -618,12 +617,12 @@ std::optional<std::vector<double>> nearest(const Axis& axis, const std::vector<d
         const Segment& s = axis.segments[i];
         if (s.keepBefore > 0) {
             const size_t short_ = lp.variable(0, LinearProgram::unbounded, marginPrice);
-            lp.row({{i, 1}, {short_, 1}}, axis.edgeLow + s.keepBefore, LinearProgram::unbounded);
+            lp.row({{i, 1}, {short_, 1}}, axis.low + s.keepBefore, LinearProgram::unbounded);
             lp.row({{short_, 1}, {shortest, -1}}, -LinearProgram::unbounded, 0);
         }
         if (s.keepAfter > 0) {
             const size_t short_ = lp.variable(0, LinearProgram::unbounded, marginPrice);
-            lp.row({{i, 1}, {short_, -1}}, -LinearProgram::unbounded, axis.edgeHigh - s.length - s.keepAfter);
+            lp.row({{i, 1}, {short_, -1}}, -LinearProgram::unbounded, axis.high - s.length - s.keepAfter);
             lp.row({{short_, 1}, {shortest, -1}}, -LinearProgram::unbounded, 0);
         }
         if (!strict.edgesGive) continue;
