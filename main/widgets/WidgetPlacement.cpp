@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include <QStringList>
 
@@ -75,21 +76,109 @@ bool belongsTo(const Placed& widget, const Screen& screen, const Screens& screen
     return on && on->id == screen.id;
 }
 
+namespace {
+double areaOf(const QRectF& r) { return std::max(0.0, r.width()) * std::max(0.0, r.height()); }
+
+// `pieces` less `cut`: each piece split into the parts that lie beside it.
+std::vector<QRectF> without(const std::vector<QRectF>& pieces, const QRectF& cut) {
+    std::vector<QRectF> out;
+    for (const QRectF& p : pieces) {
+        const QRectF in = p.intersected(cut);
+        if (in.isEmpty()) {
+            out.push_back(p);
+            continue;
+        }
+        const auto keep = [&](double x0, double y0, double x1, double y1) {
+            if (x1 > x0 && y1 > y0) out.emplace_back(QPointF(x0, y0), QPointF(x1, y1));
+        };
+        keep(p.left(), p.top(), p.right(), in.top());                 // one side along y
+        keep(p.left(), in.bottom(), p.right(), p.bottom());           // the other
+        keep(p.left(), in.top(), in.left(), in.bottom());             // beside it along x
+        keep(in.right(), in.top(), p.right(), in.bottom());
+    }
+    return out;
+}
+
+double areaOf(const std::vector<QRectF>& pieces, const QRectF& within) {
+    double sum = 0;
+    for (const QRectF& p : pieces) sum += areaOf(p.intersected(within));
+    return sum;
+}
+
+// What a card shows under the cards after it (stacked above it), and where its title row shows.
+struct Seen {
+    QRectF card;
+    std::vector<QRectF> pieces;
+    std::vector<QPointF> titleRow;  // points along the middle of its top row that show
+};
+
+constexpr int kTitleSamples = 40;
+
+std::vector<Seen> seenOf(const std::vector<QRectF>& cards) {
+    std::vector<Seen> out;
+    out.reserve(cards.size());
+    for (size_t i = 0; i < cards.size(); ++i) {
+        Seen s{cards[i], {cards[i]}, {}};
+        for (size_t j = i + 1; j < cards.size(); ++j) s.pieces = without(s.pieces, cards[j]);
+        const double row = std::min(WidgetLayout::titleRow, cards[i].height());
+        for (int k = 0; k < kTitleSamples; ++k) {
+            const QPointF p(cards[i].x() + cards[i].width() * (k + 0.5) / kTitleSamples, maxY(cards[i]) - row / 2);
+            if (std::any_of(s.pieces.begin(), s.pieces.end(), [&](const QRectF& piece) { return contains(piece, p); }))
+                s.titleRow.push_back(p);
+        }
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+}  // namespace
+
+std::optional<QPointF> leastCoveringSpot(const QRectF& area, const QSizeF& size, const std::vector<QRectF>& existing) {
+    const double w = size.width(), h = size.height();
+    if (!std::isfinite(w) || !std::isfinite(h) || w > area.width() || h > area.height()) return std::nullopt;
+    const std::vector<Seen> seen = seenOf(existing);
+    // The free-spot search's places, and the area's far edges, which its steps may miss.
+    std::vector<double> xs, ys;
+    for (double x = area.x() + area.width() - w; x >= area.x(); x -= kSearchStep) xs.push_back(x);
+    xs.push_back(area.x());
+    for (double y = maxY(area) - h; y >= minY(area); y -= kSearchStep) ys.push_back(y);
+    ys.push_back(minY(area));
+    // Ranked: how many title rows it takes out of sight (a cascade's step keeps them), whether it
+    // hides most of a card, the share it hides of the card it hides most of, then the area it
+    // hides in all. Ties keep the search's order.
+    using Rank = std::tuple<int, bool, double, double>;
+    std::optional<QPointF> best;
+    Rank bestRank;
+    for (double y : ys)
+        for (double x : xs) {
+            const QRectF r(x, y, w, h);
+            double worst = 0, sum = 0;
+            int titlesLost = 0;
+            for (const Seen& s : seen) {
+                const double hides = areaOf(s.pieces, r);
+                if (hides <= 0) continue;
+                // Hidden in all, under the cards above it and this one.
+                const double whole = areaOf(s.card);
+                worst = std::max(worst, (whole - areaOf(s.pieces, s.card) + hides) / whole);
+                sum += hides;
+                const auto titleLeft = std::count_if(s.titleRow.begin(), s.titleRow.end(),
+                                                     [&](const QPointF& p) { return !contains(r, p); });
+                if (titleLeft < std::ssize(s.titleRow) && titleLeft * 4 < kTitleSamples) ++titlesLost;
+            }
+            const Rank rank{titlesLost, worst > kMostCovered, std::round(worst * 1e6), std::round(sum)};
+            if (!best || rank < bestRank) {
+                best = QPointF(x, y);
+                bestRank = rank;
+            }
+        }
+    return best;
+}
+
 QPointF freeSpot(const Screen& screen, const QSizeF& size, const std::vector<QRectF>& existing) {
     if (const auto spot = firstFreeSpot(screen, size, existing)) return *spot;
     const QRectF area = screen.visibleFrame.adjusted(kSearchInset, kSearchInset, -kSearchInset, -kSearchInset);
-    // In whole points, as the windows take them, so that a card put here before is found here.
-    const auto centredOver = [&](const QRectF& r) {
-        return QPointF(std::round(r.center().x() - size.width() / 2), std::round(r.center().y() - size.height() / 2));
-    };
-    const QPointF centre = centredOver(area);
-    if (size.width() > area.width() || size.height() > area.height()) return centre;
-    // Not over a card centred there already, which it would hide: down and to the right of it,
-    // past every card whose centre it would take, whatever their sizes.
-    std::vector<QRectF> centres;
-    centres.reserve(existing.size());
-    for (const QRectF& r : existing) centres.emplace_back(centredOver(r), size);
-    return WidgetLayout::cascade(centre, size, area, centres);
+    if (const auto spot = leastCoveringSpot(area, size, existing)) return *spot;
+    // Larger than the area: centred, in whole points as the windows take them.
+    return {std::round(area.center().x() - size.width() / 2), std::round(area.center().y() - size.height() / 2)};
 }
 
 std::optional<QPointF> firstFreeSpot(const Screen& screen, const QSizeF& size, const std::vector<QRectF>& existing) {

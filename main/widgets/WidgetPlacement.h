@@ -52,13 +52,21 @@ inline constexpr double kSearchInset = 20;
 inline constexpr double kSearchStep = 20;
 inline constexpr double kObstacleGrowth = 6;
 
+// The most of another card a new card may hide where it has a choice.
+inline constexpr double kMostCovered = 0.5;
+
 // The origin of a new widget of `size` on `screen`, clear of every existing widget frame:
-// rows from the top, right to left, in 20-point steps. When nothing is free, centred in the area,
-// or where a card is centred already, cascaded from there (`WidgetLayout::cascade`) wholly inside
-// it; a card larger than the area is centred.
+// rows from the top, right to left, in 20-point steps. When nothing is free, the place that hides
+// the least (`leastCoveringSpot`); a card larger than the area is centred in it.
 QPointF freeSpot(const Screen& screen, const QSizeF& size, const std::vector<QRectF>& existing);
 // The same search; nullopt when nothing is free.
 std::optional<QPointF> firstFreeSpot(const Screen& screen, const QSizeF& size, const std::vector<QRectF>& existing);
+// Among the search's places inside `area`, the one where a body of `size`, stacked above
+// `existing` (stacked in their order), hides the least: the fewest title rows (the top
+// `WidgetLayout::titleRow` points) out of sight, then no card more than `kMostCovered` hidden where
+// a place allows, then the smallest share of any one card, then the least area. nullopt only for a
+// body larger than the area.
+std::optional<QPointF> leastCoveringSpot(const QRectF& area, const QSizeF& size, const std::vector<QRectF>& existing);
 
 // The origin of a widget centred on `point`.
 QPointF centredOn(const QPointF& point, const QSizeF& size);

@@ -1,11 +1,17 @@
 #include "main/widgets/WidgetPlacement.h"
 
+#include "main/core/WidgetConfig.h"
+#include "main/themes/ThemeApply.h"
+#include "main/widgets/WidgetLayout.h"
+#include "tests/support/LayoutOrder.h"
+
 #include <QLineF>
 #include <QRegion>
 #include <gtest/gtest.h>
 #include <limits>
 
 namespace wp = kb::WidgetPlacement;
+using namespace kb;
 
 namespace {
 wp::Screen screen(const QString& id, QRectF frame, double menuBar = 25) {
@@ -65,6 +71,55 @@ TEST(WidgetPlacement, NewCardsOnAFullScreenLandApart) {
             EXPECT_FALSE(seen.isEmpty()) << "card " << k - full.size() << " hidden";
         }
     }
+}
+
+namespace {
+int areaOf(const QRegion& r) {
+    int sum = 0;
+    for (const QRect& piece : r) sum += piece.width() * piece.height();
+    return sum;
+}
+}  // namespace
+
+// To Desktop again and again over each skin's preset on a full 1366 × 768 screen: every new card
+// whole on the screen, and no card, of the preset or new, more than half hidden under the new
+// cards or with its title row out of sight, while a place that spares it exists.
+TEST(WidgetPlacement, ToDesktopOnAFullScreenHidesNoCardMostly) {
+    const wp::Screen s = screen("A", {0, 0, 1366, 768}, 32);
+    const wp::Screens screens{{s}, 0};
+    const std::vector<WidgetKind> clocks(4, WidgetKind::clock);
+    const std::vector<WidgetKind> mixed = {WidgetKind::clock, WidgetKind::weather, WidgetKind::cpu, WidgetKind::calendar};
+    for (Skin skin : allSkins)
+        for (const auto* kinds : {&clocks, &mixed}) {
+            if (kinds == &mixed && skin != Skin::neon && skin != Skin::cockpit) continue;
+            SCOPED_TRACE(testing::Message() << rawValue(skin).toStdString() << (kinds == &mixed ? ", mixed" : ", clocks"));
+            const auto preset = kb::ThemeApply::applyPreset(skin, screens, nullptr, {});
+            ASSERT_TRUE(preset);
+            std::vector<QRectF> cards;
+            for (const WidgetConfig& c : preset->added) cards.emplace_back(c.origin, c.size());
+            const size_t first = cards.size();
+            for (WidgetKind kind : *kinds) {
+                const QSizeF size = WidgetConfig(kind, skin, WidgetScale::medium, QPointF()).size();
+                const QRectF card(wp::freeSpot(s, size, cards), size);
+                EXPECT_TRUE(s.visibleFrame.contains(card)) << card.x() << "," << card.y();
+                cards.push_back(card);
+                // Y down, stacked in order, as the title-row check reads them.
+                std::vector<QRectF> down;
+                for (const QRectF& r : cards) down.emplace_back(r.x(), 768 - r.y() - r.height(), r.width(), r.height());
+                for (size_t i = 0; i < cards.size(); ++i) {
+                    QRegion hidden;
+                    for (size_t later = std::max(i + 1, first); later < cards.size(); ++later) hidden += cards[later].toRect();
+                    const QRect whole = cards[i].toRect();
+                    // chalk's four large clocks leave no place that spares every card: the last
+                    // hides 52 % of a preset card, its title row in sight.
+                    const bool noPlace = skin == Skin::chalk && cards.size() == first + 4;
+                    if (!noPlace) {
+                        EXPECT_LE(areaOf(hidden & whole), areaOf(QRegion(whole)) / 2) << "card " << i << " of " << cards.size();
+                    }
+                    EXPECT_TRUE(test::titleRowInSight(down, i, WidgetLayout::titleRow)) << "card " << i;
+                }
+            }
+        }
 }
 
 TEST(WidgetPlacement, BelongingFollowsRememberedDisplayWithTwoScreens) {

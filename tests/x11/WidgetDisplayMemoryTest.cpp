@@ -13,6 +13,7 @@
 #include "main/themes/Presets.h"
 #include "main/skins/SkinRegistry.h"
 #include "main/themes/Themes.h"
+#include "main/widgets/WidgetLayout.h"
 #include "main/widgets/WidgetPlacement.h"
 #include "platform/DisplayID.h"
 #include "platform/ScreenCoordinates.h"
@@ -26,6 +27,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegion>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSet>
@@ -1036,4 +1038,40 @@ TEST(WidgetDisplayMemory, ASizeChangeNearAnEdgeShowsTheWidgetWholeAndComesBackTo
     manager.controllers()[memory]->setScale(WidgetScale::medium);
     EXPECT_EQ(bodiesOnServer(manager)[memory], start[memory]) << "back at its place";
     EXPECT_EQ(storedText(defaults).toStdString(), saved.toStdString());
+}
+
+// To Desktop three and four times over neon's and cockpit's presets on a full 1366 x 768 screen, as
+// the tile's button adds: each new window whole on the screen, and, read from the server, no window
+// more than half hidden under the new ones or with its title row out of sight.
+TEST(WidgetDisplayMemory, ToDesktopOnAFullLaptopScreenHidesNoWindowMostly) {
+    SmallMode mode({1366, 768});
+    ASSERT_TRUE(mode.ok);
+    for (Skin skin : {Skin::neon, Skin::cockpit}) {
+        SCOPED_TRACE(rawValue(skin).toStdString());
+        test::ScopedDefaults defaults;
+        AppSettings::shared().reload();
+        WidgetManager manager;
+        manager.load();
+        ASSERT_TRUE(Themes::applyPreset(skin, false, nullptr, manager));
+        const size_t first = manager.controllers().size();
+        for (int n = 1; n <= 4; ++n) {
+            ASSERT_NE(manager.add(WidgetKind::clock, skin), nullptr);
+            const std::vector<QRectF> now = bodiesOnServer(manager);
+            if (n == 3) keepScreen(QStringLiteral("to-desktop-%1-three.png").arg(rawValue(skin)));
+            const QRectF available = QGuiApplication::primaryScreen()->availableGeometry();
+            for (size_t i = 0; i < now.size(); ++i) {
+                SCOPED_TRACE(testing::Message() << "after " << n << ", window " << i << " at " << text(now[i]));
+                if (i >= first) {
+                    EXPECT_TRUE(available.contains(now[i]));
+                }
+                QRegion hidden;
+                for (size_t later = std::max(i + 1, first); later < now.size(); ++later) hidden += now[later].toRect();
+                hidden &= now[i].toRect();
+                int area = 0;
+                for (const QRect& r : hidden) area += r.width() * r.height();
+                EXPECT_LE(area, now[i].width() * now[i].height() / 2);
+                EXPECT_TRUE(test::titleRowInSight(now, i, WidgetLayout::titleRow));
+            }
+        }
+    }
 }
