@@ -12,6 +12,7 @@
 #include "tests/x11/FakeTrays.h"
 #include "tests/x11/ProgramSession.h"
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <gtest/gtest.h>
 #include <memory>
@@ -218,11 +219,21 @@ void fittedThenBack(const FittedCase& c) {
     std::optional<QPoint> rest = c.pointer;
     if (tray) {
         QRect icon;
+        // A window manager on a busy machine may withdraw the panel after it took it: the icon
+        // then docks out of sight, and the panel is mapped again, given time to take it.
+        QElapsedTimer sinceRemap;
+        sinceRemap.start();
         ASSERT_TRUE(QTest::qWaitFor([&] {
             const auto icons = tray->icons();
-            if (!icons.empty()) icon = icons.front();
+            if (!icons.empty()) {
+                icon = icons.front();
+            } else if (!tray->dockedPids().empty() && !tray->panelShown() && sinceRemap.elapsed() > 4000) {
+                tray->remapPanel();
+                sinceRemap.restart();
+            }
             return !icons.empty();
-        }, 60000)) << "the status item docks in the panel";
+        }, 60000)) << "the status item docks in the panel: " << tray->dockedPids().size() << " asked to dock, panel shown "
+                   << tray->panelShown();
         // One click, slow enough that the window opens before the button is up (the icon answers
         // the press), and the pointer stays there.
         rest = icon.center();
