@@ -11,9 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
 #include <optional>
-#include <utility>
 
 namespace kb::DialogsAbove {
 
@@ -24,13 +22,28 @@ struct Shown {
     QPointer<QWidget> keyboardBefore;  // the window of ours that held the keyboard as it showed
 };
 
-// A window of ours kept over the backdrops while editing.
+// A window of ours kept over the floating widgets and the backdrops.
 struct Kept {
     QPointer<QWidget> window;
-    QPointer<QWidget> keyboardBefore;  // the window of ours that held the keyboard as it came
-    bool madeAbove = false;            // it was kept above for edit mode only
+    QPointer<QWidget> keyboardBefore;  // while editing: the window of ours that held the keyboard as it came
+    bool editing = false;              // it came in this edit mode, and lies over its backdrops
+    bool aboveByItself = false;        // in the kept-above layer of its own accord
+    bool madeAbove = false;            // put in the kept-above layer here
     bool overTheOthers = false;
 };
+
+// Whether `k` is to lie over our layers now.
+bool over(const Kept& k) {
+    if (!k.window || !k.window->isVisible()) return false;
+    return AppSettings::shared().editing() ? k.editing : WidgetManager::shared().anyFloating();
+}
+
+bool minimised(const QWidget* window) { return window->windowState().testFlag(Qt::WindowMinimized); }
+
+void restackSoon() {
+    // Once Qt has mapped or unmapped the window, or the window manager has answered.
+    QTimer::singleShot(0, &WidgetManager::shared(), [] { WidgetManager::shared().restack(); });
+}
 
 struct PopupShown {
     QPointer<QWidget> popup;
@@ -78,34 +91,68 @@ public:
         return false;
     }
 
-    // Edit mode is over: the windows kept over go back to their own layers.
+    // Edit mode is over: what came in it stays over the floating widgets alone, and the keyboard
+    // is left to the window manager (the restack that follows puts each in its layer).
     void editingChanged(AppSettings::Key key) {
         if (key != AppSettings::Key::editing || AppSettings::shared().editing()) return;
-        for (const Kept& k : std::exchange(kept, {}))
-            if (k.window && k.madeAbove) WindowLevels::keepAbove(k.window, false);
+        for (Kept& k : kept) {
+            k.editing = false;
+            k.keyboardBefore = nullptr;
+        }
+    }
+
+    void followLevels() {
+        kept.removeIf([](const Kept& k) { return !k.window; });
+        for (Kept& k : kept) {
+            if (k.aboveByItself) continue;
+            const bool above = over(k);
+            if (above == k.madeAbove) continue;
+            // Sent before the restack: the window manager orders it among ours in their layer.
+            WindowLevels::keepAbove(k.window, above);
+            k.madeAbove = above;
+        }
+    }
+
+    Kept* keptOf(const QWidget* window) {
+        for (Kept& k : kept)
+            if (k.window == window) return &k;
+        return nullptr;
     }
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if ((type != QEvent::Show && type != QEvent::Hide) || !object->isWidgetType()) return false;
+        if ((type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowStateChange) ||
+            !object->isWidgetType())
+            return false;
         auto* window = static_cast<QWidget*>(object);
         if (!window->isWindow()) return false;
+        if (type == QEvent::WindowStateChange || event->spontaneous()) {
+            // Minimised or brought back (the window system's own hide and show): a kept window
+            // stays kept, stacked again once it shows.
+            if (keptOf(window)) {
+                restackSoon();
+                return false;
+            }
+            if (type == QEvent::WindowStateChange) return false;
+        }
         if (window->windowType() == Qt::Popup) {
             popups.removeIf([window](const PopupShown& p) { return !p.popup || p.popup == window; });
             if (type == QEvent::Show) popups.push_back({window, QApplication::activeWindow()});
             return false;
         }
         std::optional<QPointer<QWidget>> before;
+        bool wasKept = false;
         if (type == QEvent::Hide) {
             kept.removeIf([&](const Kept& k) {
                 if (k.window != window) return !k.window;
-                before = k.keyboardBefore;
+                wasKept = true;
+                if (k.editing) before = k.keyboardBefore;
                 if (k.madeAbove) WindowLevels::keepAbove(window, false);
                 return true;
             });
         }
-        if (!before && window->windowType() != Qt::Dialog) return false;
+        if (!wasKept && window->windowType() != Qt::Dialog) return false;
         shown.removeIf([&](const Shown& s) {
             if (s.dialog == window) before = s.keyboardBefore;
             return !s.dialog || s.dialog == window;
@@ -121,8 +168,7 @@ protected:
             QTimer::singleShot(0, &WidgetManager::shared(),
                                [before = *before] { WindowLevels::activate(keyboardAfter(before)); });
         }
-        // Once Qt has mapped or unmapped it.
-        QTimer::singleShot(0, &WidgetManager::shared(), [] { WidgetManager::shared().restack(); });
+        restackSoon();
         return false;
     }
 };
@@ -140,30 +186,42 @@ void install() {
         installed = true;
         QCoreApplication::instance()->installEventFilter(&dialogWatcher());
     }
-    WidgetManager::shared().hooks.dialogWindows = [] { return windows(); };
+    WidgetManager::Hooks& hooks = WidgetManager::shared().hooks;
+    hooks.dialogWindows = [] { return windows(); };
+    hooks.beforeRestack = [] { followLevels(); };
 }
 
 void keepOver(QWidget* window, bool overTheOthers) {
-    if (!window || !window->isVisible() || !AppSettings::shared().editing()) return;
+    if (!window || !window->isVisible()) return;
     DialogWatcher& watcher = dialogWatcher();
     QObject::connect(&AppSettings::shared(), &AppSettings::changed, &watcher, &DialogWatcher::editingChanged,
                      Qt::UniqueConnection);
-    watcher.kept.removeIf([](const Kept& k) { return !k.window; });
-    const bool listed = std::any_of(watcher.kept.begin(), watcher.kept.end(), [window](const Kept& k) { return k.window == window; });
-    if (!listed) {
-        // In the kept-above layer, where the backdrops are: the order among them is ours.
-        const bool above = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-        if (!above) WindowLevels::keepAbove(window);
-        watcher.kept.push_back({window, QApplication::activeWindow(), !above, overTheOthers});
+    Kept* k = watcher.keptOf(window);
+    if (!k) {
+        const bool aboveByItself = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        watcher.kept.push_back({window, nullptr, false, aboveByItself, false, overTheOthers});
+        k = &watcher.kept.back();
     }
-    QTimer::singleShot(0, &WidgetManager::shared(), [] { WidgetManager::shared().restack(); });
+    // Brought up while editing: over the backdrops until edit mode ends, and the keyboard goes
+    // back where it was when it hides.
+    if (AppSettings::shared().editing() && !k->editing) {
+        k->editing = true;
+        k->keyboardBefore = QApplication::activeWindow();
+    }
+    // In its layer before the window manager has placed it, where it can be.
+    watcher.followLevels();
+    restackSoon();
 }
+
+void followLevels() { dialogWatcher().followLevels(); }
 
 QList<QWidget*> windows() {
     QList<QWidget*> list;
-    for (const bool over : {false, true})
+    for (const bool overOthers : {false, true})
         for (const Kept& k : dialogWatcher().kept)
-            if (k.window && k.overTheOthers == over) list.push_back(k.window);
+            if (k.window && k.overTheOthers == overOthers && (k.aboveByItself || k.madeAbove) &&
+                k.window->isVisible() && !minimised(k.window))
+                list.push_back(k.window);
     for (const Shown& s : dialogWatcher().shown)
         if (s.dialog) list.push_back(s.dialog);
     return list;

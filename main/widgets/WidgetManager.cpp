@@ -115,6 +115,8 @@ void WidgetManager::dropControllers(const std::vector<WidgetController*>& gone) 
     // The window being dropped may be delivering the click that removes it: delete after it.
     for (auto it = keep; it != controllers_.end(); ++it) it->release()->deleteLater();
     controllers_.erase(keep, controllers_.end());
+    // The last floating one gone, what was kept over the widgets stacks as before.
+    if (!gone.empty()) restack();
 }
 
 void WidgetManager::remove(WidgetController* controller) {
@@ -195,6 +197,12 @@ void WidgetManager::applyLayer() {
     updateOverlap();
 }
 
+bool WidgetManager::anyFloating() const {
+    return std::any_of(controllers_.begin(), controllers_.end(), [](const auto& c) {
+        return c->panel()->isVisible() && WindowLevels::level(c->panel()) == WindowLevel::floating;
+    });
+}
+
 QList<QWidget*> WidgetManager::stackingOrder(const QList<QWidget*>& beneath) const {
     QList<QWidget*> order = beneath;
     auto widgetsAt = [&](WindowLevel level) {
@@ -214,7 +222,10 @@ QList<QWidget*> WidgetManager::editBackdropWindows() const {
 
 QList<QWidget*> WidgetManager::dialogWindows() const { return hooks.dialogWindows ? hooks.dialogWindows() : QList<QWidget*>{}; }
 
-void WidgetManager::restack(const QList<QWidget*>& beneath) { WindowLevels::restack(stackingOrder(beneath)); }
+void WidgetManager::restack(const QList<QWidget*>& beneath) {
+    if (hooks.beforeRestack) hooks.beforeRestack();
+    WindowLevels::restack(stackingOrder(beneath));
+}
 
 void WidgetManager::updateOverlap() {
     if (hooks.updateOverlap) hooks.updateOverlap();

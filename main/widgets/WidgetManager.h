@@ -51,9 +51,11 @@ public:
         // Tells the user of a failure in an alert (text and informative text, plain).
         std::function<void(const QString&, const QString&)> alert;
         // Our other windows stacked with the widgets, bottom to top: the edit backdrops (under the
-        // floating widgets) and the dialogs shown now (over everything).
+        // floating widgets), and the windows kept over them with the dialogs shown now (over everything).
         std::function<QList<QWidget*>()> editBackdropWindows;
         std::function<QList<QWidget*>()> dialogWindows;
+        // Before every restack, the levels set: the windows kept over ours take their layer.
+        std::function<void()> beforeRestack;
     };
     Hooks hooks;
 
@@ -93,6 +95,8 @@ public:
                     QScreen* screen = nullptr);
 
     void applyLayer();
+    // Whether a widget shows above other windows now (pinned, on the On top layer, in edit mode).
+    bool anyFloating() const;
     void setEditing(bool on);
     // Re-matches every widget with the displays (hiding, standing in, returning), takes the place
     // each window shows as its stored place in today's coordinates, and brings the widgets that
@@ -103,12 +107,14 @@ public:
     // (WidgetController::keepShownPlace); those at their own places keep them alone.
     void keepChosenPlaces(const WidgetPlacement::Screen& screen, const WidgetController* moved);
     void save();
-    // Orders our windows: desktop-level widgets, edit backdrops, floating widgets, then the dialogs
-    // shown, all above `beneath` (the decoration windows), which keep their order.
+    // Orders our windows: desktop-level widgets, edit backdrops, floating widgets, then the windows
+    // kept over them (the main window) and the dialogs shown, all above `beneath` (the decoration
+    // windows), which keep their order.
     void restack(const QList<QWidget*>& beneath = {});
     // `beneath`, then those windows, bottom to top.
     QList<QWidget*> stackingOrder(const QList<QWidget*>& beneath) const;
-    // The edit backdrops and the dialogs shown, as their hooks give them (none without).
+    // The edit backdrops, and the windows kept over ours with the dialogs shown, as their hooks give
+    // them (none without).
     QList<QWidget*> editBackdropWindows() const;
     QList<QWidget*> dialogWindows() const;
     void updateOverlap();

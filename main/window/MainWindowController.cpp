@@ -185,7 +185,8 @@ void MainWindowController::show(std::optional<MainTab> tab) {
     window_->raise();
     window_->activateWindow();
     if (fresh) window_->setFocus(Qt::OtherFocusReason);
-    // While editing, over the dimmed backdrops, where the user sees it and Escape reaches it.
+    // Over the floating widgets, which would cover the very switch that sets them back; while
+    // editing, over the dimmed backdrops, where the user sees it and Escape reaches it.
     DialogsAbove::keepOver(window_);
 }
 

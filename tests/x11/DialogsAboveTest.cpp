@@ -2,10 +2,12 @@
 // desktop: edit mode's backdrops, or widgets floating above other windows. Each comes above all of
 // it, keeps its place when the window manager raises what the user clicks beside it, and takes a
 // real click on its button; after it the widgets are above the backdrops again, and the keyboard
-// is back where it was, so Escape ends edit mode as the backdrop's hint says.
+// is back where it was, so Escape ends edit mode as the backdrop's hint says. The main window lies
+// over widgets floating above other windows in the same way.
 #include "main/app/AppDelegate.h"
 #include "main/core/AppSettings.h"
 #include "main/scene/SceneController.h"
+#include "main/settings/Controls.h"
 #include "main/settings/SettingsActions.h"
 #include "main/themes/DesktopSnapshots.h"
 #include "main/widgets/DialogsAbove.h"
@@ -17,6 +19,7 @@
 #include "main/window/Alerts.h"
 #include "main/window/MainWindowController.h"
 #include "main/window/ThemeCard.h"
+#include "platform/ScreenCoordinates.h"
 #include "tests/support/KeptPictures.h"
 #include "tests/support/TestSupport.h"
 #include "tests/x11/KeptMainWindowState.h"
@@ -40,6 +43,7 @@ using namespace kb;
 
 namespace {
 
+using kb::test::screenCaughtUp;
 using kb::test::stackIndex;
 using kb::test::xdotool;
 
@@ -71,7 +75,164 @@ bool stackedAbove(QWidget* top, const QList<QWidget*>& others) {
     return true;
 }
 
+// An ordinary window of another program: a client of its own, mapped in the window manager's
+// layer of ordinary windows.
+class OtherProgramWindow {
+public:
+    OtherProgramWindow() : own_(x11::connectOwn(qgetenv("DISPLAY").constData())) {
+        if (!own_.connection) return;
+        id_ = xcb_generate_id(own_.connection);
+        xcb_create_window(own_.connection, XCB_COPY_FROM_PARENT, id_, own_.root, 0, 0, 640, 480, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_map_window(own_.connection, id_);
+        xcb_flush(own_.connection);
+    }
+    ~OtherProgramWindow() {
+        if (own_.connection) xcb_disconnect(own_.connection);
+    }
+    OtherProgramWindow(const OtherProgramWindow&) = delete;
+    OtherProgramWindow& operator=(const OtherProgramWindow&) = delete;
+
+    xcb_window_t id() const { return id_; }
+    int stackIndex() const {
+        return id_ == XCB_NONE ? -1 : x11::property32(x11::rootWindow(), x11::atoms().netClientListStacking).indexOf(id_);
+    }
+    // Raised as its program asks, as high as the window manager lets an ordinary window go.
+    void raise() const { xdotool({"windowraise", QString::number(id_)}); }
+
+private:
+    x11::OwnConnection own_;
+    xcb_window_t id_ = XCB_NONE;
+};
+
 }  // namespace
+
+// With the widgets On top, the main window lies above every one of them, and an alert it asks lies
+// above it: the layer switch that a widget lies over takes the real pointer, and "Desktop" puts the
+// widgets back on the desktop, where the main window stacks as an ordinary window again. Edit mode
+// dims it as it dims any window; minimised and brought back it is above the widgets again; once it
+// closes, they float above another program's window as chosen. Set KB_RENDER_DIR to keep the
+// screen with the switch in reach.
+TEST_F(DialogsAboveX11, TheMainWindowStaysAboveWidgetsOnTopSoItsSwitchTakesThemBack) {
+    const test::KeptMainWindowState kept;
+    AppDelegate::installTabMakers();
+    const auto& atoms = x11::atoms();
+    MainWindowController& controller = MainWindowController::shared();
+    controller.show(MainTab::settings);
+    QPointer<MainWindow> window = controller.window();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    PillPicker* layer = nullptr;
+    for (PillPicker* p : window->findChildren<PillPicker*>())
+        if (p->accessibleName() == QStringLiteral("Widget layer")) layer = p;
+    ASSERT_TRUE(layer);
+    const auto segment = [&](int index) {
+        return layer->mapToGlobal(QPoint(layer->width() * (2 * index + 1) / 4, layer->height() / 2));
+    };
+    ASSERT_EQ(layer->segmentAt(layer->mapFromGlobal(segment(0))), 0);
+    ASSERT_EQ(layer->segmentAt(layer->mapFromGlobal(segment(1))), 1);
+
+    // One widget over "Desktop", one over the window's right edge.
+    const QRectF primary = ScreenCoordinates::primaryQt();
+    QList<QWidget*> widgets;
+    for (const QPoint at : {segment(0), QPoint(window->geometry().right(), window->geometry().center().y())}) {
+        WidgetController* c =
+            WidgetManager::shared().add(WidgetKind::cpu, Skin::glass, ScreenCoordinates::pointFromQt(QPointF(at), primary));
+        ASSERT_TRUE(c);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(c->panel()));
+        widgets.push_back(c->panel());
+    }
+    const QRectF overSwitch = ScreenCoordinates::toQt(WidgetManager::shared().controllers().front()->widgetFrame(), primary);
+    ASSERT_TRUE(overSwitch.contains(segment(0)));
+    ASSERT_TRUE(screenCaughtUp(widgets));
+
+    // A click of the real pointer, once nothing lies over the switch there; true once the layer is set.
+    const auto choose = [&](int index, WidgetLayer chosen) {
+        const QPoint p = segment(index);
+        xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())});
+        if (!test::pointerAt(p) || !test::pointerOver(window)) return false;
+        xdotool({"click", "1"});
+        return QTest::qWaitFor([&] { return AppSettings::shared().layer() == chosen; }, 10000);
+    };
+    // Settled: the window manager has caught up, and it still holds.
+    const auto holds = [](const std::function<bool()>& state) {
+        return QTest::qWaitFor([&] { return state() && test::windowManagerCaughtUp() && state(); }, 10000);
+    };
+    const auto onTop = [&] {
+        return std::all_of(widgets.begin(), widgets.end(), [&](QWidget* w) { return test::hasState(w, atoms.netWmStateAbove); });
+    };
+    const auto aboveWidgets = [&] { return onTop() && test::hasState(window, atoms.netWmStateAbove) && stackedAbove(window, widgets); };
+
+    ASSERT_TRUE(choose(1, WidgetLayer::floating));
+    EXPECT_TRUE(holds(aboveWidgets)) << "the main window lies under the floating widgets";
+    // It kept the keyboard, and the switch under the widget lies in reach.
+    EXPECT_TRUE(test::holdsInputFocus(window));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return layer->selection() == std::vector<int>{1} && !layer->animating(); }, 5000));
+    ASSERT_TRUE(screenCaughtUp(widgets));
+    test::keep(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), QStringLiteral("x11-main-window-over-widgets-on-top.png"));
+
+    // An alert of the main window comes above it and takes the click on its button.
+    bool alertAbove = false, closedByClick = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* alert = nullptr;
+        if (!QTest::qWaitFor([&] {
+                alert = QApplication::activeModalWidget();
+                return alert && alert->windowHandle() && alert->windowHandle()->isExposed();
+            }, 10000))
+            return;
+        alertAbove = holds([&] { return stackedAbove(alert, widgets + QList<QWidget*>{window}); });
+        for (QPushButton* b : alert->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Apply with Wallpaper")) click(centreOf(b));
+        closedByClick = QTest::qWaitFor([&] { return !alert->isVisible(); }, 10000);
+        if (!closedByClick) alert->close();
+    });
+    EXPECT_EQ(Alerts::run(ThemeCardActions::confirmation(Skin::glass), window), 0);
+    EXPECT_TRUE(alertAbove);
+    EXPECT_TRUE(closedByClick);
+    EXPECT_TRUE(holds(aboveWidgets));
+
+    // Edit mode from the window's button dims it with the rest of the desktop; over the widgets
+    // again once it ends.
+    WidgetManager::shared().setEditing(true);
+    ASSERT_FALSE(EditBackdrops::windows().empty());
+    QWidget* backdrop = EditBackdrops::windows().front().get();
+    EXPECT_TRUE(holds([&] { return !test::hasState(window, atoms.netWmStateAbove) && stackedAbove(backdrop, {window}); }));
+    WidgetManager::shared().setEditing(false);
+    EXPECT_TRUE(holds(aboveWidgets));
+
+    // "Desktop", under the widget's place: the widgets go back, and the main window with them into
+    // the layer of ordinary windows.
+    ASSERT_TRUE(choose(0, WidgetLayer::desktop));
+    EXPECT_TRUE(holds([&] {
+        return std::all_of(widgets.begin(), widgets.end(), [&](QWidget* w) { return test::hasState(w, atoms.netWmStateBelow); }) &&
+               !test::hasState(window, atoms.netWmStateAbove);
+    }));
+
+    // On top again, and another program's window raised meanwhile.
+    ASSERT_TRUE(choose(1, WidgetLayer::floating));
+    EXPECT_TRUE(holds(aboveWidgets));
+    const OtherProgramWindow other;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.stackIndex() >= 0; }, 10000));
+    const auto widgetsAboveOther = [&] {
+        other.raise();
+        return holds([&] {
+            return std::all_of(widgets.begin(), widgets.end(), [&](QWidget* w) { return stackIndex(w) > other.stackIndex(); });
+        });
+    };
+
+    // Minimised, then brought back as the taskbar does: above the widgets again.
+    xdotool({"windowminimize", QString::number(test::idOf(window))});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMinimized(); }, 10000));
+    EXPECT_TRUE(widgetsAboveOther());
+    xdotool({"windowactivate", QString::number(test::idOf(window))});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isMinimized(); }, 10000));
+    EXPECT_TRUE(holds(aboveWidgets)) << "brought back under the floating widgets";
+
+    // Closed: the widgets float above the other program's window, as chosen.
+    window->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window; }, 10000));
+    EXPECT_TRUE(widgetsAboveOther());
+}
 
 TEST_F(DialogsAboveX11, AnAlertComesAboveOurLayersAndTakesTheClickOnItsButton) {
     // The routes the program shows its alerts by: the main window's confirmations (a dialog of its
