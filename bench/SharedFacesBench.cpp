@@ -1,12 +1,17 @@
 // One frame of the shared faces that redraw most: the running focus timer (every second) and the
 // moon and sun face (every minute, two shadows), built, laid out and painted at scale 2 inside
 // their tile chrome, as a widget does. Target: well under the 2 ms a face may take per frame.
+// Also a countdown face whose title is 100,000 characters long, drawn whole with its text service
+// emptied first: under 50 ms, what a face of a short title costs.
 #include "main/core/base/Fonts.h"
 #include "main/skins/SkinRegistry.h"
 #include "main/core/SkinStyle.h"
 #include "main/faces/FocusFace.h"
 #include "main/faces/SkyFace.h"
 #include "main/skins/SkinChrome.h"
+#include "main/tools/PreviewRenderer.h"
+#include "main/widgets/WidgetBody.h"
+#include "platform/view/TextService.h"
 #include "main/services/FocusTimer.h"
 #include "main/services/WeatherService.h"
 #include "platform/Clock.h"
@@ -58,5 +63,18 @@ void BM_SkyFace(benchmark::State& state) {
     frames(state, [&](int) { return TileChrome::skinTile(SkyFace::view(style(skin), &w).frame(170, 170), skin, WidgetKind::sky); });
 }
 BENCHMARK(BM_SkyFace)->Unit(benchmark::kMillisecond);
+
+void BM_LongCountdownTitle(benchmark::State& state) {
+    WidgetConfig c(WidgetKind::countdown, Skin::neon, WidgetScale::medium, QPointF());
+    QString title;
+    while (title.size() < 100000) title += QStringLiteral("Ünïcode words ");
+    c.countdownTitle = title.left(100000);
+    for (auto _ : state) {
+        TextService::shared().clear();
+        benchmark::DoNotOptimize(
+            renderImage(widgetBody(c, false, {}, false), c.size(), 1, PreviewRenderer::renderOptions(1)));
+    }
+}
+BENCHMARK(BM_LongCountdownTitle)->Unit(benchmark::kMillisecond);
 
 }  // namespace
