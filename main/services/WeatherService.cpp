@@ -106,7 +106,7 @@ QUrl forecastUrl(const QUrl& host, double latitude, double longitude, bool fahre
 
 namespace {
 
-// The first fault wins; its text is what the user sees after "Weather unavailable: ".
+// The first fault wins; its text goes to the log.
 struct Decoder {
     enum class Fault { None, Missing, Format };
     Fault fault = Fault::None;
@@ -250,9 +250,40 @@ std::optional<QString> serviceFailure(int status, const QByteArray& body) {
     const bool success = status >= 200 && status < 300;
     const QJsonDocument doc = QJsonDocument::fromJson(body);
     if (success && !(doc.isObject() && doc.object().value(QLatin1String("error")).toBool())) return std::nullopt;
-    // The service's reason is written for developers; the status code is enough to report.
     return success ? QStringLiteral("The weather service answered with an error.")
                    : QStringLiteral("The weather service answered with error %1.").arg(status);
+}
+
+namespace {
+
+// What no answer or a failing service stands for; none for an answer to decode.
+std::optional<Fault> transportFault(const HttpResult& answer) {
+    // An answer cut off at the cap came from a service that works wrongly; every other failure
+    // without an answer means the service was not reached.
+    if (!answer.answered)
+        return Fault{answer.tooLarge ? WeatherTrouble::serviceFailed : WeatherTrouble::unreachable, answer.error};
+    if (const auto failure = serviceFailure(answer.status, answer.body)) return Fault{WeatherTrouble::serviceFailed, *failure};
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<GeocodingResult, Fault> readGeocoding(const HttpResult& answer) {
+    if (auto fault = transportFault(answer)) return *std::move(fault);
+    QString error;
+    const auto response = decodeGeocoding(answer.body, &error);
+    if (!response) return Fault{WeatherTrouble::serviceFailed, error};
+    if (!response->results || response->results->empty())
+        return Fault{WeatherTrouble::cityNotFound, QStringLiteral("The place search found nothing.")};
+    return response->results->front();
+}
+
+std::variant<ForecastResponse, Fault> readForecast(const HttpResult& answer) {
+    if (auto fault = transportFault(answer)) return *std::move(fault);
+    QString error;
+    auto forecast = decodeForecast(answer.body, &error);
+    if (!forecast) return Fault{WeatherTrouble::serviceFailed, error};
+    return *std::move(forecast);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -330,6 +361,8 @@ QString WeatherService::troubleSentence(WeatherTrouble trouble, const QString& c
     case WeatherTrouble::locationOff: return QStringLiteral("Location access is off.");
     case WeatherTrouble::locationFailed: return QStringLiteral("Couldn't get your location.");
     case WeatherTrouble::cityNotFound: return QStringLiteral("Couldn't find \u201C") + city + QStringLiteral("\u201D.");
+    case WeatherTrouble::unreachable: return QStringLiteral("Weather unavailable: The weather service can't be reached.");
+    case WeatherTrouble::serviceFailed: return QStringLiteral("Weather unavailable: The weather service answered with an error.");
     }
     return {};
 }
@@ -348,9 +381,6 @@ QString WeatherService::lookingUpText(const QString& city) {
 QString WeatherService::notFoundText(const QString& city) {
     return troubleSentence(WeatherTrouble::cityNotFound, city) +
            QStringLiteral(" Try another name in Kestrelboard Settings \u25B8 Weather.");
-}
-QString WeatherService::unavailableText(const QString& description) {
-    return QStringLiteral("Weather unavailable: ") + description;
 }
 
 WeatherService::WeatherService(std::shared_ptr<HttpClient> http, std::shared_ptr<LocationProvider> location,
@@ -416,10 +446,10 @@ void WeatherService::followUnit() {
     if (snapshot_ && snapshot_->fahrenheit != inputs_.useFahrenheit()) setSnapshot(snapshot_);
 }
 
-void WeatherService::failed(const QString& description) {
-    logOnce(lcWeather(), QtInfoMsg, QStringLiteral("Weather request failed: ") + description);
+void WeatherService::failed(const QUrl& url, const OpenMeteo::Fault& fault) {
+    logOnce(lcWeather(), QtInfoMsg, QStringLiteral("Weather request to %1 failed: %2").arg(url.host(), fault.detail));
     // With a forecast on screen a failure changes nothing; the next refresh tries again.
-    if (!snapshot_) setStatus(unavailableText(description));
+    if (!snapshot_) setStatus(troubleSentence(fault.trouble), fault.trouble);
 }
 
 void WeatherService::start() {
@@ -503,21 +533,17 @@ void WeatherService::loadCity(const QString& city) {
     const quint64 generation = ++generation_;
     awaitingFix_.reset();
     if (!snapshot_) setStatus(lookingUpText(city));
-    http_->get(OpenMeteo::geocodingUrl(hosts_.geocoding, city), this, [this, city, generation](const HttpResult& r) {
+    const QUrl url = OpenMeteo::geocodingUrl(hosts_.geocoding, city);
+    http_->get(url, this, [this, url, city, generation](const HttpResult& r) {
         if (generation != generation_) return;
-        if (!r.answered) return failed(r.error);
+        const auto read = OpenMeteo::readGeocoding(r);
+        if (const auto* hit = std::get_if<OpenMeteo::GeocodingResult>(&read))
+            return fetch({hit->latitude, hit->longitude, hit->name});
+        const auto& fault = std::get<OpenMeteo::Fault>(read);
         // A failing service is no answer about the city: the forecast on screen stays.
-        if (const auto failure = OpenMeteo::serviceFailure(r.status, r.body)) return failed(*failure);
-        QString error;
-        const auto response = OpenMeteo::decodeGeocoding(r.body, &error);
-        if (!response) return failed(error);
-        if (!response->results || response->results->empty()) {
-            setSnapshot(std::nullopt);
-            setStatus(notFoundText(city), WeatherTrouble::cityNotFound);
-            return;
-        }
-        const OpenMeteo::GeocodingResult& hit = response->results->front();
-        fetch({hit.latitude, hit.longitude, hit.name});
+        if (fault.trouble != WeatherTrouble::cityNotFound) return failed(url, fault);
+        setSnapshot(std::nullopt);
+        setStatus(notFoundText(city), WeatherTrouble::cityNotFound);
     });
 }
 
@@ -527,14 +553,11 @@ void WeatherService::fetch(const Place& place) {
     lastPlace_ = place;
     const bool fahrenheit = inputs_.useFahrenheit();
     const QUrl url = OpenMeteo::forecastUrl(hosts_.forecast, place.lat, place.lon, fahrenheit);
-    http_->get(url, this, [this, name = place.name, generation, fahrenheit](const HttpResult& r) {
+    http_->get(url, this, [this, url, name = place.name, generation, fahrenheit](const HttpResult& r) {
         if (generation != generation_) return;
-        if (!r.answered) return failed(r.error);
-        if (const auto failure = OpenMeteo::serviceFailure(r.status, r.body)) return failed(*failure);
-        QString error;
-        const auto forecast = OpenMeteo::decodeForecast(r.body, &error);
-        if (!forecast) return failed(error);
-        setSnapshot(OpenMeteo::snapshotFrom(*forecast, name, fahrenheit));
+        const auto read = OpenMeteo::readForecast(r);
+        if (const auto* fault = std::get_if<OpenMeteo::Fault>(&read)) return failed(url, *fault);
+        setSnapshot(OpenMeteo::snapshotFrom(std::get<OpenMeteo::ForecastResponse>(read), name, fahrenheit));
     });
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace kb {
@@ -43,6 +44,11 @@ struct WeatherSnapshot {
     WeatherSnapshot inUnit(bool fahrenheit) const;
     bool operator==(const WeatherSnapshot&) const = default;
 };
+
+// Why no weather can be shown for the place the settings ask for, while the faces say so.
+// `unreachable`: no answer came (no network, an unknown host, refused, timed out, a failed secure
+// connection); `serviceFailed`: the service answered with an error or with nothing readable.
+enum class WeatherTrouble { none, locationOff, locationFailed, cityNotFound, unreachable, serviceFailed };
 
 // Condition texts and symbol names for WMO weather codes.
 namespace WeatherCode {
@@ -91,22 +97,29 @@ struct ForecastResponse {
 };
 
 // Strict decoding: a required field that is missing or of another type fails the whole answer;
-// unknown keys are ignored. On failure `error` holds a description for the user.
+// unknown keys are ignored. On failure `error` holds a description for the log.
 std::optional<GeocodingResponse> decodeGeocoding(const QByteArray& body, QString* error);
 std::optional<ForecastResponse> decodeForecast(const QByteArray& body, QString* error);
 
 // An answer in which the service reports a failure of its own: an HTTP status other than success,
-// or a body `{"error": true, "reason": …}`. Its description for the user; none for an ordinary answer.
+// or a body `{"error": true, "reason": …}`. Its description for the log; none for an ordinary answer.
 std::optional<QString> serviceFailure(int status, const QByteArray& body);
+
+// Why an exchange brought no weather: the kind the user is told, and the detail only the log
+// keeps (host names and the system's error texts mean nothing to the user).
+struct Fault {
+    WeatherTrouble trouble = WeatherTrouble::none;
+    QString detail;
+};
+// An answer read: the place search's first place, or the forecast; else why there is none.
+std::variant<GeocodingResult, Fault> readGeocoding(const HttpResult& answer);
+std::variant<ForecastResponse, Fault> readForecast(const HttpResult& answer);
 
 // The snapshot for a decoded forecast asked in the given unit: unreadable days are left out,
 // sunrise and sunset are the first entries read at the answer's UTC offset.
 WeatherSnapshot snapshotFrom(const ForecastResponse& forecast, const QString& place, bool fahrenheit = false);
 
 }  // namespace OpenMeteo
-
-// Why no weather can be shown for the place the settings ask for, while the faces say so.
-enum class WeatherTrouble { none, locationOff, locationFailed, cityNotFound };
 
 // Where the two services are reached; tests point them at a loopback server.
 struct WeatherHosts {
@@ -168,17 +181,17 @@ public:
     // Sample data for offline renders: "New York", seven days from today.
     void loadPreviewData();
 
-    // The trouble in one sentence, which the faces' status text starts with: "Location access is
-    // off.", "Couldn't get your location.", "Couldn't find “<city>”."; empty for none.
+    // The trouble in one sentence, which the faces' status text starts with and the Weather settings
+    // say too: "Location access is off.", "Couldn't get your location.", "Couldn't find “<city>”.",
+    // "Weather unavailable: The weather service can't be reached." and so on; empty for none.
     static QString troubleSentence(WeatherTrouble trouble, const QString& city = {});
-    // The status texts.
+    // The status texts; for a failing service the faces show its trouble sentence alone.
     static QString findingLocationText();
     static QString waitingPermissionText();
     static QString locationOffText();
     static QString locationFailedText();
     static QString lookingUpText(const QString& city);
     static QString notFoundText(const QString& city);
-    static QString unavailableText(const QString& description);
 
 signals:
     // Emitted whenever `snapshot` or `status` is assigned, also with an equal value.
@@ -197,7 +210,7 @@ private:
     void setSnapshot(std::optional<WeatherSnapshot> snapshot);
     // Converts the kept snapshot when the unit setting no longer matches it.
     void followUnit();
-    void failed(const QString& description);
+    void failed(const QUrl& url, const OpenMeteo::Fault& fault);
 
     Backends backends_;  // emptied once used
     std::shared_ptr<HttpClient> http_;

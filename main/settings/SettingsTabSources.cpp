@@ -96,12 +96,21 @@ void SettingsTab::buildWeather() {
 }
 
 QString SettingsTab::locationText(const QString& city, WeatherTrouble trouble) {
-    // A trouble of the other kind of place is from before the setting changed.
+    // A trouble of the other kind of place is from before the setting changed; a failing service
+    // fails every place alike.
     const bool here = city.isEmpty();
-    if (here && (trouble == WeatherTrouble::locationOff || trouble == WeatherTrouble::locationFailed))
-        return WeatherService::troubleSentence(trouble) + QStringLiteral(" Set a city to see its weather.");
-    if (!here && trouble == WeatherTrouble::cityNotFound)
-        return WeatherService::troubleSentence(trouble, city) + QStringLiteral(" Try another name.");
+    switch (trouble) {
+    case WeatherTrouble::locationOff:
+    case WeatherTrouble::locationFailed:
+        if (here) return WeatherService::troubleSentence(trouble) + QStringLiteral(" Set a city to see its weather.");
+        break;
+    case WeatherTrouble::cityNotFound:
+        if (!here) return WeatherService::troubleSentence(trouble, city) + QStringLiteral(" Try another name.");
+        break;
+    case WeatherTrouble::unreachable:
+    case WeatherTrouble::serviceFailed: return WeatherService::troubleSentence(trouble);
+    case WeatherTrouble::none: break;
+    }
     return here ? QStringLiteral("Using your current location") : QStringLiteral("Using ") + city;
 }
 

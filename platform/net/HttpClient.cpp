@@ -31,6 +31,7 @@ void NetworkHttpClient::get(const QUrl& url, QObject* context, Callback done) {
     struct State {
         QByteArray body;
         QString failure;  // set when we ended the request ourselves
+        bool tooLarge = false;
         bool guarded = false;
         QPointer<QObject> context;
         Callback done;
@@ -54,6 +55,7 @@ void NetworkHttpClient::get(const QUrl& url, QObject* context, Callback done) {
         state->body += reply->read(cap + 1 - state->body.size());
         if (state->body.size() > cap) {
             state->failure = tooLargeText();
+            state->tooLarge = true;
             state->body.clear();
             reply->abort();
         }
@@ -66,6 +68,7 @@ void NetworkHttpClient::get(const QUrl& url, QObject* context, Callback done) {
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!state->failure.isEmpty()) {
             result.error = state->failure;
+            result.tooLarge = state->tooLarge;
         } else if (status.isValid() && reply->error() != QNetworkReply::OperationCanceledError) {
             // Any HTTP answer counts, error statuses included: the caller decides from the body.
             result.answered = true;
@@ -75,6 +78,7 @@ void NetworkHttpClient::get(const QUrl& url, QObject* context, Callback done) {
             if (!state->failure.isEmpty()) {
                 result = HttpResult();
                 result.error = state->failure;
+                result.tooLarge = state->tooLarge;
             }
         } else {
             result.error = reply->errorString();

@@ -16,7 +16,8 @@ struct HttpResult {
     bool answered = false;  // a response arrived, whatever its HTTP status
     int status = 0;         // the HTTP status code, 0 when there was no response
     QByteArray body;        // the response body (capped)
-    QString error;          // why there is no answer, for the user: set exactly when !answered
+    QString error;          // why there is no answer, for the log: set exactly when !answered
+    bool tooLarge = false;  // no answer because the body went past the cap: the server was reached
 };
 
 class HttpClient {
@@ -44,7 +45,7 @@ public:
 
     void get(const QUrl& url, QObject* context, Callback done) override;
 
-    // The descriptions used for the failures this layer detects itself.
+    // The descriptions of the failures this layer detects itself.
     static QString timedOutText();
     static QString tooLargeText();
 

@@ -22,6 +22,7 @@ TEST(HttpClient, AnswersCapsAndDroppedCallers) {
     http.get(server.base().resolved(QUrl("/small")), &context, [&](const HttpResult& r) { small = r; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return small.has_value(); }, 10000));
     EXPECT_TRUE(small->answered);
+    EXPECT_FALSE(small->tooLarge);
     EXPECT_EQ(small->status, 503);
     EXPECT_EQ(small->body, R"({"reason":"busy"})");
 
@@ -30,6 +31,7 @@ TEST(HttpClient, AnswersCapsAndDroppedCallers) {
     http.get(server.base().resolved(QUrl("/big")), &context, [&](const HttpResult& r) { big = r; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return big.has_value(); }, 10000));
     EXPECT_FALSE(big->answered);
+    EXPECT_TRUE(big->tooLarge);
     EXPECT_EQ(big->error, NetworkHttpClient::tooLargeText());
 
     // A caller that is gone hears nothing, even when the request ends later.
@@ -41,6 +43,7 @@ TEST(HttpClient, AnswersCapsAndDroppedCallers) {
     http.get(server.base().resolved(QUrl("/slow")), &context, [&](const HttpResult& r) { slow = r; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return slow.has_value(); }, 10000));
     EXPECT_EQ(slow->error, NetworkHttpClient::timedOutText());
+    EXPECT_FALSE(slow->tooLarge);
     QTest::qWait(50);
     EXPECT_FALSE(called);
 }
@@ -61,6 +64,7 @@ TEST(HttpClient, EndlessBodiesEndAtTheCapOrTheDeadline) {
         QThread::msleep(1000);  // a busy main thread
         ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
         EXPECT_EQ(result->error, NetworkHttpClient::tooLargeText());
+        EXPECT_TRUE(result->tooLarge);
         // The cap, and what the sockets between hold.
         EXPECT_LT(flood.sent(), cap + (32 << 20));
     }

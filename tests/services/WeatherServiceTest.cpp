@@ -1,11 +1,15 @@
 #include "main/services/WeatherService.h"
+#include "main/core/WidgetConfig.h"
 #include "main/settings/SettingsTab.h"
+#include "main/widgets/WidgetBody.h"
 #include "platform/Clock.h"
 #include "platform/location/GeoClueLocationProvider.h"
 #include "platform/location/TimeZonePlaceNamer.h"
 #include "tests/services/LoopbackHttpServer.h"
 #include "tests/services/PrivateBus.h"
 #include "tests/services/ServiceTestSupport.h"
+#include "tests/support/FaceStates.h"
+#include "tests/support/LayoutSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDBusConnection>
@@ -13,6 +17,7 @@
 #include <QDBusVariant>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
@@ -107,7 +112,62 @@ TEST(WeatherService, StatusTexts) {
     EXPECT_EQ(WeatherService::lookingUpText("Köln"), QString::fromUtf8("Looking up Köln…"));
     EXPECT_EQ(WeatherService::notFoundText("Atlantis"),
               QString::fromUtf8("Couldn't find “Atlantis”. Try another name in Kestrelboard Settings ▸ Weather."));
-    EXPECT_EQ(WeatherService::unavailableText("Boom."), "Weather unavailable: Boom.");
+}
+
+// Every fault reads as one of a few plain kinds, in the same words in the faces and in Settings ›
+// Weather, whether the place search or the forecast meets it; host names and the system's own
+// error texts stay in the log.
+TEST(WeatherService, FaultsReadInPlainWords) {
+    const QString unreachable = QStringLiteral("Weather unavailable: The weather service can't be reached.");
+    const QString failing = QStringLiteral("Weather unavailable: The weather service answered with an error.");
+    const QString notFound = QString::fromUtf8("Couldn't find “Qwzxplk”.");
+    const auto unanswered = [](const char* why) { return HttpResult{false, 0, {}, QString::fromUtf8(why)}; };
+    const auto answer = [](int status, const QByteArray& body) { return HttpResult{true, status, body, {}}; };
+    HttpResult cut = unanswered("The answer is too large.");
+    cut.tooLarge = true;
+    struct Case {
+        const char* what;
+        HttpResult result;
+        QString search;    // the words when the place search meets it
+        QString forecast;  // when the forecast request does
+    };
+    const Case cases[] = {
+        {"no network", unanswered("Network unreachable"), unreachable, unreachable},
+        {"unknown host", unanswered("Host geocoding-api.open-meteo.com not found"), unreachable, unreachable},
+        {"refused", unanswered("Connection refused"), unreachable, unreachable},
+        {"timed out", unanswered("The request timed out."), unreachable, unreachable},
+        {"secure connection failed", unanswered("SSL handshake failed: The certificate has expired"), unreachable,
+         unreachable},
+        {"endless answer", cut, failing, failing},
+        {"error status", answer(503, "Service Unavailable"), failing, failing},
+        {"error body", answer(200, weatherFixture("http-error.json")), failing, failing},
+        {"not JSON", answer(200, "<html>502 Bad Gateway</html>"), failing, failing},
+        {"a field missing", answer(200, R"({"results":[{"name":"X","latitude":1}]})"), failing, failing},
+        {"no place", answer(200, weatherFixture("geocoding-miss.json")), notFound, failing},
+    };
+    for (const Case& c : cases) {
+        for (const bool inForecast : {false, true}) {
+            const std::string what = std::string(c.what) + (inForecast ? " (forecast)" : " (search)");
+            WeatherRig rig;
+            rig.city = "Qwzxplk";
+            rig.service.start();
+            if (inForecast) rig.http->answer(0, weatherFixture("geocoding-hit.json"));
+            ASSERT_EQ(rig.http->requests.size(), inForecast ? 2u : 1u) << what;
+            rig.http->requests.back().done(c.result);
+            const QString words = inForecast ? c.forecast : c.search;
+            const QString faces = rig.service.status();
+            const QString settings = SettingsTab::locationText(rig.city, rig.service.trouble());
+            EXPECT_FALSE(rig.service.snapshot()) << what;
+            EXPECT_EQ(WeatherService::troubleSentence(rig.service.trouble(), rig.city), words) << what;
+            // The faces may add where to mend it; Settings, where it is mended, may add what to do.
+            EXPECT_TRUE(faces.startsWith(words)) << what << ": " << faces.toStdString();
+            EXPECT_TRUE(settings.startsWith(words)) << what << ": " << settings.toStdString();
+            if (!c.result.error.isEmpty()) {
+                EXPECT_FALSE(faces.contains(c.result.error)) << what;
+                EXPECT_FALSE(settings.contains(c.result.error)) << what;
+            }
+        }
+    }
 }
 
 TEST(WeatherService, StartsOnceAndNothingBefore) {
@@ -154,7 +214,7 @@ TEST(WeatherService, FailuresBeforeAndAfterAForecast) {
     rig.city = "London";
     rig.service.start();
     rig.http->fail(0, kTimedOut);
-    EXPECT_EQ(rig.service.status(), "Weather unavailable: The request timed out.");
+    EXPECT_EQ(rig.service.status(), WeatherService::troubleSentence(WeatherTrouble::unreachable));
     EXPECT_FALSE(rig.service.snapshot());
 
     rig.service.refresh(false);
@@ -457,7 +517,7 @@ TEST(WeatherService, LoopbackErrorsAndTimeouts) {
         service.setInputs({[] { return QStringLiteral("London"); }, [] { return false; }});
         service.start();
         ASSERT_TRUE(QTest::qWaitFor([&] { return service.status().startsWith("Weather unavailable"); }, 10000));
-        EXPECT_EQ(service.status(), "Weather unavailable: The weather service answered with error 400.");
+        EXPECT_EQ(service.status(), WeatherService::troubleSentence(WeatherTrouble::serviceFailed));
     }
     // A server that never answers: the request ends at its deadline.
     server.route("/v1/search", {200, {}, true});
@@ -467,7 +527,7 @@ TEST(WeatherService, LoopbackErrorsAndTimeouts) {
         service.setInputs({[] { return QStringLiteral("London"); }, [] { return false; }});
         service.start();
         ASSERT_TRUE(QTest::qWaitFor([&] { return service.status().startsWith("Weather unavailable"); }, 10000));
-        EXPECT_EQ(service.status(), "Weather unavailable: The request timed out.");
+        EXPECT_EQ(service.status(), WeatherService::troubleSentence(WeatherTrouble::unreachable));
     }
     // Nobody listening: the transport's own description.
     {
@@ -483,6 +543,52 @@ TEST(WeatherService, LoopbackErrorsAndTimeouts) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
         EXPECT_FALSE(result->answered);
         EXPECT_FALSE(result->error.isEmpty());
+    }
+}
+
+// Offline, or with a city the place search does not know, weather faces and Settings › Weather say
+// the same plain words, over real HTTP: no host name, no system error text.
+TEST(WeatherService, OfflineAndUnknownCityReadAlikeInFacesAndSettings) {
+    test::LoopbackHttpServer server;
+    server.route("/v1/search", {200, weatherFixture("geocoding-miss.json")});
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    const QUrl refusing(QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort()));
+    closed.close();
+    const QString city = QStringLiteral("Qwzxplk");
+    struct Case {
+        const char* what;
+        QUrl host;
+        WeatherTrouble trouble;
+    };
+    const Case cases[] = {
+        {"nobody listening", refusing, WeatherTrouble::unreachable},
+        // Not found, or no answer within the deadline where names cannot be looked up at all.
+        {"no such host", QUrl(QStringLiteral("http://weather.invalid")), WeatherTrouble::unreachable},
+        {"unknown city", server.base(), WeatherTrouble::cityNotFound},
+    };
+    const auto withoutSpace = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    for (const Case& c : cases) {
+        WeatherService service(std::make_shared<NetworkHttpClient>(5000), nullptr, nullptr, {c.host, c.host});
+        service.setInputs({[&] { return city; }, [] { return false; }});
+        service.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return service.trouble() != WeatherTrouble::none; }, 15000)) << c.what;
+        EXPECT_EQ(service.trouble(), c.trouble) << c.what;
+        const QString words = WeatherService::troubleSentence(c.trouble, city);
+        const QString settings = SettingsTab::locationText(city, service.trouble());
+        EXPECT_TRUE(settings.startsWith(words)) << c.what << ": " << settings.toStdString();
+        test::EmptyServices empty;
+        FaceEnvironment env = empty.env;
+        env.weather = &service;
+        for (const Skin skin : {Skin::glass, Skin::polar, Skin::classic}) {
+            const WidgetConfig config(WidgetKind::weather, skin, WidgetScale::medium, QPointF(0, 0));
+            const QString face = test::drawnTexts(widgetBody(config, false, env, false), config.size()).join(' ');
+            const std::string name = std::string(c.what) + " in " + rawValue(skin).toStdString() + ": " + face.toStdString();
+            // A face may wrap the words over lines.
+            EXPECT_TRUE(withoutSpace(face).contains(withoutSpace(words))) << name;
+            for (const char* technical : {"127.0.0.1", "invalid", "refused", "Host "})
+                EXPECT_FALSE(face.contains(QLatin1String(technical)) || settings.contains(QLatin1String(technical))) << name;
+        }
     }
 }
 
@@ -625,8 +731,7 @@ TEST(WeatherService, WithAGeoClueServer) {
 // is the service failing, on the first look-up as on the timer's, and a forecast on screen stays.
 TEST(WeatherService, AFailingServiceIsNoAnswerAboutTheCity) {
     const QByteArray errorBody = weatherFixture("http-error.json");
-    const QString failing = WeatherService::unavailableText("The weather service answered with error 503.");
-    const QString failingWith200 = WeatherService::unavailableText("The weather service answered with an error.");
+    const QString failing = WeatherService::troubleSentence(WeatherTrouble::serviceFailed);
     const QString notFound = WeatherService::notFoundText("Berlin");
     using Route = test::LoopbackHttpServer::Route;
     enum class Forecast { Kept, Cleared, New };
@@ -639,13 +744,13 @@ TEST(WeatherService, AFailingServiceIsNoAnswerAboutTheCity) {
         QString statusWith;        // the status then; empty: left as it was
     } cases[] = {
         {"search 503 with an error body", {503, errorBody}, {}, 1, failing, Forecast::Kept, {}},
-        {"search 200 with an error body", {200, errorBody}, {}, 1, failingWith200, Forecast::Kept, {}},
+        {"search 200 with an error body", {200, errorBody}, {}, 1, failing, Forecast::Kept, {}},
         {"search 200 without results", {200, weatherFixture("geocoding-miss.json")}, {}, 1, notFound,
          Forecast::Cleared, notFound},
         {"search 200 with empty results", {200, R"({"results":[]})"}, {}, 1, notFound, Forecast::Cleared, notFound},
         {"search 200 with a result", {200, weatherFixture("geocoding-hit.json")}, {}, 2, {}, Forecast::New, {}},
         {"forecast 503 with an error body", {}, {503, errorBody}, 2, failing, Forecast::Kept, {}},
-        {"forecast 200 with an error body", {}, {200, errorBody}, 2, failingWith200, Forecast::Kept, {}},
+        {"forecast 200 with an error body", {}, {200, errorBody}, 2, failing, Forecast::Kept, {}},
     };
     const Route hit{200, weatherFixture("geocoding-hit.json")}, full{200, weatherFixture("forecast-full.json")};
     // The service for Berlin, started against `server` answering `search` and `forecast`.

@@ -427,6 +427,10 @@ TEST(SettingsTab, LocationSaysWhatTheWeatherFacesShow) {
         {"Oslo", WeatherTrouble::none, "Using Oslo"},
         {"Oslo", WeatherTrouble::cityNotFound, QString::fromUtf8("Couldn't find \u201COslo\u201D. Try another name.")},
         {"Oslo", WeatherTrouble::locationOff, "Using Oslo"},
+        // A failing service fails every place: the faces' words, never "Using".
+        {"Oslo", WeatherTrouble::unreachable, "Weather unavailable: The weather service can't be reached."},
+        {"", WeatherTrouble::unreachable, "Weather unavailable: The weather service can't be reached."},
+        {"Oslo", WeatherTrouble::serviceFailed, "Weather unavailable: The weather service answered with an error."},
     };
     for (const Case& c : table)
         EXPECT_EQ(SettingsTab::locationText(c.city, c.trouble), c.expected) << c.city.toStdString() << " " << int(c.trouble);

@@ -134,14 +134,11 @@ TEST(FaceFit, WeatherMessagesAreWholeInEverySkin) {
         QString city;
         QString message;
     };
-    const QString unreachable = QStringLiteral("Host geocoding-api.open-meteo.com not found");
     const Case cases[] = {
         {"location off", nullptr, nullptr, {}, WeatherService::locationOffText()},
         {"no fix", nullptr, std::make_shared<FailingLocation>(), {}, WeatherService::locationFailedText()},
-        {"timed out", std::make_shared<FailingHttp>(QStringLiteral("The request timed out.")), nullptr,
-         QStringLiteral("Oslo"), WeatherService::unavailableText(QStringLiteral("The request timed out."))},
-        {"unreachable", std::make_shared<FailingHttp>(unreachable), nullptr, QStringLiteral("Oslo"),
-         WeatherService::unavailableText(unreachable)},
+        {"unreachable", std::make_shared<FailingHttp>(QStringLiteral("Host geocoding-api.open-meteo.com not found")),
+         nullptr, QStringLiteral("Oslo"), WeatherService::troubleSentence(WeatherTrouble::unreachable)},
     };
     for (const Case& c : cases) {
         WeatherService weather(c.http, c.location, nullptr);
@@ -153,7 +150,7 @@ TEST(FaceFit, WeatherMessagesAreWholeInEverySkin) {
         env.weather = &weather;
         for (Skin skin : allSkins) {
             const QStringList shown = shownBy(skin, WidgetKind::weather, env);
-            // Wrapped lines may break inside a long host name: compare without the spaces.
+            // Compared without the spaces, which wrapping turns into line breaks.
             EXPECT_TRUE(withoutSpace(shown.join(QString())).contains(withoutSpace(c.message), Qt::CaseInsensitive))
                 << c.name << " " << rawValue(skin).toStdString() << ": " << shown.join(" | ").toStdString();
             for (const QString& t : shown)
