@@ -69,6 +69,8 @@ protected:
     void activate() override {
         QMenu menu(this);
         fill_(menu);
+        // The list hangs from the capsule: never narrower than it, however short the names.
+        menu.setMinimumWidth(width());
         menu.exec(mapToGlobal(QPoint(0, height())));
     }
 

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QTest>
 #include <QTimeZone>
@@ -134,6 +135,43 @@ TEST(WidgetSettingsView, SkinChipsAndSizeWriteThroughTheController) {
     EXPECT_EQ(p.target->calls, (QStringList{"setSkin glass", "setSkin glass", "setSkin cockpit", "setScale 2×"}));
     EXPECT_EQ(p.picker("size")->labels(), (QStringList{"75%", "100%", "125%", "150%", "2×"}));
     EXPECT_EQ(p.picker("size")->selection(), std::vector<int>{4});
+}
+
+namespace {
+
+// Notes the width of the first menu shown and closes it from inside its own loop.
+class MenuWatch : public QObject {
+public:
+    int width = -1;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && width < 0)
+            if (auto* menu = qobject_cast<QMenu*>(o)) {
+                width = menu->width();
+                QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
+            }
+        return false;
+    }
+};
+
+}  // namespace
+
+// The city list hangs from its capsule at least as wide as it, though its names are shorter.
+TEST(WidgetSettingsView, TheCityListIsAsWideAsItsField) {
+    Panel p(WidgetKind::clock, Skin::glass);
+    p.view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p.view.get()));
+    auto* field = p.find<ViewControl>("worldClock");
+    ASSERT_TRUE(field);
+    QMenu natural;
+    p.view->fillCityMenu(natural);
+    ASSERT_LT(natural.sizeHint().width(), field->width());  // else this shows nothing
+    MenuWatch watch;
+    qApp->installEventFilter(&watch);
+    QTest::keyClick(field, Qt::Key_Space);
+    qApp->removeEventFilter(&watch);
+    EXPECT_GE(watch.width, field->width());
 }
 
 TEST(WidgetSettingsView, WorldClockMenu) {
