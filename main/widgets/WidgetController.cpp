@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPropertyAnimation>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QWindow>
 #include <cmath>
@@ -55,16 +56,21 @@ WidgetController::WidgetController(const WidgetConfig& config, QObject* parent, 
     panel_->onOccluded = [weak](bool on) { if (weak) weak->setUnexposed(on); };
     panel_->toolTipAt = [weak](QPointF p) { return weak ? weak->toolTipAt(p) : QString(); };
     // At a screen's top edge the toolbar moves into the body: what the window takes and shows follows.
-    panel_->onPlaced = [weak, bar = QRectF()]() mutable {
-        if (!weak || toolbarRect(*weak) == bar) return;
-        bar = toolbarRect(*weak);
+    panel_->onPlaced = [weak] {
+        if (!weak || weak->resizing_ || toolbarRect(*weak) == weak->toolbarTaken_) return;
         weak->updateInputRegion();
         weak->redraw();
     };
 
     hideTask_.setSingleShot(true);
     hideTask_.setInterval(hoverEndMilliseconds);
-    connect(&hideTask_, &QTimer::timeout, this, [this] { setHovering(false); });
+    // X reports a leave when the window moves or changes size under a pointer that stays on it, and
+    // no enter follows: the hover ends once the pointer has gone.
+    connect(&hideTask_, &QTimer::timeout, this, [this] {
+        const bool stays = pointerOver() == true && x11::topLevelUnderPointer() == x11::topLevelOf(panel_->winId());
+        if (stays) return hideTask_.start();
+        setHovering(false);
+    });
 
     toolbarAnimation_.setDuration(toolbarFadeMilliseconds);
     toolbarAnimation_.setEasingCurve(QEasingCurve::OutCubic);
@@ -128,11 +134,14 @@ void WidgetController::applyLayer() { WindowLevels::setLevel(panel_.get(), layer
 void WidgetController::update(const std::function<void(WidgetConfig&)>& change) {
     WidgetConfig next = config_;
     change(next);
+    next = next.normalized();
     const QSizeF oldSize = config_.size();
     const bool moved = next.origin != config_.origin;
-    config_ = next.normalized();
-    if (config_.size() != oldSize) {
-        resizedFrom(oldSize);  // from the settings: the top-left corner stays too
+    const bool resized = next.size() != oldSize;
+    const QPointF bar = resized ? toolbarOnScreen() : QPointF();
+    config_ = std::move(next);
+    if (resized) {
+        resizedFrom(oldSize, bar);  // from the settings: the top-left corner stays too
     } else if (moved && presence() == WidgetGeometry::Presence::home) {
         relocated_ = atKeptPlace_ = false;
         memoryStale_ = true;
@@ -152,9 +161,10 @@ void WidgetController::update(const std::function<void(WidgetConfig&)>& change) 
 
 void WidgetController::resizeKeepingTopLeft(const std::function<void(WidgetConfig&)>& change) {
     const QSizeF oldSize = config_.size();
+    const QPointF bar = toolbarOnScreen();
     change(config_);
     config_ = config_.normalized();
-    resizedFrom(oldSize);
+    resizedFrom(oldSize, bar);
     placeSettings();
     updateInputRegion();
     emit configChanged();
@@ -182,7 +192,7 @@ void WidgetController::togglePinned() {
     }
 }
 
-void WidgetController::resizedFrom(const QSizeF& oldSize) {
+void WidgetController::resizedFrom(const QSizeF& oldSize, const QPointF& toolbar) {
     const QSizeF size = config_.size();
     const WidgetPlacement::Screens screens = ScreenModel::current().screens;
     // The places stored keep their top-left corners, whatever the screen shows: a smaller size
@@ -196,7 +206,21 @@ void WidgetController::resizedFrom(const QSizeF& oldSize) {
     // screen either way, moved the least, as a drop is.
     const std::optional<QPointF> place = relocated_ ? std::nullopt : storedPlace(screens);
     const QRectF from = place ? QRectF(*place, size) : WidgetGeometry::widgetFrame(panel_->frameRect(), oldSize);
-    showAt(WidgetPlacement::resizedAt(from, size, screens));
+    toolbarShift_ = {};
+    {
+        // What the window takes follows once the toolbar has its place (the callers update it): the
+        // pointer over the toolbar never finds itself outside the window in between.
+        const QScopedValueRollback<bool> resizing(resizing_, true);
+        panel_->setFrameRect(WidgetGeometry::panelFrame(WidgetPlacement::resizedAt(from, size, screens), size));
+    }
+    // What the user clicked stays under the pointer, where an edge pushes the body: the toolbar keeps
+    // its place on the screen as far as the window reaches.
+    const QRectF p = ScreenCoordinates::toQt(panel_->frameRect());
+    toolbarShift_ = WidgetGeometry::toolbarShift(toolbarRect(*this), toolbar - p.topLeft(), toolbarControlsWidth(*this), p.size());
+}
+
+QPointF WidgetController::toolbarOnScreen() const {
+    return ScreenCoordinates::toQt(panel_->frameRect()).topLeft() + toolbarRect(*this).topLeft();
 }
 
 bool WidgetController::fitsItsPlaces(const WidgetPlacement::Screens& screens) const {
@@ -218,14 +242,17 @@ bool WidgetController::fitsItsPlaces(const WidgetPlacement::Screens& screens) co
 // The window takes the size of the widget it shows, never the one the window system reports for
 // it, which lags behind while the window moves to a screen of another scale.
 void WidgetController::moveOriginTo(const QPointF& origin) {
-    panel_->setFrameRect(WidgetGeometry::panelFrame(origin, config_.size()));
+    showAt(origin);
     syncOriginFromPanel();
     config_.grownPastEdge = false;  // a new place: what it leaves past an edge is the user's
-    placeSettings();
 }
 
 void WidgetController::showAt(const QPointF& origin) {
-    panel_->setFrameRect(WidgetGeometry::panelFrame(origin, config_.size()));
+    const QRectF frame = WidgetGeometry::panelFrame(origin, config_.size());
+    // Moved elsewhere, the toolbar goes back over the body.
+    if (ScreenCoordinates::toQt(frame).toRect() != ScreenCoordinates::toQt(panel_->frameRect()).toRect())
+        toolbarShift_ = {};
+    panel_->setFrameRect(frame);
     placeSettings();
 }
 
@@ -264,6 +291,8 @@ void WidgetController::dragEnded() {
         if (at) moveOriginTo(*at);
         else syncOriginFromPanel();
     }
+    toolbarShift_ = {};  // a new place: the toolbar back over the body
+    updateInputRegion();
     redraw();  // a frosted pane shows what lies under its new place
     if (onChange) onChange();
 }
@@ -585,7 +614,10 @@ QRegion WidgetController::hoverRegion() const {
     return region;
 }
 
-void WidgetController::updateInputRegion() { WindowLevels::setInputRegion(panel_.get(), hoverRegion()); }
+void WidgetController::updateInputRegion() {
+    toolbarTaken_ = toolbarRect(*this);
+    WindowLevels::setInputRegion(panel_.get(), hoverRegion());
+}
 
 void WidgetController::showPanel() {
     panel_->show();  // stacked among our windows by the manager's restack

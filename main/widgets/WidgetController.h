@@ -127,6 +127,9 @@ public:
 
     // Opacity of the edit toolbar (animated between 0 and 1).
     double toolbarOpacity() const { return toolbarOpacity_; }
+    // How far the toolbar strip lies from its place on the body (panel-local, y down): a size change
+    // keeps it where it was on the screen, a move puts it back.
+    QPointF toolbarShift() const { return toolbarShift_; }
     bool toolbarShown() const;
 
     // Rebuilds the view (configuration, settings or accents changed).
@@ -157,8 +160,10 @@ private:
     void showAt(const QPointF& origin);
     void syncOriginFromPanel();
     // Resized with the top-left corner kept: a widget away from its display keeps its remembered
-    // place's top-left corner as well.
-    void resizedFrom(const QSizeF& oldSize);
+    // place's top-left corner as well. `toolbar`: where the toolbar strip stood (toolbarOnScreen).
+    void resizedFrom(const QSizeF& oldSize, const QPointF& toolbar);
+    // The toolbar strip's top-left corner, global (Qt coordinates).
+    QPointF toolbarOnScreen() const;
     void movedByOthers();
     bool displayAbsent() const;
     QPointF standInPlace(const WidgetPlacement::Screens& screens) const;
@@ -194,6 +199,9 @@ private:
     bool faded_ = false;
     double alpha_ = 1.0;
     double toolbarOpacity_ = 0;
+    QPointF toolbarShift_;
+    QRectF toolbarTaken_;  // the strip the window last took the pointer on
+    bool resizing_ = false;  // placing the window for a new size
     std::unique_ptr<WidgetPanel> panel_;
     QPointer<QWidget> popover_;
     QRectF settingsBody_;  // the body (Qt coordinates) the settings view was last placed beside

@@ -54,6 +54,23 @@ QRectF resizedPanel(const QRectF& panel, const QSizeF& oldSize, const QSizeF& ne
     return {QPointF(panel.x(), top - newSize.height() - margin), panelSize(newSize)};
 }
 
+namespace {
+// The lowest a strip of `height` lies in a panel of `panel` size: along the body's bottom edge.
+double lowestToolbar(double height, const QSizeF& panel) { return std::max(0.0, panel.height() - margin - height); }
+}  // namespace
+
+QRectF shiftedToolbar(const QRectF& strip, const QPointF& shift, const QSizeF& panel) {
+    const double x = std::max(0.0, strip.x() + shift.x());
+    const double y = std::clamp(strip.y() + shift.y(), 0.0, lowestToolbar(strip.height(), panel));
+    return {x, y, std::clamp(panel.width() - x, 0.0, strip.width()), strip.height()};
+}
+
+QPointF toolbarShift(const QRectF& strip, const QPointF& wanted, double controlsWidth, const QSizeF& panel) {
+    const double x = std::clamp(wanted.x(), 0.0, std::max(0.0, panel.width() - controlsWidth));
+    const double y = std::clamp(wanted.y(), 0.0, lowestToolbar(strip.height(), panel));
+    return {x - strip.x(), y - strip.y()};
+}
+
 QPointF snappedOrigin(const QRectF& f, const std::optional<QRectF>& vf, const std::vector<QRectF>& others) {
     std::vector<double> xs, ys;
     xs.reserve(2 + 4 * others.size());

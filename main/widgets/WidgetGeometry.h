@@ -5,8 +5,8 @@
 //
 // Panel layout: the body sits `margin` from the panel's left, right and bottom edges; the toolbar
 // strip (`toolbarHeight`) lies directly above the body and ends at the panel's top edge (where the
-// screen has no room above the body it is drawn inside it, WidgetPlacement::toolbarFrame); the
-// panel's content is at least `toolbarWidth` wide.
+// screen has no room above the body it is drawn inside it, WidgetPlacement::toolbarFrame, and a size
+// change may leave it elsewhere, shiftedToolbar); the panel's content is at least `toolbarWidth` wide.
 #include "main/core/Skin.h"
 #include "main/skins/OrnamentReach.h"
 #include "main/widgets/WidgetLayout.h"
@@ -53,6 +53,13 @@ QRectF toolbarRectInPanel(const QSizeF& size);
 // The panel frame after the body changed from `oldSize` to `newSize`: the body's top-left corner
 // and the panel's left edge stay where they were.
 QRectF resizedPanel(const QRectF& panelFrame, const QSizeF& oldSize, const QSizeF& newSize);
+
+// The toolbar strip where it goes (`strip`, panel-local, y down) moved by `shift`, kept in a panel of
+// `panel` size: between the panel's top and the body's bottom, cut at the panel's right edge.
+QRectF shiftedToolbar(const QRectF& strip, const QPointF& shift, const QSizeF& panel);
+// The shift that puts that strip's top-left corner at `wanted` (panel-local), or as near as the panel
+// allows with the strip's controls, `controlsWidth` from its left edge, whole inside it.
+QPointF toolbarShift(const QRectF& strip, const QPointF& wanted, double controlsWidth, const QSizeF& panel);
 
 // Where a widget dropped at `dropped` (its body frame) comes to rest: the nearest screen-inset or
 // neighbour candidate per axis when nearer than `snapThreshold`, else where it was dropped. The

@@ -12,6 +12,7 @@
 #include "main/widgets/WidgetManager.h"
 #include "main/widgets/WidgetPanel.h"
 #include "platform/desktop/AsyncDesktopPicture.h"
+#include "platform/view/Layout.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -83,7 +84,14 @@ QRectF toolbarRect(const WidgetController& c) {
     const QRectF body = WidgetGeometry::widgetFrame(p, size);
     const QRectF f = WidgetPlacement::toolbarFrame(body, inPanel.size(), ScreenModel::current().screens);
     // y up to the panel's y down.
-    return {inPanel.x(), (p.y() + p.height()) - (f.y() + f.height()), inPanel.width(), inPanel.height()};
+    const QRectF strip(inPanel.x(), (p.y() + p.height()) - (f.y() + f.height()), inPanel.width(), inPanel.height());
+    return WidgetGeometry::shiftedToolbar(strip, c.toolbarShift(), p.size());
+}
+
+double toolbarControlsWidth(WidgetController& c) {
+    const view::Layout l = view::layout(widgetToolbar(c, false), QSizeF(WidgetController::toolbarWidth, WidgetController::toolbarHeight));
+    const auto last = l.frame(toolbarControls(c.config().pinned).back());
+    return last ? last->right() + toolbarPadding : WidgetController::toolbarWidth;
 }
 
 View toolbarButton(const QString& symbolName, double size, bool prominent, bool active, std::function<void()> action) {
@@ -126,7 +134,7 @@ View widgetToolbar(WidgetController& c, bool interactive) {
                       toolbarButton(QStringLiteral("paintpalette.fill"), 26, true, false,
                                     act([](WidgetController& w) { w.setSkin(nextSkin(w.config().skin)); })),
                   })
-        .padding(Edge::horizontal, 2)
+        .padding(Edge::horizontal, toolbarPadding)
         .frame(FlexFrame{.maxWidth = infinity, .alignment = Alignment::leading})
         .frame(std::nullopt, WidgetController::toolbarHeight)
         .background(Paint(black(0.012)))
@@ -162,10 +170,12 @@ View widgetRootView(WidgetController& c) {
     const double opacity = c.toolbarOpacity();
     QPointer<WidgetController> weak(&c);
     const View toolbar = widgetToolbar(c, c.toolbarShown()).opacity(opacity);
-    // Lowered into the body where the screen has no room above it: then drawn over the body.
-    const double lowered = toolbarRect(c).y();
+    // Lowered into the body where the screen has no room above it, or kept where the user clicked it
+    // as the body changed size: then drawn over the body.
+    const QRectF bar = toolbarRect(c);
+    const bool above = bar == WidgetGeometry::toolbarRectInPanel(size);
     View panel = vstack(HAlign::leading, 0, {
-                            lowered > 0 ? spacer(0).frame(std::nullopt, WidgetController::toolbarHeight) : toolbar,
+                            above ? toolbar : spacer(0).frame(std::nullopt, WidgetController::toolbarHeight),
                             widgetBody(config, settings.editing(), env, motion, &c.faceState(), windowBackdrop(c))
                                 .contentShape(Shape::rect())
                                 .onTap([weak] { if (weak) widgetTapped(*weak); }),
@@ -173,7 +183,10 @@ View widgetRootView(WidgetController& c) {
                         })
                      .frame(std::max(size.width(), WidgetController::toolbarWidth),
                             size.height() + WidgetController::toolbarHeight, Alignment::topLeading);
-    if (lowered > 0) panel = zstack(Alignment::topLeading, {panel, toolbar.offset(0, lowered)});
+    if (!above)
+        panel = zstack(Alignment::topLeading,
+                       {panel, toolbar.frame(bar.width(), std::nullopt, Alignment::topLeading)
+                                   .offset(bar.x() - WidgetController::margin, bar.y())});
     return panel.padding(Edge::leading | Edge::trailing | Edge::bottom, WidgetController::margin);
 }
 

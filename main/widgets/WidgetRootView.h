@@ -31,9 +31,12 @@ inline constexpr int pathRefreshSeconds = 10;
 
 // Where the toolbar strip lies in the widget's panel now, panel-local (y down from the panel's
 // top-left corner): above the body, or inside it where its screen's visible frame has no room
-// above (WidgetPlacement::toolbarFrame). The view draws it there and the window takes the pointer
-// there while editing.
+// above (WidgetPlacement::toolbarFrame); moved from there by the controller's `toolbarShift`. The
+// view draws it there and the window takes the pointer there while editing.
 QRectF toolbarRect(const WidgetController& controller);
+// How far the toolbar's controls reach from the strip's left edge, padding included (points).
+double toolbarControlsWidth(WidgetController& controller);
+inline constexpr double toolbarPadding = 2;  // the strip's room before and after its controls
 
 // The toolbar strip; its controls take clicks only when `interactive`.
 view::View widgetToolbar(WidgetController& controller, bool interactive);

@@ -61,6 +61,35 @@ TEST(WidgetGeometry, SizeStepsKeepTheTopLeftCorner) {
     }
 }
 
+// The toolbar strip goes where it is wanted as far as its window lets it: its controls whole inside
+// the panel, the strip between the panel's top and the body's bottom, and cut at the panel's right
+// edge. Points are the same on a screen at any scale.
+TEST(WidgetGeometry, TheToolbarStripStaysInsideItsPanel) {
+    const QSizeF panel(256, 232);  // a 170 × 170 body
+    const QRectF strip(30, 0, 196, 32);
+    const double controls = 150;
+    struct Case {
+        const char* what;
+        QPointF wanted;
+        QRectF shown;
+    } cases[] = {
+        {"where it goes", {30, 0}, {30, 0, 196, 32}},
+        {"right, cut at the panel's edge", {80, 0}, {80, 0, 176, 32}},
+        {"right, its controls whole", {200, 0}, {106, 0, 150, 32}},
+        {"left, to the panel's edge", {-40, 0}, {0, 0, 196, 32}},
+        {"down, over the body", {30, 120}, {30, 120, 196, 32}},
+        {"down, its bottom on the body's", {30, 500}, {30, 170, 196, 32}},
+        {"up, at the panel's top", {30, -12}, {30, 0, 196, 32}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPointF shift = g::toolbarShift(strip, c.wanted, controls, panel);
+        EXPECT_EQ(g::shiftedToolbar(strip, shift, panel), c.shown);
+    }
+    // A shift kept from a taller body never takes the strip past the body's bottom.
+    EXPECT_EQ(g::shiftedToolbar(QRectF(30, 100, 196, 32), QPointF(0, 100), panel), QRectF(30, 170, 196, 32));
+}
+
 TEST(WidgetGeometry, SnappingThresholdsGapsAndTies) {
     const QRectF vf(0, 0, 1000, 800);
     const QSizeF s(100, 100);

@@ -795,3 +795,65 @@ TEST_F(ManagerTest, TheEditToolbarStaysWholeOnTheScreen) {
     (*remove)();
     EXPECT_TRUE(QTest::qWaitFor([&] { return manager.controllers().empty(); }));
 }
+
+// Taps at one spot on the toolbar's size button step the widget through every size and back: the
+// button stays under the spot where an edge pushes the widget to the left or up (the toolbar then
+// over the body), and the widget shows where its size puts it. Dropped elsewhere, the toolbar is
+// back over the body.
+TEST_F(ManagerTest, TheSizeButtonStaysUnderTheSpotItWasTappedAt) {
+    const QRectF v = visibleFrame();
+    struct Case {
+        const char* where;
+        WidgetKind kind;
+        QPointF origin;  // the body's at its medium size, y up
+    } cases[] = {
+        {"middle", WidgetKind::cpu, {300, 300}},
+        {"right edge", WidgetKind::cpu, {800 - 16 - 170, 300}},
+        {"bottom edge", WidgetKind::cpu, {300, 16}},
+        {"bottom-right corner", WidgetKind::cpu, {800 - 16 - 170, 16}},
+        {"top-right corner, the toolbar inside", WidgetKind::cpu, {800 - 16 - 170, 800 - 20 - 170}},
+        {"wide, right edge", WidgetKind::clock, {800 - 16 - 350, 300}},
+    };
+    WidgetManager manager;
+    manager.setEditing(true);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.where);
+        manager.removeAll();
+        const QSizeF medium = WidgetConfig(k.kind, Skin::glass, WidgetScale::medium, {}).size();
+        WidgetController* c = manager.add(k.kind, Skin::glass, k.origin + QPointF(medium.width(), medium.height()) / 2);
+        ASSERT_NE(c, nullptr);
+        ASSERT_EQ(c->widgetFrame().topLeft(), k.origin);
+        c->panel()->hostingView()->onHover(true);
+        ASSERT_TRUE(c->toolbarShown());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c->toolbarOpacity() == 1.0; }));
+        const auto panelAt = [&] { return ScreenCoordinates::toQt(c->panel()->frameRect()).topLeft(); };
+        const auto layout = [&] { return view::layout(widgetRootView(*c), c->panel()->frameRect().size()); };
+        const QPointF spot = panelAt() + layout().frame("size")->center();
+        bool pushed = false;
+        for (WidgetScale s : {WidgetScale::large, WidgetScale::huge, WidgetScale::double_, WidgetScale::small,
+                              WidgetScale::medium}) {
+            SCOPED_TRACE(rawValue(s).toStdString());
+            const view::Layout before = layout();
+            const auto* tap = before.tapAt(spot - panelAt());
+            ASSERT_NE(tap, nullptr);
+            (*tap)();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(c->config().scale, s);
+            const QRectF f = c->widgetFrame();
+            EXPECT_TRUE(v.contains(f)) << f.x() << "," << f.y();
+            EXPECT_EQ(f.topLeft(), WidgetPlacement::resizedAt(QRectF(c->config().origin, f.size()), f.size(), v));
+            pushed = pushed || f.topLeft() != c->config().origin;
+            const view::Layout l = layout();
+            EXPECT_TRUE(l.frame("size")->translated(panelAt()).contains(spot));
+            EXPECT_EQ(*l.frame("toolbar"), toolbarRect(*c));
+            if (s == WidgetScale::double_)
+                test::keep(view::renderImage(widgetRootView(*c), c->panel()->frameRect().size()),
+                           QStringLiteral("size-button-%1.png").arg(int(&k - cases)));
+        }
+        EXPECT_EQ(pushed, k.origin != QPointF(300, 300));
+        c->panel()->setFrameRect(c->panel()->frameRect().translated(-100, -100));  // as a drag leaves it
+        c->dragEnded();
+        EXPECT_EQ(toolbarRect(*c), WidgetGeometry::toolbarRectInPanel(c->config().size()));
+    }
+    manager.setEditing(false);
+}

@@ -584,17 +584,6 @@ TEST(SceneTwoScales, TheDecorationIsDrawnAtItsScreensScale) {
 TEST_F(SceneX11, OnMonitorsOfTwoScales) {
     test::TwoMonitors two;
     ASSERT_TRUE(two.ok);
-    QProcess inner;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("KB_SCENE_TWO_SCALES", "1");
-    env.insert("QT_SCREEN_SCALE_FACTORS", "LEFT=1;RIGHT=2");
-    env.remove("GTEST_TOTAL_SHARDS");
-    env.remove("GTEST_SHARD_INDEX");
-    inner.setProcessEnvironment(env);
-    inner.setProcessChannelMode(QProcess::MergedChannels);
-    inner.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SceneTwoScales.*"});
-    ASSERT_TRUE(inner.waitForFinished(120000));
-    const QByteArray output = inner.readAll();
-    EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[       OK ] SceneTwoScales")) << output.toStdString();
+    EXPECT_TRUE(test::passesInOwnProcess("SceneTwoScales.*",
+                                         {{"KB_SCENE_TWO_SCALES", "1"}, {"QT_SCREEN_SCALE_FACTORS", "LEFT=1;RIGHT=2"}}));
 }

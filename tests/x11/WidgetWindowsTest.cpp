@@ -7,7 +7,9 @@
 #include "main/widgets/WidgetPanel.h"
 #include "main/widgets/WidgetRootView.h"
 #include "platform/ScreenCoordinates.h"
+#include "platform/view/Layout.h"
 #include "platform/x11/X11.h"
+#include "tests/support/KeptPictures.h"
 #include "tests/support/TestSupport.h"
 #include "tests/x11/X11TestSupport.h"
 
@@ -24,6 +26,7 @@
 #include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string_view>
 
 using namespace kb;
 
@@ -446,4 +449,109 @@ TEST_F(WidgetWindows, TheEditToolbarTakesThePointerWhereItIsDrawn) {
     const QRectF besideBody(body.right(), inside.top(), inside.right() - body.right(), inside.height());
     EXPECT_TRUE(takes(above, besideBody)) << "dragged down";
     manager.setEditing(false);
+}
+
+namespace {
+
+// The real pointer moved to `p` (Qt coordinates, in points on a screen of any scale).
+void pointTo(QPointF p) {
+    const QPointF pixels = p * qApp->devicePixelRatio();
+    xdotool({"mousemove", QString::number(qRound(pixels.x())), QString::number(qRound(pixels.y()))});
+}
+
+// The size the toolbar's size button shows, and where, as the X server has the widget's window
+// (Qt coordinates, points); empty before the window is drawn.
+struct SizeButton {
+    QString title;
+    QRectF frame;
+};
+// Waits until the widget's window stands where the widget placed it, in the X server's pixels at the
+// screen's scale, and takes the pointer there. False after 5 s.
+bool standsInPlace(WidgetController* c) {
+    const double scale = c->panel()->devicePixelRatioF();
+    const QRectF placed = ScreenCoordinates::toQt(c->panel()->frameRect());
+    return test::standsAt(c->panel(), QRectF(placed.topLeft() * scale, placed.size() * scale).toRect());
+}
+
+SizeButton sizeButton(WidgetController* c) {
+    const view::Layout& l = c->panel()->hostingView()->lastLayout();
+    const auto f = l.frame(QStringLiteral("size"));
+    if (!f) return {};
+    const QRect window = x11::windowRect(idOf(c->panel()));
+    const QRectF frame = f->translated(QPointF(window.topLeft()) / c->panel()->devicePixelRatioF());
+    for (const view::DumpEntry& e : l.dump())
+        if (e.kind == QLatin1String("Text") && f->contains(e.rect)) return {e.text, frame};
+    return {};
+}
+
+}  // namespace
+
+// In edit mode clicks of the real pointer at one spot on the toolbar's size button step the widget
+// through every size and back: each click changes the size and leaves the button under the pointer,
+// beside the screen's right and bottom edges, where the widget grows to the left or up, as away
+// from them. Positions are the X server's. Run on a screen at twice the scale by the next test. Set
+// KB_RENDER_DIR to keep the screen around the widget at 2×.
+TEST_F(WidgetWindows, ClicksAtOneSpotOnTheSizeButtonStepThroughEverySize) {
+    if (const QString scale = qEnvironmentVariable("KB_TEST_SCALE"); !scale.isEmpty()) {
+        ASSERT_EQ(qApp->devicePixelRatio(), scale.toDouble());
+    }
+    const QRectF v = ScreenCoordinates::fromQt(QGuiApplication::primaryScreen()->availableGeometry());  // y up
+    const QSizeF medium(170, 170);
+    struct Case {
+        const char* where;
+        QPointF origin;  // the body's at its medium size, y up
+    } cases[] = {
+        {"away from the edges", v.center() - QPointF(85, 85)},
+        {"right edge", {v.right() - 16 - medium.width(), v.center().y()}},
+        {"bottom edge", {v.center().x(), v.top() + 16}},  // y up: top() is the bottom edge
+        {"bottom-right corner", {v.right() - 16 - medium.width(), v.top() + 16}},
+    };
+    WidgetManager manager;
+    manager.setEditing(true);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.where);
+        manager.removeAll();
+        QPointer<WidgetController> c =
+            manager.add(WidgetKind::cpu, Skin::glass, k.origin + QPointF(medium.width(), medium.height()) / 2);
+        ASSERT_TRUE(c && QTest::qWaitForWindowExposed(c->panel()) && standsInPlace(c));
+        ASSERT_EQ(c->widgetFrame(), QRectF(k.origin, medium));
+        pointTo(c->panel()->mapToGlobal(WidgetGeometry::bodyRectInPanel(medium).center()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c->toolbarShown() && sizeButton(c).title == "100%"; }, 5000));
+        const QPointF spot = sizeButton(c).frame.center();
+        pointTo(spot);
+        bool pushed = false;
+        for (WidgetScale s : {WidgetScale::large, WidgetScale::huge, WidgetScale::double_, WidgetScale::small,
+                              WidgetScale::medium}) {
+            SCOPED_TRACE(rawValue(s).toStdString());
+            xdotool({"click", "1"});
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !c || c->config().scale == s; }, 10000));
+            ASSERT_TRUE(c) << "the click removed the widget";
+            pushed = pushed || c->widgetFrame().topLeft() != c->config().origin;
+            // Where the window stands and takes the pointer on the server, the button under the
+            // pointer with the new size on it.
+            ASSERT_TRUE(standsInPlace(c));
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                const SizeButton b = sizeButton(c);
+                return b.title == title(s) && b.frame.contains(spot);
+            }, 3000)) << sizeButton(c).title.toStdString() << " at " << sizeButton(c).frame.x() << ","
+                      << sizeButton(c).frame.y() << ", the pointer at " << spot.x() << "," << spot.y();
+            EXPECT_TRUE(c->toolbarShown());
+            if (s == WidgetScale::double_) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return drawnShare(c) > 0.9; }, 3000)) << "drawn: " << drawnShare(c);
+                ASSERT_TRUE(test::screenCaughtUp({c->panel()}));
+                const QRect r = x11::windowRect(idOf(c->panel()));
+                test::keep(c->panel()->screen()->grabWindow(0).toImage().copy(r.adjusted(-40, -40, 40, 40)),
+                           QStringLiteral("size-button-x11-%1-%2x.png").arg(int(&k - cases)).arg(qApp->devicePixelRatio()));
+            }
+        }
+        EXPECT_EQ(pushed, k.where != std::string_view("away from the edges"));
+    }
+    manager.setEditing(false);
+}
+
+// The same clicks on a screen at twice the scale (the scale is Qt's for the whole process): this
+// program again, started with the scale set.
+TEST_F(WidgetWindows, ClicksAtOneSpotOnTheSizeButtonAtTwiceTheScale) {
+    EXPECT_TRUE(test::passesInOwnProcess("WidgetWindows.ClicksAtOneSpotOnTheSizeButtonStepThroughEverySize",
+                                         {{"QT_SCALE_FACTOR", "2"}, {"KB_TEST_SCALE", "2"}}));
 }

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegion>
 #include <QScreen>
 #include <QString>
@@ -27,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 namespace kb::test {
@@ -298,6 +300,26 @@ public:
 protected:
     void mousePressEvent(QMouseEvent*) override { ++clicks; }
 };
+
+// Runs the cases `filter` names in a process of this test program's own, with `settings` added to
+// this one's environment (a screen's scale is Qt's for the whole process), whatever shard this one
+// is: a success when it ends well having passed a case and skipped none; what it printed otherwise.
+inline ::testing::AssertionResult passesInOwnProcess(const QString& filter,
+                                                     const QList<std::pair<QString, QString>>& settings) {
+    QProcess inner;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : settings) env.insert(name, value);
+    env.remove("GTEST_TOTAL_SHARDS");
+    env.remove("GTEST_SHARD_INDEX");
+    inner.setProcessEnvironment(env);
+    inner.setProcessChannelMode(QProcess::MergedChannels);
+    inner.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + filter});
+    if (!inner.waitForFinished(180000)) return ::testing::AssertionFailure() << "still running after 3 minutes";
+    const QByteArray output = inner.readAll();
+    if (inner.exitCode() == 0 && output.contains("[       OK ]") && !output.contains("[  SKIPPED ]"))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << output.toStdString();
+}
 
 // The program itself, beside the test programs' folder.
 inline QString appBinary() {
