@@ -214,9 +214,10 @@ void WidgetController::resizedFrom(const QSizeF& oldSize, const QPointF& toolbar
         panel_->setFrameRect(WidgetGeometry::panelFrame(WidgetPlacement::resizedAt(from, size, screens), size));
     }
     // What the user clicked stays under the pointer, where an edge pushes the body: the toolbar keeps
-    // its place on the screen as far as the window reaches.
+    // its place on the screen as far as the window reaches, and the settings view stays where it is.
     const QRectF p = ScreenCoordinates::toQt(panel_->frameRect());
     toolbarShift_ = WidgetGeometry::toolbarShift(toolbarRect(*this), toolbar - p.topLeft(), toolbarControlsWidth(*this), p.size());
+    settingsBody_ = ScreenCoordinates::toQt(widgetFrame());
 }
 
 QPointF WidgetController::toolbarOnScreen() const {
@@ -511,8 +512,9 @@ void WidgetController::showSettings() {
     view->activateWindow();
 }
 
-// Beside the body, within the screen's available area; placed again only when the body moves or
-// changes size, so a control under the pointer stays there while the user works in the view.
+// Beside the body, within the screen's available area; placed again only when the body moves. A
+// change of size, which the user makes in the view, leaves it where it stands, so the control under
+// the pointer stays there.
 void WidgetController::placeSettings() {
     if (!popover_) return;
     const QRectF body = ScreenCoordinates::toQt(widgetFrame());

@@ -1,7 +1,7 @@
 // The per-widget panel on the private X server: opened from a clock widget's context menu with
 // the real pointer, its skin chip and size picker change the widget window and the stored list,
-// it follows the widget as it grows, closes on Escape and on a click elsewhere, and it stays on
-// the screen beside a widget at the screen's edge; it stays open while its folder chooser is up.
+// it stays where it is as the widget grows, closes on Escape and on a click elsewhere, and it stays
+// on the screen beside a widget at the screen's edge; it stays open while its folder chooser is up.
 // Set KB_RENDER_DIR to keep screenshots of the open panel.
 #include "main/core/AppSettings.h"
 #include "main/settings/AppPalette.h"
@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <string_view>
 
 using namespace kb;
 
@@ -106,9 +107,9 @@ TEST_F(SettingsPanelX11, OpensFromTheContextMenuAndChangesTheWidget) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return panel->findChild<QWidget*>("accent") != nullptr; }));
 
     // The size picker: 150% makes the widget window larger, its top-left corner kept, and the
-    // panel keeps its place beside the grown widget.
+    // panel stays where it is.
     const QPoint topLeft = c->panel()->geometry().topLeft();
-    const int gap = panel->x() - c->panel()->geometry().right();
+    const QPoint opened = panel->pos();
     auto* size = panel->findChild<QWidget*>("size")->findChild<PillPicker*>();
     ASSERT_TRUE(size);
     const int n = static_cast<int>(size->labels().size());
@@ -119,8 +120,7 @@ TEST_F(SettingsPanelX11, OpensFromTheContextMenuAndChangesTheWidget) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return c->panel()->width() > before.width(); }, 3000))
         << before.width() << " → " << c->panel()->width();
     EXPECT_EQ(c->panel()->geometry().topLeft(), topLeft);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->x() - c->panel()->geometry().right() == gap; }, 3000))
-        << panel->x() << " beside a widget window ending at " << c->panel()->geometry().right() << ", gap " << gap;
+    EXPECT_EQ(panel->pos(), opened);
 
     // What the screen shows: the panel in the interface's window colour.
     ASSERT_TRUE(kb::test::screenCaughtUp({panel, c->panel()}));
@@ -185,6 +185,67 @@ TEST_F(SettingsPanelX11, StaysOnTheScreenBesideAWidgetAtItsEdge) {
         if (k.origin.x() > 1700) {
             EXPECT_LT(panel->frameGeometry().right(), ScreenCoordinates::toQt(c->panel()->frameRect()).right());
         }
+        panel->close();
+        ASSERT_TRUE(QTest::qWaitFor([] { return openPanel() == nullptr; }, 3000));
+    }
+}
+
+// A size chosen in the panel leaves the panel where it is, beside the screen's right edge too, where
+// the widget grows to the left under it: a click where "100%" was chooses it again. Positions are
+// the X server's. Set KB_RENDER_DIR to keep the screen with the panel over the widget at 2×.
+TEST_F(SettingsPanelX11, ASizeChosenInThePanelLeavesItsChoicesUnderThePointer) {
+    const QRectF v = ScreenCoordinates::fromQt(QGuiApplication::primaryScreen()->availableGeometry());  // y up
+    struct Case {
+        const char* where;
+        WidgetKind kind;
+        QPointF origin;  // the body's at its medium size, y up
+    } cases[] = {
+        {"away from the edges", WidgetKind::cpu, {700, 500}},
+        {"right edge", WidgetKind::cpu, {v.right() - 16 - 170, 500}},
+        {"wide, right edge", WidgetKind::clock, {v.right() - 16 - 350, 500}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.where);
+        manager.removeAll();
+        const QSizeF medium = WidgetConfig(k.kind, Skin::glass, WidgetScale::medium, {}).size();
+        WidgetController* c = manager.add(k.kind, Skin::glass, k.origin + QPointF(medium.width(), medium.height()) / 2);
+        ASSERT_TRUE(shown(c) && inPlace(c));
+        c->showSettings();
+        ASSERT_TRUE(QTest::qWaitFor([] { return openPanel() != nullptr; }, 3000));
+        QPointer<WidgetSettingsView> panel = openPanel();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+        const auto onServer = [&] { return x11::windowRect(test::idOf(panel.data())); };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return onServer() == panel->frameGeometry(); }, 3000));
+        const QRect opened = onServer();
+        auto* size = panel->findChild<QWidget*>("size")->findChild<PillPicker*>();
+        ASSERT_TRUE(size);
+        const int n = static_cast<int>(size->labels().size());
+        const double segment = (size->width() - 4 - 2.0 * (n - 1)) / n;
+        const auto option = [&](int i) { return size->mapToGlobal(QPoint(int(2 + i * (segment + 2) + segment / 2), size->height() / 2)); };
+        const QPoint hundred = option(1), twice = option(4);
+
+        clickAt(twice);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c->config().scale == WidgetScale::double_; }, 5000));
+        ASSERT_TRUE(inPlace(c));
+        ASSERT_TRUE(test::windowManagerCaughtUp());
+        ASSERT_EQ(openPanel(), panel);
+        EXPECT_EQ(onServer(), opened);
+        const bool pushed = c->widgetFrame().topLeft() != c->config().origin;
+        EXPECT_EQ(pushed, k.where != std::string_view("away from the edges"));
+        if (pushed) {
+            const auto picker = [&] { return panel->findChild<QWidget*>("size")->findChild<PillPicker*>(); };
+            ASSERT_TRUE(QTest::qWaitFor([&] { return picker()->selection() == std::vector<int>{4} && !picker()->animating(); }, 3000));
+            ASSERT_TRUE(test::screenCaughtUp({panel, c->panel()}));
+            kb::test::keep(panel->screen()->grabWindow(0).toImage(),
+                           QStringLiteral("settings-panel-2x-%1.png").arg(int(&k - cases)));
+        }
+
+        clickAt(hundred);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c->config().scale == WidgetScale::medium; }, 5000))
+            << "the click where 100% was chose " << rawValue(c->config().scale).toStdString();
+        EXPECT_EQ(c->widgetFrame().topLeft(), k.origin);
+        ASSERT_EQ(openPanel(), panel);
+        EXPECT_EQ(onServer(), opened);
         panel->close();
         ASSERT_TRUE(QTest::qWaitFor([] { return openPanel() == nullptr; }, 3000));
     }
