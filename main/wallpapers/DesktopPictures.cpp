@@ -240,9 +240,9 @@ bool applyExtra(const QString& extra, QString* error, PictureDone done) {
 
 void restoreForgotten(std::function<void(bool)> done) {
     const quint64 before = requests().last();
-    AsyncDesktopPicture::shared().askForgotten([before, done = std::move(done)](bool forgot) {
+    AsyncDesktopPicture::shared().askShowsNoPicture([before, done = std::move(done)](bool none) {
         // Anything asked for meanwhile is newer than what is kept.
-        if (!forgot || requests().last() != before) {
+        if (!none || requests().last() != before) {
             if (done) done(false);
             return;
         }

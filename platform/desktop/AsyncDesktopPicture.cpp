@@ -67,15 +67,15 @@ void AsyncDesktopPicture::ask(const DesktopScreen& screen, CurrentDone done) {
     });
 }
 
-void AsyncDesktopPicture::askForgotten(std::function<void(bool)> done) {
+void AsyncDesktopPicture::askShowsNoPicture(std::function<void(bool)> done) {
     QPointer<AsyncDesktopPicture> self(this);
     const quint64 generation = generation_;
     worker_.start([self, generation, screens = DesktopScreen::all(), done = std::move(done)] {
         DesktopPicture& backend = DesktopPicture::shared();
         backend.screens = screens;
-        const bool forgot = backend.forgotOurPictures();
-        deliverOnMainThread(self, [generation, forgot, done](AsyncDesktopPicture& me) {
-            if (generation == me.generation_ && done) done(forgot);
+        const bool none = backend.showsNoPicture();
+        deliverOnMainThread(self, [generation, none, done](AsyncDesktopPicture& me) {
+            if (generation == me.generation_ && done) done(none);
         });
     });
 }

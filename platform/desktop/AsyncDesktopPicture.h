@@ -34,9 +34,9 @@ public:
     // Asks what the screen shows; `done` gets the answer. While the screen is being asked, a
     // second question waits for the same answer.
     void ask(const DesktopScreen& screen, CurrentDone done = {});
-    // Asks whether the desktop forgot the pictures we set (DesktopPicture::forgotOurPictures);
-    // `done` gets the answer.
-    void askForgotten(std::function<void(bool forgot)> done);
+    // Asks whether the desktop shows no picture at all (DesktopPicture::showsNoPicture); `done`
+    // gets the answer.
+    void askShowsNoPicture(std::function<void(bool none)> done);
     // The last answer about the screen; nothing before the first.
     std::optional<QString> known(const DesktopScreen& screen) const;
     // The same, asking again in the background when there is no answer yet or it is older than

@@ -235,10 +235,10 @@ TEST(DesktopPictureTest, EachScreenEndsWithTheLastRequestForIt) {
     }
 }
 
-// A later start gives back what was last asked for only where the desktop forgot it (the root
-// window of a new X session): the request for every screen, then each screen's own skin, on the
-// screens there then. A request made while the desktop is asked is newer and stays.
-TEST(DesktopPictureTest, WhatWasLastAskedForComesBackWhereTheDesktopForgotIt) {
+// A later start gives back what was last asked for only where the desktop shows no picture (the
+// root window of a new X server): the request for every screen, then each screen's own skin, on
+// the screens there then. A request made while the desktop is asked is newer and stays.
+TEST(DesktopPictureTest, WhatWasLastAskedForComesBackWhereTheDesktopShowsNone) {
     QTemporaryDir dir;
     const QString mine = dir.filePath("mine.png"), extra = dir.filePath("extra.png"), later = dir.filePath("later.png");
     writePng(mine, {8, 8}, Qt::yellow);

@@ -239,15 +239,20 @@ TEST(RootPixmapTest, SettingOneMonitorKeepsWhatTheRootShowsOnTheOther) {
     }
 }
 
-// At a start, what was last asked for comes back where the root shows no pixmap of ours: none at
-// all, as on a new X server, or another setter's. Where ours is still there nothing is set.
-TEST(RootPixmapTest, TheLastPictureComesBackOnlyWhereTheRootShowsNoneOfOurs) {
+// At a start, the picture last given comes back only where the root shows none at all: no
+// property, as on a new X server, or one naming a pixmap that is gone. Ours still there, or another
+// setter's (the user's newer choice, by a setter of the same convention or a live program), stays.
+TEST(RootPixmapTest, TheLastPictureComesBackOnlyWhereTheRootShowsNone) {
     ASSERT_NE(x11::connection(), nullptr);
     Installed installed;
     QTemporaryDir dir;
     const QString g = greenPicture(dir);
     ASSERT_TRUE(test::waitForPicture([&](QString* e, auto done) { return Wallpaper::applyPicture(g, e, done); }));
     xcb_connection_t* c = x11::connection();
+    const auto clear = [c] {
+        for (const char* name : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"}) xcb_delete_property(c, x11::rootWindow(), atom(name));
+        xcb_flush(c);
+    };
     struct Case {
         const char* what;
         std::function<void()> make;
@@ -255,14 +260,27 @@ TEST(RootPixmapTest, TheLastPictureComesBackOnlyWhereTheRootShowsNoneOfOurs) {
     };
     const Case cases[] = {
         {"our own picture", [] {}, false},
+        {"another setter's picture", [] { othersRootPicture(0x336699, true); }, false},
+        {"a live program's picture",
+         [&] {
+             xcb_kill_client(c, rootPixmap("_XROOTPMAP_ID"));  // the setter's before
+             othersRootPicture(0x663399, false);
+         },
+         false},
         {"no root picture",
          [&] {
              xcb_kill_client(c, rootPixmap("_XROOTPMAP_ID"));
-             for (const char* name : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"}) xcb_delete_property(c, x11::rootWindow(), atom(name));
-             xcb_flush(c);
+             clear();
          },
          true},
-        {"another setter's picture", [] { othersRootPicture(0x336699, true); }, true},
+        {"properties naming a pixmap that is gone",
+         [&] {
+             const xcb_pixmap_t gone = othersRootPicture(0x336699, true);
+             xcb_kill_client(c, gone);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return !pixmapSize(gone); }, 5000));
+             ASSERT_EQ(rootPixmap("ESETROOT_PMAP_ID"), gone);
+         },
+         true},
     };
     for (const Case& k : cases) {
         k.make();
@@ -275,9 +293,10 @@ TEST(RootPixmapTest, TheLastPictureComesBackOnlyWhereTheRootShowsNoneOfOurs) {
             EXPECT_EQ(rootPixmap("_XROOTPMAP_ID"), before) << k.what;
             continue;
         }
+        // A gone pixmap's id may be the new one's: its pixels tell.
         EXPECT_TRUE(QTest::qWaitFor([&] {
             const xcb_pixmap_t now = rootPixmap("_XROOTPMAP_ID");
-            return now != XCB_NONE && now != before && pixel(now, 10, 10) == 0x00ff00u;
+            return now != XCB_NONE && pixel(now, 10, 10) == 0x00ff00u;
         }, 10000)) << k.what;
         EXPECT_EQ(test::askDesktopPicture(), g) << k.what;
     }
