@@ -29,8 +29,10 @@ public:
     static AsyncDesktopPicture& shared();
 
     // Sets the screens' pictures; `done` gets one text per assignment, empty where it worked.
-    // The screens that got their picture are known to show it from then on.
-    void set(const QList<PictureAssignment>& assignments, SetDone done = {});
+    // The screens that got their picture are known to show it from then on. `answered`, when
+    // given, hears the same on the worker thread the moment the desktop answered: also during the
+    // quit, when `done` no longer comes.
+    void set(const QList<PictureAssignment>& assignments, SetDone done = {}, SetDone answered = {});
     // Asks what the screen shows; `done` gets the answer. While the screen is being asked, a
     // second question waits for the same answer.
     void ask(const DesktopScreen& screen, CurrentDone done = {});
