@@ -43,9 +43,82 @@ bool syncFile(int fd, WriteError& error) {
     error = {systemError(errno), errno};
     return false;
 }
+
+// Six letters or digits, as QSaveFile names its temporaries (removeLeftoverTemporaries knows them).
+QByteArray temporarySuffix() {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray out(6, '0');
+    for (char& c : out) c = letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+    return out;
+}
+
+// `data` as the file `name` of the open folder, whole or not at all: written to a temporary beside
+// it and renamed over it by name, so a link in its place is never followed, not even one put there
+// meanwhile (the rename replaces the link itself). A link or anything but a regular file found
+// there is refused, and with `ownOnly` another user's file too. `mode`: the new file's permissions
+// exactly; otherwise the usual ones for a new file.
+bool replaceInFolder(int folder, const QString& name, const QByteArray& data, WriteError& error, std::optional<mode_t> mode,
+                     bool ownOnly) {
+    const QByteArray target = QFile::encodeName(name);
+    struct stat st {};
+    if (::fstatat(folder, target.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            error = {QStringLiteral("%1 is a symbolic link").arg(name), 0};
+            return false;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            error = {QStringLiteral("%1 is not a regular file").arg(name), 0};
+            return false;
+        }
+        if (ownOnly && st.st_uid != ::geteuid()) {
+            error = {QStringLiteral("%1 belongs to another user").arg(name), 0};
+            return false;
+        }
+    }
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = target + '.' + temporarySuffix();
+        fd = ::openat(folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode.value_or(0666));
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        error = {systemError(errno), errno};
+        return false;
+    }
+    bool ok = true;
+    if (mode && ::fchmod(fd, *mode) != 0) {
+        error = {systemError(errno), errno};
+        ok = false;
+    }
+    ok = ok && writeAll(fd, data, error) && syncFile(fd, error);
+    if (::close(fd) != 0 && ok) {
+        error = {systemError(errno), errno};
+        ok = false;
+    }
+    if (ok && ::renameat(folder, temporary.constData(), folder, target.constData()) != 0) {
+        error = {systemError(errno), errno};
+        ok = false;
+    }
+    if (!ok) ::unlinkat(folder, temporary.constData(), 0);
+    return ok;
+}
+
+// Qt's permission flags as the mode bits they stand for.
+mode_t modeOf(QFileDevice::Permissions p) {
+    const std::pair<QFileDevice::Permission, mode_t> bits[] = {
+        {QFileDevice::ReadOwner, S_IRUSR}, {QFileDevice::WriteOwner, S_IWUSR}, {QFileDevice::ExeOwner, S_IXUSR},
+        {QFileDevice::ReadGroup, S_IRGRP}, {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
+        {QFileDevice::ReadOther, S_IROTH}, {QFileDevice::WriteOther, S_IWOTH}, {QFileDevice::ExeOther, S_IXOTH},
+    };
+    mode_t mode = 0;
+    for (const auto& [permission, bit] : bits)
+        if (p.testFlag(permission)) mode |= bit;
+    return mode;
+}
 }  // namespace
 
-AtomicFile::AtomicFile(const QString& path, Links links) : file_(path), links_(links) {}
+AtomicFile::AtomicFile(const QString& path) : file_(path) {}
 
 AtomicFile::~AtomicFile() {
     if (file_.isOpen()) cancel();
@@ -64,9 +137,6 @@ bool AtomicFile::fail(const QString& why, int code) {
 bool AtomicFile::open(std::optional<QFileDevice::Permissions> permissions) {
     const QByteArray native = QFile::encodeName(file_.fileName());
     struct stat st {};
-    // QSaveFile writes to what a link points at.
-    if (links_ == Links::refuse && ::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode))
-        return fail(QStringLiteral("%1 is a symbolic link").arg(QFileInfo(file_.fileName()).fileName()));
     if (::stat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode))
         return fail(QStringLiteral("%1 is not a regular file").arg(QFileInfo(file_.fileName()).fileName()));
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
@@ -108,9 +178,22 @@ void AtomicFile::cancel() {
     file_.commit();
 }
 
+
 bool writeFileAtomically(const QString& path, const QByteArray& data, WriteError& error,
                          std::optional<QFileDevice::Permissions> permissions, Links links) {
-    AtomicFile file(path, links);
+    if (links == Links::refuse) {
+        // QSaveFile follows a link it finds as it opens; the name is replaced within its folder instead.
+        const QFileInfo info(path);
+        const int fd = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            error = {QStringLiteral("cannot open the folder %1: %2").arg(info.absolutePath(), systemError(errno)), errno};
+            return false;
+        }
+        const OpenFolder folder(fd, info.absolutePath());
+        return replaceInFolder(folder.fd(), info.fileName(), data, error,
+                               permissions ? std::optional(modeOf(*permissions)) : std::nullopt, true);
+    }
+    AtomicFile file(path);
     if (file.open(permissions) && file.write(data) && file.commit()) return true;
     error = file.error();
     return false;
@@ -160,13 +243,6 @@ int openFolderIn(int parent, const QString& name, const QString& path, WriteErro
     return -1;
 }
 
-// Six letters or digits, as QSaveFile names its temporaries (removeLeftoverTemporaries knows them).
-QByteArray temporarySuffix() {
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray out(6, '0');
-    for (char& c : out) c = letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
-    return out;
-}
 }  // namespace
 
 OpenFolder::~OpenFolder() { ::close(fd_); }
@@ -201,41 +277,9 @@ bool makeFoldersWithin(const QString& root, const QString& relative, QString* er
     return false;
 }
 
+
 bool writeFileAtomically(const OpenFolder& folder, const QString& name, const QByteArray& data, WriteError& error) {
-    const QByteArray target = QFile::encodeName(name);
-    struct stat st {};
-    if (::fstatat(folder.fd(), target.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISLNK(st.st_mode)) {
-            error = {QStringLiteral("%1 is a symbolic link").arg(name), 0};
-            return false;
-        }
-        if (!S_ISREG(st.st_mode)) {
-            error = {QStringLiteral("%1 is not a regular file").arg(name), 0};
-            return false;
-        }
-    }
-    QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = target + '.' + temporarySuffix();
-        fd = ::openat(folder.fd(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        error = {systemError(errno), errno};
-        return false;
-    }
-    bool ok = writeAll(fd, data, error) && syncFile(fd, error);
-    if (::close(fd) != 0 && ok) {
-        error = {systemError(errno), errno};
-        ok = false;
-    }
-    if (ok && ::renameat(folder.fd(), temporary.constData(), folder.fd(), target.constData()) != 0) {
-        error = {systemError(errno), errno};
-        ok = false;
-    }
-    if (!ok) ::unlinkat(folder.fd(), temporary.constData(), 0);
-    return ok;
+    return replaceInFolder(folder.fd(), name, data, error, std::nullopt, false);
 }
 
 int removeLeftoverTemporaries(const QString& path) {

@@ -14,7 +14,10 @@
 namespace kb {
 
 // Whether a symbolic link in the target's place is written through (the user's own dotfile links)
-// or refused (a folder that others can write into, where a planted link would point elsewhere).
+// or refused (a folder that others can write into, where a planted link would point elsewhere; a
+// program run as root with another user's home). A refused link is never followed, also one put
+// there while the file is written, and another user's file is refused with it: renaming over it
+// would hand it to us.
 enum class Links { follow, refuse };
 
 // Why a write failed: the reason for the user, and the system's error number where it gave one.
@@ -28,15 +31,15 @@ bool failsEveryWrite(int code);
 
 class AtomicFile {
 public:
-    explicit AtomicFile(const QString& path, Links links = Links::follow);
+    explicit AtomicFile(const QString& path);
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
     ~AtomicFile();  // an uncommitted file is discarded
 
     // Creates the temporary file; `permissions` apply to the new file (otherwise those of the file
     // it replaces, or the usual ones for a new file). Refuses a target that exists and is not a
-    // regular file (a folder, a FIFO, a device): renaming over it would put a plain file in its place;
-    // with Links::refuse, also a symbolic link.
+    // regular file (a folder, a FIFO, a device): renaming over it would put a plain file in its place.
+    // A symbolic link in its place is written through.
     bool open(std::optional<QFileDevice::Permissions> permissions = std::nullopt);
     bool write(const QByteArray& data);
     // Flushes and syncs the temporary file, then renames it over the target. False (with the
@@ -51,13 +54,13 @@ private:
     bool fail(const QString& why, int code = 0);
 
     QSaveFile file_;
-    Links links_;
     WriteError error_;
     bool failed_ = false;
 };
 
-// The whole of `data` to `path` through an AtomicFile; false (with `error`) when any step failed,
-// leaving whatever was at `path` before.
+// The whole of `data` to `path` through an AtomicFile, or with Links::refuse by name within its
+// folder as the OpenFolder writer below; false (with `error`) when any step failed, leaving
+// whatever was at `path` before.
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr,
                          std::optional<QFileDevice::Permissions> permissions = std::nullopt,
                          Links links = Links::follow);

@@ -41,23 +41,33 @@ bool usable(const QString& path, QSize pixels) {
     return reader.canRead() && reader.size() == pixels;
 }
 
-// The pictures last asked for, kept across runs in a file beside the wallpapers folder for a
-// desktop that forgets them with its session: "every" holds the request for every screen,
-// {"skin": raw value} or {"picture": path}, and "screens" the skins asked since for single
-// screens, by AsyncDesktopPicture::key. A file that cannot be read counts as none; one that
-// cannot be written is left as it was (the desktop has the picture all the same).
+// The pictures the desktop was last given, kept across runs in a file beside the wallpapers
+// folder for a root window that loses them with its X server: "every" holds the request for every
+// screen, {"skin": raw value} or {"picture": path}, and "screens" the skins given since to single
+// screens, by AsyncDesktopPicture::key. A request is kept only once the desktop has taken it, on
+// its worker thread, so the file names what the desktop shows whenever the program ends (a quit
+// while a wallpaper still paints sets nothing and keeps nothing). A file that cannot be read
+// counts as none; one that cannot be written is left as it was (the desktop has the picture all
+// the same). It is written as the settings are, never through a link nor over another user's file.
 QString chosenPath() { return QFileInfo(folder()).absolutePath() + QStringLiteral("/desktop-pictures.json"); }
 
-QJsonObject readChosen() {
-    const BoundedRead read = readRegularFile(chosenPath(), 1 << 20);
+QJsonObject readChosen(const QString& file) {
+    const BoundedRead read = readRegularFile(file, 1 << 20);
     return read.ok() ? QJsonDocument::fromJson(read.data).object() : QJsonObject();
 }
 
 QJsonObject skinChosen(Skin skin) { return {{QStringLiteral("skin"), rawValue(skin)}}; }
 
-// One request for `screens`, or for every screen, kept as chosen.
-void keepChosen(const std::optional<QList<DesktopScreen>>& screens, const QJsonObject& what) {
-    const QJsonObject before = readChosen();
+// What a request keeps once the desktop took it.
+struct Choice {
+    QString file;  // the record, named on the main thread when asked
+    bool everyScreen = false;
+    QJsonObject what;
+};
+
+// `what` given to `screens`, or to every screen, kept in `file`.
+void keepChosen(const QString& file, const std::optional<QList<DesktopScreen>>& screens, const QJsonObject& what) {
+    const QJsonObject before = readChosen(file);
     QJsonObject chosen = before;
     if (!screens) {
         chosen = {{QStringLiteral("every"), what}};
@@ -67,8 +77,22 @@ void keepChosen(const std::optional<QList<DesktopScreen>>& screens, const QJsonO
         chosen.insert(QStringLiteral("screens"), kept);
     }
     if (chosen == before) return;
-    QDir().mkpath(QFileInfo(chosenPath()).absolutePath());
-    writeFileAtomically(chosenPath(), QJsonDocument(chosen).toJson(QJsonDocument::Compact));
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    writeFileAtomically(file, QJsonDocument(chosen).toJson(QJsonDocument::Compact), nullptr,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner, Links::refuse);
+}
+
+// Keeps `choice` on the desktop's worker as soon as it answered the setting of `assignments`: a
+// request for every screen once any screen took it, one for some screens for those that took it.
+AsyncDesktopPicture::SetDone keeping(const std::optional<Choice>& choice, const QList<PictureAssignment>& assignments) {
+    if (!choice) return {};
+    return [choice = *choice, assignments](const QStringList& errors) {
+        QList<DesktopScreen> took;
+        for (qsizetype i = 0; i < assignments.size(); ++i)
+            if (errors.value(i).isEmpty()) took << assignments[i].screen;
+        if (took.isEmpty()) return;
+        keepChosen(choice.file, choice.everyScreen ? std::nullopt : std::optional(took), choice.what);
+    };
 }
 
 // Which request each screen ends with, whatever its kind: requests are numbered as asked, and one
@@ -77,8 +101,12 @@ void keepChosen(const std::optional<QList<DesktopScreen>>& screens, const QJsonO
 // a finished painting sets only the screens it is still the latest request for. Main thread.
 class Requests {
 public:
-    // Numbers a request for `screens`, or for every screen, and keeps `what` it asks for as chosen.
-    quint64 ask(const std::optional<QList<DesktopScreen>>& screens, const QJsonObject& what) {
+    struct Asked {
+        quint64 number;
+        std::optional<Choice> choice;  // what to keep once set; none while restoring
+    };
+    // Numbers a request for `screens`, or for every screen, asking for `what`.
+    Asked ask(const std::optional<QList<DesktopScreen>>& screens, const QJsonObject& what) {
         ++last_;
         if (!screens) {
             everyScreen_ = last_;
@@ -86,8 +114,8 @@ public:
         } else {
             for (const DesktopScreen& screen : *screens) byScreen_[AsyncDesktopPicture::key(screen)] = last_;
         }
-        if (!restoring) keepChosen(screens, what);
-        return last_;
+        if (restoring) return {last_, std::nullopt};
+        return {last_, Choice{chosenPath(), !screens, what}};
     }
     bool isLatest(quint64 request, const DesktopScreen& screen) const {
         return request == std::max(everyScreen_, byScreen_.value(AsyncDesktopPicture::key(screen)));
@@ -154,14 +182,14 @@ QString fileName(Skin skin, QSize pixels) {
 
 bool apply(Skin skin, const std::optional<QList<DesktopScreen>>& screens, QString* error, std::function<void()> finished) {
     if (!makeFolder(error)) return false;
-    const quint64 request = requests().ask(screens, skinChosen(skin));
+    const auto [request, choice] = requests().ask(screens, skinChosen(skin));
     std::vector<Job> jobs;
     for (const DesktopScreen& screen : screens ? *screens : DesktopScreen::all()) {
         const QSize pixels = pixelSize(screen);
         jobs.push_back({screen, pixels, folder() + '/' + fileName(skin, pixels)});
     }
     QPointer<QCoreApplication> app(QCoreApplication::instance());
-    painting().start([skin, request, jobs = std::move(jobs), finished = std::move(finished), app]() mutable {
+    painting().start([skin, request, choice, jobs = std::move(jobs), finished = std::move(finished), app]() mutable {
         for (Job& job : jobs) {
             if (usable(job.path, job.pixels)) {
                 job.ready = true;
@@ -171,7 +199,7 @@ bool apply(Skin skin, const std::optional<QList<DesktopScreen>>& screens, QStrin
             job.ready = !data.isEmpty() && writeFileAtomically(job.path, data);
         }
         if (!app) return;
-        QMetaObject::invokeMethod(app, [request, jobs = std::move(jobs), finished = std::move(finished)] {
+        QMetaObject::invokeMethod(app, [request, choice, jobs = std::move(jobs), finished = std::move(finished)] {
             QList<PictureAssignment> assignments;
             for (const Job& job : jobs)
                 if (job.ready && requests().isLatest(request, job.screen)) assignments << PictureAssignment{job.screen, job.path};
@@ -179,9 +207,11 @@ bool apply(Skin skin, const std::optional<QList<DesktopScreen>>& screens, QStrin
                 if (finished) finished();
                 return;
             }
-            AsyncDesktopPicture::shared().set(assignments, [finished](const QStringList&) {
-                if (finished) finished();
-            });
+            AsyncDesktopPicture::shared().set(
+                assignments, [finished](const QStringList&) {
+                    if (finished) finished();
+                },
+                keeping(choice, assignments));
         }, Qt::QueuedConnection);
     });
     return true;
@@ -193,19 +223,22 @@ bool applyPicture(const QString& path, QString* error, PictureDone done) {
         if (error) *error = QStringLiteral("The file %1 doesn't exist or can't be read.").arg(path);
         return false;
     }
-    requests().ask(std::nullopt, {{QStringLiteral("picture"), info.absoluteFilePath()}});
+    const std::optional<Choice> choice = requests().ask(std::nullopt, {{QStringLiteral("picture"), info.absoluteFilePath()}}).choice;
     QList<PictureAssignment> assignments;
     for (const DesktopScreen& screen : DesktopScreen::all()) assignments << PictureAssignment{screen, info.absoluteFilePath()};
     if (assignments.isEmpty()) {
         if (done) done({});
         return true;
     }
-    AsyncDesktopPicture::shared().set(assignments, [done](const QStringList& errors) {
-        if (!done) return;
-        for (const QString& e : errors)
-            if (!e.isEmpty()) return done(e);
-        done({});
-    });
+    AsyncDesktopPicture::shared().set(
+        assignments,
+        [done](const QStringList& errors) {
+            if (!done) return;
+            for (const QString& e : errors)
+                if (!e.isEmpty()) return done(e);
+            done({});
+        },
+        keeping(choice, assignments));
     return true;
 }
 
@@ -240,14 +273,14 @@ bool applyExtra(const QString& extra, QString* error, PictureDone done) {
 
 void restoreForgotten(std::function<void(bool)> done) {
     const quint64 before = requests().last();
-    AsyncDesktopPicture::shared().askForgotten([before, done = std::move(done)](bool forgot) {
+    AsyncDesktopPicture::shared().askShowsNoPicture([before, done = std::move(done)](bool none) {
         // Anything asked for meanwhile is newer than what is kept.
-        if (!forgot || requests().last() != before) {
+        if (!none || requests().last() != before) {
             if (done) done(false);
             return;
         }
         const QScopedValueRollback keep(requests().restoring, true);
-        const QJsonObject chosen = readChosen();
+        const QJsonObject chosen = readChosen(chosenPath());
         const QJsonObject every = chosen.value(QStringLiteral("every")).toObject();
         const QString picture = every.value(QStringLiteral("picture")).toString();
         if (const auto skin = skinFromRaw(every.value(QStringLiteral("skin")).toString())) apply(*skin);

@@ -6,9 +6,9 @@
 // pictures; and which skin's wallpaper the main screen shows. Files there are never deleted or
 // overwritten while whole: a new revision or screen size makes new files.
 //
-// What was last asked for (the request for every screen and the skins asked since for single
-// screens) is kept in $XDG_DATA_HOME/kestrelboard/desktop-pictures.json, for a desktop that
-// forgets its picture with the session.
+// What the desktop was last given (the request for every screen and the skins given since to
+// single screens) is kept in $XDG_DATA_HOME/kestrelboard/desktop-pictures.json once the desktop
+// took it, for a root window that loses its picture with the X server.
 //
 // Files are written atomically; a screen whose file could not be painted or written keeps its
 // picture (it is never pointed at a missing or partial file), and an existing file is reused only
@@ -61,11 +61,11 @@ QString installedPath(const QString& extra);  // folder() + "/extra-" + the extr
 // the copy as every screen's picture as applyPicture does.
 bool applyExtra(const QString& extra, QString* error = nullptr, PictureDone done = {});
 
-// At start: where the desktop forgot the pictures we set (the root window of a new X session,
-// never a desktop with a picture setting of its own), what was last asked for is asked for
-// again, on the screens there now; nothing when anything was asked for in the meantime. Returns at
-// once; the desktop is asked on its own thread. `done`, when given, hears on the main thread
-// whether anything was asked for again.
+// At start: where the desktop shows no picture at all (the root window of a new X server; never
+// one another program set, nor a desktop with a picture setting of its own), what it was last
+// given is asked for again, on the screens there now; nothing when anything was asked for in the
+// meantime. Returns at once; the desktop is asked on its own thread. `done`, when given, hears on
+// the main thread whether anything was asked for again.
 void restoreForgotten(std::function<void(bool asked)> done = {});
 
 // The main screen's picture file as last heard from the desktop or last set; never waits, and

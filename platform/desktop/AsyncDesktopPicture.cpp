@@ -30,13 +30,15 @@ QString AsyncDesktopPicture::key(const DesktopScreen& screen) {
     return QStringLiteral("%1,%2").arg(screen.geometry.x()).arg(screen.geometry.y());
 }
 
-void AsyncDesktopPicture::set(const QList<PictureAssignment>& assignments, SetDone done) {
+void AsyncDesktopPicture::set(const QList<PictureAssignment>& assignments, SetDone done, SetDone answered) {
     QPointer<AsyncDesktopPicture> self(this);
     const quint64 generation = generation_;
-    worker_.start([self, generation, assignments, screens = DesktopScreen::all(), done = std::move(done)] {
+    worker_.start([self, generation, assignments, screens = DesktopScreen::all(), done = std::move(done),
+                   answered = std::move(answered)] {
         DesktopPicture& backend = DesktopPicture::shared();
         backend.screens = screens;
         const QStringList errors = backend.set(assignments);
+        if (answered) answered(errors);
         deliverOnMainThread(self, [generation, assignments, errors, done](AsyncDesktopPicture& me) {
             if (generation != me.generation_) return;
             for (qsizetype i = 0; i < assignments.size(); ++i)
@@ -67,15 +69,15 @@ void AsyncDesktopPicture::ask(const DesktopScreen& screen, CurrentDone done) {
     });
 }
 
-void AsyncDesktopPicture::askForgotten(std::function<void(bool)> done) {
+void AsyncDesktopPicture::askShowsNoPicture(std::function<void(bool)> done) {
     QPointer<AsyncDesktopPicture> self(this);
     const quint64 generation = generation_;
     worker_.start([self, generation, screens = DesktopScreen::all(), done = std::move(done)] {
         DesktopPicture& backend = DesktopPicture::shared();
         backend.screens = screens;
-        const bool forgot = backend.forgotOurPictures();
-        deliverOnMainThread(self, [generation, forgot, done](AsyncDesktopPicture& me) {
-            if (generation == me.generation_ && done) done(forgot);
+        const bool none = backend.showsNoPicture();
+        deliverOnMainThread(self, [generation, none, done](AsyncDesktopPicture& me) {
+            if (generation == me.generation_ && done) done(none);
         });
     });
 }

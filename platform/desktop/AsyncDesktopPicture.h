@@ -29,14 +29,16 @@ public:
     static AsyncDesktopPicture& shared();
 
     // Sets the screens' pictures; `done` gets one text per assignment, empty where it worked.
-    // The screens that got their picture are known to show it from then on.
-    void set(const QList<PictureAssignment>& assignments, SetDone done = {});
+    // The screens that got their picture are known to show it from then on. `answered`, when
+    // given, hears the same on the worker thread the moment the desktop answered: also during the
+    // quit, when `done` no longer comes.
+    void set(const QList<PictureAssignment>& assignments, SetDone done = {}, SetDone answered = {});
     // Asks what the screen shows; `done` gets the answer. While the screen is being asked, a
     // second question waits for the same answer.
     void ask(const DesktopScreen& screen, CurrentDone done = {});
-    // Asks whether the desktop forgot the pictures we set (DesktopPicture::forgotOurPictures);
-    // `done` gets the answer.
-    void askForgotten(std::function<void(bool forgot)> done);
+    // Asks whether the desktop shows no picture at all (DesktopPicture::showsNoPicture); `done`
+    // gets the answer.
+    void askShowsNoPicture(std::function<void(bool none)> done);
     // The last answer about the screen; nothing before the first.
     std::optional<QString> known(const DesktopScreen& screen) const;
     // The same, asking again in the background when there is no answer yet or it is older than

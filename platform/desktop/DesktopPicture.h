@@ -53,9 +53,10 @@ public:
     virtual QStringList set(const QList<PictureAssignment>& assignments) = 0;
     // The picture file the screen shows, when the desktop tells.
     virtual std::optional<QString> current(const DesktopScreen& screen) = 0;
-    // Whether the pictures we set went with the session that showed them. Desktops with a picture
-    // setting of their own keep it; the root window of a new X session shows none of ours.
-    virtual bool forgotOurPictures() { return false; }
+    // Whether the desktop shows no picture at all, as the root window of a new X server: only then
+    // is the one last chosen given back. A picture another program set is the user's newer choice,
+    // and desktops with a picture setting of their own always show theirs.
+    virtual bool showsNoPicture() { return false; }
 
     // Every screen, the primary first, as the main thread saw them when the current call was
     // queued: off the main thread Qt's screens must not be read. Empty: read them (main thread).

@@ -67,6 +67,16 @@ xcb_pixmap_t pixmapProperty(xcb_connection_t* c, xcb_window_t root, xcb_atom_t a
     return id;
 }
 
+// The pixmap's geometry; none when no pixmap is named or it is gone (its client left without
+// retaining it).
+x11::Reply<xcb_get_geometry_reply_t> geometryOf(xcb_connection_t* c, xcb_pixmap_t pixmap) {
+    if (pixmap == XCB_NONE) return nullptr;
+    xcb_generic_error_t* error = nullptr;
+    x11::Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, pixmap), &error));
+    std::free(error);
+    return g;
+}
+
 struct Record {
     xcb_pixmap_t pixmap = XCB_NONE;
     QJsonObject screens;  // record key -> path
@@ -170,6 +180,13 @@ QStringList RootPixmapDesktopPicture::set(const QList<PictureAssignment>& assign
     const QStringList errors = allErrors.mid(0, assignments.size());
     if (std::all_of(errors.cbegin(), errors.cend(), [](const QString& e) { return !e.isEmpty(); })) return errors;
 
+    // The pixmap the root shows now, looked up before ours exists: a gone one's id may come back as
+    // one of this connection's own.
+    const xcb_pixmap_t oldRoot = pixmapProperty(c, root, atoms.rootPmap);
+    const xcb_pixmap_t oldEsetroot = pixmapProperty(c, root, atoms.esetroot);
+    const xcb_pixmap_t shown = oldRoot != XCB_NONE ? oldRoot : oldEsetroot;
+    const x11::Reply<xcb_get_geometry_reply_t> shownGeometry = geometryOf(c, shown);
+
     const xcb_pixmap_t pixmap = xcb_generate_id(c);
     if (x11::Reply<xcb_generic_error_t> e{xcb_request_check(
             c, xcb_create_pixmap_checked(c, x.root->root_depth, pixmap, root, uint16_t(size.width()), uint16_t(size.height())))})
@@ -182,14 +199,9 @@ QStringList RootPixmapDesktopPicture::set(const QList<PictureAssignment>& assign
     // whoever set it, else black, as an X server shows a root without one.
     const xcb_rectangle_t everything{0, 0, uint16_t(size.width()), uint16_t(size.height())};
     xcb_poly_fill_rectangle(c, pixmap, gc, 1, &everything);
-    const xcb_pixmap_t oldRoot = pixmapProperty(c, root, atoms.rootPmap);
-    const xcb_pixmap_t oldEsetroot = pixmapProperty(c, root, atoms.esetroot);
-    if (const xcb_pixmap_t shown = oldRoot != XCB_NONE ? oldRoot : oldEsetroot; shown != XCB_NONE) {
-        const x11::Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, shown), nullptr));
-        if (g && g->depth == x.root->root_depth)
-            xcb_copy_area(c, shown, pixmap, gc, 0, 0, 0, 0, std::min<uint16_t>(g->width, everything.width),
-                          std::min<uint16_t>(g->height, everything.height));
-    }
+    if (shownGeometry && shownGeometry->depth == x.root->root_depth)
+        xcb_copy_area(c, shown, pixmap, gc, 0, 0, 0, 0, std::min<uint16_t>(shownGeometry->width, everything.width),
+                      std::min<uint16_t>(shownGeometry->height, everything.height));
 
     // The screens drawn now, each in its own rectangle.
     const bool swap = (xcb_get_setup(c)->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST) !=
@@ -218,8 +230,9 @@ QStringList RootPixmapDesktopPicture::set(const QList<PictureAssignment>& assign
     xcb_free_gc(c, gc);
 
     // The previous setter's pixmap goes (once copied) when it followed the same convention (both
-    // properties name it); otherwise it belongs to a live program and is left alone.
-    if (oldEsetroot != XCB_NONE && oldEsetroot == oldRoot) xcb_kill_client(c, oldEsetroot);
+    // properties name it); otherwise it belongs to a live program and is left alone. A pixmap that
+    // is gone is not asked for: its client's resource ids may be another client's by now, ours too.
+    if (oldEsetroot != XCB_NONE && oldEsetroot == oldRoot && shownGeometry) xcb_kill_client(c, oldEsetroot);
 
     const uint32_t background = pixmap;
     xcb_change_window_attributes(c, root, XCB_CW_BACK_PIXMAP, &background);
@@ -257,11 +270,15 @@ std::optional<QString> RootPixmapDesktopPicture::current(const DesktopScreen& sc
     return path;
 }
 
-bool RootPixmapDesktopPicture::forgotOurPictures() {
+bool RootPixmapDesktopPicture::showsNoPicture() {
     Connection x(display_);
     if (!x.c || !x.root) return false;
     const Atoms atoms = intern(x.c);
-    return !showsRecorded(x.c, x.root->root, atoms, readRecord(x.c, x.root->root, atoms));
+    // A property outlives the pixmap it names when its setter's resources went (a setter that did
+    // not retain them, a killed client): the root then shows none.
+    for (const xcb_atom_t property : {atoms.rootPmap, atoms.esetroot})
+        if (geometryOf(x.c, pixmapProperty(x.c, x.root->root, property))) return false;
+    return true;
 }
 
 }  // namespace kb

@@ -4,7 +4,7 @@
 // and announced in _XROOTPMAP_ID and ESETROOT_PMAP_ID (type PIXMAP), the convention compositors,
 // pseudo-transparent programs and the other root setters follow. The pixmap lives on a connection
 // of our own closed with RetainPermanent, so it outlives the process; the one it replaces is freed
-// (KillClient on it) when it was left by a setter of the same convention.
+// (KillClient on it) when it was left by a setter of the same convention and is still there.
 //
 // Setting some screens keeps what the root shows on the others: the new pixmap starts as a copy of
 // the current root pixmap, whoever set it (black where there is none, as an X server shows a root
@@ -29,8 +29,9 @@ public:
     QString name() const override { return QStringLiteral("rootPixmap"); }
     QStringList set(const QList<PictureAssignment>& assignments) override;
     std::optional<QString> current(const DesktopScreen& screen) override;
-    // True unless _XROOTPMAP_ID names the pixmap of our record.
-    bool forgotOurPictures() override;
+    // True when neither _XROOTPMAP_ID nor ESETROOT_PMAP_ID names a pixmap that still exists,
+    // whoever set it.
+    bool showsNoPicture() override;
 
     // The screens' pictures on a black root: each assignment's image scaled to cover its screen's
     // pixel rectangle, centred and cropped. `errors` gets one text per assignment (empty when drawn).

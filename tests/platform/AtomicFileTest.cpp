@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cerrno>
+#include <functional>
+#include <optional>
 #include <cstring>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -181,6 +183,51 @@ TEST(AtomicFile, FoldersWithinARootFollowNoLinkInsideIt) {
     EXPECT_TRUE(QFileInfo(base + "/link.json").isSymLink());
     EXPECT_TRUE(writeFileAtomically(base + "/link.json", "mine", &why));
     EXPECT_EQ(test::fileBytes(target), QByteArray("mine"));
+}
+
+// Refusing links, only a new name or a regular file of our own is written, with exactly the
+// permissions asked for: another user's file stays theirs, bytes and owner (a program run as root
+// with that user's home; tried only where this process may give a file away).
+TEST(AtomicFile, RefusingLinksReplacesOnlyOurOwnFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("record.json");
+    const auto owner = [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? std::optional(std::pair(st.st_uid, st.st_mode & 07777))
+                                                                    : std::nullopt;
+    };
+    struct Case {
+        const char* what;
+        std::function<bool()> make;  // false: cannot be made here
+        QString refusal;             // empty: written
+    } cases[] = {
+        {"a new name", [] { return true; }, {}},
+        {"our own file", [&] { test::writeBytes(path, "old"); return true; }, {}},
+        {"another user's file",
+         [&] {
+             test::writeBytes(path, "theirs");
+             return ::geteuid() == 0 && ::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
+         },
+         "record.json belongs to another user"},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(path);
+        if (!c.make()) continue;
+        const auto bytesBefore = test::fileBytes(path);
+        const auto ownerBefore = owner();
+        QString why;
+        const bool written = writeFileAtomically(path, "mine", &why, QFileDevice::ReadOwner | QFileDevice::WriteOwner, Links::refuse);
+        EXPECT_EQ(written, c.refusal.isEmpty()) << c.what;
+        EXPECT_EQ(why, c.refusal) << c.what;
+        if (written) {
+            EXPECT_EQ(test::fileBytes(path), QByteArray("mine")) << c.what;
+            EXPECT_EQ(owner(), std::pair(::geteuid(), mode_t(0600))) << c.what;
+        } else {
+            EXPECT_EQ(test::fileBytes(path), bytesBefore) << c.what;
+            EXPECT_EQ(owner(), ownerBefore) << c.what;
+        }
+        EXPECT_EQ(test::entries(dir.path()), QStringList{"record.json"}) << c.what << ": no temporary left";
+    }
 }
 
 // A folder opened within a root keeps taking the files written through it after someone has

@@ -31,12 +31,12 @@ public:
         if (!shown.contains(screen.name)) return std::nullopt;
         return shown.value(screen.name);
     }
-    bool forgotOurPictures() override { return forgot; }
+    bool showsNoPicture() override { return forgot; }
 
     std::vector<std::pair<QString, QString>> sets;  // screen name, path
     QMap<QString, QString> shown;                   // screen name, path
     QString refuse;  // the error every set answers with, when not empty
-    bool forgot = false;  // a new session of a desktop that keeps no picture setting
+    bool forgot = false;  // a new X server's root, which shows no picture
     int calls = 0;
 };
 

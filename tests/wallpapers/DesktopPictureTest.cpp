@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStandardPaths>
@@ -27,6 +29,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kb {
 namespace {
@@ -235,10 +239,10 @@ TEST(DesktopPictureTest, EachScreenEndsWithTheLastRequestForIt) {
     }
 }
 
-// A later start gives back what was last asked for only where the desktop forgot it (the root
-// window of a new X session): the request for every screen, then each screen's own skin, on the
-// screens there then. A request made while the desktop is asked is newer and stays.
-TEST(DesktopPictureTest, WhatWasLastAskedForComesBackWhereTheDesktopForgotIt) {
+// A later start gives back what the desktop was last given only where it shows no picture (the
+// root window of a new X server): the request for every screen, then each screen's own skin, on
+// the screens there then. A request made while the desktop is asked is newer and stays.
+TEST(DesktopPictureTest, WhatWasLastGivenComesBackWhereTheDesktopShowsNone) {
     QTemporaryDir dir;
     const QString mine = dir.filePath("mine.png"), extra = dir.filePath("extra.png"), later = dir.filePath("later.png");
     writePng(mine, {8, 8}, Qt::yellow);
@@ -294,6 +298,100 @@ TEST(DesktopPictureTest, WhatWasLastAskedForComesBackWhereTheDesktopForgotIt) {
     EXPECT_FALSE(*asked);
     EXPECT_TRUE(QTest::qWaitFor([&] { return AsyncDesktopPicture::shared().known(main) == later; }, 10000));
     EXPECT_EQ(desktop.calls, 1);
+}
+
+// The record of what the desktop was given, as a later start reads it.
+QString recordPath() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/kestrelboard/desktop-pictures.json"; }
+QString recordedPicture() {
+    const auto bytes = test::fileBytes(recordPath());
+    return QJsonDocument::fromJson(bytes.value_or(QByteArray())).object().value("every").toObject().value("picture").toString();
+}
+
+// A desktop that answers a set only when the test opens the gate: with `refuse` for every screen,
+// or taking the picture when that is empty.
+class HeldDesktop final : public DesktopPicture {
+public:
+    HeldDesktop() { DesktopPicture::setShared(this); }
+    ~HeldDesktop() override {
+        gate.release(100);
+        DesktopPicture::setShared(nullptr);
+    }
+    QString name() const override { return "held"; }
+    QStringList set(const QList<PictureAssignment>& assignments) override {
+        ++asked;
+        gate.acquire();
+        return QStringList(assignments.size(), refuse);
+    }
+    std::optional<QString> current(const DesktopScreen&) override { return std::nullopt; }
+    QSemaphore gate;
+    std::atomic<int> asked{0};
+    QString refuse;
+};
+
+// The record names a picture only once the desktop has taken it: while the desktop has not yet
+// answered (a quit then drops the request) and after it refused, it names the one before.
+TEST(DesktopPictureTest, TheRecordNamesAPictureOnlyOnceTheDesktopTookIt) {
+    QTemporaryDir dir;
+    const QString before = dir.filePath("before.png"), mine = dir.filePath("mine.png");
+    writePng(before, {8, 8}, Qt::yellow);
+    writePng(mine, {8, 8}, Qt::blue);
+    {
+        FakeDesktop desktop;
+        ASSERT_TRUE(pictureAndWait(before, nullptr));
+    }
+    ASSERT_EQ(recordedPicture(), before);
+    for (const QString& refuse : {QStringLiteral("refused by the desktop"), QString()}) {
+        HeldDesktop desktop;
+        desktop.refuse = refuse;
+        std::optional<QString> answer;
+        ASSERT_TRUE(Wallpaper::applyPicture(mine, nullptr, [&](const QString& e) { answer = e; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.asked == 1; }, 5000));
+        EXPECT_EQ(recordedPicture(), before) << "unanswered";
+        desktop.gate.release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000));
+        EXPECT_EQ(*answer, refuse);
+        EXPECT_EQ(recordedPicture(), refuse.isEmpty() ? mine : before) << refuse.toStdString();
+    }
+}
+
+// The record is written as the settings are: owner-only, never through a link planted in its
+// place, never over another user's file (a program run as root with that user's home).
+TEST(DesktopPictureTest, TheRecordIsNeverWrittenThroughALinkNorOverAnotherUsersFile) {
+    FakeDesktop desktop;
+    QTemporaryDir dir;
+    const QString mine = dir.filePath("mine.png"), theirs = dir.filePath("theirs.json");
+    writePng(mine, {8, 8}, Qt::blue);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(recordPath()).path()));
+    struct Case {
+        const char* what;
+        std::function<bool()> plant;  // false: cannot be made here
+        QString kept;                 // the file whose bytes must stay
+        bool link;                    // the record's place holds a link
+    };
+    const Case cases[] = {
+        {"a link to another file", [&] { return QFile::link(theirs, recordPath()); }, theirs, true},
+        {"another user's file",
+         [&] {
+             test::writeBytes(recordPath(), "{}");
+             return ::geteuid() == 0 && ::chown(QFile::encodeName(recordPath()).constData(), 65534, 65534) == 0;
+         },
+         recordPath(), false},
+    };
+    for (const Case& c : cases) {
+        test::writeBytes(theirs, "theirs");
+        QFile::remove(recordPath());
+        if (!c.plant()) continue;
+        const std::optional<QByteArray> bytes = test::fileBytes(c.kept);
+        ASSERT_TRUE(pictureAndWait(mine, nullptr)) << c.what;
+        EXPECT_EQ(test::fileBytes(c.kept), bytes) << c.what;
+        EXPECT_EQ(QFileInfo(recordPath()).isSymLink(), c.link) << c.what;
+    }
+    QFile::remove(recordPath());
+    ASSERT_TRUE(pictureAndWait(mine, nullptr));
+    EXPECT_EQ(recordedPicture(), mine);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(recordPath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 TEST(DesktopPictureTest, AnEmptyScreenListMakesTheFolderAndNothingElse) {

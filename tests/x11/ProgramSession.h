@@ -66,6 +66,16 @@ public:
             xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 1, std::uint16_t(std::strlen(name)), name), nullptr));
         return r && r->atom != XCB_NONE ? property(root_, r->atom) : std::vector<std::uint32_t>{};
     }
+    // The root window's text property `name` (8-bit items; empty without it).
+    QByteArray rootText(const char* name) {
+        x11::Reply<xcb_intern_atom_reply_t> a(
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 1, std::uint16_t(std::strlen(name)), name), nullptr));
+        if (!a || a->atom == XCB_NONE) return {};
+        x11::Reply<xcb_get_property_reply_t> r(
+            xcb_get_property_reply(c_, xcb_get_property(c_, 0, root_, a->atom, XCB_ATOM_ANY, 0, 1 << 16), nullptr));
+        if (!r || r->format != 8) return {};
+        return QByteArray(static_cast<const char*>(xcb_get_property_value(r.get())), xcb_get_property_value_length(r.get()));
+    }
     // Root coordinates of each client window of process `pid`.
     std::vector<std::pair<xcb_window_t, QRect>> windowsOf(qint64 pid) {
         std::vector<std::pair<xcb_window_t, QRect>> out;
@@ -112,19 +122,24 @@ public:
         xcb_clear_area(c_, 0, root_, 0, 0, 0, 0);
         xcb_flush(c_);
     }
-    // What the screen shows (a 24-bit server: 32 bits a pixel).
-    QImage screen() {
+    // What the screen shows (a 24-bit server: 32 bits a pixel), the whole of it or `area` of it.
+    QImage screen(QRect area = {}) {
         x11::Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, root_), nullptr));
         if (!g) return {};
-        QImage image(g->width, g->height, QImage::Format_RGB32);
-        for (int y = 0; y < g->height; y += 64) {
-            const int rows = std::min(64, g->height - y);
+        const QRect whole(0, 0, g->width, g->height);
+        area = area.isNull() ? whole : area & whole;
+        if (area.isEmpty()) return {};
+        QImage image(area.size(), QImage::Format_RGB32);
+        const int width = area.width();
+        for (int y = 0; y < area.height(); y += 64) {
+            const int rows = std::min(64, area.height() - y);
             x11::Reply<xcb_get_image_reply_t> r(xcb_get_image_reply(
-                c_, xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, 0, std::int16_t(y), g->width, std::uint16_t(rows), ~0u),
+                c_, xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, std::int16_t(area.x()), std::int16_t(area.y() + y),
+                                  std::uint16_t(width), std::uint16_t(rows), ~0u),
                 nullptr));
-            if (!r || xcb_get_image_data_length(r.get()) < g->width * rows * 4) return {};
+            if (!r || xcb_get_image_data_length(r.get()) < width * rows * 4) return {};
             for (int row = 0; row < rows; ++row)
-                std::memcpy(image.scanLine(y + row), xcb_get_image_data(r.get()) + row * g->width * 4, size_t(g->width) * 4);
+                std::memcpy(image.scanLine(y + row), xcb_get_image_data(r.get()) + row * width * 4, size_t(width) * 4);
         }
         return image;
     }

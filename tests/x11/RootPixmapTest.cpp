@@ -169,34 +169,6 @@ TEST(RootPixmapTest, EachMonitorShowsItsOwnFileAtItsPlace) {
     EXPECT_EQ(installed.backend.current(screens[1]), g);
 }
 
-// Another program's root picture as root setters leave it: a pixmap of one colour, made on a
-// connection of its own whose resources outlive it, named by _XROOTPMAP_ID and, for a setter of
-// the same convention (xsetroot, hsetroot, feh), by ESETROOT_PMAP_ID too.
-xcb_pixmap_t othersRootPicture(uint32_t colour, bool esetroot) {
-    int number = 0;
-    xcb_connection_t* c = xcb_connect(nullptr, &number);
-    if (!c || xcb_connection_has_error(c)) return XCB_NONE;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const xcb_pixmap_t pixmap = xcb_generate_id(c);
-    xcb_create_pixmap(c, screen->root_depth, pixmap, screen->root, screen->width_in_pixels, screen->height_in_pixels);
-    const xcb_gcontext_t gc = xcb_generate_id(c);
-    xcb_create_gc(c, gc, pixmap, XCB_GC_FOREGROUND, &colour);
-    const xcb_rectangle_t all{0, 0, screen->width_in_pixels, screen->height_in_pixels};
-    xcb_poly_fill_rectangle(c, pixmap, gc, 1, &all);
-    xcb_free_gc(c, gc);
-    xcb_change_window_attributes(c, screen->root, XCB_CW_BACK_PIXMAP, &pixmap);
-    xcb_clear_area(c, 0, screen->root, 0, 0, 0, 0);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, screen->root, atom("_XROOTPMAP_ID"), XCB_ATOM_PIXMAP, 32, 1, &pixmap);
-    if (esetroot)
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, screen->root, atom("ESETROOT_PMAP_ID"), XCB_ATOM_PIXMAP, 32, 1, &pixmap);
-    else
-        xcb_delete_property(c, screen->root, atom("ESETROOT_PMAP_ID"));
-    xcb_set_close_down_mode(c, XCB_CLOSE_DOWN_RETAIN_PERMANENT);
-    Reply<xcb_get_input_focus_reply_t> sync(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    xcb_disconnect(c);
-    return pixmap;
-}
-
 TEST(RootPixmapTest, SettingOneMonitorKeepsWhatTheRootShowsOnTheOther) {
     ASSERT_NE(x11::connection(), nullptr);
     test::TwoMonitors monitors;
@@ -221,7 +193,7 @@ TEST(RootPixmapTest, SettingOneMonitorKeepsWhatTheRootShowsOnTheOther) {
     for (const Case& k : cases) {
         xcb_pixmap_t before = XCB_NONE;
         if (k.picture) {
-            before = othersRootPicture(0x336699, k.esetroot);
+            before = test::othersRootPicture(0x336699, k.esetroot);
             ASSERT_NE(before, XCB_NONE) << k.what;
         } else {
             for (const char* name : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"}) xcb_delete_property(c, x11::rootWindow(), atom(name));
@@ -239,15 +211,20 @@ TEST(RootPixmapTest, SettingOneMonitorKeepsWhatTheRootShowsOnTheOther) {
     }
 }
 
-// At a start, what was last asked for comes back where the root shows no pixmap of ours: none at
-// all, as on a new X server, or another setter's. Where ours is still there nothing is set.
-TEST(RootPixmapTest, TheLastPictureComesBackOnlyWhereTheRootShowsNoneOfOurs) {
+// At a start, the picture last given comes back only where the root shows none at all: no
+// property, as on a new X server, or one naming a pixmap that is gone. Ours still there, or another
+// setter's (the user's newer choice, by a setter of the same convention or a live program), stays.
+TEST(RootPixmapTest, TheLastPictureComesBackOnlyWhereTheRootShowsNone) {
     ASSERT_NE(x11::connection(), nullptr);
     Installed installed;
     QTemporaryDir dir;
     const QString g = greenPicture(dir);
     ASSERT_TRUE(test::waitForPicture([&](QString* e, auto done) { return Wallpaper::applyPicture(g, e, done); }));
     xcb_connection_t* c = x11::connection();
+    const auto clear = [c] {
+        for (const char* name : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"}) xcb_delete_property(c, x11::rootWindow(), atom(name));
+        xcb_flush(c);
+    };
     struct Case {
         const char* what;
         std::function<void()> make;
@@ -255,14 +232,27 @@ TEST(RootPixmapTest, TheLastPictureComesBackOnlyWhereTheRootShowsNoneOfOurs) {
     };
     const Case cases[] = {
         {"our own picture", [] {}, false},
+        {"another setter's picture", [] { test::othersRootPicture(0x336699, true); }, false},
+        {"a live program's picture",
+         [&] {
+             xcb_kill_client(c, rootPixmap("_XROOTPMAP_ID"));  // the setter's before
+             test::othersRootPicture(0x663399, false);
+         },
+         false},
         {"no root picture",
          [&] {
              xcb_kill_client(c, rootPixmap("_XROOTPMAP_ID"));
-             for (const char* name : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"}) xcb_delete_property(c, x11::rootWindow(), atom(name));
-             xcb_flush(c);
+             clear();
          },
          true},
-        {"another setter's picture", [] { othersRootPicture(0x336699, true); }, true},
+        {"properties naming a pixmap that is gone",
+         [&] {
+             const xcb_pixmap_t gone = test::othersRootPicture(0x336699, true);
+             xcb_kill_client(c, gone);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return !pixmapSize(gone); }, 5000));
+             ASSERT_EQ(rootPixmap("ESETROOT_PMAP_ID"), gone);
+         },
+         true},
     };
     for (const Case& k : cases) {
         k.make();
@@ -275,9 +265,10 @@ TEST(RootPixmapTest, TheLastPictureComesBackOnlyWhereTheRootShowsNoneOfOurs) {
             EXPECT_EQ(rootPixmap("_XROOTPMAP_ID"), before) << k.what;
             continue;
         }
+        // A gone pixmap's id may be the new one's: its pixels tell.
         EXPECT_TRUE(QTest::qWaitFor([&] {
             const xcb_pixmap_t now = rootPixmap("_XROOTPMAP_ID");
-            return now != XCB_NONE && now != before && pixel(now, 10, 10) == 0x00ff00u;
+            return now != XCB_NONE && pixel(now, 10, 10) == 0x00ff00u;
         }, 10000)) << k.what;
         EXPECT_EQ(test::askDesktopPicture(), g) << k.what;
     }

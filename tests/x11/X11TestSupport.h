@@ -107,6 +107,43 @@ inline bool windowManagerTakesWindows(const QString& display) {
     return framed;
 }
 
+// Another program's root picture as root setters leave it on `display` (empty: $DISPLAY): a
+// pixmap of one colour, made on a connection of its own whose resources outlive it, named by
+// _XROOTPMAP_ID and, for a setter of the same convention (xsetroot, hsetroot, feh), by
+// ESETROOT_PMAP_ID too. The pixmap, or XCB_NONE when no X server answers.
+inline xcb_pixmap_t othersRootPicture(uint32_t colour, bool esetroot, const QString& display = {}) {
+    int number = 0;
+    xcb_connection_t* c = xcb_connect(display.isEmpty() ? nullptr : display.toLocal8Bit().constData(), &number);
+    if (!c || xcb_connection_has_error(c)) {
+        if (c) xcb_disconnect(c);
+        return XCB_NONE;
+    }
+    const auto intern = [c](const char* name) {
+        x11::Reply<xcb_intern_atom_reply_t> r(
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr));
+        return r ? r->atom : XCB_NONE;
+    };
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_pixmap_t pixmap = xcb_generate_id(c);
+    xcb_create_pixmap(c, screen->root_depth, pixmap, screen->root, screen->width_in_pixels, screen->height_in_pixels);
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    xcb_create_gc(c, gc, pixmap, XCB_GC_FOREGROUND, &colour);
+    const xcb_rectangle_t all{0, 0, screen->width_in_pixels, screen->height_in_pixels};
+    xcb_poly_fill_rectangle(c, pixmap, gc, 1, &all);
+    xcb_free_gc(c, gc);
+    xcb_change_window_attributes(c, screen->root, XCB_CW_BACK_PIXMAP, &pixmap);
+    xcb_clear_area(c, 0, screen->root, 0, 0, 0, 0);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, screen->root, intern("_XROOTPMAP_ID"), XCB_ATOM_PIXMAP, 32, 1, &pixmap);
+    if (esetroot)
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, screen->root, intern("ESETROOT_PMAP_ID"), XCB_ATOM_PIXMAP, 32, 1, &pixmap);
+    else
+        xcb_delete_property(c, screen->root, intern("ESETROOT_PMAP_ID"));
+    xcb_set_close_down_mode(c, XCB_CLOSE_DOWN_RETAIN_PERMANENT);
+    x11::Reply<xcb_get_input_focus_reply_t> sync(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    xcb_disconnect(c);
+    return pixmap;
+}
+
 // The atom of `name` on Qt's connection (XCB_NONE without one).
 inline xcb_atom_t atom(const char* name) {
     xcb_connection_t* c = x11::connection();
