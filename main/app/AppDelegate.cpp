@@ -85,6 +85,7 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
         queueAlert(alert);
     };
     SettingsActions::shuffleWallpaper = [] { Automation::shared().shuffleWallpaper(); };
+    SettingsActions::restartShuffleCountdown = [] { Automation::shared().restartShuffleCountdown(); };
     installMainTabs();
     // The decoration follows the widgets, the accents and its switch (the Settings tab calls the
     // hook); nothing else redraws it.

@@ -63,10 +63,7 @@ void Automation::start() {
 void Automation::tick() {
     const QDateTime now = clock().now();
     const qint64 shuffleMinutes = settings().wallpaperShuffleMinutes();
-    if (shuffleMinutes >= 1 && lastShuffle_.msecsTo(now) >= shuffleMinutes * 60'000) {
-        lastShuffle_ = now;
-        shuffleWallpaper();
-    }
+    if (shuffleMinutes >= 1 && lastShuffle_.msecsTo(now) >= shuffleMinutes * 60'000) shuffleWallpaper();
     const qint64 resetMinutes = settings().downloadResetMinutes();
     if (resetMinutes >= 1 && lastCounterReset_.msecsTo(now) >= resetMinutes * 60'000) {
         lastCounterReset_ = now;
@@ -91,7 +88,10 @@ std::vector<Automation::Candidate> Automation::candidates() const {
     return out;
 }
 
+void Automation::restartShuffleCountdown() { lastShuffle_ = clock().now(); }
+
 void Automation::shuffleWallpaper() {
+    restartShuffleCountdown();
     const std::vector<Candidate> all = candidates();
     if (all.empty()) return;
     const qsizetype n = static_cast<qsizetype>(all.size());

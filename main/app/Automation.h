@@ -19,8 +19,9 @@ class Clock;
 
 // The scheduled chores. Both count from the moment the instance is made (nothing is persisted), a
 // chore is due at the first check at or after its interval has passed, and the next interval
-// counts from that check. A setting of 0 switches a chore off without touching its last time.
-// Main thread only.
+// counts from that check. The shuffle's interval also counts afresh from a shuffle asked for at
+// once and from the user's choice of interval. A setting of 0 switches a chore off without
+// touching its last time. Main thread only.
 class Automation : public QObject {
     Q_OBJECT
 public:
@@ -57,8 +58,11 @@ public:
     void tick();
     // A new desktop picture at random, whatever the settings say, asked for at once: it goes by
     // what the desktop was last heard to show or last given, never waiting for the desktop, so a
-    // picture the user picks after it is asked for after it.
+    // picture the user picks after it is asked for after it. The next automatic shuffle is due a
+    // full interval later, whether or not this one took.
     void shuffleWallpaper();
+    // The user chose the shuffle's interval: it counts whole from now.
+    void restartShuffleCountdown();
     // Every picture the shuffle may choose now, in order: the skins other than the one shown,
     // the extras whose installed copy is not shown, the user's pictures that are not shown.
     std::vector<Candidate> candidates() const;

@@ -127,6 +127,12 @@ QString time(const QDateTime& moment, const QLocale& locale) {
 
 QString time(const QDateTime& moment) { return time(moment, clockLocale()); }
 
+QString dayPeriod(const QDateTime& moment, const QLocale& locale) {
+    if (uses24HourClock(locale)) return {};
+    const QTime local = moment.toLocalTime().time();
+    return local.isValid() && local.hour() >= 12 ? QStringLiteral("PM") : QStringLiteral("AM");
+}
+
 QString clock(double seconds) {
     const std::int64_t total = std::max<std::int64_t>(saturatingRound<std::int64_t>(finiteOrZero(seconds)), 0);
     return QString::number(total / 60) + QLatin1Char(':') + twoDigits(total % 60);

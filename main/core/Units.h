@@ -3,8 +3,8 @@
 // (1 KB = 1000 bytes), memory in gibibytes, clock times, durations and English ordinal suffixes.
 //
 // Numbers always use the decimal point and no digit grouping, whatever the locale, unless a
-// function takes a locale. Only `time` looks at the user's settings (time zone, and the locale's
-// 12- or 24-hour clock). Every function is pure otherwise and may run on any thread.
+// function takes a locale. Only `time` and `dayPeriod` look at the user's settings (time zone, and
+// the locale's 12- or 24-hour clock). Every function is pure otherwise and may run on any thread.
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -48,6 +48,9 @@ QString time(const QDateTime& moment, const QLocale& locale);
 // Whether `locale` writes clock times on a 24-hour clock: the hour field of ICU's pattern for the
 // skeleton "j" is H or k, with no day period. No pattern counts as a 12-hour clock.
 bool uses24HourClock(const QLocale& locale);
+// The mark that tells the half of the day beside a `time(moment, locale)` on a 12-hour clock:
+// "AM" before noon, "PM" from noon. Empty on a 24-hour clock, whose hours already tell it.
+QString dayPeriod(const QDateTime& moment, const QLocale& locale);
 // Minutes and seconds: seconds rounded half away from zero, negative (and non-finite) as 0,
 // minutes not wrapped into hours: 125 is "2:05", 3600 is "60:00".
 QString clock(double seconds);

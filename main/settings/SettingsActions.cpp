@@ -70,6 +70,10 @@ void SettingsActions::shuffleWallpaperNow() {
     if (shuffleWallpaper) shuffleWallpaper();
 }
 
+void SettingsActions::shuffleIntervalChosen() {
+    if (restartShuffleCountdown) restartShuffleCountdown();
+}
+
 void SettingsActions::resetSessionTotals() { SystemMonitor::shared().resetSessionTotals(); }
 void SettingsActions::beginEditing() { WidgetManager::shared().setEditing(true); }
 void SettingsActions::removeAllWidgets() { WidgetManager::shared().removeAll(); }

@@ -42,8 +42,10 @@ public:
     // The standard instance, built when the first tab is made.
     static SettingsActions& shared();
 
-    // The automation's "shuffle now", which lives above the settings; the composition root sets it.
+    // The automation's "shuffle now" and the restart of its countdown, which live above the
+    // settings; the composition root sets them.
     static inline std::function<void()> shuffleWallpaper;
+    static inline std::function<void()> restartShuffleCountdown;
 
     // Follow-up calls.
     virtual void applyLayer();
@@ -55,6 +57,7 @@ public:
     virtual void refreshWeather(bool reusingPlace);
     virtual void reloadEvents();
     virtual void shuffleWallpaperNow();
+    virtual void shuffleIntervalChosen();
     virtual void resetSessionTotals();
     virtual void beginEditing();
     virtual void removeAllWidgets();

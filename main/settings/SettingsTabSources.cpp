@@ -169,7 +169,12 @@ void SettingsTab::buildWallpaper() {
     SettingsGroup* g = addGroup(QStringLiteral("Wallpaper"));
     AppSettings& s = settings_;
     SettingsActions& a = actions_;
-    PillPicker* every = picker<int>([&s] { return s.wallpaperShuffleMinutes(); }, [&s](const int& v) { s.setWallpaperShuffleMinutes(v); },
+    // A chosen interval counts from the choice, not from the last shuffle.
+    PillPicker* every = picker<int>([&s] { return s.wallpaperShuffleMinutes(); },
+                                    [&s, &a](const int& v) {
+                                        s.setWallpaperShuffleMinutes(v);
+                                        a.shuffleIntervalChosen();
+                                    },
                                     {{0, QStringLiteral("Off")}, {15, QStringLiteral("15 m")}, {60, QStringLiteral("1 h")},
                                      {1440, QStringLiteral("1 d")}},
                                     QStringLiteral("Shuffle wallpaper"), 200);

@@ -2,6 +2,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QLocale>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 #include <climits>
 #include <cmath>
@@ -117,6 +118,23 @@ TEST(Units, TimeFollowsTheLocalesClockWithoutDayPeriod) {
     const QDateTime utc = at(13, 45).toUTC();
     EXPECT_EQ(Units::time(utc, de), QStringLiteral("13:45"));
     EXPECT_EQ(Units::time(QDateTime(), de), QStringLiteral("0:00"));
+}
+
+// The half of the day goes with a 12-hour time; a 24-hour time tells it by its hour.
+TEST(Units, DayPeriodOnATwelveHourClockOnly) {
+    const QLocale us(QStringLiteral("en_US")), gb(QStringLiteral("en_GB")), ja(QStringLiteral("ja_JP"));
+    struct Case { int hour, minute; const char* period; } cases[] = {
+        {0, 0, "AM"}, {0, 42, "AM"}, {11, 59, "AM"}, {12, 0, "PM"}, {13, 5, "PM"}, {23, 59, "PM"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Units::dayPeriod(at(c.hour, c.minute), us), QLatin1String(c.period)) << c.hour << ":" << c.minute;
+        EXPECT_EQ(Units::dayPeriod(at(c.hour, c.minute), gb), QString()) << c.hour << ":" << c.minute;
+        EXPECT_EQ(Units::dayPeriod(at(c.hour, c.minute), ja), QString()) << c.hour << ":" << c.minute;
+    }
+    // In the local zone, as the time beside it.
+    const QDateTime evening = at(21, 5);
+    EXPECT_EQ(Units::dayPeriod(evening.toUTC(), us), QStringLiteral("PM"));
+    EXPECT_EQ(Units::dayPeriod(evening.toTimeZone(QTimeZone(-12 * 3600)), us), QStringLiteral("PM"));
 }
 
 TEST(Units, ClockUptimeAndHoursMinutes) {

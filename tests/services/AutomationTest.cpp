@@ -109,28 +109,66 @@ TEST(AutomationTest, AChoreIsDueOneIntervalAfterItLastRanNotAfterTheCheckGrid) {
     EXPECT_EQ(rig.automation.lastShuffle(), kLaunch.addSecs(1810));  // 15:10 then 30:10
 }
 
-TEST(AutomationTest, SwitchingAChoreOnLateMakesItDueAtTheNextCheck) {
+// The user's choice of interval and "shuffle now" each start the countdown afresh, whatever
+// the last shuffle was: the next change comes a full interval after them.
+TEST(AutomationTest, ChoosingTheIntervalOrShufflingNowRestartsTheCountdown) {
+    struct Step {
+        int at;           // seconds after launch, before that moment's check
+        int choose = -1;  // the interval chosen, in minutes; -1: "shuffle now"
+    };
+    struct Case {
+        const char* name;
+        int minutes;  // stored before launch
+        std::vector<Step> steps;
+        int until;
+        std::vector<int> changes;  // seconds after launch
+    };
+    const std::vector<Case> cases = {
+        {"15 minutes chosen 10 minutes in", 0, {{600, 15}}, 3600, {1500, 2400, 3300}},
+        {"15 minutes chosen, then shuffled now", 0, {{600, 15}, {600}}, 2400, {600, 1500, 2400}},
+        {"shuffled now with 15 minutes set", 15, {{700}}, 3600, {700, 1620, 2520, 3420}},
+        {"switched on an hour in", 0, {{3600, 5}}, 4500, {3900, 4200, 4500}},
+        {"chosen between two checks", 0, {{610, 15}}, 2500, {1530, 2430}},
+        {"a longer interval chosen just before one was due", 5, {{290, 10}}, 1500, {900, 1500}},
+        {"the same interval chosen again", 15, {{800, 15}}, 2000, {1710}},
+        {"shuffled now while off", 0, {{100}}, 3600, {100}},
+    };
+    for (const Case& c : cases) {
+        AutomationRig rig;
+        rig.settings.setWallpaperShuffleMinutes(c.minutes);
+        std::vector<int> changes;
+        size_t step = 0;
+        for (int t = 30; t <= c.until; t += 30) {
+            for (; step < c.steps.size() && c.steps[step].at <= t; ++step) {
+                const Step& s = c.steps[step];
+                rig.clock.set(kLaunch.addSecs(s.at));
+                const size_t before = rig.wallpapers.done.size();
+                if (s.choose < 0) {
+                    rig.automation.shuffleWallpaper();
+                } else {
+                    rig.settings.setWallpaperShuffleMinutes(s.choose);
+                    rig.automation.restartShuffleCountdown();
+                }
+                if (rig.wallpapers.done.size() > before) changes.push_back(s.at);
+            }
+            rig.clock.set(kLaunch.addSecs(t));
+            const size_t before = rig.wallpapers.done.size();
+            rig.automation.tick();
+            if (rig.wallpapers.done.size() > before) changes.push_back(t);
+        }
+        EXPECT_EQ(changes, c.changes) << c.name;
+    }
+}
+
+TEST(AutomationTest, SwitchingTheResetOnLateMakesItDueAtTheNextCheck) {
     AutomationRig rig;
     rig.runUntil(3600);
-    EXPECT_TRUE(rig.wallpapers.done.empty());
-    rig.settings.setWallpaperShuffleMinutes(5);
-    rig.clock.set(kLaunch.addSecs(3630));
-    rig.automation.tick();
-    EXPECT_EQ(rig.wallpapers.done.size(), 1u);
-    EXPECT_EQ(rig.automation.lastShuffle(), kLaunch.addSecs(3630));
-    // A longer interval set later counts from that last run.
-    rig.settings.setWallpaperShuffleMinutes(10);
-    rig.clock.set(kLaunch.addSecs(3630 + 599));
-    rig.automation.tick();
-    EXPECT_EQ(rig.wallpapers.done.size(), 1u);
-    rig.clock.set(kLaunch.addSecs(3630 + 600));
-    rig.automation.tick();
-    EXPECT_EQ(rig.wallpapers.done.size(), 2u);
     // Without a reset callback wired, the reset chore still keeps its time.
     rig.automation.setResetDownloads({});
     rig.settings.setDownloadResetMinutes(1);
+    rig.clock.set(kLaunch.addSecs(3630));
     rig.automation.tick();
-    EXPECT_EQ(rig.automation.lastCounterReset(), kLaunch.addSecs(4230));
+    EXPECT_EQ(rig.automation.lastCounterReset(), kLaunch.addSecs(3630));
 }
 
 using Kind = Automation::Candidate::Kind;

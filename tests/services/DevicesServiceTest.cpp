@@ -40,7 +40,7 @@ TEST(DeviceKind, KeywordsInOrder) {
         {"AirPods Pro", "Headphones", K::earbuds},   {"Galaxy Buds2", std::nullopt, K::earbuds},
         {"Beats Buds", std::nullopt, K::earbuds},     // "buds" before "beats"
         {"Keyboard and Mouse", std::nullopt, K::keyboard},
-        {"Magic Trackpad", std::nullopt, K::trackpad}, {"MX Master 3", "Mouse", K::mouse},
+        {"Wireless Trackpad", std::nullopt, K::trackpad}, {"MX Master 3", "Mouse", K::mouse},
         {"Xbox Wireless", "Gamepad", K::controller},   {"Pro CONTROLLER", std::nullopt, K::controller},
         {"Flight Joystick", std::nullopt, K::controller}, {"Kitchen", "Speaker", K::speaker},
         {"WH-1000XM4", "Headset", K::headphones},     {"Studio", "Headphones", K::headphones},
@@ -64,7 +64,7 @@ TEST(DeviceRows, LevelsAndDetail) {
     };
     const QString dot = QString::fromUtf8(" \u00B7 ");
     const std::vector<Case> cases = {
-        {"earbuds with buds and case", bt("AirPods Pro", "Headphones", {}, 82, 85, 60), true, 0.82,
+        {"earbuds with buds and case", bt("Pixel Buds Pro", "Headphones", {}, 82, 85, 60), true, 0.82,
          "L 82" + dot + "R 85" + dot + "Case 60", K::earbuds},
         {"left bud alone", bt("Buds", "Headphones", {}, 29), true, 0.29, "L 29", K::earbuds},
         {"case level alone", bt("Buds", "Headphones", {}, {}, {}, 60), true, std::nullopt, std::nullopt, K::earbuds},
@@ -91,20 +91,20 @@ TEST(DeviceRows, LevelsAndDetail) {
 TEST(DeviceRows, MergeAndSort) {
     // Same name: the peripheral's level replaces the Bluetooth one and clears the detail; the
     // Bluetooth side decides the kind.
-    auto rows = mergeDevices({bt("Magic Keyboard", "Keyboard"), bt("Buds", "Headphones", {}, 50, 60)},
-                             {{"Magic Keyboard", 64}, {"Buds", 40}});
+    auto rows = mergeDevices({bt("Keyboard K380", "Keyboard"), bt("Buds", "Headphones", {}, 50, 60)},
+                             {{"Keyboard K380", 64}, {"Buds", 40}});
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].name, "Buds");
     EXPECT_EQ(rows[0].kind, K::earbuds);
     EXPECT_DOUBLE_EQ(*rows[0].battery, 0.40);
     EXPECT_FALSE(rows[0].detail);
-    EXPECT_EQ(rows[1].name, "Magic Keyboard");
+    EXPECT_EQ(rows[1].name, "Keyboard K380");
     EXPECT_EQ(rows[1].kind, K::keyboard);
     EXPECT_DOUBLE_EQ(*rows[1].battery, 0.64);
 
     // Names are compared exactly: two rows, the one with a battery first.
-    rows = mergeDevices({bt("Office Keyboard", "Keyboard")}, {{"Magic Keyboard", 70}});
-    EXPECT_EQ(names(rows), (QStringList{"Magic Keyboard", "Office Keyboard"}));
+    rows = mergeDevices({bt("Office Keyboard", "Keyboard")}, {{"Keyboard K380", 70}});
+    EXPECT_EQ(names(rows), (QStringList{"Keyboard K380", "Office Keyboard"}));
     EXPECT_EQ(rows[0].kind, K::keyboard);  // from its own product name
 
     // An unmatched peripheral takes its kind from its own name.
@@ -131,7 +131,7 @@ TEST(BluezDecoding, ConnectedDevicesOnly) {
     auto dev = [](QVariantMap p) { return QMap<QString, QVariantMap>{{"org.bluez.Device1", p}}; };
     BluezObjects objects;
     objects["/org/bluez/hci0"] = {{"org.bluez.Adapter1", {{"Name", "host"}}}};
-    objects["/org/bluez/hci0/dev_1"] = dev({{"Connected", true}, {"Alias", " Magic\nMouse "}, {"Name", "raw"},
+    objects["/org/bluez/hci0/dev_1"] = dev({{"Connected", true}, {"Alias", " MX\nAnywhere 3 "}, {"Name", "raw"},
                                             {"Icon", "input-mouse"}});
     objects["/org/bluez/hci0/dev_1"]["org.bluez.Battery1"] = {{"Percentage", QVariant::fromValue<uchar>(18)}};
     objects["/org/bluez/hci0/dev_2"] = dev({{"Connected", false}, {"Alias", "Sleeping Keyboard"}});
@@ -142,7 +142,7 @@ TEST(BluezDecoding, ConnectedDevicesOnly) {
     objects["/org/bluez/hci0/dev_6"]["org.bluez.Battery1"] = {{"Percentage", 250}};
     const auto got = connectedBluetoothDevices(objects);
     ASSERT_EQ(got.size(), 3u);
-    EXPECT_EQ(got[0].name, "Magic Mouse");
+    EXPECT_EQ(got[0].name, "MX Anywhere 3");
     EXPECT_EQ(got[0].type, QString("Mouse"));
     EXPECT_EQ(got[0].mainLevel, 18.0);
     EXPECT_EQ(got[1].name, "Speaker X");
@@ -217,7 +217,7 @@ TEST(DevicesService, BluezOnAPrivateSystemBus) {
     ASSERT_TRUE(waitUntil([&] {
         return call("/", "org.bluez.Mock", "AddAdapter", {"hci0", "host"}).type() == QDBusMessage::ReplyMessage;
     }, 20000));
-    const QDBusMessage kb1 = call("/", "org.bluez.Mock", "AddDevice", {"hci0", "11:22:33:44:55:66", "Magic Keyboard"});
+    const QDBusMessage kb1 = call("/", "org.bluez.Mock", "AddDevice", {"hci0", "11:22:33:44:55:66", "Keyboard K380"});
     const QDBusMessage kb2 = call("/", "org.bluez.Mock", "AddDevice", {"hci0", "11:22:33:44:55:77", "Far Away Mouse"});
     ASSERT_EQ(kb1.type(), QDBusMessage::ReplyMessage);
     ASSERT_EQ(kb2.type(), QDBusMessage::ReplyMessage);
@@ -235,7 +235,7 @@ TEST(DevicesService, BluezOnAPrivateSystemBus) {
     service.start();
     ASSERT_TRUE(waitUntil([&] { return !service.devices().empty(); }, 20000));
     const auto& rows = service.devices();
-    ASSERT_EQ(names(rows), (QStringList{"Magic Keyboard", "MX Master 3", "Wireless Controller"}));
+    ASSERT_EQ(names(rows), (QStringList{"Keyboard K380", "MX Master 3", "Wireless Controller"}));
     EXPECT_EQ(rows[0].kind, K::keyboard);
     EXPECT_DOUBLE_EQ(*rows[0].battery, 0.64);
 

@@ -59,6 +59,7 @@ public:
     }
     void reloadEvents() override { calls << "reloadEvents " + s_.excludedCalendars().join(','); }
     void shuffleWallpaperNow() override { calls << "shuffle"; }
+    void shuffleIntervalChosen() override { calls << "shuffleIntervalChosen " + QString::number(s_.wallpaperShuffleMinutes()); }
     void resetSessionTotals() override { calls << "resetSessionTotals"; }
     void beginEditing() override { calls << "beginEditing"; }
     void removeAllWidgets() override {
@@ -315,7 +316,9 @@ TEST(SettingsTab, EachControlStoresThenMakesItsCall) {
         {"fahrenheit", pick("Units", 1), [](auto& s) { return QString::number(s.useFahrenheit()); }, "1",
          {"refreshWeather 1 city= F=1"}},
         {"shuffle every hour", pick("Shuffle wallpaper", 2), [](auto& s) { return QString::number(s.wallpaperShuffleMinutes()); },
-         "60", {}},
+         "60", {"shuffleIntervalChosen 60"}},
+        {"shuffle off", pick("Shuffle wallpaper", 0), [](auto& s) { return QString::number(s.wallpaperShuffleMinutes()); },
+         "0", {"shuffleIntervalChosen 0"}},
         {"shuffle now while off", [](Rig& r) { r.click(r.control<Button>("Shuffle now")); },
          [](auto& s) { return QString::number(s.wallpaperShuffleMinutes()); }, "0", {"shuffle"}},
         {"counter every 4 h", pick("Total downloaded counter", 2), [](auto& s) { return QString::number(s.downloadResetMinutes()); },

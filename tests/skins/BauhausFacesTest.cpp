@@ -381,13 +381,13 @@ TEST(BauhausDownloadsAndProcesses, TotalsDiscAndScaledBars) {
     EXPECT_LE(distance(dlImg.pixelColor(int((disc.left() + 44) * 2), int((disc.center().y() + 30) * 2)), cream), 8);
 
     using R = Processes::Row;
-    const std::vector<ProcessRow> quiet = {process(1, "Safari", 0.5), process(2, "Mail", 0.25), process(3, "idle", 0)};
+    const std::vector<ProcessRow> quiet = {process(1, "chromium", 0.5), process(2, "geary", 0.25), process(3, "idle", 0)};
     const std::vector<ProcessRow> busy = {
-        process(1, "kworker", 200), process(2, "Safari", 100), process(3, "Mail", 12.6), process(4, "Music", 0.4),
+        process(1, "kworker", 200), process(2, "chromium", 100), process(3, "geary", 12.6), process(4, "rhythmbox", 0.4),
         process(5, "nautilus", 0),  process(6, "sixth", 0),    process(7, "seventh", 0),
     };
     const std::vector<R> quietRows = Processes::rows(quiet);
-    const std::vector<R> wantQuiet = {{"SAFARI", "0", 0.5, redDefault}, {"MAIL", "0", 0.25, blue}, {"IDLE", "0", 0, yellow}};
+    const std::vector<R> wantQuiet = {{"CHROMIUM", "0", 0.5, redDefault}, {"GEARY", "0", 0.25, blue}, {"IDLE", "0", 0, yellow}};
     ASSERT_EQ(quietRows.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(quietRows[i].name, wantQuiet[i].name);
@@ -398,7 +398,7 @@ TEST(BauhausDownloadsAndProcesses, TotalsDiscAndScaledBars) {
     const std::vector<R> busyRows = Processes::rows(busy);
     ASSERT_EQ(busyRows.size(), 5u);
     EXPECT_EQ(busyRows[0], (R{"KWORKER", "200", 1, redDefault}));
-    EXPECT_EQ(busyRows[1], (R{"SAFARI", "100", 0.5, blue}));
+    EXPECT_EQ(busyRows[1], (R{"CHROMIUM", "100", 0.5, blue}));
     EXPECT_EQ(busyRows[2].share, "13");
     EXPECT_EQ(busyRows[3].color, redDefault);
     EXPECT_EQ(busyRows[4].color, blue);
@@ -407,7 +407,7 @@ TEST(BauhausDownloadsAndProcesses, TotalsDiscAndScaledBars) {
     // On the face: the busiest spans its track, an idle one keeps a 3-point bar, a long name is
     // cut in its 64 points and a wide share takes room from the track, never a digit.
     test::SampledMonitor sampled;
-    sampled.src->rows = {process(1, "a-process-with-a-name-far-too-long-for-its-row", 12800), process(2, "Mail", 0)};
+    sampled.src->rows = {process(1, "a-process-with-a-name-far-too-long-for-its-row", 12800), process(2, "geary", 0)};
     const Layout l = placed(Processes{&sampled.sample()}.body(), small);
     const auto tracks = entries(l, "bauhaus.processes.track"), bars = entries(l, "bauhaus.processes.bar");
     ASSERT_EQ(bars.size(), 2u);

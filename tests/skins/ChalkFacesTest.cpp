@@ -450,9 +450,9 @@ TEST(ChalkNetworkFaces, RatesTotalsAndScaledBars) {
     EXPECT_NEAR(frameOf(dl, "chalk.downloads.sent").bottom(), 170 - insetV, 1e-9);
 
     using R = Processes::Row;
-    const std::vector<R> rows = Processes::rows({process(1, "Safari", 35), process(2, "Mail", 7), process(3, "idle", 0.2),
-                                                 process(4, "Music", 3.5), process(5, "fifth", 1)});
-    const std::vector<R> want{{"Safari", 110, blue}, {"Mail", 22, yellowDefault}, {"idle", 6, pink}, {"Music", 11, blue}};
+    const std::vector<R> rows = Processes::rows({process(1, "chromium", 35), process(2, "geary", 7), process(3, "idle", 0.2),
+                                                 process(4, "rhythmbox", 3.5), process(5, "fifth", 1)});
+    const std::vector<R> want{{"chromium", 110, blue}, {"geary", 22, yellowDefault}, {"idle", 6, pink}, {"rhythmbox", 11, blue}};
     EXPECT_EQ(rows, want);
     // Below 1 % the busiest is measured against 1 %; no list, no rows.
     const std::vector<R> quiet = Processes::rows({process(1, "a", 0.5), process(2, "b", 0.25), process(3, "c", NAN)});

@@ -83,9 +83,9 @@ TEST(ClassicClock, TimeSecondsPeriodAndDateInTwelveAndTwentyFourHourLocales) {
     struct Case { QTime at; QLocale locale; ClassicSkin::Clock::Texts texts; } cases[] = {
         {QTime(9, 5, 7), english, {"9:05", ":07", "AM", "Friday, December 11, 2026"}},
         {QTime(21, 5, 7), english, {"9:05", ":07", "PM", "Friday, December 11, 2026"}},
-        {QTime(21, 5, 7), german, {"21:05", ":07", "PM", "Freitag, 11. Dezember 2026"}},
+        {QTime(21, 5, 7), german, {"21:05", ":07", "", "Freitag, 11. Dezember 2026"}},
         {QTime(0, 0, 0), english, {"12:00", ":00", "AM", "Friday, December 11, 2026"}},
-        {QTime(12, 59, 59), german, {"12:59", ":59", "PM", "Freitag, 11. Dezember 2026"}},
+        {QTime(12, 59, 59), german, {"12:59", ":59", "", "Freitag, 11. Dezember 2026"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ClassicSkin::Clock::texts(QDateTime(QDate(2026, 12, 11), c.at), c.locale), c.texts)
@@ -106,6 +106,43 @@ TEST(ClassicClock, TimeSecondsPeriodAndDateInTwelveAndTwentyFourHourLocales) {
     EXPECT_EQ(rule.height(), 1);
     EXPECT_GE(time[0].rect.top(), 34);
     expectInside(l, medium, "clock");
+}
+
+// The day period belongs to a 12-hour time only: a 24-hour time ends with its seconds, the row
+// still centred over the rule.
+TEST(ClassicClock, DayPeriodOnlyBesideATwelveHourTime) {
+    const struct { const char* locale; QTime at; const char* time; const char* period; } cases[] = {
+        {"en_US", QTime(0, 42, 7), "12:42", "AM"}, {"en_US", QTime(13, 5, 7), "1:05", "PM"},
+        {"en_GB", QTime(0, 42, 7), "0:42", ""},    {"en_GB", QTime(13, 5, 7), "13:05", ""},
+        {"de_DE", QTime(0, 42, 7), "0:42", ""},    {"de_DE", QTime(13, 5, 7), "13:05", ""},
+        {"ja_JP", QTime(0, 42, 7), "0:42", ""},    {"ja_JP", QTime(13, 5, 7), "13:05", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.time);
+        const QLocale locale(QLatin1String(c.locale));
+        const QDateTime at(QDate(2026, 12, 11), c.at);
+        const ClassicSkin::Clock::Texts t = ClassicSkin::Clock::texts(at, locale);
+        EXPECT_EQ(t.time, c.time);
+        EXPECT_EQ(t.seconds, ":07");
+        EXPECT_EQ(t.period, c.period);
+
+        const test::DefaultLocale face(locale);
+        const Layout l = placed(ClassicSkin::Clock{}.content(at), medium);
+        EXPECT_EQ(textOf(l, "classic.clock.time"), c.time);
+        const auto period = entries(l, "classic.clock.period");
+        const QRectF time = test::frameOf(l, "classic.clock.time"), seconds = test::frameOf(l, "classic.clock.seconds");
+        const QRectF last = period.empty() ? seconds : period[0].rect;
+        EXPECT_EQ(period.empty(), QString(c.period).isEmpty());
+        if (!period.empty()) {
+            EXPECT_EQ(period[0].text, c.period);
+        }
+        const QRectF rule = test::frameOf(l, "classic.clock.rule");
+        EXPECT_NEAR(time.left() - rule.left(), rule.right() - last.right(), 1);
+        expectInside(l, medium, c.locale);
+        const View tile = TileChrome::skinTile(ClassicSkin::Clock{}.content(at).frame(medium.width(), medium.height()), Skin::classic,
+                                               WidgetKind::clock, true);
+        test::keep(renderImage(tile, medium, 2), QStringLiteral("classic-clock-%1-%2.png").arg(c.locale, c.at.toString("HHmm")));
+    }
 }
 
 TEST(ClassicCalendar, TodayInvertedBlanksKeepTheColumns) {

@@ -184,13 +184,11 @@ TEST(CockpitClock, HandsLocalUtcAndElapsedReadouts) {
         EXPECT_NEAR(a.minute, c.minute, 1e-12) << c.h << ":" << c.m;
         EXPECT_NEAR(a.second, c.second, 1e-12) << c.h << ":" << c.m;
     }
-    const QLocale us(QLocale::English, QLocale::UnitedStates), de(QLocale::German, QLocale::Germany);
-    const struct { QTime time; const QLocale* locale; const char* local; } locals[] = {
-        {QTime(0, 30), &us, "12:30 AM"}, {QTime(12, 0), &us, "12:00 PM"}, {QTime(21, 5), &us, "9:05 PM"},
-        {QTime(21, 5), &de, "21:05 PM"}, {QTime(9, 41), &de, "9:41 AM"},
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const struct { QTime time; const char* local; } locals[] = {
+        {QTime(0, 30), "12:30 AM"}, {QTime(12, 0), "12:00 PM"}, {QTime(21, 5), "9:05 PM"},
     };
-    for (const auto& c : locals)
-        EXPECT_EQ(Clock::local(QDateTime(QDate(2026, 3, 14), c.time), *c.locale), c.local) << c.local;
+    for (const auto& c : locals) EXPECT_EQ(Clock::local(QDateTime(QDate(2026, 3, 14), c.time), us), c.local) << c.local;
     EXPECT_EQ(Clock::utc(QDateTime(QDate(2026, 3, 14), QTime(7, 5, 59), Qt::UTC)), "07:05");
     EXPECT_EQ(Clock::utc(QDateTime(QDate(2026, 3, 14), QTime(23, 59), QTimeZone(3600 * 5))), "18:59");
     EXPECT_EQ(Units::uptime(3 * 86400 + 4 * 3600 + 5 * 60 + 59), "76:05");
@@ -218,6 +216,36 @@ TEST(CockpitClock, HandsLocalUtcAndElapsedReadouts) {
     EXPECT_TRUE(paints(img, amberDefault));
 }
 
+
+// The local readout marks the half of the day on a 12-hour clock only: a 24-hour time reads
+// alone, its window as snug as the UTC one.
+TEST(CockpitClock, LocalReadoutMarksTheHalfOfTheDayOnATwelveHourClockOnly) {
+    const struct { const char* locale; QTime at; const char* local; } cases[] = {
+        {"en_US", QTime(0, 42), "12:42 AM"}, {"en_US", QTime(13, 5), "1:05 PM"},
+        {"en_GB", QTime(0, 42), "0:42"},     {"en_GB", QTime(13, 5), "13:05"},
+        {"de_DE", QTime(0, 42), "0:42"},     {"de_DE", QTime(13, 5), "13:05"},
+        {"ja_JP", QTime(0, 42), "0:42"},     {"ja_JP", QTime(13, 5), "13:05"},
+    };
+    test::SampleServices s;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.local);
+        const QLocale locale(QLatin1String(c.locale));
+        const QDateTime at(QDate(2026, 3, 14), c.at);
+        EXPECT_EQ(Clock::local(at, locale), c.local);
+
+        const test::DefaultLocale face(locale);
+        const Layout l = placed(dress(Clock{std::nullopt, &s.monitor}.body()), medium, at);
+        EXPECT_EQ(shownText(l, "cockpit.clock.local"), c.local);
+        // Menlo's figures are all one width: "13:05" takes the room of "07:05".
+        const QRectF local = frameOf(l, "cockpit.clock.local"), utc = frameOf(l, "cockpit.clock.utc");
+        if (QString(c.local).size() == 5) {
+            EXPECT_NEAR(local.width(), utc.width(), 1e-9);
+        }
+        EXPECT_LE(local.right(), 350);
+        test::keep(renderImage(onBezel(Clock{std::nullopt, &s.monitor}.body(), medium), medium, 2, test::at(at, 2)),
+                   QStringLiteral("cockpit-clock-%1-%2.png").arg(c.locale, c.at.toString("HHmm")));
+    }
+}
 TEST(CockpitCalendar, LogSheetBlankNeighboursAndToday) {
     UsEnglish english;
     // March 2026 starts on a Sunday; with Monday first, six blank cells lead and five trail.

@@ -294,7 +294,7 @@ TEST(CorkReceipt, FiveRowsCutNamesAndTheTotal) {
     const struct { const char* name; std::vector<ProcessRow> rows; size_t lines; const char* total; } cases[] = {
         {"six at 10 %", six, 5, "50.0%"},
         {"none", {}, 0, "0.0%"},
-        {"one", {process(1, "Safari", 12.56)}, 1, "12.6%"},
+        {"one", {process(1, "firefox-esr", 12.56)}, 1, "12.6%"},
         {"not a number", {process(1, "x", NAN), process(2, "y", 2)}, 2, "2.0%"},
         {"many cores", {process(1, "make", 1234.5)}, 1, "1234.5%"},
     };
@@ -302,10 +302,10 @@ TEST(CorkReceipt, FiveRowsCutNamesAndTheTotal) {
         EXPECT_EQ(Receipt::lines(c.rows).size(), c.lines) << c.name;
         EXPECT_EQ(Receipt::total(c.rows), c.total) << c.name;
     }
-    const auto cut = Receipt::lines({process(1, "kernel_task1", 3.27), process(2, "Mail", 0.04)});
+    const auto cut = Receipt::lines({process(1, "ksoftirqd/12", 3.27), process(2, "geary", 0.04)});
     ASSERT_EQ(cut.size(), 2u);
-    EXPECT_EQ(cut[0], (Receipt::Line{"KERNEL_TA", "3.3"}));
-    EXPECT_EQ(cut[1], (Receipt::Line{"MAIL", "0.0"}));
+    EXPECT_EQ(cut[0], (Receipt::Line{"KSOFTIRQD", "3.3"}));
+    EXPECT_EQ(cut[1], (Receipt::Line{"GEARY", "0.0"}));
 
     // On the paper: the header, two rules of eighteen hyphens and the total, rows between them.
     const Layout l = placed(Receipt::content(six), small);

@@ -374,7 +374,7 @@ TEST(HiFiDownloads, DrumsUnitAndTheLastDrumLight) {
 TEST(HiFiProcesses, FadersOnTheBusiestShare) {
     using F = Processes::Fader;
     const struct { const char* name; std::vector<ProcessRow> rows; std::vector<F> want; } cases[] = {
-        {"below one percent", {process(1, QStringLiteral("kernel_task"), 0.4)}, {{"KER", 0.4}}},
+        {"below one percent", {process(1, QStringLiteral("kthreadd"), 0.4)}, {{"KTH", 0.4}}},
         {"over a processor", {process(1, QStringLiteral("ffmpeg"), 250), process(2, QStringLiteral("qt"), 25)},
          {{"FFM", 1}, {"QT", 0.1}}},
         {"none", {}, {}},

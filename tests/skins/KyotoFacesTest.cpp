@@ -342,9 +342,9 @@ TEST(KyotoNetworkDownloadsProcesses, ReadingsChartsRanksAndLongNames) {
     }
     // Three processes: three rows numbered 一 二 三; a long name is cut, its share stays whole.
     test::SampledMonitor sampled;
-    sampled.src->rows = {process(1, "Safari", 12.6),
+    sampled.src->rows = {process(1, "chromium", 12.6),
                          process(2, "a-process-with-a-name-far-too-long-for-its-row", 12800),
-                         process(3, "Mail", 0.4)};
+                         process(3, "geary", 0.4)};
     const Layout l = placed(KyotoSkin::Processes{&sampled.sample()}.body(), small);
     const auto ranks = entries(l, "kyoto.processes.rank");
     ASSERT_EQ(ranks.size(), 3u);

@@ -87,7 +87,7 @@ TEST(MinimalLook, CaptionFollowsTheUppercaseSwitch) {
     EXPECT_EQ(MinimalLook::original(Skin::polar).caption("Top apps"), "TOP APPS");
     EXPECT_EQ(MinimalLook::original(Skin::field).caption("Up next 3"), "UP NEXT 3");
     EXPECT_EQ(MinimalLook::original(Skin::slate).caption("Top apps"), "Top apps");
-    EXPECT_EQ(MinimalLook::original(Skin::lumen).caption("iPhone"), "iPhone");
+    EXPECT_EQ(MinimalLook::original(Skin::lumen).caption("gThumb"), "gThumb");
 }
 
 TEST(MinimalLook, OtherSkinsGetTheFieldColumn) {

@@ -126,7 +126,7 @@ TEST(PaperCalendar, BlankNeighboursTodaysDiscAndTheYearInRed) {
 TEST(PaperStories, WhatEachSystemStoryPrints) {
     using PaperSkin::Story;
     DiskInfo disk;
-    disk.name = QStringLiteral("Macintosh HD");
+    disk.name = QStringLiteral("Data");
     disk.total = 494'000'000'000;
     disk.free = 211'000'000'000;
     MemoryInfo memory;
@@ -139,7 +139,7 @@ TEST(PaperStories, WhatEachSystemStoryPrints) {
         {PaperSkin::Battery::story(battery(0.4, false, false, std::nullopt)), "40%", "On battery"},
         {PaperSkin::Battery::story(battery(0.4, false, false, 30)), "40%", "On battery \u00b7 0:30"},
         {PaperSkin::Disk::story(std::nullopt), "0%", "\u2014"},
-        {PaperSkin::Disk::story(disk), "57%", "211 GB free on Macintosh HD"},
+        {PaperSkin::Disk::story(disk), "57%", "211 GB free on Data"},
         {PaperSkin::CPU::story(0, {0, 0, 0}, {}), "0%", "Load average 0.00"},
         {PaperSkin::CPU::story(1.4, {2.314, 1, 1}, {}), "100%", "Load average 2.31"},
         {PaperSkin::CPU::story(-0.2, {0, 0, 0}, {}), "0%", "Load average 0.00"},

@@ -142,7 +142,7 @@ TEST(QuestPieces, StatusBarWidthsAtTheEdgesAndTheCursorsHop) {
     for (const auto& h : hops) EXPECT_EQ(Cursor::hop(h.t), h.x) << h.t;
 }
 
-// Sun from 6:00 to 17:59, the day of the year, AM and PM on either clock, the seconds in two digits.
+// Sun from 6:00 to 17:59, the day of the year, AM and PM on a 12-hour clock, the seconds in two digits.
 TEST(QuestClock, SunOrMoonDayOfYearPeriodAndSeconds) {
     const struct { int hour; bool sun; } hours[] = {{0, false}, {5, false}, {6, true}, {12, true}, {17, true}, {18, false}, {23, false}};
     for (const auto& h : hours) EXPECT_EQ(Clock::daytime(h.hour), h.sun) << h.hour;
@@ -152,7 +152,7 @@ TEST(QuestClock, SunOrMoonDayOfYearPeriodAndSeconds) {
         {"new year", QDateTime(QDate(2026, 1, 1), QTime(0, 30, 0)), us, {"DAY 1", "12:30", "AM", "THU, JAN 1  \u00b7  00s"}},
         {"leap year's last", QDateTime(QDate(2024, 12, 31), QTime(12, 0, 59)), us, {"DAY 366", "12:00", "PM", "TUE, DEC 31  \u00b7  59s"}},
         {"march", QDateTime(QDate(2025, 3, 4), QTime(21, 41, 7)), us, {"DAY 63", "9:41", "PM", "TUE, MAR 4  \u00b7  07s"}},
-        {"24-hour clock", QDateTime(QDate(2026, 1, 1), QTime(0, 30, 0)), de, {"DAY 1", "0:30", "AM", "DO., 1. JAN.  \u00b7  00s"}},
+        {"24-hour clock", QDateTime(QDate(2026, 1, 1), QTime(0, 30, 0)), de, {"DAY 1", "0:30", "", "DO., 1. JAN.  \u00b7  00s"}},
     };
     for (const auto& c : cases) {
         const T t = Clock::texts(c.at, c.locale);
@@ -173,6 +173,35 @@ TEST(QuestClock, SunOrMoonDayOfYearPeriodAndSeconds) {
     const Layout night = placed(Clock{}.content(QDateTime(QDate(2026, 3, 14), QTime(18, 0))), medium);
     EXPECT_FALSE(entries(night, "quest.clock.moon").empty());
     EXPECT_EQ(shown(night, "quest.clock.period"), "PM");
+}
+
+// The half of the day stands beside a 12-hour time only; a 24-hour time stands alone, whole, with
+// the sprite still at the right.
+TEST(QuestClock, DayPeriodOnlyBesideATwelveHourTime) {
+    const struct { const char* locale; QTime at; const char* time; const char* period; } cases[] = {
+        {"en_US", QTime(0, 42, 7), "12:42", "AM"}, {"en_US", QTime(13, 5, 7), "1:05", "PM"},
+        {"en_GB", QTime(0, 42, 7), "0:42", ""},    {"en_GB", QTime(13, 5, 7), "13:05", ""},
+        {"de_DE", QTime(0, 42, 7), "0:42", ""},    {"de_DE", QTime(13, 5, 7), "13:05", ""},
+        {"ja_JP", QTime(0, 42, 7), "0:42", ""},    {"ja_JP", QTime(13, 5, 7), "13:05", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.time);
+        const QLocale locale(QLatin1String(c.locale));
+        const QDateTime at(QDate(2026, 3, 14), c.at);
+        const Clock::Texts t = Clock::texts(at, locale);
+        EXPECT_EQ(t.time, c.time);
+        EXPECT_EQ(t.period, c.period);
+
+        const test::DefaultLocale face(locale);
+        const Layout l = placed(Clock{}.content(at), medium);
+        EXPECT_EQ(shown(l, "quest.clock.time"), c.time);
+        EXPECT_EQ(shown(l, "quest.clock.period"), *c.period ? c.period : "<none>");
+        const QString sprite = c.at.hour() < 6 ? QStringLiteral("quest.clock.moon") : QStringLiteral("quest.clock.sun");
+        EXPECT_EQ(frameOf(l, sprite).right(), 350 - 24);
+        EXPECT_LE(frameOf(l, "quest.clock.time").right(), frameOf(l, sprite).left() - 18 + 1e-9);
+        test::keep(renderImage(dress(WidgetKind::clock, Clock{}.content(at)).frame(350, 170).background(DialogWindow{}.body()), medium, 2),
+                   QStringLiteral("quest-clock-%1-%2.png").arg(c.locale, c.at.toString("HHmm")));
+    }
 }
 
 // The month in capitals, blank neighbours, today alone in gold and framed 22 × 17.

@@ -159,12 +159,17 @@ private:
     ExpectViewKitWarnings* outer_;
 };
 
+// The application's locale for the scope, then C again.
+struct DefaultLocale {
+    explicit DefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~DefaultLocale() { QLocale::setDefault(QLocale::c()); }
+    DefaultLocale(const DefaultLocale&) = delete;
+    DefaultLocale& operator=(const DefaultLocale&) = delete;
+};
+
 // US English for the scope, so dates and weekday names read the same on every machine.
-struct UsEnglish {
-    UsEnglish() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    ~UsEnglish() { QLocale::setDefault(QLocale::c()); }
-    UsEnglish(const UsEnglish&) = delete;
-    UsEnglish& operator=(const UsEnglish&) = delete;
+struct UsEnglish : DefaultLocale {
+    UsEnglish() : DefaultLocale(QLocale(QLocale::English, QLocale::UnitedStates)) {}
 };
 
 }  // namespace kb::test

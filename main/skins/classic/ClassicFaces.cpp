@@ -41,7 +41,7 @@ Clock::Texts Clock::texts(const QDateTime& shown, const QLocale& locale) {
     return {
         .time = Units::time(shown, locale),
         .seconds = QString::asprintf(":%02d", t.second()),
-        .period = t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"),
+        .period = Units::dayPeriod(shown, locale),
         .date = DateText::format(local.date(), QStringLiteral("EEEEMMMMdy"), locale),
     };
 }
@@ -54,12 +54,14 @@ View Clock::secondsText(const QDateTime& shown) {
 
 View Clock::face(const QDateTime& shown, View seconds) const {
     const Texts t = texts(shown);
+    Views row{
+        text(t.time).font(system(64)).monospacedDigit().lineLimit(1).id(QStringLiteral("classic.clock.time")),
+        std::move(seconds),
+    };
+    // A 24-hour time has no period: the row closes after the seconds and stays centred.
+    if (!t.period.isEmpty()) row.push_back(text(t.period).font(system(16)).id(QStringLiteral("classic.clock.period")));
     return pane(vstack(HAlign::center, 6, {
-                        hstack(VAlign::firstTextBaseline, 4, {
-                            text(t.time).font(system(64)).monospacedDigit().lineLimit(1).id(QStringLiteral("classic.clock.time")),
-                            std::move(seconds),
-                            text(t.period).font(system(16)).id(QStringLiteral("classic.clock.period")),
-                        }),
+                        hstack(VAlign::firstTextBaseline, 4, std::move(row)),
                         rule().id(QStringLiteral("classic.clock.rule")),
                         text(t.date).font(geneva(13)).lineLimit(1).id(QStringLiteral("classic.clock.date")),
                     })

@@ -20,13 +20,14 @@
 
 namespace kb::ClassicSkin {
 
-// An alarm clock: the time at 64 points with its seconds and day period, a rule and the date.
+// An alarm clock: the time at 64 points with its seconds (and on a 12-hour clock its day period),
+// a rule and the date.
 struct Clock {
     std::optional<WidgetConfig> config = std::nullopt;  // the widget's zone shifts the time shown
     struct Texts {
         QString time;     // "9:05", "21:05" on a 24-hour clock
         QString seconds;  // ":07"
-        QString period;   // "AM" before noon, else "PM", in every locale
+        QString period;   // "AM" before noon, else "PM"; none on a 24-hour clock
         QString date;     // "Friday, December 11, 2026"
         bool operator==(const Texts&) const = default;
     };

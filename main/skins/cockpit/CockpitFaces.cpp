@@ -25,8 +25,8 @@ Clock::Hands Clock::hands(int hour, int minute, int second) {
 }
 
 QString Clock::local(const QDateTime& shown, const QLocale& locale) {
-    const QDateTime d = shown.toLocalTime();
-    return Units::time(d, locale) + (d.time().hour() < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
+    const QString period = Units::dayPeriod(shown, locale);
+    return period.isEmpty() ? Units::time(shown, locale) : Units::time(shown, locale) + QLatin1Char(' ') + period;
 }
 
 QString Clock::utc(const QDateTime& instant) {

@@ -33,8 +33,8 @@ struct Clock {
     // once a second, the second hand jumps each second.
     struct Hands { double hour = 0, minute = 0, second = 0; };
     static Hands hands(int hour, int minute, int second);
-    // The local readout: the clock time followed by " AM" before noon and " PM" from noon, on a
-    // 12-hour and a 24-hour clock alike.
+    // The local readout: the clock time, on a 12-hour clock followed by " AM" before noon and
+    // " PM" from noon ("9:05 PM", "21:05").
     static QString local(const QDateTime& shown, const QLocale& locale = QLocale());
     // The hour and minute of the moment in UTC, "07:05".
     static QString utc(const QDateTime& instant);

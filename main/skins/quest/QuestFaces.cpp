@@ -42,7 +42,7 @@ Clock::Texts Clock::texts(const QDateTime& shown, const QLocale& locale) {
     return {
         .day = QStringLiteral("DAY ") + QString::number(day),
         .time = Units::time(shown, locale),
-        .period = t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"),
+        .period = Units::dayPeriod(shown, locale),
         .date = DateText::format(date, QStringLiteral("EEEMMMd"), locale).toUpper() + QStringLiteral("  \u00b7  ") +
                 QString::asprintf("%02ds", t.second()),
     };
@@ -60,14 +60,15 @@ View Clock::face(const QDateTime& shown, View date) const {
     const Texts t = texts(shown);
     const bool sunUp = daytime(shown.toLocalTime().time().hour());
     const Sprite sprite = sunUp ? Sprite{sun, gold(), Qt::transparent} : Sprite{moon, moonlight, Qt::transparent};
+    Views timeLine{
+        text(t.time).font(pixel(56)).monospacedDigit().lineLimit(1).minimumScaleFactor(0.6).id(QStringLiteral("quest.clock.time")),
+    };
+    // A 24-hour time stands alone.
+    if (!t.period.isEmpty()) timeLine.push_back(text(t.period).font(pixel(16)).fixedSize().id(QStringLiteral("quest.clock.period")));
     return hstack(VAlign::center, 18, {
                vstack(HAlign::leading, 2, {
                    text(t.day).font(pixel(13)).foreground(gold()).lineLimit(1).id(QStringLiteral("quest.clock.day")),
-                   hstack(VAlign::firstTextBaseline, 6, {
-                       text(t.time).font(pixel(56)).monospacedDigit().lineLimit(1).minimumScaleFactor(0.6)
-                           .id(QStringLiteral("quest.clock.time")),
-                       text(t.period).font(pixel(16)).fixedSize().id(QStringLiteral("quest.clock.period")),
-                   }),
+                   hstack(VAlign::firstTextBaseline, 6, std::move(timeLine)),
                    std::move(date),
                }),
                spacer(0),

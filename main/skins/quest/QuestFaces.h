@@ -23,14 +23,14 @@
 
 namespace kb::QuestSkin {
 
-// The day of the year, the time large with its half of the day, the date and seconds, and the sun
-// by day (6:00 to 17:59) or the moon.
+// The day of the year, the time large (with its half of the day on a 12-hour clock), the date and
+// seconds, and the sun by day (6:00 to 17:59) or the moon.
 struct Clock {
     std::optional<WidgetConfig> config = std::nullopt;  // the widget's zone shifts the time shown
     struct Texts {
         QString day;     // "DAY 64"
         QString time;    // "9:41", "21:41" on a 24-hour clock
-        QString period;  // "AM" before noon, else "PM", on either clock
+        QString period;  // "AM" before noon, else "PM"; none on a 24-hour clock
         QString date;    // "TUE, MAR 4  ·  07s"
         bool operator==(const Texts&) const = default;
     };
