@@ -18,8 +18,8 @@ TabHeader::TabHeader(QString title, std::optional<QString> subtitle, QWidget* tr
     auto* texts = new ViewLabel(
         [this] {
             Views column{text(title_).font(Fonts::system(28, FontWeight::regular, FontDesign::serif)).foreground(AppPalette::text())};
-            if (subtitle_)
-                column.push_back(text(*subtitle_).font(uiFont(12)).foreground(AppPalette::secondary()).lineLimit(1));
+            // It wraps rather than cut: a narrow window next to a trailing control leaves it half a line.
+            if (subtitle_) column.push_back(text(*subtitle_).font(uiFont(12)).foreground(AppPalette::secondary()));
             return vstack(HAlign::leading, 3, std::move(column));
         },
         this);

@@ -1,6 +1,7 @@
 #pragma once
 // The large title block at the top of every tab: the tab's title in serif, an optional subtitle
-// line under it, and an optional control at the trailing end.
+// under it (wrapped onto more lines where the width asks), and an optional control at the
+// trailing end.
 #include <QString>
 #include <QWidget>
 #include <optional>

@@ -302,21 +302,22 @@ WidgetsTab::WidgetsTab(QWidget* parent, FaceEnvironment faces)
     }
     column->addWidget(new ChipStrip(skins, snapshot, this));
 
-    auto* cats = new QWidget;
-    auto* catRow = new QHBoxLayout(cats);
-    catRow->setContentsMargins(24, 0, 24, 0);
-    catRow->setSpacing(6);
+    // The category chips wrap onto a second row rather than run past the edge of a narrow window:
+    // a strip without scroll bars hid the last ones with no sign that they were there.
+    auto* cats = new QWidget(this);
+    auto* catFlow = new FlowLayout(cats, 6);
+    catFlow->setContentsMargins(24, 14, 24, 14);
     for (WidgetCategory c : allWidgetCategories) {
         auto* chip = new FilterChip(shortTitle(c), symbol(c), std::nullopt, [this, c] { return category_ == c; },
                                     [this, c] { setCategory(c); }, cats);
         chip->setToolTip(title(c));
         categoryChips_.push_back(chip);
-        catRow->addWidget(chip);
+        catFlow->addWidget(chip);
     }
-    auto* catBox = new QVBoxLayout;
-    catBox->setContentsMargins(0, 14, 0, 14);
-    catBox->addWidget(new ChipStrip(cats, snapshot, this));
-    column->addLayout(catBox);
+    QSizePolicy wraps(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    wraps.setHeightForWidth(true);
+    cats->setSizePolicy(wraps);
+    column->addWidget(cats);
 
     flowBox_ = new QWidget;
     flow_ = new FlowLayout(flowBox_, 10);

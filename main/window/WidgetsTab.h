@@ -1,6 +1,6 @@
 #pragma once
-// The Widgets tab: the header, a row of skin chips (the skin's wallpaper under its wordmark), a row
-// of category chips, and a wrapping flow of tiles, one per kind of the chosen category, each drawn
+// The Widgets tab: the header, a row of skin chips (the skin's wallpaper under its wordmark), the
+// category chips (wrapped onto more rows where the tab is narrow), and a wrapping flow of tiles, one per kind of the chosen category, each drawn
 // in the chosen skin. A tile adds its widget through its hover button "To Desktop" or by being
 // dragged out of the window (WidgetDrag.h). The two choices start at the default skin and "All"
 // each time the tab is made; nothing of the tab is stored.
