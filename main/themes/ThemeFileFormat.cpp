@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -123,6 +124,23 @@ QString proposedFileName(const QString& themeName) {
     }
     if (name.isEmpty()) name = QStringLiteral("My Theme");
     return name + QLatin1Char('.') + fileExtension;
+}
+
+QString distinctName(const QString& name, const QSet<QString>& taken) {
+    if (!taken.contains(name)) return name;
+    static const QRegularExpression numbered(QStringLiteral("^(.*\\S) ([1-9][0-9]{0,8})$"));
+    QString base = name;
+    qint64 n = 2;
+    if (const QRegularExpressionMatch m = numbered.match(name); m.hasMatch()) {
+        base = m.captured(1);
+        n = m.captured(2).toLongLong() + 1;
+    }
+    for (;; ++n) {
+        const QString number = QString::number(n);
+        const QString candidate =
+            base.isEmpty() ? number : cutText(base, maxNameLength - 1 - int(number.size())) + QLatin1Char(' ') + number;
+        if (!taken.contains(candidate)) return candidate;
+    }
 }
 
 QString exportMessage(const QString& themeName) {

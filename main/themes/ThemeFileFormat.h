@@ -19,6 +19,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -55,6 +56,11 @@ std::optional<Contents> decode(const QByteArray& bytes);
 // blanks) removed, cut to a length every
 // file system takes, "My Theme" when nothing is left, and the extension added.
 QString proposedFileName(const QString& themeName);
+
+// The name an imported desktop takes beside saved desktops of the names in `taken`: its own while
+// none has it, else the first free of "Name 2", "Name 3" …, counting on from a number the name
+// already ends in ("Desk 2" taken gives "Desk 3"). Never longer than `maxNameLength`.
+QString distinctName(const QString& name, const QSet<QString>& taken);
 
 // Texts of the export and import panels and of the failure alert. Shown as plain text.
 QString exportMessage(const QString& themeName);  // "Export “…” to share it or move it to another computer."

@@ -42,7 +42,9 @@ Alert fullAlert(const QByteArray& path) {
 }
 
 bool reserveRoom(const Contents& contents, const ThemeStore& store, qint64& pending) {
-    const qint64 bytes = ThemeStore::storedBytes(contents.theme);
+    // And room for the blank and digits its name may gain beside a desktop of the same name.
+    constexpr qint64 numberRoom = 11;
+    const qint64 bytes = ThemeStore::storedBytes(contents.theme) + numberRoom;
     if (!store.hasRoomFor(pending + bytes)) return false;
     pending += bytes;
     return true;
@@ -52,7 +54,13 @@ std::vector<QUuid> add(std::vector<Contents> files, ThemeStore& store) {
     std::vector<QUuid> ids;
     std::vector<SavedTheme> themes;
     QJsonObject accents;
+    // A desktop imported beside one of its name (often the very one it was exported from) would
+    // show as a second card that cannot be told apart.
+    QSet<QString> taken;
+    for (const SavedTheme& t : store.themes()) taken.insert(t.name);
     for (Contents& file : files) {
+        file.theme.name = distinctName(file.theme.name, taken);
+        taken.insert(file.theme.name);
         ids.push_back(themes.emplace_back(std::move(file.theme)).id);
         for (auto it = file.accents.begin(); it != file.accents.end(); ++it)
             if (ThemeAccent::colorFromHex(it.value().toString())) accents.insert(it.key(), it.value());

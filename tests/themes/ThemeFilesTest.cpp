@@ -146,11 +146,19 @@ TEST_F(ThemeFilesTest, ExportImportRoundTrip) {
     ASSERT_TRUE(ThemeFiles::exportTo(imported, second).ok);
     EXPECT_EQ(readAll(second), readAll(first));
 
-    // The store keeps it across a reload, and a second import is a second entry.
+    // The store keeps it across a reload, and a second import is a second entry, named apart.
     ASSERT_TRUE(ThemeFiles::importFile(first, *store).imported);
     ThemeStore reread(&defaults.store());
     ASSERT_EQ(reread.themes().size(), 2u);
     EXPECT_NE(reread.themes()[0].id, reread.themes()[1].id);
+    EXPECT_EQ(reread.themes()[0].name, "Work desk 2");
+    EXPECT_EQ(reread.themes()[1].name, "Work desk");
+    // Files read together are named apart from each other too.
+    const auto twice = ThemeFiles::importFiles({first, first}, *store);
+    ASSERT_TRUE(twice[0].imported && twice[1].imported);
+    ASSERT_EQ(store->themes().size(), 4u);
+    EXPECT_EQ(store->themes()[0].name, "Work desk 4");
+    EXPECT_EQ(store->themes()[1].name, "Work desk 3");
 }
 
 TEST_F(ThemeFilesTest, ImportMakesUntrustedContentSafe) {
@@ -330,6 +338,19 @@ TEST(ThemeFileNames, ProposedNamesAndAlertTexts) {
     const QString proposed = ThemeFiles::proposedFileName(longName);
     EXPECT_LE(proposed.toUtf8().size(), 255);
     EXPECT_TRUE(proposed.endsWith(".kestrelboard"));
+
+    // An imported desktop's name beside the names already saved.
+    const QSet<QString> taken{"Desk", "Desk 2", "Desk 5", "Studio 9", "", "2", QString(256, 'x')};
+    const std::pair<QString, QString> named[] = {
+        {"Home", "Home"},          // free: kept
+        {"Desk", "Desk 3"},        // the first free number
+        {"Desk 2", "Desk 3"},      // counts on from its own number
+        {"Desk 5", "Desk 6"},
+        {"Studio 9", "Studio 10"},
+        {"", "3"},                 // "2" is taken
+        {QString(256, 'x'), QString(254, 'x') + " 2"},  // cut to stay within the cap
+    };
+    for (const auto& [name, expected] : named) EXPECT_EQ(ThemeFiles::distinctName(name, taken), expected) << name.toStdString();
 
     const auto alert = ThemeFiles::failureAlert("/tmp/x/<img src=x>My theme.kestrelboard");
     EXPECT_EQ(alert.text, QString::fromUtf8("Couldn't open \u201C<img src=x>My theme.kestrelboard\u201D"));

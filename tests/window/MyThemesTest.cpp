@@ -254,7 +254,7 @@ TEST(MyThemesList, ExportedDesktopImportsAgainAsANewOne) {
     fake.importFrom = {dir.filePath("studio.kestrelboard"), dir.filePath("nothing-here.kestrelboard")};
     MyThemesActions::importFiles(nullptr, themes, fake.actions);
     ASSERT_EQ(themes.themes().size(), 2u);
-    EXPECT_EQ(themes.themes()[0].name, "Studio <b>x</b>");
+    EXPECT_EQ(themes.themes()[0].name, "Studio <b>x</b> 2") << "named apart from the one it came from";
     EXPECT_NE(themes.themes()[0].id, themes.themes()[1].id);
     EXPECT_EQ(themes.themes()[0].widgets.size(), 2u);
     EXPECT_EQ(alerts.asked.size(), 2u) << "one alert for the file that could not be read";
