@@ -8,13 +8,9 @@
 #include "platform/BundleInfo.h"
 #include "platform/LoginItem.h"
 #include "platform/update/InstallLayout.h"
-#include "platform/view/Timeline.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
 
 namespace kb {
 
@@ -109,20 +105,6 @@ QString SettingsActions::appVersion() const { return BundleInfo::main().shortVer
 bool SettingsActions::launchesAtLogin() const { return loginItem().status() == LoginItem::Status::enabled; }
 std::optional<QString> SettingsActions::setLaunchAtLogin(bool on) { return loginItem().setEnabled(on); }
 
-int SettingsActions::runAlert(const SettingsAlertRequest& alert) {
-    view::PauseGate::Hold pause;  // periodic work rests while the alert is up
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Kestrelboard"), alert.message);
-    box.setTextFormat(Qt::PlainText);
-    box.setInformativeText(alert.informative);
-    // The informative label guesses its format on its own; a path in it must stay plain text.
-    for (QLabel* label : box.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
-    QList<QPushButton*> buttons;
-    for (int i = 0; i < alert.buttons.size(); ++i)
-        buttons << box.addButton(alert.buttons[i], i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
-    if (buttons.isEmpty()) box.addButton(QMessageBox::Ok);
-    else box.setDefaultButton(buttons.value(alert.defaultButton, buttons.front()));
-    box.exec();
-    return static_cast<int>(buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
-}
+int SettingsActions::runAlert(const AlertRequest& alert) { return Alerts::run(alert, nullptr); }
 
 }  // namespace kb

@@ -7,10 +7,10 @@
 // right after it stored the value the call reads. Main thread only.
 #include "main/services/EventsService.h"
 #include "main/services/WeatherService.h"
+#include "main/settings/Alerts.h"
 
 #include <QObject>
 #include <QString>
-#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -25,14 +25,6 @@ struct UpdaterState {
     std::optional<QString> available;   // the version of a known newer release
     bool busy = false;                  // checking, downloading or installing
     bool checking = false;
-};
-
-// A modal alert: a message, an informative text and its buttons, first button first.
-struct SettingsAlertRequest {
-    QString message;
-    QString informative;
-    QStringList buttons;
-    int defaultButton = 0;  // the one Return answers: never a destructive one
 };
 
 class SettingsActions : public QObject {
@@ -81,8 +73,8 @@ public:
     virtual bool launchesAtLogin() const;
     virtual std::optional<QString> setLaunchAtLogin(bool on);
 
-    // Runs a modal alert; the index of the button chosen (-1 when closed otherwise).
-    virtual int runAlert(const SettingsAlertRequest& alert);
+    // Runs a modal alert (Alerts.h); the index of the button chosen (-1 when closed otherwise).
+    virtual int runAlert(const AlertRequest& alert);
 
 signals:
     // The widgets, the calendars, the weather or the updater changed: the tab reads them again.

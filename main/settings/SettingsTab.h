@@ -5,6 +5,7 @@
 // call the rest of the system needs (re-level the widgets, restart the sampling, refresh the
 // weather …) through SettingsActions. The tab reads everything again whenever the settings, the
 // widgets, the calendars, the weather or the updater change. Main thread only.
+#include "main/settings/Alerts.h"
 #include "main/settings/Controls.h"
 
 #include <QList>
@@ -54,6 +55,8 @@ public:
     // The Weather group's Location subtitle for the stored city (empty: the current location): the
     // place used, or what keeps the weather faces from showing any, in their words.
     static QString locationText(const QString& city, WeatherTrouble trouble);
+    // The question "Remove All" asks before it removes every widget.
+    static AlertRequest removeAllQuestion();
 
     // The groups shown now, in order.
     QList<SettingsGroup*> groups() const;

@@ -29,12 +29,16 @@ void SettingsTab::buildWidgets() {
                               false));
 }
 
+AlertRequest SettingsTab::removeAllQuestion() {
+    return {.message = QStringLiteral("Remove all widgets?"),
+            .informative = QStringLiteral("You can add them back from Themes or Widgets at any time."),
+            .buttons = {QStringLiteral("Remove All"), QStringLiteral("Cancel")},
+            .firstDestructive = true,
+            .defaultButton = 1};
+}
+
 void SettingsTab::confirmRemoveAll() {
-    const int chosen = actions_.runAlert({QStringLiteral("Remove all widgets?"),
-                                         QStringLiteral("You can add them back from Themes or Widgets at any time."),
-                                         {QStringLiteral("Remove All"), QStringLiteral("Cancel")},
-                                         1});
-    if (chosen == 0) actions_.removeAllWidgets();
+    if (actions_.runAlert(removeAllQuestion()) == 0) actions_.removeAllWidgets();
 }
 
 SettingsTab::UpdateButton SettingsTab::updateButton(const UpdaterState& u) {

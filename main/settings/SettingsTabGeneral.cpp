@@ -79,7 +79,7 @@ void SettingsTab::buildGeneral() {
 
 void SettingsTab::setLaunchAtLogin(bool on) {
     if (const auto error = actions_.setLaunchAtLogin(on))
-        actions_.runAlert({QStringLiteral("Couldn't change the login item"), *error, {QStringLiteral("OK")}});
+        actions_.runAlert({.message = QStringLiteral("Couldn't change the login item"), .informative = *error, .buttons = {QStringLiteral("OK")}});
     // The switch always ends showing the entry as it is: back where it was after a failure.
     launchAtLogin_ = actions_.launchesAtLogin();
     refresh();

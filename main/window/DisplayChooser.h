@@ -2,7 +2,7 @@
 // The display pop-up a confirmation alert carries while two or more screens are attached, and the
 // display the main window's direct actions use. The screen list is taken once, when the chooser
 // is made; screens attached or removed while the alert is open are not seen.
-#include "main/window/Alerts.h"
+#include "main/settings/Alerts.h"
 
 #include <QList>
 #include <memory>

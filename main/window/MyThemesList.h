@@ -4,9 +4,9 @@
 // saved, an empty state inviting the first save. A card shows the desktop in a laptop, its name and
 // details, "Apply" (asking about the wallpaper and, with several displays, which one) and a menu
 // of Rename, Export and Delete. The list holds no state: everything follows the theme store.
+#include "main/settings/Alerts.h"
 #include "main/themes/SavedTheme.h"
 #include "main/themes/ThemeFiles.h"
-#include "main/window/Alerts.h"
 #include "main/window/CardGrid.h"
 
 #include <QList>

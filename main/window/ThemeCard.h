@@ -6,7 +6,7 @@
 // itself: the preview comes from DesktopSnapshots and the wallpaper from the thumbnail store, and
 // the card redraws when either arrives.
 #include "main/core/Skin.h"
-#include "main/window/Alerts.h"
+#include "main/settings/Alerts.h"
 #include "main/window/CardGrid.h"
 
 #include <QList>

@@ -15,7 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QTest>
@@ -40,7 +40,7 @@ public:
     bool loginOn = false;
     bool loginFollows = true;  // false: the desktop leaves the item off whatever we write
     std::optional<QString> loginError;
-    QList<SettingsAlertRequest> alerts;
+    QList<AlertRequest> alerts;
     int answer = 0;
     bool realDialog = false;  // the alert shown as the user sees it, `answer` unused
 
@@ -82,7 +82,7 @@ public:
         if (!loginError && loginFollows) loginOn = on;
         return loginError;
     }
-    int runAlert(const SettingsAlertRequest& alert) override {
+    int runAlert(const AlertRequest& alert) override {
         alerts << alert;
         return realDialog ? SettingsActions::runAlert(alert) : answer;
     }
@@ -527,7 +527,7 @@ TEST(SettingsTab, RemoveAllAsksFirst) {
         EXPECT_EQ(rig.row("On your desktop")->subtitle(), "3 widgets");
         rig.click(rig.control<Button>("Remove All"));
         ASSERT_EQ(rig.actions.alerts.size(), 1);
-        const SettingsAlertRequest& a = rig.actions.alerts[0];
+        const AlertRequest& a = rig.actions.alerts[0];
         EXPECT_EQ(a.message, "Remove all widgets?");
         EXPECT_EQ(a.informative, "You can add them back from Themes or Widgets at any time.");
         EXPECT_EQ(a.buttons, (QStringList{"Remove All", "Cancel"}));
@@ -546,9 +546,10 @@ TEST(SettingsTab, ReturnInRemoveAllKeepsTheWidgets) {
     rig.actions.realDialog = true;
     rig.make();
     QString defaultButton;
-    const bool shown = test::answerModal<QMessageBox>([&] { rig.click(rig.control<Button>("Remove All")); }, [&](QMessageBox& box) {
-        if (box.defaultButton()) defaultButton = box.defaultButton()->text();
-        QTest::keyClick(&box, Qt::Key_Return);
+    const bool shown = test::answerModal<QDialog>([&] { rig.click(rig.control<Button>("Remove All")); }, [&](QDialog& dialog) {
+        for (QPushButton* b : dialog.findChildren<QPushButton*>())
+            if (b->isDefault()) defaultButton = b->text();
+        QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_Return);
     });
     EXPECT_TRUE(shown) << "the alert showed";
     EXPECT_EQ(defaultButton, "Cancel");

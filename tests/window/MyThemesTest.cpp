@@ -1,12 +1,13 @@
 // My Themes: the header's count, the proposed name and the name prompt, the card's details, the
 // apply matrix, rename, delete, and export and import through theme files.
 #include "main/core/AppSettings.h"
+#include "main/settings/Alerts.h"
 #include "main/settings/AppPalette.h"
 #include "main/settings/Controls.h"
+#include "main/settings/SettingsTab.h"
 #include "main/themes/DesktopSnapshots.h"
 #include "main/themes/ThemeStore.h"
 #include "main/wallpapers/WallpaperCache.h"
-#include "main/window/Alerts.h"
 #include "main/window/MyThemesList.h"
 #include "main/window/ThemeCard.h"
 #include "platform/Clock.h"
@@ -281,7 +282,7 @@ TEST(MyThemesList, ThemeFileDialogsOpenInHomeThenWhereTheLastOneWent) {
 
 // Return answers each confirmation's default button: Cancel where the answer deletes the user's
 // things, the first choice where it applies what the user asked for. The buttons keep their order,
-// the first rightmost.
+// the first rightmost; the two that delete look alike, their button in the danger colour.
 TEST(Alerts, ReturnNeverConfirmsADeletion) {
     const SavedTheme withWallpaper = desktop("Evening desk", Skin::paper, {{WidgetKind::clock, Skin::paper}});
     const SavedTheme plain = desktop("Evening desk", std::nullopt, {{WidgetKind::clock, Skin::paper}});
@@ -290,30 +291,40 @@ TEST(Alerts, ReturnNeverConfirmsADeletion) {
         AlertRequest request;
         QStringList shown;  // left to right
         QString returnAnswers;
+        QString danger;  // the button drawn in the danger colour
     };
     const std::vector<Case> table = {
-        {"delete a saved desktop", MyThemesModel::deleteQuestion(plain), {"Cancel", "Delete"}, "Cancel"},
+        {"delete a saved desktop", MyThemesModel::deleteQuestion(plain), {"Cancel", "Delete"}, "Cancel", "Delete"},
+        {"remove every widget", SettingsTab::removeAllQuestion(), {"Cancel", "Remove All"}, "Cancel", "Remove All"},
         {"apply a theme", ThemeCardActions::confirmation(Skin::glass),
-         {"Cancel", "Keep My Wallpaper", "Apply with Wallpaper"}, "Apply with Wallpaper"},
+         {"Cancel", "Keep My Wallpaper", "Apply with Wallpaper"}, "Apply with Wallpaper", ""},
         {"apply a saved desktop and its wallpaper", *MyThemesModel::applyQuestion(withWallpaper, 1),
-         {"Cancel", "Keep My Wallpaper", "Apply with Wallpaper"}, "Apply with Wallpaper"},
-        {"apply a saved desktop on one of two displays", *MyThemesModel::applyQuestion(plain, 2), {"Cancel", "Apply"}, "Apply"},
+         {"Cancel", "Keep My Wallpaper", "Apply with Wallpaper"}, "Apply with Wallpaper", ""},
+        {"apply a saved desktop on one of two displays", *MyThemesModel::applyQuestion(plain, 2), {"Cancel", "Apply"}, "Apply", ""},
     };
-    // Presses Return in the alert `ask` shows, as the user would; the buttons it showed.
-    const auto pressReturn = [](const std::function<void()>& ask) {
+    // Presses Return in the alert `ask` shows, as the user would; the buttons it showed and the one
+    // in the danger colour. The alert is kept as `picture` when KB_RENDER_DIR names a folder.
+    const auto pressReturn = [](const std::function<void()>& ask, QString* danger = nullptr, const QString& picture = {}) {
         QStringList shown;
         test::answerModal<QDialog>(ask, [&](QDialog& dialog) {
+            if (!picture.isEmpty()) test::keep(dialog.grab().toImage(), picture);
             QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
             std::sort(buttons.begin(), buttons.end(), [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
-            for (QPushButton* b : buttons) shown << b->text();
+            for (QPushButton* b : buttons) {
+                shown << b->text();
+                if (danger && b->palette().color(QPalette::ButtonText) == AppPalette::danger()) *danger = b->text();
+            }
             QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_Return);
         });
         return shown;
     };
     for (const Case& c : table) {
         int answer = -2;
-        EXPECT_EQ(pressReturn([&] { answer = Alerts::run(c.request, nullptr); }), c.shown) << c.name;
+        QString danger;
+        const QString picture = QStringLiteral("alert-%1.png").arg(QString::fromLatin1(c.name).replace(' ', '-'));
+        EXPECT_EQ(pressReturn([&] { answer = Alerts::run(c.request, nullptr); }, &danger, picture), c.shown) << c.name;
         EXPECT_EQ(c.request.buttons.value(answer), c.returnAnswers) << c.name;
+        EXPECT_EQ(danger, c.danger) << c.name;
     }
 
     // Through the card's menu: the saved desktop stays.

@@ -4,7 +4,7 @@
 #include "main/settings/AppPalette.h"
 #include "main/widgets/WidgetManager.h"
 #include "main/settings/Controls.h"
-#include "main/window/Alerts.h"
+#include "main/settings/Alerts.h"
 #include "main/window/CardGrid.h"
 #include "main/window/MainTabs.h"
 #include "main/window/MainView.h"

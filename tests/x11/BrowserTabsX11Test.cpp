@@ -3,12 +3,12 @@
 // nothing, and a desktop is saved, renamed, exported, deleted and imported again. Set
 // KB_RENDER_DIR to keep screenshots of the tabs.
 #include "main/core/AppSettings.h"
+#include "main/settings/Alerts.h"
 #include "main/themes/DesktopSnapshots.h"
 #include "main/themes/ThemeStore.h"
 #include "main/wallpapers/WallpaperCache.h"
 #include "main/widgets/WidgetController.h"
 #include "main/widgets/WidgetManager.h"
-#include "main/window/Alerts.h"
 #include "main/window/MainTabs.h"
 #include "main/window/MainWindowController.h"
 #include "main/window/MyThemesList.h"

@@ -2,11 +2,11 @@
 // applied from its card through the confirmation alert, and the desktop's widgets, default skin
 // and wallpaper following. Set KB_RENDER_DIR to keep screenshots of the window and the desktop.
 #include "main/core/AppSettings.h"
+#include "main/settings/Alerts.h"
 #include "main/themes/DesktopSnapshots.h"
 #include "main/widgets/StatusMenu.h"
 #include "main/widgets/WidgetController.h"
 #include "main/widgets/WidgetManager.h"
-#include "main/window/Alerts.h"
 #include "main/window/CardGrid.h"
 #include "main/window/DisplayChooser.h"
 #include "main/window/MainView.h"
@@ -15,8 +15,8 @@
 #include "main/window/ThemesTab.h"
 #include "tests/support/KeptPictures.h"
 #include "tests/support/TestSupport.h"
-#include "tests/x11/X11TestSupport.h"
 #include "tests/x11/TwoMonitors.h"
+#include "tests/x11/X11TestSupport.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

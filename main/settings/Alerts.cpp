@@ -1,4 +1,4 @@
-#include "main/window/Alerts.h"
+#include "main/settings/Alerts.h"
 
 #include "main/settings/AppPalette.h"
 #include "platform/view/Timeline.h"
