@@ -121,7 +121,7 @@ WallpaperActions& WallpaperActions::shared() {
             [](QWidget* parent) {
                 QStringList patterns;
                 for (const QByteArray& f : QImageReader::supportedImageFormats()) patterns << QStringLiteral("*.") + QString::fromLatin1(f);
-                QFileDialog dialog(parent);
+                QFileDialog dialog(parent, QStringLiteral("Add Wallpaper"));  // Qt's own title would say "Open"
                 dialog.setFileMode(QFileDialog::ExistingFiles);
                 dialog.setNameFilter(QStringLiteral("Images (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
                 dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Add"));

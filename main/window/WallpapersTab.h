@@ -93,7 +93,7 @@ struct WallpaperActions {
     std::function<std::optional<Skin>()> currentSkin;
     std::function<QStringList()> extras;
     std::function<QString(const QString& extra)> installedPath;
-    // Picture files chosen in an open panel ("Add"); empty when cancelled.
+    // Picture files chosen in an open panel ("Add Wallpaper", confirmed with "Add"); empty when cancelled.
     std::function<QStringList(QWidget* parent)> choosePictures;
     // Runs `changed` whenever the main screen's picture is heard to change (a set finished, an
     // answer from the desktop), until `context` is destroyed.

@@ -18,6 +18,7 @@
 #include "main/window/WidgetsTab.h"
 #include "tests/support/TestSupport.h"
 
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -85,6 +86,34 @@ TEST(Wording, FixedTextsOfTheMainWindow) {
         EXPECT_EQ(c.shown, QString::fromUtf8(c.expected)) << c.where;
         EXPECT_FALSE(c.shown.contains(QChar(0x2019))) << c.where << ": a curly apostrophe";
         EXPECT_FALSE(foreignWords().match(c.shown).hasMatch()) << c.where;
+    }
+}
+
+// Each file chooser of the main window is titled with what it is for, never Qt's bare "Open".
+TEST(Wording, FileChoosersSayWhatTheyAreFor) {
+    test::ScopedDefaults defaults;
+    test::ScopedHome home;
+    SavedTheme theme;
+    theme.name = QStringLiteral("Desk");
+    struct Case {
+        const char* chooser;
+        std::function<void()> open;
+        QString title, accept;
+    };
+    const Case cases[] = {
+        {"add wallpaper", [] { WallpaperActions::shared().choosePictures(nullptr); }, "Add Wallpaper", "Add"},
+        {"export", [&] { SavedThemeActions::shared().exportPath(theme, nullptr); }, ThemeFiles::exportMessage("Desk"), "Export"},
+        {"import", [] { SavedThemeActions::shared().importPaths(nullptr); }, ThemeFiles::importMessage, "Import"},
+    };
+    for (const Case& c : cases) {
+        QString title, accept;
+        test::answerFileDialog(c.open, [&](QFileDialog& d) {
+            title = d.windowTitle();
+            accept = d.labelText(QFileDialog::Accept);
+            d.reject();
+        });
+        EXPECT_EQ(title, c.title) << c.chooser;
+        EXPECT_EQ(accept, c.accept) << c.chooser;
     }
 }
 
