@@ -32,6 +32,8 @@ void setWallpaper(Skin skin, const QList<QScreen*>& screens) {
     Wallpaper::apply(skin, list);
 }
 
+bool hasWidgets() { return !WidgetManager::shared().controllers().empty(); }
+
 bool applyPreset(Skin skin, bool withWallpaper, QScreen* screen) {
     return applyPreset(skin, withWallpaper, screen, WidgetManager::shared());
 }

@@ -22,6 +22,9 @@ class WidgetManager;
 
 namespace Themes {
 
+// Whether any widget is on the desktop now: what applying would replace.
+bool hasWidgets();
+
 // Replaces the target screen's widgets with the skin's preset laid out in its visible frame and
 // makes the skin the default skin; with `withWallpaper` also sets the skin's wallpaper (on the
 // target alone when two or more screens are attached, else on every screen).

@@ -48,6 +48,7 @@ SavedThemeActions& SavedThemeActions::shared() {
         .snapshot = [](const QString& name, QScreen* screen) { return Themes::snapshot(name, screen); },
         .screens = [] { return QGuiApplication::screens(); },
         .defaultScreen = [] { return DisplayChooser::defaultScreen(); },
+        .hasWidgets = [] { return Themes::hasWidgets(); },
         .exportPath =
             [](const SavedTheme& theme, QWidget* parent) {
                 QFileDialog dialog(parent, ThemeFiles::exportMessage(theme.name));
@@ -95,10 +96,11 @@ QString details(const SavedTheme& theme) {
 
 Skin previewSkin(const SavedTheme& theme) { return theme.wallpaper.value_or(theme.dominantSkin()); }
 
-std::optional<AlertRequest> applyQuestion(const SavedTheme& theme, int screenCount) {
+std::optional<AlertRequest> applyQuestion(const SavedTheme& theme, int screenCount, bool replacesWidgets) {
     if (!theme.wallpaper && screenCount < 2) return std::nullopt;
+    // An empty desktop loses nothing; the question is then about the wallpaper or the display only.
     AlertRequest r{.message = QStringLiteral("Apply \u201C") + theme.name + QStringLiteral("\u201D?"),
-                   .informative = QStringLiteral("Your current widgets will be replaced."),
+                   .informative = replacesWidgets ? QStringLiteral("Your current widgets will be replaced.") : QString(),
                    .buttons = {}};
     r.buttons = theme.wallpaper ? QStringList{QStringLiteral("Apply with Wallpaper"), QStringLiteral("Keep My Wallpaper"), QStringLiteral("Cancel")}
                                 : QStringList{QStringLiteral("Apply"), QStringLiteral("Cancel")};
@@ -138,7 +140,7 @@ void importFiles(QWidget* parent, ThemeStore& store, const SavedThemeActions& ac
 
 void apply(const SavedTheme& theme, QWidget* parent, const SavedThemeActions& actions) {
     const QList<QScreen*> screens = actions.screens();
-    std::optional<AlertRequest> question = MyThemesModel::applyQuestion(theme, int(screens.size()));
+    std::optional<AlertRequest> question = MyThemesModel::applyQuestion(theme, int(screens.size()), actions.hasWidgets());
     if (!question) {
         actions.applySaved(theme, false, nullptr);
         return;

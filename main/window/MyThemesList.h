@@ -33,6 +33,7 @@ struct SavedThemeActions {
     std::function<SavedTheme(const QString& name, QScreen* screen)> snapshot;
     std::function<QList<QScreen*>()> screens;
     std::function<QScreen*()> defaultScreen;
+    std::function<bool()> hasWidgets;  // widgets on the desktop now, which applying replaces
     // The file a desktop is exported to (a save panel), empty when cancelled.
     std::function<QString(const SavedTheme& theme, QWidget* parent)> exportPath;
     // The theme files to import (an open panel), empty when cancelled.
@@ -50,8 +51,9 @@ QString details(const SavedTheme& theme);
 // The skin whose wallpaper the preview shows: the recorded one, else the dominant skin.
 Skin previewSkin(const SavedTheme& theme);
 // The apply alert: nothing when the desktop records no wallpaper and one screen is attached
-// (applied at once), else the question with its buttons.
-std::optional<AlertRequest> applyQuestion(const SavedTheme& theme, int screenCount);
+// (applied at once), else the question with its buttons, which says the current widgets will be
+// replaced only when there are any.
+std::optional<AlertRequest> applyQuestion(const SavedTheme& theme, int screenCount, bool replacesWidgets);
 AlertRequest deleteQuestion(const SavedTheme& theme);
 // "Couldn't save “<name>”" when the saved desktops have no room for it (or for its new name).
 AlertRequest fullAlert(const QString& name);

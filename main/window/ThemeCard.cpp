@@ -29,23 +29,26 @@ ThemeActions& ThemeActions::shared() {
         .setWallpaperOnly = [](Skin skin) { Themes::setWallpaper(skin, {}); },
         .screens = [] { return QGuiApplication::screens(); },
         .defaultScreen = [] { return DisplayChooser::defaultScreen(); },
+        .hasWidgets = [] { return Themes::hasWidgets(); },
     };
     return actions;
 }
 
 namespace ThemeCardActions {
 
-AlertRequest confirmation(Skin skin) {
+AlertRequest confirmation(Skin skin, bool replacesWidgets) {
     return {
         .message = QStringLiteral("Apply ") + title(skin) + QStringLiteral("?"),
-        .informative = QStringLiteral("Your current widgets will be replaced with the ") + title(skin) +
-                       QStringLiteral(" layout. You can save the current desktop first under My Themes."),
+        // An empty desktop loses nothing; the question is then about the wallpaper only.
+        .informative = replacesWidgets ? QStringLiteral("Your current widgets will be replaced with the ") + title(skin) +
+                                             QStringLiteral(" layout. You can save the current desktop first under My Themes.")
+                                       : QString(),
         .buttons = {QStringLiteral("Apply with Wallpaper"), QStringLiteral("Keep My Wallpaper"), QStringLiteral("Cancel")},
     };
 }
 
 void confirmAndApply(Skin skin, QWidget* parent, const ThemeActions& actions) {
-    AlertRequest alert = confirmation(skin);
+    AlertRequest alert = confirmation(skin, actions.hasWidgets());
     const DisplayChooser chooser(alert, actions.screens(), actions.defaultScreen());
     const int answer = Alerts::run(alert, parent);
     if (answer == 0 || answer == 1) actions.applyPreset(skin, answer == 0, chooser.screen());
@@ -62,7 +65,7 @@ void fillMenu(QMenu& menu, Skin skin, const ThemeActions& actions) {
 }
 
 bool isActive(Skin skin) {
-    return AppSettings::shared().defaultSkin() == skin && !WidgetManager::shared().controllers().empty();
+    return AppSettings::shared().defaultSkin() == skin && Themes::hasWidgets();
 }
 
 }  // namespace ThemeCardActions

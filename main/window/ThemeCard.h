@@ -26,12 +26,14 @@ struct ThemeActions {
     std::function<void(Skin skin)> setWallpaperOnly;  // every screen; failures are dropped
     std::function<QList<QScreen*>()> screens;
     std::function<QScreen*()> defaultScreen;
+    std::function<bool()> hasWidgets;  // widgets on the desktop now, which applying replaces
     static ThemeActions& shared();
 };
 
 namespace ThemeCardActions {
-// "Apply <title>?" with its informative text and the three buttons.
-AlertRequest confirmation(Skin skin);
+// "Apply <title>?" with the three buttons; it says the current widgets will be replaced only
+// when there are any (else it asks about the wallpaper alone).
+AlertRequest confirmation(Skin skin, bool replacesWidgets);
 // The Apply button: the alert with the display chooser, then the call its answer asks for.
 void confirmAndApply(Skin skin, QWidget* parent, const ThemeActions& actions = ThemeActions::shared());
 // The more menu's items, acting at once on the default display.

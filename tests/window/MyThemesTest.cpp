@@ -72,6 +72,7 @@ struct FakeActions {
     QList<QScreen*> screenList;
     QString exportTo;
     QStringList importFrom;
+    bool widgets = true;  // on the desktop now
     FakeActions() {
         actions.applySaved = [this](const SavedTheme& t, bool w, QScreen* s) {
             applied.push_back({t.id, w, s});
@@ -80,6 +81,7 @@ struct FakeActions {
         actions.snapshot = [](const QString& name, QScreen*) { return desktop(name, std::nullopt, {{WidgetKind::clock, Skin::glass}}); };
         actions.screens = [this] { return screenList; };
         actions.defaultScreen = [this] { return screenList.value(0); };
+        actions.hasWidgets = [this] { return widgets; };
         actions.exportPath = [this](const SavedTheme&, QWidget*) { return exportTo; };
         actions.importPaths = [this](QWidget*) { return importFrom; };
     }
@@ -114,6 +116,7 @@ TEST(SavedThemeCard, ApplyMatrix) {
         int answer;
         QStringList buttons;  // empty: no question
         std::optional<bool> withWallpaper;  // none: nothing applied
+        bool widgets = true;                // on the desktop: the question says they will be replaced
     };
     const QStringList three = {"Apply with Wallpaper", "Keep My Wallpaper", "Cancel"};
     const QStringList two = {"Apply", "Cancel"};
@@ -127,21 +130,30 @@ TEST(SavedThemeCard, ApplyMatrix) {
         {Skin::paper, 2, 0, three, true},
         {Skin::paper, 2, 1, three, false},
         {Skin::paper, 2, -1, three, std::nullopt},
+        // Nothing on the desktop: still asked for the wallpaper or the display, never at once.
+        {std::nullopt, 1, 0, {}, false, false},
+        {std::nullopt, 2, 0, two, false, false},
+        {Skin::paper, 1, 1, three, false, false},
     };
     for (const auto& c : table) {
         FakeActions fake;
+        fake.widgets = c.widgets;
         fake.screenList = c.screens == 1 ? QList<QScreen*>{screen} : QList<QScreen*>{screen, screen};
         ScriptedAlerts alerts;
         alerts.answer = c.answer;
         const SavedTheme theme = desktop("Studio", c.wallpaper, {{WidgetKind::clock, Skin::glass}});
         MyThemesActions::apply(theme, nullptr, fake.actions);
-        const QString label = QString("wallpaper %1, %2 screens, answer %3").arg(c.wallpaper ? "paper" : "none").arg(c.screens).arg(c.answer);
+        const QString label = QString("wallpaper %1, %2 screens, answer %3, %4 widgets")
+                                  .arg(c.wallpaper ? "paper" : "none")
+                                  .arg(c.screens)
+                                  .arg(c.answer)
+                                  .arg(c.widgets ? "with" : "without");
         if (c.buttons.isEmpty()) {
             EXPECT_TRUE(alerts.asked.empty()) << label.toStdString();
         } else {
             ASSERT_EQ(alerts.asked.size(), 1u) << label.toStdString();
             EXPECT_EQ(alerts.asked[0].message, QString::fromUtf8("Apply \u201CStudio\u201D?"));
-            EXPECT_EQ(alerts.asked[0].informative, "Your current widgets will be replaced.");
+            EXPECT_EQ(alerts.asked[0].informative, c.widgets ? "Your current widgets will be replaced." : "") << label.toStdString();
             EXPECT_EQ(alerts.asked[0].buttons, c.buttons) << label.toStdString();
             EXPECT_EQ(alerts.comboCounts[0], c.screens >= 2 ? 2 : 0) << "the display pop-up only with two screens";
         }
@@ -296,11 +308,13 @@ TEST(Alerts, ReturnNeverConfirmsADeletion) {
     const std::vector<Case> table = {
         {"delete a saved desktop", MyThemesModel::deleteQuestion(plain), {"Cancel", "Delete"}, "Cancel", "Delete"},
         {"remove every widget", SettingsTab::removeAllQuestion(), {"Cancel", "Remove All"}, "Cancel", "Remove All"},
-        {"apply a theme", ThemeCardActions::confirmation(Skin::glass),
+        {"apply a theme", ThemeCardActions::confirmation(Skin::glass, true),
          {"Cancel", "Keep My Wallpaper", "Apply with Wallpaper"}, "Apply with Wallpaper", ""},
-        {"apply a saved desktop and its wallpaper", *MyThemesModel::applyQuestion(withWallpaper, 1),
+        {"apply a theme to an empty desktop", ThemeCardActions::confirmation(Skin::glass, false),
          {"Cancel", "Keep My Wallpaper", "Apply with Wallpaper"}, "Apply with Wallpaper", ""},
-        {"apply a saved desktop on one of two displays", *MyThemesModel::applyQuestion(plain, 2), {"Cancel", "Apply"}, "Apply", ""},
+        {"apply a saved desktop and its wallpaper", *MyThemesModel::applyQuestion(withWallpaper, 1, true),
+         {"Cancel", "Keep My Wallpaper", "Apply with Wallpaper"}, "Apply with Wallpaper", ""},
+        {"apply a saved desktop on one of two displays", *MyThemesModel::applyQuestion(plain, 2, true), {"Cancel", "Apply"}, "Apply", ""},
     };
     // Presses Return in the alert `ask` shows, as the user would; the buttons it showed and the one
     // in the danger colour. The alert is kept as `picture` when KB_RENDER_DIR names a folder.

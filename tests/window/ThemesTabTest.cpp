@@ -180,6 +180,7 @@ TEST(CardGrid, TwoColumnsPlaceCardsSideBySide) {
 struct Calls {
     std::vector<std::tuple<Skin, bool, QScreen*>> applied;
     std::vector<Skin> wallpapers;
+    bool widgets = true;  // on the desktop now
     ThemeActions actions() {
         return {
             .applyPreset = [this](Skin s, bool w, QScreen* screen) {
@@ -189,6 +190,7 @@ struct Calls {
             .setWallpaperOnly = [this](Skin s) { wallpapers.push_back(s); },
             .screens = [] { return QList<QScreen*>{QGuiApplication::primaryScreen()}; },
             .defaultScreen = [] { return QGuiApplication::primaryScreen(); },
+            .hasWidgets = [this] { return widgets; },
         };
     }
 };
@@ -206,29 +208,35 @@ TEST(ThemeCard, TheAlertAsksAndItsAnswerDecidesTheCall) {
         {"Escape", -1, std::nullopt},
     };
     for (const auto& c : table) {
-        Calls calls;
-        const ThemeActions actions = calls.actions();
-        AlertRequest seen;
-        Alerts::setPresenter([&](const AlertRequest& r, QWidget*) {
-            seen = r;
-            return c.answer;
-        });
-        ThemeCardActions::confirmAndApply(Skin::glass, nullptr, actions);
-        Alerts::setPresenter({});
-        EXPECT_EQ(seen.message, "Apply Glass?") << c.name;
-        EXPECT_EQ(seen.informative,
-                  "Your current widgets will be replaced with the Glass layout. You can save the current desktop first under My Themes.");
-        EXPECT_EQ(seen.buttons, QStringList({"Apply with Wallpaper", "Keep My Wallpaper", "Cancel"}));
-        EXPECT_EQ(seen.accessory, nullptr) << "one screen: no display pop-up";
-        if (c.withWallpaper) {
-            ASSERT_EQ(calls.applied.size(), 1u) << c.name;
-            EXPECT_EQ(std::get<0>(calls.applied[0]), Skin::glass);
-            EXPECT_EQ(std::get<1>(calls.applied[0]), *c.withWallpaper) << c.name;
-            EXPECT_EQ(std::get<2>(calls.applied[0]), nullptr) << "one screen: the manager picks the main screen";
-        } else {
-            EXPECT_TRUE(calls.applied.empty()) << c.name;
+        for (bool widgets : {true, false}) {
+            Calls calls;
+            calls.widgets = widgets;
+            const ThemeActions actions = calls.actions();
+            AlertRequest seen;
+            Alerts::setPresenter([&](const AlertRequest& r, QWidget*) {
+                seen = r;
+                return c.answer;
+            });
+            ThemeCardActions::confirmAndApply(Skin::glass, nullptr, actions);
+            Alerts::setPresenter({});
+            EXPECT_EQ(seen.message, "Apply Glass?") << c.name;
+            // With no widget on the desktop nothing is replaced: it asks about the wallpaper alone.
+            EXPECT_EQ(seen.informative,
+                      widgets ? "Your current widgets will be replaced with the Glass layout. You can save the current desktop first under My Themes."
+                              : "")
+                << c.name << (widgets ? "" : ", no widgets");
+            EXPECT_EQ(seen.buttons, QStringList({"Apply with Wallpaper", "Keep My Wallpaper", "Cancel"}));
+            EXPECT_EQ(seen.accessory, nullptr) << "one screen: no display pop-up";
+            if (c.withWallpaper) {
+                ASSERT_EQ(calls.applied.size(), 1u) << c.name;
+                EXPECT_EQ(std::get<0>(calls.applied[0]), Skin::glass);
+                EXPECT_EQ(std::get<1>(calls.applied[0]), *c.withWallpaper) << c.name;
+                EXPECT_EQ(std::get<2>(calls.applied[0]), nullptr) << "one screen: the manager picks the main screen";
+            } else {
+                EXPECT_TRUE(calls.applied.empty()) << c.name;
+            }
+            EXPECT_TRUE(calls.wallpapers.empty());
         }
-        EXPECT_TRUE(calls.wallpapers.empty());
     }
 }
 

@@ -186,7 +186,7 @@ TEST_F(DialogsAboveX11, TheMainWindowStaysAboveWidgetsOnTopSoItsSwitchTakesThemB
         closedByClick = QTest::qWaitFor([&] { return !alert->isVisible(); }, 10000);
         if (!closedByClick) alert->close();
     });
-    EXPECT_EQ(Alerts::run(ThemeCardActions::confirmation(Skin::glass), window), 0);
+    EXPECT_EQ(Alerts::run(ThemeCardActions::confirmation(Skin::glass, true), window), 0);
     EXPECT_TRUE(alertAbove);
     EXPECT_TRUE(closedByClick);
     EXPECT_TRUE(holds(aboveWidgets));
@@ -244,7 +244,7 @@ TEST_F(DialogsAboveX11, AnAlertComesAboveOurLayersAndTakesTheClickOnItsButton) {
     };
     const Raiser raisers[] = {
         {"the theme confirmation", QStringLiteral("Apply with Wallpaper"),
-         [](QWidget* mainWindow) { return Alerts::run(ThemeCardActions::confirmation(Skin::glass), mainWindow); }},
+         [](QWidget* mainWindow) { return Alerts::run(ThemeCardActions::confirmation(Skin::glass, true), mainWindow); }},
         {"a settings alert", QStringLiteral("OK"),
          [](QWidget*) {
              SettingsActions actions;

@@ -127,6 +127,7 @@ TEST(MainWindowX11, TwoDisplaysAskWhichOneAndPreferTheWindows) {
         .setWallpaperOnly = [](Skin) {},
         .screens = [] { return QGuiApplication::screens(); },
         .defaultScreen = [] { return DisplayChooser::defaultScreen(); },
+        .hasWidgets = [] { return true; },
     };
     QStringList items;
     int preselected = -1;
