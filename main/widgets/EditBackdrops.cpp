@@ -47,16 +47,16 @@ struct CapsuleLayout {
     QRectF capsule, symbol, title, hint, button;
 };
 
-// The capsule with its top-left corner at `at`.
-CapsuleLayout layoutAt(QPointF at) {
+// The capsule with its top-left corner at `at`; a compact one leaves the line of help out.
+CapsuleLayout layoutAt(QPointF at, bool compact) {
     const QFontMetricsF titleM(hintFont(13, FontWeight::semibold)), hintM(hintFont(11, FontWeight::regular)),
         buttonM(hintFont(12, FontWeight::semibold));
     QSizeF symbol = Symbols::naturalSize(kSymbol, kBodySize);
     if (symbol.isEmpty()) symbol = QSizeF(kBodySize, kBodySize);
     const QSizeF title(titleM.horizontalAdvance(kTitle), titleM.height());
-    const QSizeF hint(hintM.horizontalAdvance(kHint), hintM.height());
+    const QSizeF hint = compact ? QSizeF() : QSizeF(hintM.horizontalAdvance(kHint), hintM.height());
     const double columnW = std::max(title.width(), hint.width());
-    const double columnH = title.height() + kLineSpacing + hint.height();
+    const double columnH = compact ? title.height() : title.height() + kLineSpacing + hint.height();
     const QSizeF button(buttonM.horizontalAdvance(kDone) + 2 * kButtonPadX, kButtonHeight);
     const double rowW = symbol.width() + kRowSpacing + columnW + kRowSpacing + button.width();
     const double rowH = std::max({symbol.height(), columnH, button.height()});
@@ -120,8 +120,8 @@ protected:
                 return false;
             for (const auto& b : backdrops()) {
                 const EditHintWindow* hint = b->hint();
-                if (hint->isVisible() && EditHintWindow::doneRect().translated(hint->pos()).contains(press->globalPosition()))
-                    endEditing();
+                const QRectF done = EditHintWindow::doneRect(hint->compact()).translated(hint->pos());
+                if (hint->isVisible() && done.contains(press->globalPosition())) endEditing();
             }
             return false;
         }
@@ -140,23 +140,35 @@ EditHintWindow::EditHintWindow() {
     // the backdrop (or the window brought up over it), for Escape.
     WindowLevels::prepare(this, WindowLevel::floating);
     setWindowTitle(QStringLiteral("Kestrelboard"));
-    const QSizeF size = capsuleSize();
-    resize(int(std::ceil(size.width())), int(std::ceil(size.height())));
+    fitSize();
     followCompositor(x11::connection() && x11::compositorRunning());
     connect(&DesktopChanges::shared(), &DesktopChanges::compositorChanged, this,
             [this](bool running) { followCompositor(x11::connection() && running); });
 }
 
-QSizeF EditHintWindow::capsuleSize() { return layoutAt({0, 0}).capsule.size(); }
-QRectF EditHintWindow::doneRect() { return layoutAt({0, 0}).button; }
+QSizeF EditHintWindow::capsuleSize(bool compact) { return layoutAt({0, 0}, compact).capsule.size(); }
+QRectF EditHintWindow::doneRect(bool compact) { return layoutAt({0, 0}, compact).button; }
+
+void EditHintWindow::setCompact(bool compact) {
+    if (compact == compact_) return;
+    compact_ = compact;
+    fitSize();
+    followCompositor(x11::connection() && x11::compositorRunning());
+    update();
+}
+
+void EditHintWindow::fitSize() {
+    const QSizeF size = capsuleSize(compact_);
+    resize(int(std::ceil(size.width())), int(std::ceil(size.height())));
+}
 
 void EditHintWindow::followCompositor(bool running) {
     if (running || !x11::connection()) clearMask();
-    else setMask(QRegion(capsulePath(QRectF(QPointF(0, 0), capsuleSize())).toFillPolygon().toPolygon()));
+    else setMask(QRegion(capsulePath(QRectF(QPointF(0, 0), capsuleSize(compact_))).toFillPolygon().toPolygon()));
 }
 
-void EditHintWindow::paintHint(QPainter& p, QPointF at) {
-    const CapsuleLayout l = layoutAt(at);
+void EditHintWindow::paintHint(QPainter& p, QPointF at, bool compact) {
+    const CapsuleLayout l = layoutAt(at, compact);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const double r = l.capsule.height() / 2;
@@ -171,9 +183,11 @@ void EditHintWindow::paintHint(QPainter& p, QPointF at) {
     p.setPen(Qt::white);
     p.setFont(hintFont(13, FontWeight::semibold));
     p.drawText(l.title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, kTitle);
-    p.setPen(QColor::fromRgbF(1, 1, 1, 0.6f));
-    p.setFont(hintFont(11, FontWeight::regular));
-    p.drawText(l.hint, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, kHint);
+    if (!compact) {
+        p.setPen(QColor::fromRgbF(1, 1, 1, 0.6f));
+        p.setFont(hintFont(11, FontWeight::regular));
+        p.drawText(l.hint, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, kHint);
+    }
 
     p.setPen(Qt::NoPen);
     p.setBrush(kAccent);
@@ -192,7 +206,7 @@ void EditHintWindow::paintEvent(QPaintEvent*) {
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(rect(), Qt::transparent);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    paintHint(p, {0, 0});
+    paintHint(p, {0, 0}, compact_);
 }
 
 void EditHintWindow::mousePressEvent(QMouseEvent* event) {
@@ -203,7 +217,7 @@ void EditHintWindow::mousePressEvent(QMouseEvent* event) {
 
 void EditHintWindow::mouseReleaseEvent(QMouseEvent* event) {
     // Done ends edit mode; the rest of the hint does nothing.
-    if (event->button() == Qt::LeftButton && doneRect().contains(event->position())) endEditing();
+    if (event->button() == Qt::LeftButton && doneRect(compact_).contains(event->position())) endEditing();
 }
 
 EditBackdropWindow::EditBackdropWindow(QScreen* screen) : screen_(screen->geometry()), hint_(std::make_unique<EditHintWindow>()) {
@@ -274,8 +288,9 @@ void EditBackdropWindow::placeHint() {
             (w->windowType() == Qt::Dialog ? over : taken).emplace_back(w->frameGeometry());
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->windowType() == Qt::Popup) over.emplace_back(w->frameGeometry());
-    const QRectF place = EditBackdrops::hintPlace(screen_, EditHintWindow::capsuleSize(), taken, over);
-    hint_->move(QPoint(qRound(place.x()), qRound(place.y())));
+    const EditBackdrops::HintPlacement placed = EditBackdrops::hintPlacement(screen_, taken, over);
+    hint_->setCompact(placed.compact);
+    hint_->move(QPoint(qRound(placed.place.x()), qRound(placed.place.y())));
 }
 
 QRegion EditBackdropWindow::shapeWithout(const QRect& window, const std::vector<QRect>& docks) {
@@ -399,6 +414,15 @@ QRectF hintPlace(const QRectF& screen, const QSizeF& size, const std::vector<QRe
         }
     }
     return best;
+}
+
+HintPlacement hintPlacement(const QRectF& screen, const std::vector<QRectF>& taken, const std::vector<QRectF>& over) {
+    const auto under = [&](const QRectF& place) {
+        return std::any_of(over.begin(), over.end(), [&](const QRectF& o) { return o.intersects(place); });
+    };
+    const QRectF whole = hintPlace(screen, EditHintWindow::capsuleSize(false), taken, over);
+    if (!under(whole)) return {whole, false};
+    return {hintPlace(screen, EditHintWindow::capsuleSize(true), taken, over), true};
 }
 
 const std::vector<std::unique_ptr<EditBackdropWindow>>& windows() { return backdrops(); }

@@ -24,17 +24,21 @@ class QScreen;
 namespace kb {
 
 // Edit mode's hint: a capsule with a title, the hint and Done, in a translucent window that never
-// takes the keyboard. Done ends edit mode; a click elsewhere on the capsule does nothing.
+// takes the keyboard. Done ends edit mode; a click elsewhere on the capsule does nothing. The
+// compact capsule leaves the line of help out, for a screen where the whole one finds no room.
 class EditHintWindow : public QWidget {
     Q_OBJECT
 public:
     EditHintWindow();
 
     // The capsule's size, and Done's rectangle in the capsule's own coordinates (y down).
-    static QSizeF capsuleSize();
-    static QRectF doneRect();
+    static QSizeF capsuleSize(bool compact = false);
+    static QRectF doneRect(bool compact = false);
     // Draws the capsule with its top-left corner at `at` (also used for pictures of it).
-    static void paintHint(QPainter& p, QPointF at);
+    static void paintHint(QPainter& p, QPointF at, bool compact = false);
+
+    bool compact() const { return compact_; }
+    void setCompact(bool compact);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -42,8 +46,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void fitSize();
     // Without a compositing manager the clear corners would show black: the window is cut to the capsule.
     void followCompositor(bool running);
+    bool compact_ = false;
 };
 
 class EditBackdropWindow : public QWidget {
@@ -101,6 +107,14 @@ std::vector<QRectF> hintSpots(const QRectF& screen, const QSizeF& size);
 // what may lie over it (the docks, our dialogs and pop-ups).
 QRectF hintPlace(const QRectF& screen, const QSizeF& size, const std::vector<QRectF>& taken,
                  const std::vector<QRectF>& over = {});
+// The whole hint at its hintPlace where that leaves it under nothing of `over`; else the compact
+// one at its own. Beside a widget's settings on a small screen (a 1920 × 1080 panel at a scale of
+// 2 is 960 points wide) only the compact one finds room; the whole one lay half under them.
+struct HintPlacement {
+    QRectF place;
+    bool compact = false;
+};
+HintPlacement hintPlacement(const QRectF& screen, const std::vector<QRectF>& taken, const std::vector<QRectF>& over);
 
 // One backdrop (and its hint) per attached screen while `on`; every backdrop closed when off. The
 // main screen's backdrop takes the keyboard.

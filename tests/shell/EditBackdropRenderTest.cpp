@@ -106,3 +106,53 @@ TEST(EditHintPlace, ClearOfTheWidgetsWhereTheScreenHasRoom) {
     const std::vector<QRectF> neon = preset(Skin::neon, laptop.size());
     EXPECT_TRUE(std::any_of(neon.begin(), neon.end(), [&](const QRectF& w) { return w.intersects(spot(laptop, firstSpot)); }));
 }
+
+// Beside a widget's settings (a pop-up 280 points wide, as tall as the screen) on a small screen,
+// a 1920 × 1080 panel at a scale of 2 being 960 × 540 points, the whole hint finds no room: the
+// compact one (title and Done) lies clear of the settings. Where the whole one has room it stays.
+TEST(EditHintPlace, CompactBesideAWidgetsSettingsOnASmallScreen) {
+    Fonts::registerBundled();
+    const QSizeF whole = EditHintWindow::capsuleSize(), compact = EditHintWindow::capsuleSize(true);
+    ASSERT_LT(compact.width(), whole.width());
+    EXPECT_TRUE(QRectF(QPointF(0, 0), compact).contains(EditHintWindow::doneRect(true)));
+    const QRectF panel(0, 0, 960, 540), desktop(0, 0, 1920, 1080);
+    const auto settings = [](double left, const QRectF& screen) { return QRectF(left, screen.top(), 280, screen.height()); };
+    const std::vector<QRectF> clock{QRectF(43, 29, 257, 155)};  // the widget whose settings are open
+    struct Case {
+        const char* name;
+        QRectF screen;
+        std::vector<QRectF> over;
+        bool compact;
+        bool clear;  // of everything over it
+    } cases[] = {
+        {"nothing open on the panel", panel, {}, false, true},
+        {"settings beside a widget at the left of the panel", panel, {settings(308, panel)}, true, true},
+        {"settings in the middle of the panel", panel, {settings(340, panel)}, true, true},
+        {"settings at the right of the panel, room beside them", panel, {settings(664, panel)}, false, true},
+        {"settings on a 1920 x 1080 screen at a scale of 1", desktop, {settings(308, desktop)}, false, true},
+        {"a dialog over the whole panel", panel, {panel}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EditBackdrops::HintPlacement placed = EditBackdrops::hintPlacement(c.screen, clock, c.over);
+        EXPECT_EQ(placed.compact, c.compact);
+        EXPECT_EQ(placed.place.size(), c.compact ? compact : whole);
+        EXPECT_TRUE(c.screen.contains(placed.place));
+        EXPECT_EQ(std::none_of(c.over.begin(), c.over.end(), [&](const QRectF& o) { return o.intersects(placed.place); }), c.clear);
+    }
+
+    if (!qEnvironmentVariableIsSet("KB_SHELL_PICTURES")) return;
+    QImage image(panel.size().toSize() * 2, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(2);
+    image.fill(QColor(90, 110, 140));
+    const QRectF open = settings(308, panel);
+    const EditBackdrops::HintPlacement placed = EditBackdrops::hintPlacement(panel, clock, {open});
+    {
+        QPainter p(&image);
+        EditBackdropWindow::paintBackdrop(p, panel.size());
+        p.fillRect(clock.front(), QColor(200, 200, 210));
+        p.fillRect(open, QColor(30, 28, 26));
+        EditHintWindow::paintHint(p, placed.place.topLeft(), placed.compact);
+    }
+    image.save(qEnvironmentVariable("KB_SHELL_PICTURES") + "/backdrop-compact.png");
+}

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace kb;
 
@@ -71,11 +72,11 @@ struct EditBackdropsX11 : ::testing::Test {
     // Whether the screen shows `hint`'s Done button as the hint draws it: its opaque inside, pixel
     // by pixel, whatever lies beneath it.
     static bool doneSeen(EditHintWindow* hint) {
-        const QRect inside = EditHintWindow::doneRect().toAlignedRect().adjusted(3, 3, -3, -3);
+        const QRect inside = EditHintWindow::doneRect(hint->compact()).toAlignedRect().adjusted(3, 3, -3, -3);
         QImage drawn(hint->size(), QImage::Format_ARGB32_Premultiplied);
         drawn.fill(Qt::transparent);
         QPainter p(&drawn);
-        EditHintWindow::paintHint(p, {0, 0});
+        EditHintWindow::paintHint(p, {0, 0}, hint->compact());
         p.end();
         const QPoint at = hint->mapToGlobal(inside.topLeft());
         const QImage shown = QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), inside.width(), inside.height()).toImage();
@@ -111,12 +112,19 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour); }
 };
 
-// The X screen shown as a 1366 x 768 laptop's while it lives (when `on`), whole again after.
+// The X screen shown as a 1366 x 768 laptop's (or one of `size`) while it lives (when `on`), whole
+// again after.
 class LaptopScreen {
 public:
-    explicit LaptopScreen(bool on) : on_(on) {
-        ok_ = !on_ || (test::TwoMonitors::xrandr({"--setmonitor", "*LAP", "1366/361x768/203+0+0", "screen"}) &&
-                       QTest::qWaitFor([] { return test::TwoMonitors::shows({{"LAP", QRect(0, 0, 1366, 768)}}); }, 10000));
+    explicit LaptopScreen(bool on, QSize size = {1366, 768}) : on_(on) {
+        // About 96 dots an inch, in millimetres.
+        const QString monitor = QStringLiteral("%1/%2x%3/%4+0+0")
+                                    .arg(size.width())
+                                    .arg(qRound(size.width() * 25.4 / 96))
+                                    .arg(size.height())
+                                    .arg(qRound(size.height() * 25.4 / 96));
+        ok_ = !on_ || (test::TwoMonitors::xrandr({"--setmonitor", "*LAP", monitor, "screen"}) &&
+                       QTest::qWaitFor([size] { return test::TwoMonitors::shows({{"LAP", QRect(QPoint(0, 0), size)}}); }, 10000));
     }
     ~LaptopScreen() {
         if (!on_) return;
@@ -239,23 +247,33 @@ TEST_F(EditBackdropsX11, TheHintAndDoneStayOverTheWidgets) {
 }
 
 // Windows of ours that come while editing, over the place the hint took: a widget's settings (a
-// pop-up, which holds the pointer), the main window brought up by a theme file handed over (as a
-// later launch does) on neon's preset on a laptop. The hint makes way for the pop-up, and for the
-// main window as far as neon leaves room, lying over it; Done is seen on the screen and ends edit
-// mode. Set KB_RENDER_DIR to keep the screens.
+// pop-up, which holds the pointer), also on a screen of 960 x 540 points (a 1920 x 1080 panel at a
+// scale of 2), the main window brought up by a theme file handed over (as a later launch does) on
+// neon's preset on a laptop. The hint makes way for the pop-up, in its compact form where the whole
+// one finds no room beside it, and for the main window as far as neon leaves room, lying over it;
+// Done is seen on the screen and ends edit mode. Set KB_RENDER_DIR to keep the screens.
 TEST_F(EditBackdropsX11, TheHintAndDoneStayInSightOverOurOwnWindows) {
     const WidgetManager::Hooks hooks = WidgetManager::shared().hooks;
     WidgetManager::shared().hooks.makeSettingsView = &WidgetSettingsView::forController;
     struct Case {
         const char* name;
-        bool laptop;
+        const char* picture;
+        std::optional<QSize> screen;         // the X screen shown as one of this size
         bool popUp;                          // the hint cannot lie over it: it makes way
+        bool compact;                        // and takes its compact form to do so
         std::function<void()> setUp;         // the widgets, before edit mode
         std::function<QWidget*()> bringUp;  // while editing, once the hint is placed: the window that came
     };
     const QSizeF capsule = EditHintWindow::capsuleSize();
+    const auto openSettings = [] {
+        WidgetController* c = WidgetManager::shared().controllers().front().get();
+        c->showSettings();
+        QWidget* view = nullptr;
+        const bool shown = QTest::qWaitFor([&] { return (view = QApplication::activePopupWidget()) && QTest::qWaitForWindowExposed(view); }, 10000);
+        return shown ? view : nullptr;
+    };
     const Case cases[] = {
-        {"a widget's settings over the hint", false, true,
+        {"a widget's settings over the hint", "settings", std::nullopt, true, false,
          [&] {
              // Above the hint's first spot and left of its middle: its settings open beside it, over the spot.
              const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -263,14 +281,16 @@ TEST_F(EditBackdropsX11, TheHintAndDoneStayInSightOverOurOwnWindows) {
              const QPointF centre(spot.center().x() - 100, spot.top() - EditBackdrops::kHintGap - 10 - 85);
              WidgetManager::shared().add(WidgetKind::clock, Skin::glass, ScreenCoordinates::pointFromQt(centre, screen));
          },
+         openSettings},
+        // A clock at the top left; its settings, as tall as the screen, open beside it over the
+        // middle, leaving less room on either side than the whole hint takes.
+        {"a widget's settings on a 960 x 540 screen", "settings-960x540", QSize(960, 540), true, true,
          [] {
-             WidgetController* c = WidgetManager::shared().controllers().front().get();
-             c->showSettings();
-             QWidget* view = nullptr;
-             const bool shown = QTest::qWaitFor([&] { return (view = QApplication::activePopupWidget()) && QTest::qWaitForWindowExposed(view); }, 10000);
-             return shown ? view : nullptr;
-         }},
-        {"the main window brought up by a theme file handed over on neon", true, false,
+             const QRect screen = QGuiApplication::primaryScreen()->geometry();
+             WidgetManager::shared().add(WidgetKind::clock, Skin::glass, ScreenCoordinates::pointFromQt(QPointF(170, 110), screen));
+         },
+         openSettings},
+        {"the main window brought up by a theme file handed over on neon", "main-window", QSize(1366, 768), false, false,
          [] { Themes::applyPreset(Skin::neon, false, nullptr, WidgetManager::shared()); },
          [] {
              AppDelegate delegate;
@@ -283,7 +303,7 @@ TEST_F(EditBackdropsX11, TheHintAndDoneStayInSightOverOurOwnWindows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const LaptopScreen laptop(c.laptop);
+        const LaptopScreen laptop(c.screen.has_value(), c.screen.value_or(QSize()));
         ASSERT_TRUE(laptop.ok());
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         const test::KeptMainWindowState kept;
@@ -310,12 +330,19 @@ TEST_F(EditBackdropsX11, TheHintAndDoneStayInSightOverOurOwnWindows) {
             EXPECT_TRUE(QTest::qWaitFor([&] {
                 return under(hint->geometry()) < under(before) && stackIndex(came) >= 0 && stackIndex(came) < stackIndex(hint);
             }, 10000)) << "the hint stays where it was, or lies under the window";
+        EXPECT_EQ(hint->compact(), c.compact);
         EXPECT_TRUE(screen.contains(hint->geometry()));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return doneSeen(hint); }, 10000)) << "Done is not seen";
+        const bool doneShown = QTest::qWaitFor([&] { return doneSeen(hint); }, 10000);
+        EXPECT_TRUE(doneShown) << "Done is not seen";
         test::keep(QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(screen),
-                   QStringLiteral("x11-edit-hint-over-%1.png").arg(c.laptop ? "main-window" : "settings"));
-        click(hint->mapToGlobal(EditHintWindow::doneRect().center()).toPoint());
-        EXPECT_TRUE(left());
+                   QStringLiteral("x11-edit-hint-over-%1.png").arg(QLatin1String(c.picture)));
+        // A click where Done is hidden would reach what covers it (a menu of the settings, which
+        // would hold the test in its own loop).
+        if (doneShown) {
+            click(hint->mapToGlobal(EditHintWindow::doneRect(hint->compact()).center()).toPoint());
+            EXPECT_TRUE(left());
+        }
+        WidgetManager::shared().setEditing(false);
 
         if (came) came->close();
         WidgetManager::shared().removeAll();
