@@ -152,7 +152,7 @@ void ThemesTab::rebuildHeader() {
                                  picker_, this);
     if (header_) {
         // The old header may be inside its own picker's event: it goes on a later turn.
-        column_->replaceWidget(header_, header);
+        delete column_->replaceWidget(header_, header);  // the layout item that held it
         header_->hide();
         header_->deleteLater();
     } else {
