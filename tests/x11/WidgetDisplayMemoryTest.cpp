@@ -548,8 +548,18 @@ void drag(WidgetController& c, QPoint by, test::ScopedDefaults& defaults) {
     const auto at = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
     test::xdotool(QStringList{"mousemove"} + at(grab));
     ASSERT_TRUE(test::pointerAt(grab));
-    ASSERT_TRUE(test::pointerOver(c.panel())) << "under the pointer: " << test::topLevelUnderPointer() << ", the widget's: "
-                                              << test::topLevelOf(test::idOf(c.panel()));
+    // The server may go on naming what lay under a resting pointer before a window took its
+    // place or its input region there, until the pointer stirs: it is stirred by a pixel.
+    bool over = test::pointerOver(c.panel());
+    for (int attempt = 0; attempt < 2 && !over; ++attempt) {
+        test::xdotool(QStringList{"mousemove"} + at(grab + QPoint(1, 0)));
+        test::xdotool(QStringList{"mousemove"} + at(grab));
+        ASSERT_TRUE(test::pointerAt(grab));
+        over = test::pointerOver(c.panel());
+    }
+    ASSERT_TRUE(over) << "under the pointer: " << test::topLevelUnderPointer() << ", the widget's: "
+                      << test::topLevelOf(test::idOf(c.panel())) << ", standing on the server at "
+                      << text(x11::windowRect(test::idOf(c.panel()))) << ", grabbed at " << grab.x() << "," << grab.y();
     test::ReleaseCount released(c.panel());
     test::xdotool({"mousedown", "1"});
     for (int step = 1; step <= 8; ++step) {
