@@ -204,12 +204,13 @@ void fittedThenBack(const FittedCase& c) {
         };
         // A window manager still starting on a busy machine may pass a dock by: it is mapped again.
         bool shown = false;
-        for (int attempt = 0; attempt < 4 && !shown; ++attempt) {
+        for (int attempt = 0; attempt < 8 && !shown; ++attempt) {
             if (attempt > 0) tray->remapPanel();
             shown = QTest::qWaitFor(taken, 8000);
         }
         ASSERT_TRUE(shown) << "the window manager takes the panel: shown " << tray->panelShown() << ", work area "
-                           << session.windows().rootProperty("_NET_WORKAREA").size();
+                           << session.windows().rootProperty("_NET_WORKAREA").size() << " values, openbox "
+                           << session.windowManagerState().toStdString();
     }
     QProcessEnvironment env;
     env.insert("QT_SCREEN_SCALE_FACTORS", QString::number(c.scale));

@@ -202,6 +202,12 @@ public:
     ProgramSession& operator=(const ProgramSession&) = delete;
 
     bool ready() const { return ready_; }
+    // Whether openbox still runs, and how it ended otherwise ("exit 1", "crashed").
+    QString windowManagerState() const {
+        if (openbox_.state() != QProcess::NotRunning) return QStringLiteral("running");
+        return openbox_.exitStatus() == QProcess::CrashExit ? QStringLiteral("crashed")
+                                                             : QStringLiteral("exit %1").arg(openbox_.exitCode());
+    }
     PrivateXServer& server() { return server_; }
     ServerWindows& windows() { return *windows_; }
 
