@@ -240,12 +240,14 @@ void fittedThenBack(const FittedCase& c) {
         rest = icon.center();
         session.server().xdotool({"mousemove", "--sync", QString::number(rest->x()), QString::number(rest->y())});
         // An icon docked a moment ago on a busy machine may not take the first press yet: pressed
-        // again while nothing opened.
+        // again while nothing opened. The first opening of the window under the sanitizers on a
+        // loaded machine takes long, and a second click would close what the first opens: the
+        // first press gets the longest wait.
         bool opened = false;
-        for (int attempt = 0; attempt < 4 && !opened; ++attempt) {
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
             if (attempt > 0) session.server().xdotool({"mouseup", "1"});
             session.server().xdotool({"mousedown", "1"});
-            opened = QTest::qWaitFor([&] { return mainWindowOf(session).has_value(); }, 15000);
+            opened = QTest::qWaitFor([&] { return mainWindowOf(session).has_value(); }, attempt == 0 ? 60000 : 15000);
         }
         ASSERT_TRUE(opened) << "the click opens the window";
         session.server().xdotool({"mouseup", "1"});
