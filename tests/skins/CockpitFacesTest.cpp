@@ -220,32 +220,28 @@ TEST(CockpitClock, HandsLocalUtcAndElapsedReadouts) {
 // The local readout marks the half of the day on a 12-hour clock only: a 24-hour time reads
 // alone, its window as snug as the UTC one.
 TEST(CockpitClock, LocalReadoutMarksTheHalfOfTheDayOnATwelveHourClockOnly) {
-    const struct { const char* locale; QTime at; const char* local; } cases[] = {
-        {"en_US", QTime(0, 42), "12:42 AM"}, {"en_US", QTime(13, 5), "1:05 PM"},
-        {"en_GB", QTime(0, 42), "0:42"},     {"en_GB", QTime(13, 5), "13:05"},
-        {"de_DE", QTime(0, 42), "0:42"},     {"de_DE", QTime(13, 5), "13:05"},
-        {"ja_JP", QTime(0, 42), "0:42"},     {"ja_JP", QTime(13, 5), "13:05"},
-    };
     test::SampleServices s;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.locale) + " " + c.local);
+    for (const test::DayPeriodCase& c : test::dayPeriodCases) {
+        const QString reads = *c.period ? QStringLiteral("%1 %2").arg(c.time, c.period) : QString::fromLatin1(c.time);
+        SCOPED_TRACE(std::string(c.locale) + " " + reads.toStdString());
         const QLocale locale(QLatin1String(c.locale));
         const QDateTime at(QDate(2026, 3, 14), c.at);
-        EXPECT_EQ(Clock::local(at, locale), c.local);
+        EXPECT_EQ(Clock::local(at, locale), reads);
 
         const test::DefaultLocale face(locale);
         const Layout l = placed(dress(Clock{std::nullopt, &s.monitor}.body()), medium, at);
-        EXPECT_EQ(shownText(l, "cockpit.clock.local"), c.local);
+        EXPECT_EQ(shownText(l, "cockpit.clock.local"), reads);
         // Menlo's figures are all one width: "13:05" takes the room of "07:05".
         const QRectF local = frameOf(l, "cockpit.clock.local"), utc = frameOf(l, "cockpit.clock.utc");
-        if (QString(c.local).size() == 5) {
+        if (reads.size() == 5) {
             EXPECT_NEAR(local.width(), utc.width(), 1e-9);
         }
         EXPECT_LE(local.right(), 350);
         test::keep(renderImage(onBezel(Clock{std::nullopt, &s.monitor}.body(), medium), medium, 2, test::at(at, 2)),
-                   QStringLiteral("cockpit-clock-%1-%2.png").arg(c.locale, c.at.toString("HHmm")));
+                   QStringLiteral("cockpit-clock-%1-%2.png").arg(QLatin1String(c.locale), c.at.toString("HHmm")));
     }
 }
+
 TEST(CockpitCalendar, LogSheetBlankNeighboursAndToday) {
     UsEnglish english;
     // March 2026 starts on a Sunday; with Monday first, six blank cells lead and five trail.

@@ -178,13 +178,7 @@ TEST(QuestClock, SunOrMoonDayOfYearPeriodAndSeconds) {
 // The half of the day stands beside a 12-hour time only; a 24-hour time stands alone, whole, with
 // the sprite still at the right.
 TEST(QuestClock, DayPeriodOnlyBesideATwelveHourTime) {
-    const struct { const char* locale; QTime at; const char* time; const char* period; } cases[] = {
-        {"en_US", QTime(0, 42, 7), "12:42", "AM"}, {"en_US", QTime(13, 5, 7), "1:05", "PM"},
-        {"en_GB", QTime(0, 42, 7), "0:42", ""},    {"en_GB", QTime(13, 5, 7), "13:05", ""},
-        {"de_DE", QTime(0, 42, 7), "0:42", ""},    {"de_DE", QTime(13, 5, 7), "13:05", ""},
-        {"ja_JP", QTime(0, 42, 7), "0:42", ""},    {"ja_JP", QTime(13, 5, 7), "13:05", ""},
-    };
-    for (const auto& c : cases) {
+    for (const test::DayPeriodCase& c : test::dayPeriodCases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.time);
         const QLocale locale(QLatin1String(c.locale));
         const QDateTime at(QDate(2026, 3, 14), c.at);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QTime>
 // The service states every face is drawn in by the tests over all skins and kinds, beside the
 // sample data of tests/skins/SampleServices.h: nothing to show yet, and the extremes.
 #include "main/faces/FaceEnvironment.h"
@@ -16,6 +17,21 @@
 #include <QCoreApplication>
 
 namespace kb::test {
+
+// A clock reading in one locale: a 12-hour one (en_US) and three 24-hour ones, after midnight and
+// after noon, with the digits a face shows and the half of the day beside them ("" for none).
+struct DayPeriodCase {
+    const char* locale;
+    QTime at;
+    const char* time;
+    const char* period;
+};
+inline const DayPeriodCase dayPeriodCases[] = {
+    {"en_US", QTime(0, 42, 7), "12:42", "AM"}, {"en_US", QTime(13, 5, 7), "1:05", "PM"},
+    {"en_GB", QTime(0, 42, 7), "0:42", ""},    {"en_GB", QTime(13, 5, 7), "13:05", ""},
+    {"de_DE", QTime(0, 42, 7), "0:42", ""},    {"de_DE", QTime(13, 5, 7), "13:05", ""},
+    {"ja_JP", QTime(0, 42, 7), "0:42", ""},    {"ja_JP", QTime(13, 5, 7), "13:05", ""},
+};
 
 // The process-wide services the shared faces read from, filled with their sample data.
 inline void loadSharedSamples() {
