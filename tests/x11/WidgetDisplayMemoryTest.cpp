@@ -544,7 +544,7 @@ std::vector<QRectF> presetApplied(Skin skin) {
 // the drop has been stored.
 void drag(WidgetController& c, QPoint by, test::ScopedDefaults& defaults) {
     const QString before = storedText(defaults);
-    const QPoint grab = c.panel()->mapToGlobal(WidgetGeometry::bodyRectInPanel(c.config().size()).center().toPoint());
+    const QPoint grab = test::onServer(c.panel(), WidgetGeometry::bodyRectInPanel(c.config().size()).center());
     const auto at = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
     test::xdotool(QStringList{"mousemove"} + at(grab));
     ASSERT_TRUE(test::pointerAt(grab));

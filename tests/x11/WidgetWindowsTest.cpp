@@ -123,7 +123,7 @@ TEST_F(WidgetWindows, DragMovesTheWidgetAndTheListSurvivesARestart) {
         const QPointF start = c->config().origin;
         id = c->config().id;
         const QRectF body = WidgetGeometry::bodyRectInPanel(c->config().size());
-        const QPoint grab = c->panel()->mapToGlobal(body.center().toPoint());
+        const QPoint grab = test::onServer(c->panel(), body.center());
         xdotool(QStringList{"mousemove"} + at(grab) + QStringList{"mousedown", "1"});
         for (int step = 1; step <= 6; ++step) {
             xdotool(QStringList{"mousemove"} + at(grab + QPoint(20 * step, 12 * step)));
@@ -142,7 +142,7 @@ TEST_F(WidgetWindows, DragMovesTheWidgetAndTheListSurvivesARestart) {
 
         // With positions locked (and edit mode off) the same drag moves nothing.
         AppSettings::shared().setLocked(true);
-        const QPoint again = c->panel()->mapToGlobal(body.center().toPoint());
+        const QPoint again = test::onServer(c->panel(), body.center());
         test::ReleaseCount releases(c->panel());
         xdotool(QStringList{"mousemove"} + at(again) + QStringList{"mousedown", "1"});
         xdotool(QStringList{"mousemove"} + at(again + QPoint(80, 0)));
@@ -208,7 +208,7 @@ TEST_F(WidgetWindows, MovesByOthersAreUndoneAndNeverSaved) {
     const Case cases[] = {
         {"Alt+drag by the window manager",
          [&] {
-             const QPoint grab = c->panel()->mapToGlobal(body.center().toPoint());
+             const QPoint grab = test::onServer(c->panel(), body.center());
              xdotool(QStringList{"mousemove"} + at(grab) + QStringList{"keydown", "alt", "mousedown", "1"});
              for (int step = 1; step <= 6; ++step) {
                  xdotool(QStringList{"mousemove"} + at(grab + QPoint(-30 * step, -20 * step)));

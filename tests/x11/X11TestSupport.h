@@ -156,6 +156,14 @@ inline xcb_atom_t atom(const char* name) {
 inline xcb_window_t idOf(QWidget* w) { return static_cast<xcb_window_t>(w->windowHandle()->winId()); }
 inline xcb_window_t idOf(QWidget& w) { return idOf(&w); }
 
+// Where `local` (a point of `w`) lies on the screen, in Qt's global coordinates, as the X server
+// has `w`'s window now: Qt learns of a move of its own window only once it has handled the report,
+// and a point aimed by Qt's idea of the window can miss it.
+inline QPoint onServer(QWidget* w, QPointF local) {
+    const QPointF origin = QPointF(x11::windowRect(idOf(w)).topLeft()) / w->devicePixelRatioF();
+    return (origin + local).toPoint();
+}
+
 inline bool hasState(QWidget* w, xcb_atom_t state) { return x11::property32(idOf(w), x11::atoms().netWmState).contains(state); }
 inline bool hasState(QWidget& w, xcb_atom_t state) { return hasState(&w, state); }
 
