@@ -108,8 +108,14 @@ WidgetController::WidgetController(const WidgetConfig& config, QObject* parent, 
         detached_ = true;
         return;
     }
+    if (!bringBack) {
+        // Mapped once the manager has placed the whole list: never seen first at a place meant
+        // for another screen.
+        placePending_ = true;
+        return;
+    }
     showPanel();
-    if (bringBack) ensureVisible();
+    ensureVisible();
 }
 
 WidgetController::~WidgetController() {
@@ -446,7 +452,7 @@ void WidgetController::placeAt(const QPointF& origin) {
     relocated_ = !own || std::abs(origin.x() - own->x()) >= 0.5 || std::abs(origin.y() - own->y()) >= 0.5;
     atKeptPlace_ = !relocated_ && keptPlace(screens);
     showAt(relocated_ ? origin : *own);
-    if (standingIn_ && placePending_) {
+    if (placePending_) {
         placePending_ = false;
         showPanel();
     }

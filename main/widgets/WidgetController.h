@@ -45,7 +45,8 @@ public:
     // Creates the panel and shows it, on the display the widget remembers at its offset there,
     // unless that display is absent: then it waits, detached and hidden, until the manager matches
     // it with the displays. `bringBack`: a widget that cannot be reached where it lies is brought
-    // onto a screen at once (the manager brings a whole stored list back together instead).
+    // onto a screen at once; without it the manager places a whole stored list together, and the
+    // panel shows once placed.
     explicit WidgetController(const WidgetConfig& config, QObject* parent = nullptr, bool bringBack = true);
     ~WidgetController() override;
 
@@ -189,7 +190,7 @@ private:
     bool covered_ = false;
     bool detached_ = false;
     bool standingIn_ = false;  // shown on the main screen while its display is absent
-    bool placePending_ = false;  // has started standing in, and waits for its place there
+    bool placePending_ = false;  // waits, hidden, for the manager's place (loading, or standing in)
     bool relocated_ = false;     // shown where the manager placed it, not at its stored place
     bool atKeptPlace_ = false;   // shown at the place kept with these screens, not at its own
     // The user placed it since its display was last remembered (or it never was): the next save

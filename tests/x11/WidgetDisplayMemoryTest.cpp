@@ -22,6 +22,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/x11/X11TestSupport.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -453,6 +454,23 @@ struct SmallMode {
     }
 };
 
+// The places the window manager reports for windows as it maps and moves them (its synthetic
+// configure notices, in root coordinates), per window, while in scope.
+class ReportedPlaces : public QAbstractNativeEventFilter {
+public:
+    ReportedPlaces() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~ReportedPlaces() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if (type == "xcb_generic_event_t" && e->response_type == (XCB_CONFIGURE_NOTIFY | 0x80)) {
+            const auto* c = reinterpret_cast<const xcb_configure_notify_event_t*>(e);
+            places[c->window].emplace_back(c->x, c->y);
+        }
+        return false;
+    }
+    std::map<xcb_window_t, std::vector<QPoint>> places;
+};
+
 // Each widget's body where the X server has its window, once every window stands at its place.
 std::vector<QRectF> bodiesOnServer(const WidgetManager& manager) {
     std::vector<QRectF> out;
@@ -502,10 +520,16 @@ TEST(WidgetDisplayMemory, APresetStartedOnALaptopScreenComesOnItWholeAndGoesBack
             {
                 SmallMode mode(size);
                 ASSERT_TRUE(mode.ok);
+                ReportedPlaces reported;
                 WidgetManager manager;
                 manager.load();
                 ASSERT_EQ(manager.controllers().size(), arranged.size());
                 small = bodiesOnServer(manager);
+                // Each window was mapped where it shows, never first at its place on the large screen.
+                for (const auto& c : manager.controllers()) {
+                    const xcb_window_t id = test::idOf(c->panel());
+                    for (QPoint p : reported.places[id]) EXPECT_EQ(p, x11::windowRect(id).topLeft());
+                }
                 expectApartInside(small);
                 test::expectOrderKept(arranged, small, skin == Skin::apollo);
                 manager.save();
