@@ -396,13 +396,15 @@ void drag(test::ProgramSession& session, const WidgetConfig& w, int scale, QPoin
     const QString before = storedList(session);
     const auto to = [](QPoint p) { return QStringList{"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}; };
     // Onto the body where the server has the window now, again while the window is still on its way
-    // there (a busy machine maps and moves it late).
+    // there (a busy machine maps and moves it late). The pointer is stirred by a pixel each time: the
+    // server can go on naming what lay under a pointer at rest until it moves.
     QPoint grab;
     const bool over = QTest::qWaitFor([&] {
         const auto shown = session.windows().shownOf(session.pid());
         const auto it = std::find_if(shown.begin(), shown.end(), [&](const auto& s) { return s.title == title(w.kind); });
         if (it == shown.end()) return false;
         grab = bodyIn(it->rect, w, scale).center();
+        session.server().xdotool(to(grab + QPoint(1, 0)));
         session.server().xdotool(to(grab));
         return session.windows().pointerOver(it->id);
     }, 20000);
