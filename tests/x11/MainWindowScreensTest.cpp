@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QJsonObject>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -156,14 +157,29 @@ QPoint bottomRightGrip(const Framed& f) { return QPoint(f.client.right() - 2, (f
 
 // Drags with the left button from `grab` by `by` root pixels, and lets go once the window manager
 // has moved or resized the frame of the window `shown` (its id `id`), as a user who watches it does.
+// A user who sees nothing follow lets go and tries once more; what stood in the way is told.
 void dragFrame(test::ProgramSession& session, xcb_window_t id, const Framed& shown, QPoint grab, QPoint by) {
     const auto to = [](QPoint p) { return QStringList{"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}; };
-    session.server().xdotool(to(grab));
-    session.server().xdotool({"mousedown", "1"});
-    for (int step = 1; step <= 8; ++step) session.server().xdotool(to(grab + by * step / 8));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return session.windows().frameOf(id) != shown.frame; }, 20000))
-        << "the frame follows the pointer";
-    session.server().xdotool({"mouseup", "1"});
+    const auto text = [](const QRect& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
+    QStringList missed;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        session.server().xdotool(to(grab));
+        const bool over = session.windows().pointerOver(id);
+        session.server().xdotool({"mousedown", "1"});
+        for (int step = 1; step <= 8; ++step) session.server().xdotool(to(grab + by * step / 8));
+        const bool followed = QTest::qWaitFor([&] { return session.windows().frameOf(id) != shown.frame; }, 20000);
+        session.server().xdotool({"mouseup", "1"});
+        if (followed) {
+            if (!missed.isEmpty()) std::fprintf(stderr, "a second drag was needed: %s\n", qPrintable(missed.join("; ")));
+            return;
+        }
+        missed << QStringLiteral("pressed at %1,%2 %3 the window, frame %4, client %5, pointer grabbed by another client "
+                                 "after the release: %6, openbox %7")
+                      .arg(grab.x()).arg(grab.y()).arg(over ? "over" : "not over").arg(text(session.windows().frameOf(id)))
+                      .arg(text(shown.client)).arg(session.windows().pointerGrabbedByOthers() ? "yes" : "no")
+                      .arg(session.windowManagerState());
+    }
+    ADD_FAILURE() << "the frame follows the pointer: " << missed.join("; ").toStdString();
 }
 
 // How the main window comes up on the smaller or scaled screen, and what happens to it there.

@@ -109,6 +109,16 @@ public:
         x11::Reply<xcb_query_pointer_reply_t> at(xcb_query_pointer_reply(c_, xcb_query_pointer(c_, root_), nullptr));
         return at && at->child != XCB_NONE && at->child == topLevelOn(c_, w);
     }
+    // Whether another client holds the pointer grabbed now (a press of its own, a menu, a drag):
+    // a grab of ours is refused then.
+    bool pointerGrabbedByOthers() {
+        x11::Reply<xcb_grab_pointer_reply_t> r(xcb_grab_pointer_reply(
+            c_, xcb_grab_pointer(c_, 0, root_, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+            nullptr));
+        if (r && r->status == XCB_GRAB_STATUS_SUCCESS) xcb_ungrab_pointer(c_, XCB_CURRENT_TIME);
+        xcb_flush(c_);
+        return r && r->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    }
     // The shown client windows of process `pid` by title, in root pixels.
     std::multimap<QString, QRect> shownWindowsOf(qint64 pid) {
         std::multimap<QString, QRect> out;
