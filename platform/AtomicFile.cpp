@@ -178,7 +178,6 @@ void AtomicFile::cancel() {
     file_.commit();
 }
 
-
 bool writeFileAtomically(const QString& path, const QByteArray& data, WriteError& error,
                          std::optional<QFileDevice::Permissions> permissions, Links links) {
     if (links == Links::refuse) {
@@ -276,7 +275,6 @@ bool makeFoldersWithin(const QString& root, const QString& relative, QString* er
     if (error) *error = failure.text;
     return false;
 }
-
 
 bool writeFileAtomically(const OpenFolder& folder, const QString& name, const QByteArray& data, WriteError& error) {
     return replaceInFolder(folder.fd(), name, data, error, std::nullopt, false);

@@ -33,9 +33,9 @@ struct ImportResult {
 };
 // Reads the theme file at `path` (a regular file of at most `maxFileBytes`), adds its desktop to
 // `store` first in the list with a new id, the current date and a name no saved desktop has yet
-// (distinctName), and applies the accents it carries
-// to the shared accent store. On any failure nothing changes and the result holds the alert (the
-// saved desktops being full is one, `fullAlert`). After a success the caller shows My Themes.
+// (distinctName), and applies the accents it carries to the shared accent store. On any failure
+// nothing changes and the result holds the alert (the saved desktops being full is one,
+// `fullAlert`). After a success the caller shows My Themes.
 ImportResult importFile(const QString& path, ThemeStore& store);
 ImportResult importFile(const QString& path);  // into the shared store
 // The same for a path given by its bytes (a file name need not be UTF-8).
@@ -56,8 +56,8 @@ inline const QString fullReason = QStringLiteral("the saved desktops are full");
 // yet added; when it does, its bytes are added to `pending`.
 bool reserveRoom(const Contents& contents, const ThemeStore& store, qint64& pending);
 // Adds read theme files to `store` in order, each first in the list under a name none before it
-// has, with one write of the store, then applies their accents (a later file's over an earlier one's). The new ids, in order; none,
-// and nothing added, when they do not all fit.
+// has, with one write of the store, then applies their accents (a later file's over an earlier
+// one's). The new ids, in order; none, and nothing added, when they do not all fit.
 std::vector<QUuid> add(std::vector<Contents> files, ThemeStore& store);
 
 // Each file on its own, in order (files chosen in the open panel, or opened with the application).

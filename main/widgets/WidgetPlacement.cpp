@@ -109,6 +109,7 @@ double areaOf(const std::vector<QRectF>& pieces, const QRectF& within) {
 struct Seen {
     QRectF card;
     std::vector<QRectF> pieces;
+    double hidden = 0;              // the share of it those cards hide already
     std::vector<QPointF> titleRow;  // points along the middle of its top row that show
 };
 
@@ -118,8 +119,10 @@ std::vector<Seen> seenOf(const std::vector<QRectF>& cards) {
     std::vector<Seen> out;
     out.reserve(cards.size());
     for (size_t i = 0; i < cards.size(); ++i) {
-        Seen s{cards[i], {cards[i]}, {}};
+        Seen s{cards[i], {cards[i]}, 0, {}};
         for (size_t j = i + 1; j < cards.size(); ++j) s.pieces = without(s.pieces, cards[j]);
+        const double whole = areaOf(cards[i]);
+        s.hidden = whole > 0 ? (whole - areaOf(s.pieces, cards[i])) / whole : 0;
         const double row = std::min(WidgetLayout::titleRow, cards[i].height());
         for (int k = 0; k < kTitleSamples; ++k) {
             const QPointF p(cards[i].x() + cards[i].width() * (k + 0.5) / kTitleSamples, maxY(cards[i]) - row / 2);
@@ -157,8 +160,7 @@ std::optional<QPointF> leastCoveringSpot(const QRectF& area, const QSizeF& size,
                 const double hides = areaOf(s.pieces, r);
                 if (hides <= 0) continue;
                 // Hidden in all, under the cards above it and this one.
-                const double whole = areaOf(s.card);
-                worst = std::max(worst, (whole - areaOf(s.pieces, s.card) + hides) / whole);
+                worst = std::max(worst, s.hidden + hides / areaOf(s.card));
                 sum += hides;
                 const auto titleLeft = std::count_if(s.titleRow.begin(), s.titleRow.end(),
                                                      [&](const QPointF& p) { return !contains(r, p); });
