@@ -5,7 +5,9 @@
 #include "main/core/WidgetKinds.h"
 #include "platform/view/Effects.h"
 
+#include <QMarginsF>
 #include <QSizeF>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -32,6 +34,18 @@ inline std::array<QSizeF, 2 * allWidgetScales.size()> frames() {
     size_t i = 0;
     for (SizeClass c : {SizeClass::small, SizeClass::medium})
         for (WidgetScale s : allWidgetScales) out[i++] = frame(c, s);
+    return out;
+}
+
+// The most `reachOf` (a frame's reach) gives on each side over every frame a widget can take.
+template <typename ReachOf>
+QMarginsF most(ReachOf reachOf) {
+    QMarginsF out;
+    for (const QSizeF& f : frames()) {
+        const QMarginsF m = reachOf(f);
+        out = {std::max(out.left(), m.left()), std::max(out.top(), m.top()), std::max(out.right(), m.right()),
+               std::max(out.bottom(), m.bottom())};
+    }
     return out;
 }
 

@@ -106,6 +106,14 @@ DialFlavor dial(Skin skin) { return definition(skin).dial; }
 bool supportsAccent(Skin skin) { return definition(skin).acceptsAccent; }
 QColor originalAccent(Skin skin) { return definition(skin).originalAccent(skin); }
 
+namespace {
+// Up to whole points; a rounding error's hair over a whole point stays on it.
+QMarginsF wholePoints(const QMarginsF& m) {
+    auto up = [](double v) { return std::isfinite(v) ? std::max(0.0, std::ceil(v - 1e-6)) : 0.0; };
+    return {up(m.left()), up(m.top()), up(m.right()), up(m.bottom())};
+}
+}  // namespace
+
 QMarginsF ornamentReach(Skin skin) {
     // Measured once per skin (some measure their lettering): every screen change asks for each widget.
     static const std::array<QMarginsF, allSkins.size()> reaches = [] {
@@ -113,15 +121,21 @@ QMarginsF ornamentReach(Skin skin) {
         for (size_t i = 0; i < allSkins.size(); ++i) {
             const SkinDefinition& d = definition(allSkins[i]);
             if (!d.ornament || !d.ornamentReach) continue;
-            const QMarginsF m = d.ornamentReach(allSkins[i]);
-            // Up to whole points; a rounding error's hair over a whole point stays on it.
-            auto up = [](double v) { return std::isfinite(v) ? std::max(0.0, std::ceil(v - 1e-6)) : 0.0; };
-            out[i] = {up(m.left()), up(m.top()), up(m.right()), up(m.bottom())};
+            out[i] = wholePoints(d.ornamentReach(allSkins[i]));
         }
         return out;
     }();
     const auto at = std::find(allSkins.begin(), allSkins.end(), skin);
     return at == allSkins.end() ? QMarginsF() : reaches[size_t(at - allSkins.begin())];
+}
+
+QMarginsF ornamentReach(Skin skin, QSizeF frame) {
+    const QMarginsF most = ornamentReach(skin);
+    const SkinDefinition& d = definition(skin);
+    if (most.isNull() || !d.ornamentReachOf || !std::isfinite(frame.width()) || !std::isfinite(frame.height())) return most;
+    const QMarginsF m = wholePoints(d.ornamentReachOf(skin, frame));
+    return {std::min(m.left(), most.left()), std::min(m.top(), most.top()), std::min(m.right(), most.right()),
+            std::min(m.bottom(), most.bottom())};
 }
 
 OrnamentReach::Holder reachHolder(Skin skin) { return definition(skin).reachHolder; }

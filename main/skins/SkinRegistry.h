@@ -66,6 +66,8 @@ struct SkinDefinition {
     // on one widget (a plate, marks, a sign, the lead widget's sun). Lines between widgets and
     // figures around the whole group are not counted. Null: nothing beyond any one widget.
     QMarginsF (*ornamentReach)(Skin skin) = nullptr;
+    // Where that grows with the widget: how far for a widget of `frame`. Null: as far for every one.
+    QMarginsF (*ornamentReachOf)(Skin skin, QSizeF frame) = nullptr;
     // The widget that reach hangs on: every one, or the screen's lead (or first clock) alone.
     OrnamentReach::Holder reachHolder = OrnamentReach::Holder::each;
     // The skin's name drawn as its own logotype at scale `size` (main/faces/kit/WordmarkKit.h).
@@ -89,6 +91,8 @@ QColor originalAccent(Skin skin);
 // widget so that what the ornament hangs on it stays clear of its neighbours and on the screen.
 // Zero where it draws nothing per widget.
 QMarginsF ornamentReach(Skin skin);
+// The same for a widget of `frame`: never more than for the one that takes the most room.
+QMarginsF ornamentReach(Skin skin, QSizeF frame);
 // The widget of a screen that reach hangs on.
 OrnamentReach::Holder reachHolder(Skin skin);
 // The rectangle the skin's ornament draws in around `items` (their frames y down, as the decoration

@@ -395,7 +395,7 @@ WidgetGeometry::Stored WidgetController::stored(const WidgetPlacement::Screens& 
     }
     s.holder = reachHolder(config_.skin);
     s.clock = config_.kind == WidgetKind::clock;
-    if (AppSettings::shared().showScene()) s.reach = ornamentReach(config_.skin);
+    if (AppSettings::shared().showScene()) s.reach = ornamentReach(config_.skin, s.frame.size());
     return s;
 }
 

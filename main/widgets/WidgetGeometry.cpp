@@ -233,14 +233,14 @@ public:
         // What the group draws and the margins keep their room where they can.
         const std::vector<QRectF> rooms = roomsForReflow();
         for (const QRectF& area : rooms)
-            if (auto laid = WidgetLayout::reflowed(laidOut, area, fixed_, true)) return *laid;
+            if (auto laid = WidgetLayout::reflowed(laidOut, area, fixed_, true)) return asMade(*laid);
         for (Room room : {Room::over, Room::bare}) {
             if (auto laid = largestAndAround(room)) return *laid;
             if (several)
                 if (auto laid = allSolved(laidOut, room)) return *laid;
         }
         for (const QRectF& area : rooms)
-            if (auto laid = WidgetLayout::reflowed(laidOut, area, fixed_, false)) return *laid;
+            if (auto laid = WidgetLayout::reflowed(laidOut, area, fixed_, false)) return asMade(*laid);
         if (fixed_.empty()) {
             std::vector<QRectF> bodies;
             for (const WidgetLayout::Item& it : laidOut) bodies.push_back(it.layout);
@@ -260,14 +260,25 @@ private:
     const Stored& member(size_t k) const { return widgets_[members_[k]]; }
 
     // What the skin draws around member k's body, when it hangs on that widget.
+    // A skin answers for the largest frame a widget can take; where what it draws around the
+    // member's arrangement is known, no more than reaches to that.
     QMarginsF reach(size_t k) const {
         const Stored& w = member(k);
+        bool holds = false;
         switch (w.holder) {
-        case ReachHolder::each: return w.reach;
-        case ReachHolder::lead: return lead_ == k ? w.reach : QMarginsF();
-        case ReachHolder::clock: return firstClock_ == k ? w.reach : QMarginsF();
+        case ReachHolder::each: holds = true; break;
+        case ReachHolder::lead: holds = lead_ == k; break;
+        case ReachHolder::clock: holds = firstClock_ == k; break;
         }
-        return {};
+        if (!holds || w.reach.isNull()) return {};
+        const auto in = std::find_if(arrangements_.begin(), arrangements_.end(), [&](const std::vector<size_t>& a) {
+            return std::find(a.begin(), a.end(), k) != a.end();
+        });
+        const std::optional<QRectF> drawn = in != arrangements_.end() ? drawnAroundOf(*in) : std::nullopt;
+        if (!drawn) return w.reach;
+        const QRectF& f = w.frame;
+        return {std::clamp(f.left() - drawn->left(), 0.0, w.reach.left()), std::clamp(maxY(*drawn) - maxY(f), 0.0, w.reach.top()),
+                std::clamp(drawn->right() - f.right(), 0.0, w.reach.right()), std::clamp(f.top() - drawn->top(), 0.0, w.reach.bottom())};
     }
 
     void findLead() {
@@ -500,6 +511,29 @@ private:
         return true;
     }
 
+    // A reflowed block moved so that its margins take the proportions the largest arrangement had as
+    // made, what the skins draw around it then in sight.
+    std::vector<QPointF> asMade(const std::vector<QPointF>& laid) const {
+        const auto largest = std::max_element(arrangements_.begin(), arrangements_.end(),
+                                              [](const auto& a, const auto& b) { return a.size() < b.size(); });
+        const QRectF was = madeFor(member(largest->front()), area_);
+        QRectF group = member(largest->front()).frame;
+        for (size_t k : *largest) group |= member(k).frame;
+        const auto share = [](double before, double room) { return room > 1e-6 ? before / room : 0.5; };
+        const QPointF made(share(group.left() - was.left(), was.width() - group.width()),
+                           share(group.top() - was.top(), was.height() - group.height()));
+        std::vector<QSizeF> sizes;
+        std::vector<QMarginsF> reaches;
+        std::vector<QRectF> frames;
+        for (size_t k = 0; k < members_.size(); ++k) {
+            sizes.push_back(member(k).frame.size());
+            reaches.push_back(reach(k));
+            frames.emplace_back(laid[k], sizes.back());
+        }
+        const std::optional<QRectF> drawn = drawnAround_ ? drawnAround_(members_, frames) : std::nullopt;
+        return WidgetLayout::sharedMargins(laid, sizes, reaches, made, area_, drawn, fixed_);
+    }
+
     // Where a reflow goes, roomiest first: the screen less the room what the skins draw around the
     // largest arrangement takes beyond its bodies, and less a margin of `edgeInset`; then less one
     // of them; then the whole screen. Only those that leave room.
@@ -533,8 +567,12 @@ private:
         const size_t at = arrangement.front();  // no member is in two arrangements
         if (auto known = drawn_.find(at); known != drawn_.end()) return known->second;
         std::vector<size_t> indices;
-        for (size_t k : arrangement) indices.push_back(members_[k]);
-        return drawn_[at] = drawnAround_(indices);
+        std::vector<QRectF> frames;
+        for (size_t k : arrangement) {
+            indices.push_back(members_[k]);
+            frames.push_back(member(k).frame);
+        }
+        return drawn_[at] = drawnAround_(indices, frames);
     }
 
     // Each member where its place falls when its arrangement is drawn together from the screen's

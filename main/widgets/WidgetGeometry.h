@@ -114,11 +114,12 @@ struct Stored {
 // where not every body fits apart, the least covered (WidgetLayout::leastCovered); a cascade only
 // where a body is larger than the screen.
 // What a skin draws around a body counts for the widget it hangs on (`holder`); what it draws around
-// a whole arrangement (`drawnAround`, given the indices of its widgets: the rectangle, y up, around
-// their stored frames; none for nothing) moves with it while there is room for it. A pure function of
-// the stored places and the screens (and what is drawn around them): the same screens always show the
-// same places.
-using DrawnAround = std::function<std::optional<QRectF>(const std::vector<size_t>& arrangement)>;
+// a whole arrangement (`drawnAround`, given the indices of its widgets and their frames: the
+// rectangle, y up, around them; none for nothing) moves with it while there is room for it. A pure
+// function of the stored places and the screens (and what is drawn around them): the same screens
+// always show the same places.
+using DrawnAround =
+    std::function<std::optional<QRectF>(const std::vector<size_t>& arrangement, const std::vector<QRectF>& frames)>;
 // What the skin most of the widgets wear draws around them where their bodies lie (`frames`, y up,
 // each of the kind beside it), as the decoration draws it; none where it draws nothing.
 std::optional<QRectF> drawnAroundGroup(const std::vector<std::pair<Skin, WidgetKind>>& widgets,

@@ -561,7 +561,7 @@ constexpr double clearPrice = 400;
 // drawn beside or below a body going over a neighbour or the edge, so that a gap gives first.
 constexpr double marginPrice = 500;
 // A point of the room for what is drawn around the whole group given up.
-constexpr double drawnRoomPrice = 30;
+constexpr double drawnRoomPrice = 600;
 
 // Whether starts at `at` leave every body its margins and what is drawn around the group its room.
 bool leavesRoom(const Axis& axis, const std::vector<double>& at) {
@@ -610,21 +610,18 @@ std::optional<std::vector<double>> nearest(const Axis& axis, const std::vector<d
     for (const Segment& s : axis.segments)
         lp.variable(axis.low + (strict.edgesGive ? 0 : s.before), axis.high - s.length - (strict.edgesGive ? 0 : s.after), 0);
     const size_t largest = lp.variable(0, LinearProgram::unbounded, strict.edgesGive ? largestEdgePrice : 0);
-    // The ends share a margin given up.
+    // A margin given up at each end, the most any body there gives; the ends share it.
+    const size_t shortBefore = lp.variable(0, LinearProgram::unbounded, marginPrice);
+    const size_t shortAfter = lp.variable(0, LinearProgram::unbounded, marginPrice);
     const size_t shortest = lp.variable(0, LinearProgram::unbounded, largestEdgePrice);
+    lp.row({{shortBefore, 1}, {shortest, -1}}, -LinearProgram::unbounded, 0);
+    lp.row({{shortAfter, 1}, {shortest, -1}}, -LinearProgram::unbounded, 0);
     costDistance(lp, wanted);
     for (size_t i = 0; i < n; ++i) {
         const Segment& s = axis.segments[i];
-        if (s.keepBefore > 0) {
-            const size_t short_ = lp.variable(0, LinearProgram::unbounded, marginPrice);
-            lp.row({{i, 1}, {short_, 1}}, axis.low + s.keepBefore, LinearProgram::unbounded);
-            lp.row({{short_, 1}, {shortest, -1}}, -LinearProgram::unbounded, 0);
-        }
-        if (s.keepAfter > 0) {
-            const size_t short_ = lp.variable(0, LinearProgram::unbounded, marginPrice);
-            lp.row({{i, 1}, {short_, -1}}, -LinearProgram::unbounded, axis.high - s.length - s.keepAfter);
-            lp.row({{short_, 1}, {shortest, -1}}, -LinearProgram::unbounded, 0);
-        }
+        if (s.keepBefore > 0) lp.row({{i, 1}, {shortBefore, 1}}, axis.low + s.keepBefore, LinearProgram::unbounded);
+        if (s.keepAfter > 0)
+            lp.row({{i, 1}, {shortAfter, -1}}, -LinearProgram::unbounded, axis.high - s.length - s.keepAfter);
         if (!strict.edgesGive) continue;
         if (s.before > 0) {
             const size_t over = lp.variable(0, LinearProgram::unbounded, edgePrice);
@@ -637,11 +634,14 @@ std::optional<std::vector<double>> nearest(const Axis& axis, const std::vector<d
             lp.row({{over, 1}, {largest, -1}}, -LinearProgram::unbounded, 0);
         }
     }
-    // Room for what is drawn around the group: a point of it given up costs more than the bodies
-    // moving as far, less than a body's margin.
+    // Room for what is drawn around the group: a point of it given up costs more than a body's
+    // margin, so that the margins and the gaps give for it; the ends share what must go over.
     if (axis.drawnLow > 0 || axis.drawnHigh > 0) {
         const size_t lowShort = lp.variable(0, LinearProgram::unbounded, drawnRoomPrice);
         const size_t highShort = lp.variable(0, LinearProgram::unbounded, drawnRoomPrice);
+        const size_t mostShort = lp.variable(0, LinearProgram::unbounded, largestEdgePrice);
+        lp.row({{lowShort, 1}, {mostShort, -1}}, -LinearProgram::unbounded, 0);
+        lp.row({{highShort, 1}, {mostShort, -1}}, -LinearProgram::unbounded, 0);
         for (size_t i = 0; i < n; ++i) {
             const Segment& s = axis.segments[i];
             if (axis.drawnLow > 0) lp.row({{i, 1}, {lowShort, 1}}, axis.low + axis.drawnLow + s.before, LinearProgram::unbounded);
@@ -731,12 +731,14 @@ std::vector<double> wantedStarts(const Axis& axis, const std::optional<std::pair
         const double before = std::clamp(margins * shareOf(bodiesFirst, bodiesLast), drawnBefore + keepBefore,
                                          std::max(drawnBefore + keepBefore, margins - drawnAfter - keepAfter));
         double by = axis.low + before - bodiesFirst;
-        // With what is drawn around the group: wholly where there is room for it, else going over
-        // the ends in the proportions of its margins, the bodies keeping theirs.
+        // What is drawn around the group then comes onto the screen, the group moving only as far
+        // as that needs (the bodies' margins giving for it); one longer than the screen goes over
+        // both ends alike. Every body with what is drawn around it stays inside.
         if (drawn) {
             const double from = std::min(first, drawn->first), to = std::max(last, drawn->second);
-            by = std::clamp(axis.low + (room - (to - from)) * shareOf(from, to) - from, axis.low + keepBefore - first,
-                            std::max(axis.low + keepBefore - first, axis.high - keepAfter - last));
+            const double lowest = axis.low - from, highest = axis.high - to;
+            by = lowest <= highest ? std::clamp(by, lowest, highest) : (lowest + highest) / 2;
+            by = std::clamp(by, axis.low - first, std::max(axis.low - first, axis.high - last));
         }
         for (const Segment& s : segments) out.push_back(s.start + by);
         return out;
@@ -903,6 +905,10 @@ std::optional<std::vector<QPointF>> solved(const std::vector<Piece>& pieces, con
     };
     keepFromEnds(ax, madeX);
     keepFromEnds(ay, madeY);
+    if (drawn) {
+        drawnX = std::pair(drawn->x(), maxX(*drawn));
+        drawnY = std::pair(drawn->y(), maxY(*drawn));
+    }
     const auto roomFor = [](Axis& axis, const std::optional<std::pair<double, double>>& drawn) {
         if (!drawn) return;
         const auto [first, last] = extent(axis.segments);
@@ -911,10 +917,6 @@ std::optional<std::vector<QPointF>> solved(const std::vector<Piece>& pieces, con
     };
     roomFor(ax, drawnX);
     roomFor(ay, drawnY);
-    if (drawn) {
-        drawnX = std::pair(drawn->x(), maxX(*drawn));
-        drawnY = std::pair(drawn->y(), maxY(*drawn));
-    }
     const std::vector<double> wantedX = wantedStarts(ax, madeX, drawnX), wantedY = wantedStarts(ay, madeY, drawnY);
     const bool clearGives = keep == Drawn::overNeighbours;
     // Two widgets apart along both axes need no order until the solve brings them onto each other:
@@ -1119,6 +1121,53 @@ std::optional<std::vector<QPointF>> byRule(Rule rule, const std::vector<Item>& i
 }
 
 }  // namespace
+
+std::vector<QPointF> sharedMargins(std::vector<QPointF> origins, const std::vector<QSizeF>& sizes,
+                                   const std::vector<QMarginsF>& reach, const QPointF& share, const QRectF& area,
+                                   const std::optional<QRectF>& drawn, const std::vector<QRectF>& fixed) {
+    if (origins.empty()) return origins;
+    QRectF block(origins[0], sizes[0]), reached = withReach(block, reach[0]);
+    for (size_t i = 0; i < origins.size(); ++i) {
+        block |= QRectF(origins[i], sizes[i]);
+        reached |= withReach(QRectF(origins[i], sizes[i]), reach[i]);
+    }
+    const QRectF around = drawn ? *drawn | reached : reached;
+    // The move along one axis: [b0, b1] the bodies, [r0, r1] with their reach, [d0, d1] with what is
+    // drawn around the block, within [low, high].
+    const auto along = [](double b0, double b1, double r0, double r1, double d0, double d1, double low, double high,
+                          double share) {
+        const double wanted = low + (high - low - (b1 - b0)) * std::clamp(share, 0.0, 1.0) - b0;
+        std::pair<double, double> range(low - b0, std::max(low - b0, high - b1));
+        const auto narrowed = [&](double from, double to) {
+            if (from > to) {
+                const double middle = std::clamp((from + to) / 2, range.first, range.second);
+                range = {middle, middle};
+            } else if (from <= range.second && to >= range.first) {
+                range = {std::max(from, range.first), std::min(to, range.second)};
+            }
+        };
+        narrowed(low - r0, high - r1);
+        // What is drawn around the block takes the bodies' margins; where it is longer than the area,
+        // it goes over both ends alike as far as the bodies allow.
+        narrowed(low - d0, high - d1);
+        return std::clamp(wanted, range.first, range.second);
+    };
+    const QPointF by(along(block.left(), block.right(), reached.left(), reached.right(), around.left(), around.right(),
+                           area.left(), area.right(), share.x()),
+                     along(block.top(), block.bottom(), reached.top(), reached.bottom(), around.top(), around.bottom(),
+                           area.top(), area.bottom(), share.y()));
+    const auto clear = [&](const QPointF& d) {
+        for (size_t i = 0; i < origins.size(); ++i) {
+            const QRectF r(origins[i] + d, sizes[i]);
+            if (std::any_of(fixed.begin(), fixed.end(), [&](const QRectF& f) { return overlaps(f, r); })) return false;
+        }
+        return true;
+    };
+    QPointF move = by;
+    if (!clear(move)) move = clear(QPointF(by.x(), 0)) ? QPointF(by.x(), 0) : clear(QPointF(0, by.y())) ? QPointF(0, by.y()) : QPointF();
+    for (QPointF& o : origins) o += move;
+    return origins;
+}
 
 std::optional<std::vector<QPointF>> reflowed(const std::vector<Item>& items, const QRectF& area,
                                              const std::vector<QRectF>& fixed, bool withReach) {

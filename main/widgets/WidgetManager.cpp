@@ -257,14 +257,11 @@ void WidgetManager::ensureAllVisible() {
         placing.push_back(c.get());
     }
     // What the skins draw around an arrangement where the user placed it.
-    const WidgetGeometry::DrawnAround drawnAround = [&](const std::vector<size_t>& arrangement) -> std::optional<QRectF> {
+    const WidgetGeometry::DrawnAround drawnAround = [&](const std::vector<size_t>& arrangement,
+                                                       const std::vector<QRectF>& frames) -> std::optional<QRectF> {
         if (!AppSettings::shared().showScene()) return std::nullopt;
         std::vector<std::pair<Skin, WidgetKind>> widgets;
-        std::vector<QRectF> frames;
-        for (size_t i : arrangement) {
-            widgets.emplace_back(placing[i]->config().skin, placing[i]->config().kind);
-            frames.push_back(stored[i].frame);
-        }
+        for (size_t i : arrangement) widgets.emplace_back(placing[i]->config().skin, placing[i]->config().kind);
         return WidgetGeometry::drawnAroundGroup(widgets, frames);
     };
     const std::vector<QPointF> places = WidgetGeometry::shownPlaces(stored, m.screens, drawnAround);

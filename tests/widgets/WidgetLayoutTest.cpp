@@ -295,7 +295,7 @@ std::vector<g::Stored> presetOn(kb::Skin skin, const QRectF& made) {
     std::vector<g::Stored> out;
     for (const PlacedWidget& p : preset(skin).frames(skin, made.size())) {
         g::Stored w = own(QRectF(WidgetPlacement::presetOrigin(made, p.frame), p.config.size()), made,
-                          ornamentReach(skin));
+                          ornamentReach(skin, p.config.size()));
         w.holder = reachHolder(skin);
         w.clock = p.config.kind == WidgetKind::clock;
         out.push_back(w);
@@ -642,7 +642,9 @@ TEST(WidgetLayout, EveryPresetComesOnEveryCommonScreen) {
     for (QSizeF size : {QSizeF(1024, 768), QSizeF(1152, 864), QSizeF(1280, 720), QSizeF(1280, 800), QSizeF(1280, 960),
                         QSizeF(1280, 1024), QSizeF(1360, 768), QSizeF(1366, 768), QSizeF(1440, 900), QSizeF(1600, 900)})
         rows.push_back({large, size});
+    rows.push_back({large, QSizeF(1080, 1920)});
     rows.push_back({QSizeF(1366, 768), large});
+    rows.push_back({QSizeF(1366, 768), QSizeF(1600, 900)});
     // Where a screen has no room for everything: what gives, by skin and screen.
     enum Gives { nothing = 0, overEdges = 1, overNeighbours = 2, alignments = 4, plates = 8 };
     const auto key = [](Skin skin, QSizeF made, QSizeF shown) {
@@ -663,10 +665,9 @@ TEST(WidgetLayout, EveryPresetComesOnEveryCommonScreen) {
         {"apollo 1920 1360x768", overEdges},
         {"apollo 1920 1366x768", overEdges},
         {"apollo 1920 1280x720", plates},
-        // Carbon's dial above its clock stays on the screen: two aligned edges give way.
-        {"carbon 1920 1280x720", alignments},
-        {"carbon 1920 1360x768", alignments},
-        {"carbon 1920 1366x768", alignments},
+        // Field's corner marks on a portrait screen whose width its rows fill.
+        {"field 1920 1080x1920", overEdges},
+        {"fieldDark 1920 1080x1920", overEdges},
     };
     std::map<Came, int> count;
     for (Skin skin : kb::allSkins) {
@@ -675,18 +676,23 @@ TEST(WidgetLayout, EveryPresetComesOnEveryCommonScreen) {
             const std::vector<g::Stored> widgets = presetOn(skin, made);
             std::vector<std::pair<Skin, WidgetKind>> wearing;
             for (const PlacedWidget& p : preset(skin).frames(skin, made.size())) wearing.emplace_back(skin, p.config.kind);
-            const g::DrawnAround drawnAround = [&](const std::vector<size_t>& which) {
+            const g::DrawnAround drawnAround = [&](const std::vector<size_t>& which, const std::vector<QRectF>& frames) {
                 std::vector<std::pair<Skin, WidgetKind>> some;
-                std::vector<QRectF> frames;
-                for (size_t i : which) {
-                    some.push_back(wearing[i]);
-                    frames.push_back(widgets[i].frame);
-                }
+                for (size_t i : which) some.push_back(wearing[i]);
                 return g::drawnAroundGroup(some, frames);
             };
             std::vector<QRectF> was;
             for (const g::Stored& w : widgets) was.push_back(w.frame);
-            const std::vector<QMarginsF> reach = heldReach(widgets);
+            // What the skin draws around a body lies within what it draws around the group.
+            std::vector<QMarginsF> reach = heldReach(widgets);
+            if (const auto drawn = g::drawnAroundGroup(wearing, was))
+                for (size_t i = 0; i < reach.size(); ++i) {
+                    const QRectF& f = was[i];
+                    reach[i] = {std::clamp(f.left() - drawn->left(), 0.0, reach[i].left()),
+                                std::clamp(drawn->bottom() - f.bottom(), 0.0, reach[i].top()),
+                                std::clamp(drawn->right() - f.right(), 0.0, reach[i].right()),
+                                std::clamp(f.top() - drawn->top(), 0.0, reach[i].bottom())};
+                }
             const std::string name = key(skin, row.made, row.shown);
             SCOPED_TRACE(name);
             const auto known = gives.find(name);
@@ -743,31 +749,68 @@ TEST(WidgetLayout, EveryPresetComesOnEveryCommonScreen) {
                                          made.bottom() - before.bottom()};
             const double margins[] = {group.left() - area.left(), area.right() - group.right(), group.top() - area.top(),
                                       area.bottom() - group.bottom()};
-            if (came == Came::whole || came == Came::solved)
-                for (int side = 0; side < 4; ++side) {
-                    const int axis = side / 2;
-                    const double keep = std::min(l::edgeInset, wasMargins[side]);
-                    const double room = axis == 0 ? area.width() : area.height();
-                    const double tight = leastLength(was, reach, axis) + std::min(l::edgeInset, wasMargins[2 * axis]) +
-                                         std::min(l::edgeInset, wasMargins[2 * axis + 1]) > room + 0.5;
-                    if (!tight) {
-                        EXPECT_GE(margins[side], keep - 0.5) << "margin " << side;
-                    } else if (side % 2 == 0) {
-                        // The margins share what room there is.
-                        const double least = std::min(room - leastLength(was, reach, axis),
-                                                      std::min(l::edgeInset, wasMargins[side]) +
-                                                          std::min(l::edgeInset, wasMargins[side + 1]));
-                        EXPECT_GE(margins[side] + margins[side + 1], least - 1) << "margins along axis " << axis;
+            // What the skin draws around the group where the bodies lie, with what it draws around
+            // each body.
+            const auto drawnBox = [&](const std::vector<QRectF>& at) {
+                QRectF box = boundsOf(at);
+                for (size_t i = 0; i < at.size(); ++i) box |= l::withReach(at[i], reach[i]);
+                if (const auto d = g::drawnAroundGroup(wearing, at)) box |= *d;
+                return box;
+            };
+            const QRectF drawnNow = drawnBox(now), drawnWas = drawnBox(was);
+            for (int axis = 0; axis < 2 && came != Came::covered; ++axis) {
+                SCOPED_TRACE(axis == 0 ? "across" : "up");
+                const auto lo = [&](const QRectF& r) { return axis == 0 ? r.left() : r.top(); };
+                const auto hi = [&](const QRectF& r) { return axis == 0 ? r.right() : r.bottom(); };
+                const double room = hi(area) - lo(area);
+                const double a = margins[2 * axis], b = margins[2 * axis + 1];
+                const double wa = wasMargins[2 * axis], wb = wasMargins[2 * axis + 1];
+                const double keepA = std::min(l::edgeInset, wa), keepB = std::min(l::edgeInset, wb);
+                // How far what is drawn goes over each end (below zero: inside by as much).
+                const double overA = lo(area) - lo(drawnNow), overB = hi(drawnNow) - hi(area);
+                const bool drawing = lo(drawnWas) < lo(before) - 0.5 || hi(drawnWas) > hi(before) + 0.5;
+                // What is drawn on the screen wherever the gaps and margins can give it room.
+                const double least = came == Came::reflowed
+                                         ? hi(drawnNow) - lo(drawnNow)
+                                         : leastLength(was, reach, axis) + (lo(before) - lo(drawnWas)) -
+                                               std::max(0.0, lo(before) - lo(l::withReach(before, {}))) +
+                                               (hi(drawnWas) - hi(before));
+                if (least <= room - 2) {
+                    EXPECT_LE(overA, 2) << "what is drawn over the low end";
+                    EXPECT_LE(overB, 2) << "what is drawn over the high end";
+                } else if (overA > 2 && overB > 2 && !(allowed & overEdges) && !(overA < overB ? a <= keepA + 0.5 : b <= keepB + 0.5)) {
+                    EXPECT_NEAR(overA, overB, 3) << "what is drawn over both ends alike, as far as the bodies allow";
+                }
+                // Where what is drawn holds the group at an end: at it, or going over both alike as
+                // far as the bodies allow.
+                const bool alike = overA > 0 && overB > 0 && std::abs(overA - overB) <= 3;
+                const bool heldLow = std::abs(overA) <= 2 || (overA > 0 && (b <= 0.5 || alike));
+                const bool heldHigh = std::abs(overB) <= 2 || (overB > 0 && (a <= 0.5 || alike));
+                if (came == Came::whole || came == Came::reflowed) {
+                    // The bodies' margins in the proportions they had as made, unless what is drawn
+                    // needs the room: then it lies at the end it needed, moved no further.
+                    const double wanted = (a + b) * (wa + wb > 0 ? wa / (wa + wb) : 0.5);
+                    if (a > wanted + 2) {
+                        EXPECT_TRUE(heldLow) << "low margin " << a << " where " << wanted << " (drawn over " << overA << ")";
+                    } else if (a < wanted - 2) {
+                        EXPECT_TRUE(heldHigh) << "low margin " << a << " where " << wanted << " (drawn over " << overB << ")";
                     }
                 }
-            // Moved whole: the margins in the proportions they had, unless one keeps its 16 points or
-            // what the skin draws around the group takes its room.
-            if (came == Came::whole && !g::drawnAroundGroup(wearing, was) && std::ranges::all_of(reach, &QMarginsF::isNull)) {
-                const auto share = [](double low, double high) { return low / (low + high); };
-                for (int axis = 0; axis < 2; ++axis) {
-                    const double a = margins[2 * axis], b = margins[2 * axis + 1];
-                    if (std::min(a, b) > l::edgeInset + 0.5) {
-                        EXPECT_NEAR(share(a, b), share(wasMargins[2 * axis], wasMargins[2 * axis + 1]), 0.02) << "axis " << axis;
+                if (came != Came::solved && came != Came::whole) continue;
+                const bool tight = leastLength(was, reach, axis) + keepA + keepB > room + 0.5;
+                if (!tight) {
+                    // At least 16 points where the bodies had as much, unless what is drawn takes it.
+                    if (!heldLow) {
+                        EXPECT_GE(a, keepA - 0.5) << "low margin";
+                    }
+                    if (!heldHigh) {
+                        EXPECT_GE(b, keepB - 0.5) << "high margin";
+                    }
+                } else {
+                    // The margins share what room there is.
+                    EXPECT_GE(a + b, std::min(room - leastLength(was, reach, axis), keepA + keepB) - 1) << "margins";
+                    if (!drawing && std::ranges::all_of(reach, &QMarginsF::isNull)) {
+                        EXPECT_NEAR(std::max(0.0, keepA - a), std::max(0.0, keepB - b), 2) << "margins given up alike";
                     }
                 }
             }

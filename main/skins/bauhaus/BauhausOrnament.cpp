@@ -51,13 +51,14 @@ void draw(QPainter& p, const Poster& poster) {
     p.restore();
 }
 
-QMarginsF reach(Skin) {
-    double side = 0, vertical = 0;
-    for (const QSizeF& f : OrnamentReach::frames()) {
-        side = std::max(side, sunRatio * f.height() - f.width() / 2);
-        vertical = std::max(vertical, sunRatio * f.height() - f.height() / 2);
-    }
+QMarginsF reachOf(Skin, QSizeF f) {
+    const double side = std::max(0.0, sunRatio * f.height() - f.width() / 2);
+    const double vertical = std::max(0.0, sunRatio * f.height() - f.height() / 2);
     return {side, vertical, side, vertical};
+}
+
+QMarginsF reach(Skin skin) {
+    return OrnamentReach::most([skin](QSizeF f) { return reachOf(skin, f); });
 }
 
 void drawOrnament(QPainter& p, Skin, const std::vector<ornament::Item>& all) {

@@ -37,5 +37,7 @@ void drawOrnament(QPainter& p, Skin skin, const std::vector<ornament::Item>& ite
 // How far the poster reaches beyond one widget: the sun, should that widget lead, for the frame
 // it overhangs most. The bars, the spine and the corner shapes stand around the whole group.
 QMarginsF reach(Skin skin);
+// The same for a widget of `frame`.
+QMarginsF reachOf(Skin skin, QSizeF frame);
 
 }  // namespace kb::BauhausSkin

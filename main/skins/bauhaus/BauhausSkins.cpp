@@ -56,6 +56,7 @@ SkinDefinition definition() {
         },
         .ornament = drawOrnament,
         .ornamentReach = reach,
+        .ornamentReachOf = reachOf,
         .reachHolder = OrnamentReach::Holder::lead,
         .wordmark = wordmark,
         .sitePalette = [](Skin) -> ornament::Palette {

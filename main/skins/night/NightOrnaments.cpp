@@ -70,24 +70,24 @@ void drawOrnament(QPainter& p, Skin skin, const std::vector<Item>& items) {
     p.restore();
 }
 
-QMarginsF reach(Skin skin) {
+QMarginsF reachOf(Skin skin, QSizeF f) {
     switch (skin) {
     case Skin::carbon: {
         // The scale's top and its two ends, which stand level with the widget whatever its size;
-        // the right end's zone glows. The widest clock overhangs most.
+        // the right end's zone glows.
         const double across = std::cos(dialTo * M_PI / 180);
-        double top = 0, left = 0, right = 0;
-        for (const QSizeF& f : OrnamentReach::frames()) {
-            const double R = dialRatio * f.width();
-            top = std::max(top, R + dialPen / 2 - dialDrop - f.height() / 2);
-            left = std::max(left, (R + dialPen / 2) * across - f.width() / 2);
-            right = std::max(right, R * across + zonePen / 2 + OrnamentReach::glow(zoneGlow) - f.width() / 2);
-        }
-        return {left, top, right, 0};
+        const double R = dialRatio * f.width();
+        return {std::max(0.0, (R + dialPen / 2) * across - f.width() / 2), std::max(0.0, R + dialPen / 2 - dialDrop - f.height() / 2),
+                std::max(0.0, R * across + zonePen / 2 + OrnamentReach::glow(zoneGlow) - f.width() / 2), 0};
     }
     case Skin::velvet: return {0, railRise - knobDrop, 0, 0};
     default: return {};
     }
+}
+
+QMarginsF reach(Skin skin) {
+    // The widest clock overhangs most.
+    return OrnamentReach::most([skin](QSizeF f) { return reachOf(skin, f); });
 }
 
 std::vector<QPointF> gridDots(const std::vector<Item>& items) {

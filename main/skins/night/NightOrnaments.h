@@ -25,6 +25,8 @@ void drawOrnament(QPainter& p, Skin skin, const std::vector<ornament::Item>& ite
 // widest clock; velvet's knob and cords over each hung widget. The grid, the beam, the rails, the
 // threads, flows and traces run between widgets or around the whole group.
 QMarginsF reach(Skin skin);
+// The same for a widget of `frame`.
+QMarginsF reachOf(Skin skin, QSizeF frame);
 
 // The grid's dots: every 24 points over the widgets' bounds grown by 48 sideways and 40 up and down.
 std::vector<QPointF> gridDots(const std::vector<ornament::Item>& items);

@@ -62,6 +62,7 @@ SkinDefinition definition(Skin skin) {
         // copy for the rest itself.
         .ornament = drawOrnament,
         .ornamentReach = reach,
+        .ornamentReachOf = reachOf,
         .reachHolder = OrnamentReach::Holder::lead,
         .wordmark = wordmark(skin),
         .sitePalette = [](Skin s) -> ornament::Palette {
