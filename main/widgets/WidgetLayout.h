@@ -6,7 +6,9 @@
 // widgets standing in beside the screen's own) shows an arrangement by one least-displacement solve
 // per axis (`solved`): the user's order in every row and column, the edges the user aligned, every
 // body with what its skin draws around it on the screen; as near as can be to the arrangement moved
-// whole, or drawn together by one factor where it does not fit. Only where that has no solution:
+// whole (its bodies' margins in the proportion they had as made, then moved only as far as keeps
+// what is drawn around the group on the screen), or drawn together by one factor where it does not
+// fit. Only where that has no solution:
 // 1. Reflowed in rows: a row too wide for the screen continues on a row below it; while the rows
 //    are too tall together, the two neighbouring rows that make the narrowest row together become
 //    one; stacked in their order, each row's widgets side by side in theirs, as near their wanted
@@ -14,7 +16,9 @@
 //    order, as many to a row as fit.
 // 2. Packed: each in turn at the highest, then leftmost place where it meets no other (reading
 //    order, then the tallest first), so short bodies leave no room unused beside tall ones.
-// 3. When none fits them all, the caller cascades (`cascade`).
+//    Either block is then moved to the margins' proportion the group had as made (`sharedMargins`).
+// 3. Where the bodies cannot all lie apart: the least covered (`leastCovered`); a cascade
+//    (`cascade`) only for a body larger than the screen.
 // What a skin draws around a body (`reach`) counts as the body: it stays inside the area and
 // clear of the others too, unless only the bare bodies fit.
 //
