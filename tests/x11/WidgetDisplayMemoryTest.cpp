@@ -15,8 +15,12 @@
 #include "main/themes/Themes.h"
 #include "main/widgets/WidgetLayout.h"
 #include "main/widgets/WidgetPlacement.h"
+#include "main/scene/SceneModel.h"
+#include "main/scene/SceneWindow.h"
 #include "platform/DisplayID.h"
 #include "platform/ScreenCoordinates.h"
+#include "platform/x11/WindowLevels.h"
+#include "platform/x11/X11.h"
 #include "tests/support/KeptPictures.h"
 #include "tests/support/LayoutOrder.h"
 #include "tests/support/TestSupport.h"
@@ -724,23 +728,81 @@ TEST(WidgetDisplayMemory, APresetThatMustShrinkKeepsItsArrangement) {
     }
 }
 
+namespace {
+
+// What the skin most of `manager`'s widgets wear draws around their group where `bodies` (Qt
+// coordinates, in the widgets' order) lie, in the same coordinates; none where it draws nothing.
+std::optional<QRectF> drawnAround(const WidgetManager& manager, const std::vector<QRectF>& bodies) {
+    std::vector<std::pair<Skin, WidgetKind>> wearing;
+    for (const auto& w : manager.controllers()) wearing.emplace_back(w->config().skin, w->config().kind);
+    // Measured y up, as the decoration is: any origin will do.
+    std::vector<QRectF> up;
+    for (const QRectF& r : bodies) up.push_back(QRectF(r.x(), -r.bottom(), r.width(), r.height()));
+    const auto drawn = WidgetGeometry::drawnAroundGroup(wearing, up);
+    if (!drawn) return std::nullopt;
+    return QRectF(drawn->x(), -drawn->bottom(), drawn->width(), drawn->height());
+}
+
+// The screen as keepScreen keeps it, with the decoration of `manager`'s widgets drawn below them as
+// the program draws it (the program's decoration follows its own manager, not this test's).
+void keepScreenDecorated(const WidgetManager& manager, const QString& name) {
+    if (qEnvironmentVariableIsEmpty("KB_RENDER_DIR")) return;
+    std::vector<SceneModel::Widget> list;
+    QList<QWidget*> order;
+    for (const auto& c : manager.controllers()) {
+        list.push_back({c->config().skin, c->config().kind, c->widgetFrame(), c->detached()});
+        order.push_back(c->panel());
+    }
+    const QRectF screen = ScreenModel::current().screens.list.at(0).frame;
+    const Skin skin = SceneModel::dominantSkin(list, screen, AppSettings::shared().defaultSkin());
+    SceneWindow decoration;
+    decoration.present(skin, SceneModel::items(list, screen, skin), QGuiApplication::primaryScreen()->geometry(),
+                       x11::compositorRunning());
+    if (!decoration.isVisible()) {  // the skin draws nothing
+        keepScreen(name);
+        return;
+    }
+    // Mapped, it goes on top of the widgets' layer: put back below them.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return decoration.picturesShown() == decoration.picturesPresented() && test::stackIndex(&decoration) >= 0;
+    }, 10000)) << "the decoration never came up";
+    order.prepend(&decoration);
+    WindowLevels::restack(order);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return WindowLevels::stacking(order) == WindowLevels::Stacking::inOrder; }, 5000))
+        << "the decoration stays above the widgets";
+    EXPECT_TRUE(test::screenCaughtUp({&decoration}));
+    keepScreen(name);
+}
+
+}  // namespace
+
 // Presets made on a screen of one size and started on one of another, with the decoration shown,
 // every window read from the X server:
-// - bauhaus made at 1920 x 1080 on 1600 x 900, and cockpit made at 1366 x 768 on 1920 x 1080: moved
-//   whole, their margins in the proportions they had (not left in a corner), what bauhaus draws
-//   around its group on the screen;
+// - moved whole (bauhaus made at 1920 x 1080 on 1600 x 900; cockpit, hifi and midnight made at
+//   1366 x 768 on 1920 x 1080): every body by one offset, what the skin draws around the group on
+//   the screen;
+// - reflowed (neon and bauhaus made at 1920 x 1080 on 1152 x 864): every body on the screen and
+//   apart; what is drawn around the group on the screen along each axis where the block leaves it
+//   the room;
+// - either way the bodies' margins in the proportions they had as made (a group centred stays
+//   centred, none left in a corner), unless what is drawn around the group needs the room: then it
+//   touches the edge it needed;
 // - aero on 1280 x 1024 and glass on 1280 x 720: every row's and column's order and aligned edge
 //   kept, the bodies apart; glass's no nearer a side edge than 16 points;
 // - overdrive on 1024 x 768, where its fourteen bodies cannot all lie apart: spread over the whole
 //   width of the screen, each widget's title row in sight.
 TEST(WidgetDisplayMemory, APresetMadeOnAScreenOfAnotherSizeKeepsItsShape) {
-    enum class Came { whole, solved, covered };
+    enum class Came { whole, reflowed, solved, covered };
     const struct Case {
         Skin skin;
         QSize made, shown;
         Came came;
     } cases[] = {{Skin::bauhaus, {1920, 1080}, {1600, 900}, Came::whole},
                  {Skin::cockpit, {1366, 768}, {1920, 1080}, Came::whole},
+                 {Skin::hifi, {1366, 768}, {1920, 1080}, Came::whole},
+                 {Skin::midnight, {1366, 768}, {1920, 1080}, Came::whole},
+                 {Skin::neon, {1920, 1080}, {1152, 864}, Came::reflowed},
+                 {Skin::bauhaus, {1920, 1080}, {1152, 864}, Came::reflowed},
                  {Skin::aero, {1920, 1080}, {1280, 1024}, Came::solved},
                  {Skin::glass, {1920, 1080}, {1280, 720}, Came::solved},
                  {Skin::overdrive, {1920, 1080}, {1024, 768}, Came::covered}};
@@ -764,8 +826,9 @@ TEST(WidgetDisplayMemory, APresetMadeOnAScreenOfAnotherSizeKeepsItsShape) {
         WidgetManager manager;
         manager.load();
         const std::vector<QRectF> now = bodiesOnServer(manager);
-        keepScreen(QStringLiteral("%1-made-%2x%3-on-%4x%5.png")
-                       .arg(rawValue(c.skin)).arg(c.made.width()).arg(c.made.height()).arg(c.shown.width()).arg(c.shown.height()));
+        keepScreenDecorated(manager, QStringLiteral("%1-made-%2x%3-on-%4x%5.png")
+                                         .arg(rawValue(c.skin)).arg(c.made.width()).arg(c.made.height())
+                                         .arg(c.shown.width()).arg(c.shown.height()));
         ASSERT_EQ(now.size(), arranged.size());
         const QRectF available = QGuiApplication::primaryScreen()->availableGeometry();
         QRectF was = arranged[0], group = now[0];
@@ -780,7 +843,7 @@ TEST(WidgetDisplayMemory, APresetMadeOnAScreenOfAnotherSizeKeepsItsShape) {
             continue;
         }
         expectApartInside(now);
-        test::expectOrderKept(arranged, now);
+        if (c.came != Came::reflowed) test::expectOrderKept(arranged, now);
         const double margins[] = {group.left() - available.left(), available.right() - group.right(),
                                   group.top() - available.top(), available.bottom() - group.bottom()};
         const QRectF made(QPointF(), QSizeF(c.made));
@@ -794,31 +857,34 @@ TEST(WidgetDisplayMemory, APresetMadeOnAScreenOfAnotherSizeKeepsItsShape) {
         if (c.came == Came::whole) {
             const QPointF by = now[0].topLeft() - arranged[0].topLeft();
             for (size_t i = 0; i < now.size(); ++i) expectNear(now[i], arranged[i].translated(by), 2, std::to_string(i));
-            // The group with what the skin draws around it: on the screen, its margins in the
-            // proportions they had.
-            std::vector<std::pair<Skin, WidgetKind>> wearing;
-            for (const auto& w : manager.controllers()) wearing.emplace_back(w->config().skin, w->config().kind);
-            const auto withDrawn = [&](const std::vector<QRectF>& bodies, QRectF box) {
-                // Measured y up, as the decoration is: any origin will do.
-                std::vector<QRectF> up;
-                for (const QRectF& r : bodies) up.push_back(QRectF(r.x(), -r.bottom(), r.width(), r.height()));
-                if (const auto drawn = WidgetGeometry::drawnAroundGroup(wearing, up))
-                    box |= QRectF(drawn->x(), -drawn->bottom(), drawn->width(), drawn->height());
-                return box;
-            };
-            const QRectF box = withDrawn(now, group), wasBox = withDrawn(arranged, was);
-            EXPECT_TRUE(available.adjusted(-1, -1, 1, 1).contains(box)) << "what is drawn around the group: " << text(box);
-            const double boxMargins[] = {box.left() - available.left(), available.right() - box.right(),
-                                         box.top() - available.top(), available.bottom() - box.bottom()};
-            const double wasBoxMargins[] = {wasBox.left() - made.left(), made.right() - wasBox.right(),
-                                            wasBox.top() - made.top(), made.bottom() - wasBox.bottom()};
-            // What the skin draws around each body moves the group within its room.
-            const auto share = [](double low, double high) { return low / (low + high); };
-            for (int axis = 0; axis < 2 && ornamentReach(c.skin).isNull(); ++axis) {
-                if (std::min(boxMargins[2 * axis], boxMargins[2 * axis + 1]) > WidgetLayout::edgeInset + 1) {
-                    EXPECT_NEAR(share(boxMargins[2 * axis], boxMargins[2 * axis + 1]),
-                                share(wasBoxMargins[2 * axis], wasBoxMargins[2 * axis + 1]), 0.02)
-                        << "the margins' proportions along axis " << axis;
+        }
+        if (c.came == Came::whole || c.came == Came::reflowed) {
+            const QRectF drawn = drawnAround(manager, now).value_or(group) | group;
+            if (c.came == Came::whole) {
+                EXPECT_TRUE(available.adjusted(-1, -1, 1, 1).contains(drawn))
+                    << "what is drawn around the group: " << text(drawn);
+            }
+            for (int axis = 0; axis < 2; ++axis) {
+                SCOPED_TRACE(axis == 0 ? "across" : "up and down");
+                const auto lo = [&](const QRectF& r) { return axis == 0 ? r.left() : r.top(); };
+                const auto hi = [&](const QRectF& r) { return axis == 0 ? r.right() : r.bottom(); };
+                // How far what is drawn lies inside each end of the screen (below zero: over it).
+                const double inA = lo(drawn) - lo(available), inB = hi(available) - hi(drawn);
+                if (c.came == Came::reflowed && hi(drawn) - lo(drawn) <= hi(available) - lo(available)) {
+                    EXPECT_GE(std::min(inA, inB), -1) << "what is drawn around the group: " << text(drawn);
+                }
+                // The bodies' margins in the proportion they had as made, unless what is drawn needs
+                // the room: then it touches the end it needed.
+                const double a = margins[2 * axis], b = margins[2 * axis + 1];
+                const double wa = wasMargins[2 * axis], wb = wasMargins[2 * axis + 1];
+                const double wanted = (a + b) * (wa + wb > 0 ? wa / (wa + wb) : 0.5);
+                const std::string said = testing::PrintToString(std::array{a, b}) + " where " +
+                                         testing::PrintToString(std::array{wa, wb}) + " as made, what is drawn " +
+                                         testing::PrintToString(std::array{inA, inB}) + " inside the ends";
+                if (a > wanted + 2) {
+                    EXPECT_NEAR(inA, 0, 2) << "the bodies' margins " << said;
+                } else if (a < wanted - 2) {
+                    EXPECT_NEAR(inB, 0, 2) << "the bodies' margins " << said;
                 }
             }
             continue;
