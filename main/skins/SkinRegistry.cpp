@@ -126,6 +126,18 @@ QMarginsF ornamentReach(Skin skin) {
 
 OrnamentReach::Holder reachHolder(Skin skin) { return definition(skin).reachHolder; }
 
+void paintOrnament(QPainter& p, Skin skin, const std::vector<ornament::Item>& items) {
+    const SkinDefinition& d = definition(skin);
+    if (!d.ornament) return;
+    const std::vector<ornament::Item> usable = ornament::finiteItems(items);
+    if (usable.empty()) return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    if (d.ornamentClip) ornament::clipOutside(p, usable, d.ornamentClip->inset, d.ornamentClip->corner);
+    d.ornament(p, skin, usable);
+    p.restore();
+}
+
 QRectF ornamentBounds(Skin skin, const std::vector<ornament::Item>& items) {
     const SkinDefinition& d = definition(skin);
     const std::vector<ornament::Item> usable = ornament::finiteItems(items);

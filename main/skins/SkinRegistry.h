@@ -91,6 +91,10 @@ QColor originalAccent(Skin skin);
 QMarginsF ornamentReach(Skin skin);
 // The widget of a screen that reach hangs on.
 OrnamentReach::Holder reachHolder(Skin skin);
+// The skin's ornament around `items` (frames y down, points) as the desktop decoration paints it:
+// frames that are not finite numbers dropped, antialiased, under the skin's inverse clip; nothing
+// without items or an ornament. The painter comes back as it was.
+void paintOrnament(QPainter& p, Skin skin, const std::vector<ornament::Item>& items);
 // The rectangle the skin's ornament draws in around `items` (their frames y down, as the decoration
 // gets them), as its drawing commands reach, not its pixels; null when it draws nothing.
 QRectF ornamentBounds(Skin skin, const std::vector<ornament::Item>& items);
