@@ -23,7 +23,6 @@
 #include "main/skins/quest/QuestSkins.h"
 
 #include <QPainter>
-#include <QPicture>
 #include <QtGlobal>
 #include <algorithm>
 #include <array>
@@ -136,18 +135,6 @@ void paintOrnament(QPainter& p, Skin skin, const std::vector<ornament::Item>& it
     if (d.ornamentClip) ornament::clipOutside(p, usable, d.ornamentClip->inset, d.ornamentClip->corner);
     d.ornament(p, skin, usable);
     p.restore();
-}
-
-QRectF ornamentBounds(Skin skin, const std::vector<ornament::Item>& items) {
-    const SkinDefinition& d = definition(skin);
-    const std::vector<ornament::Item> usable = ornament::finiteItems(items);
-    if (!d.ornament || usable.empty()) return {};
-    // Recorded, not painted: the commands say where they draw.
-    QPicture picture;
-    QPainter p(&picture);
-    d.ornament(p, skin, usable);
-    p.end();
-    return picture.boundingRect();
 }
 
 std::vector<AccentChoice> accentChoices(Skin skin) {
