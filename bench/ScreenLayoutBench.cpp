@@ -4,6 +4,8 @@
 // pair it brings together), stand-ins packed beside a laptop panel's own preset, and twenty bodies
 // that cover too much to lie apart, where every solve fails and every order the packing may try is
 // tried before they are laid out least covered (the worst case). Each must stay well under 50 ms.
+// Besides, the box a skin paints around its preset (drawnAround/...), which the layout asks once for
+// each arrangement on a screen: a few milliseconds at most.
 // Run: ScreenLayoutBench [--benchmark_filter=unpackable]
 #include "bench/support/BenchMain.h"
 #include "main/skins/SkinRegistry.h"
@@ -83,6 +85,16 @@ void unpackable(benchmark::State& state) {
     run(state, widgets, oneScreen({1300, 640}));
 }
 
+// The skin's preset made for 1920 x 1080, where the user left it.
+void drawnAround(benchmark::State& state, kb::Skin skin) {
+    const std::vector<g::Stored> widgets = presetOn(skin, QRectF(0, 0, 1920, 1080));
+    std::vector<std::pair<kb::Skin, kb::WidgetKind>> wearing;
+    for (const kb::PlacedWidget& p : kb::preset(skin).frames(skin, {1920, 1080})) wearing.emplace_back(skin, p.config.kind);
+    std::vector<QRectF> frames;
+    for (const g::Stored& w : widgets) frames.push_back(w.frame);
+    for (auto _ : state) benchmark::DoNotOptimize(g::drawnAroundGroup(wearing, frames));
+}
+
 }  // namespace
 
 BENCHMARK(movedWhole)->Unit(benchmark::kMillisecond);
@@ -90,3 +102,11 @@ BENCHMARK(shrunk)->Unit(benchmark::kMillisecond);
 BENCHMARK(twentySolved)->Unit(benchmark::kMillisecond);
 BENCHMARK(standInsPacked)->Unit(benchmark::kMillisecond);
 BENCHMARK(unpackable)->Unit(benchmark::kMillisecond);
+// A dot grid stamped by the thousand, a wide blurred beam, a masthead of text, flat shapes, cables
+// with their shadows, a glowing thread of beads.
+BENCHMARK_CAPTURE(drawnAround, midnight, kb::Skin::midnight)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawnAround, prism, kb::Skin::prism)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawnAround, paper, kb::Skin::paper)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawnAround, bauhaus, kb::Skin::bauhaus)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawnAround, hifi, kb::Skin::hifi)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(drawnAround, obsidian, kb::Skin::obsidian)->Unit(benchmark::kMillisecond);

@@ -4,7 +4,9 @@
 //
 // Nothing is drawn without items (for any skin). Frames that are not finite numbers are dropped
 // first. Otherwise the skin's definition decides: its inverse clip (when it has one) is set, then
-// its routine runs; a skin without a routine leaves the surface untouched.
+// its routine runs; a skin without a routine leaves the surface untouched. The drawing itself is
+// the registry's paintOrnament (main/skins/SkinRegistry.h), so that what the layout measures of an
+// ornament (ornamentBounds) is painted the same way.
 #include "main/core/Skin.h"
 #include "main/faces/kit/OrnamentGeometry.h"
 #include "platform/view/View.h"

@@ -23,7 +23,6 @@
 #include "main/skins/quest/QuestSkins.h"
 
 #include <QPainter>
-#include <QPicture>
 #include <QtGlobal>
 #include <algorithm>
 #include <array>
@@ -140,16 +139,16 @@ QMarginsF ornamentReach(Skin skin, QSizeF frame) {
 
 OrnamentReach::Holder reachHolder(Skin skin) { return definition(skin).reachHolder; }
 
-QRectF ornamentBounds(Skin skin, const std::vector<ornament::Item>& items) {
+void paintOrnament(QPainter& p, Skin skin, const std::vector<ornament::Item>& items) {
     const SkinDefinition& d = definition(skin);
+    if (!d.ornament) return;
     const std::vector<ornament::Item> usable = ornament::finiteItems(items);
-    if (!d.ornament || usable.empty()) return {};
-    // Recorded, not painted: the commands say where they draw.
-    QPicture picture;
-    QPainter p(&picture);
+    if (usable.empty()) return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    if (d.ornamentClip) ornament::clipOutside(p, usable, d.ornamentClip->inset, d.ornamentClip->corner);
     d.ornament(p, skin, usable);
-    p.end();
-    return picture.boundingRect();
+    p.restore();
 }
 
 std::vector<AccentChoice> accentChoices(Skin skin) {

@@ -95,8 +95,23 @@ QMarginsF ornamentReach(Skin skin);
 QMarginsF ornamentReach(Skin skin, QSizeF frame);
 // The widget of a screen that reach hangs on.
 OrnamentReach::Holder reachHolder(Skin skin);
-// The rectangle the skin's ornament draws in around `items` (their frames y down, as the decoration
-// gets them), as its drawing commands reach, not its pixels; null when it draws nothing.
+// The skin's ornament around `items` (frames y down, points) as the desktop decoration paints it:
+// frames that are not finite numbers dropped, antialiased, under the skin's inverse clip; nothing
+// without items or an ornament. The painter comes back as it was.
+void paintOrnament(QPainter& p, Skin skin, const std::vector<ornament::Item>& items);
+// The least alpha (of 255) at which a pixel the ornament paints counts as seen: about 6 %, half the
+// opacity of the faintest thing a skin draws to be seen (midnight's dot grid, 13 %). A glow's far
+// fringe fades below it into a tint no wallpaper lets anyone make out: counted, it would keep a
+// group of widgets several points further from the screen's edges for nothing.
+inline constexpr int ornamentSeenAlpha = 16;
+// The rectangle of what the skin's ornament around `items` (their frames y down, as the decoration
+// gets them) leaves seen, in whole points: the box of the pixels it paints at least
+// ornamentSeenAlpha opaque when painted as the decoration paints it, at one pixel a point, with
+// its clip; nothing beyond `items`' bounds grown by 1024 points counts. What a drawing command
+// reaches without leaving a pixel seen (clipped away, transparent, a curve's control points, the
+// empty part of a text's box or of a glow's layer) does not count. Null when nothing is seen. A
+// few milliseconds for a preset's group: it is painted at a quarter of the size, then again at
+// full size in bands along each edge.
 QRectF ornamentBounds(Skin skin, const std::vector<ornament::Item>& items);
 // The picker's swatches: "Original" first, then the skin's named swatches.
 std::vector<AccentChoice> accentChoices(Skin skin);
