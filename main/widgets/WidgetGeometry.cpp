@@ -478,8 +478,29 @@ private:
         const std::optional<QRectF> drawn = withReach ? drawnAroundOf(arrangement) : std::nullopt;
         std::vector<WidgetLayout::Piece> pieces;
         for (size_t k : arrangement) pieces.push_back({member(k).frame, withReach ? reach(k) : QMarginsF()});
-        const auto laid = WidgetLayout::solved(pieces, was, area_, drawn, keepOf(room));
+        auto laid = WidgetLayout::solved(pieces, was, area_, drawn, keepOf(room));
         if (!laid) return std::nullopt;
+        // What a skin draws can hang on where the bodies come (a grid of one pitch from the group's
+        // corner, a trace from its first dial): measured again there, what goes over the screen's
+        // edge asks the solve for that much more room, a few times at most.
+        std::optional<QRectF> asked = drawn;
+        for (int again = 0; asked && drawnAround_ && again < 3; ++again) {
+            std::vector<size_t> indices;
+            std::vector<QRectF> frames;
+            for (size_t j = 0; j < arrangement.size(); ++j) {
+                indices.push_back(members_[arrangement[j]]);
+                frames.emplace_back((*laid)[j], member(arrangement[j]).frame.size());
+            }
+            const std::optional<QRectF> there = drawnAround_(indices, frames);
+            if (!there) break;
+            const double left = area_.left() - there->left(), right = there->right() - area_.right();
+            const double low = area_.top() - there->top(), high = there->bottom() - area_.bottom();
+            if (std::max({left, low, right, high}) <= 0.5) break;
+            asked = asked->adjusted(-std::max(0.0, left), -std::max(0.0, low), std::max(0.0, right), std::max(0.0, high));
+            auto larger = WidgetLayout::solved(pieces, was, area_, asked, keepOf(room));
+            if (!larger) break;
+            laid = std::move(larger);
+        }
         if (!clearOfOthers(*laid, arrangement)) return std::nullopt;
         // Widgets standing in for another screen never share a place: their overlaps go.
         if (standingInFor(arrangement) && overlapsWithin(arrangement)) return std::nullopt;

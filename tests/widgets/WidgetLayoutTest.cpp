@@ -799,11 +799,10 @@ TEST(WidgetLayout, EveryPresetComesOnEveryCommonScreen) {
                 if (came != Came::solved && came != Came::whole) continue;
                 const bool tight = leastLength(was, reach, axis) + keepA + keepB > room + 0.5;
                 if (!tight) {
-                    // At least 16 points where the bodies had as much, unless what is drawn takes it.
-                    if (!heldLow) {
+                    // At least 16 points where the bodies had as much, unless what is drawn takes
+                    // the room (the group then moves, or gives its gaps).
+                    if (!heldLow && !heldHigh) {
                         EXPECT_GE(a, keepA - 0.5) << "low margin";
-                    }
-                    if (!heldHigh) {
                         EXPECT_GE(b, keepB - 0.5) << "high margin";
                     }
                 } else {

@@ -660,6 +660,10 @@ TEST(WidgetDisplayMemory, APresetThatFitsALaptopScreenIsMovedWhole) {
     }
 }
 
+namespace {
+std::optional<QRectF> drawnAround(const WidgetManager& manager, const std::vector<QRectF>& bodies);
+}  // namespace
+
 // Presets made at 1920 x 1080 that do not fit the common laptop screens as they are (aero's
 // bubbles, paper's staggered columns and masthead, atlas, chalk, bauhaus's figures), started there
 // with the decoration shown: every body on the screen and apart, every row's and column's order and
@@ -720,7 +724,10 @@ TEST(WidgetDisplayMemory, APresetThatMustShrinkKeepsItsArrangement) {
             for (const QRectF& r : small) now |= r;
             const QRectF available = QGuiApplication::primaryScreen()->availableGeometry();
             const auto share = [](double low, double high) { return low + high > 0 ? low / (low + high) : 0.5; };
-            if (available.width() - now.width() > 40) {
+            // Where what the skin draws around the group is wider than the screen (aero's bubbles on
+            // 1366 x 768), the ends share what goes over instead.
+            const std::optional<QRectF> drawn = drawnAround(manager, small);
+            if (available.width() - now.width() > 40 && (!drawn || drawn->width() <= available.width())) {
                 EXPECT_NEAR(share(now.left() - available.left(), available.right() - now.right()),
                             share(was.left() - full.left(), full.right() - was.right()), 0.1);
             }
