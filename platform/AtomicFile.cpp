@@ -3,6 +3,7 @@
 
 #include "platform/BoundedFile.h"
 #include "platform/Clock.h"
+#include "platform/PlatformLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,28 +53,36 @@ QByteArray temporarySuffix() {
     return out;
 }
 
+// What replaceInFolder asks of the file it replaces besides being a regular file.
+enum class Owner {
+    any,       // a folder the user chose to write into
+    guarded,   // not another user's, where replacing it would take it from them
+};
+
 // `data` as the file `name` of the open folder, whole or not at all: written to a temporary beside
 // it and renamed over it by name, so a link in its place is never followed, not even one put there
 // meanwhile (the rename replaces the link itself). A link or anything but a regular file found
-// there is refused, and with `ownOnly` another user's file too. `mode`: the new file's permissions
-// exactly; otherwise the usual ones for a new file.
+// there is refused, and with Owner::guarded another user's file where we run as root or the folder
+// is not ours; `refused` then says why ("is a symbolic link"). `mode`: the new file's permissions
+// exactly; otherwise those of the file it replaces, or the usual ones for a new file.
 bool replaceInFolder(int folder, const QString& name, const QByteArray& data, WriteError& error, std::optional<mode_t> mode,
-                     bool ownOnly) {
+                     Owner owner, QString* refused = nullptr) {
+    const auto refuse = [&](const QString& why) {
+        error = {name + QLatin1Char(' ') + why, 0};
+        if (refused) *refused = why;
+        return false;
+    };
     const QByteArray target = QFile::encodeName(name);
     struct stat st {};
     if (::fstatat(folder, target.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISLNK(st.st_mode)) {
-            error = {QStringLiteral("%1 is a symbolic link").arg(name), 0};
-            return false;
-        }
-        if (!S_ISREG(st.st_mode)) {
-            error = {QStringLiteral("%1 is not a regular file").arg(name), 0};
-            return false;
-        }
-        if (ownOnly && st.st_uid != ::geteuid()) {
-            error = {QStringLiteral("%1 belongs to another user").arg(name), 0};
-            return false;
-        }
+        if (S_ISLNK(st.st_mode)) return refuse(QStringLiteral("is a symbolic link"));
+        if (!S_ISREG(st.st_mode)) return refuse(QStringLiteral("is not a regular file"));
+        const uid_t me = ::geteuid();
+        struct stat here {};
+        if (owner == Owner::guarded && st.st_uid != me &&
+            (me == 0 || ::fstat(folder, &here) != 0 || here.st_uid != me))
+            return refuse(QStringLiteral("belongs to another user"));
+        if (!mode) mode = st.st_mode & 0777;
     }
     QByteArray temporary;
     int fd = -1;
@@ -189,8 +198,14 @@ bool writeFileAtomically(const QString& path, const QByteArray& data, WriteError
             return false;
         }
         const OpenFolder folder(fd, info.absolutePath());
-        return replaceInFolder(folder.fd(), info.fileName(), data, error,
-                               permissions ? std::optional(modeOf(*permissions)) : std::nullopt, true);
+        QString refused;
+        if (replaceInFolder(folder.fd(), info.fileName(), data, error,
+                            permissions ? std::optional(modeOf(*permissions)) : std::nullopt, Owner::guarded, &refused))
+            return true;
+        if (!refused.isEmpty())
+            logOnce(lcFiles(), QtWarningMsg,
+                    QStringLiteral("%1 %2, so it is not written").arg(info.absoluteFilePath(), refused));
+        return false;
     }
     AtomicFile file(path);
     if (file.open(permissions) && file.write(data) && file.commit()) return true;
@@ -277,7 +292,7 @@ bool makeFoldersWithin(const QString& root, const QString& relative, QString* er
 }
 
 bool writeFileAtomically(const OpenFolder& folder, const QString& name, const QByteArray& data, WriteError& error) {
-    return replaceInFolder(folder.fd(), name, data, error, std::nullopt, false);
+    return replaceInFolder(folder.fd(), name, data, error, std::nullopt, Owner::any);
 }
 
 int removeLeftoverTemporaries(const QString& path) {

@@ -13,11 +13,18 @@
 
 namespace kb {
 
-// Whether a symbolic link in the target's place is written through (the user's own dotfile links)
-// or refused (a folder that others can write into, where a planted link would point elsewhere; a
-// program run as root with another user's home). A refused link is never followed, also one put
-// there while the file is written, and another user's file is refused with it: renaming over it
-// would hand it to us.
+// Whether a symbolic link in the target's place is written through or refused. Every file of the
+// program's own folders (settings, data, cache, runtime, autostart) refuses: there a link planted
+// by someone else, or met by a program run as root with another user's home, would send the write
+// elsewhere. Only a path the user named (a render job's folder, a theme exported where the user
+// chose) follows.
+//
+// Refusing, the file is replaced by name within its folder: a link is never followed, also one put
+// there while the file is written, and a link or anything but a regular file in its place stays as
+// it is. Another user's file stays too where replacing it would take it from them: where we run as
+// root, or in a folder that is not ours. In our own folder it is replaced (renaming over it hands
+// nothing to anyone): a file an earlier run as root left there must not stop every later change.
+// Each refusal is logged once per file, as a warning of "kb.platform.files".
 enum class Links { follow, refuse };
 
 // Why a write failed: the reason for the user, and the system's error number where it gave one.
@@ -58,16 +65,17 @@ private:
     bool failed_ = false;
 };
 
-// The whole of `data` to `path` through an AtomicFile, or with Links::refuse by name within its
-// folder as the OpenFolder writer below; false (with `error`) when any step failed, leaving
-// whatever was at `path` before.
+// The whole of `data` to `path`: with Links::refuse by name within its folder as the OpenFolder
+// writer below, with Links::follow through an AtomicFile; false (with `error`) when any step failed
+// or the file was refused, leaving whatever was at `path` before. `permissions`: the new file's;
+// otherwise those of the file it replaces, or the usual ones for a new file.
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr,
                          std::optional<QFileDevice::Permissions> permissions = std::nullopt,
-                         Links links = Links::follow);
+                         Links links = Links::refuse);
 // The same, telling the system's error number too.
 bool writeFileAtomically(const QString& path, const QByteArray& data, WriteError& error,
                          std::optional<QFileDevice::Permissions> permissions = std::nullopt,
-                         Links links = Links::follow);
+                         Links links = Links::refuse);
 
 // A folder held open: files are made in it by name, through the folder itself, so they land in it
 // wherever it has been moved since it was opened and whatever stands at its old path now (another

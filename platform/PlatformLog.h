@@ -13,7 +13,7 @@ namespace kb {
 
 Q_DECLARE_LOGGING_CATEGORY(lcX11)   // "kb.platform.x11": the X server and its extensions
 Q_DECLARE_LOGGING_CATEGORY(lcDBus)  // "kb.platform.dbus": bus peers (BlueZ, GeoClue, players, notifications)
-Q_DECLARE_LOGGING_CATEGORY(lcFiles)  // "kb.platform.files": the user's files we read (calendars)
+Q_DECLARE_LOGGING_CATEGORY(lcFiles)  // "kb.platform.files": the user's files we read (calendars), ours we refuse to write
 
 // Writes `what` to `category` at `type` the first time this text is reported in this process and
 // never again, so a source that fails on every tick says so once. Thread-safe; costs nothing

@@ -1,6 +1,8 @@
 #pragma once
 // The application's "user defaults": one JSON object file of typed values,
-// $XDG_CONFIG_HOME/kestrelboard/defaults.json, rewritten atomically with mode 0600 on every change.
+// $XDG_CONFIG_HOME/kestrelboard/defaults.json, rewritten atomically with mode 0600 on every change,
+// by name within its folder: never through a link in its place nor over another user's file where
+// that would take it from them (AtomicFile.h's Links::refuse; such a change is held for the run).
 //
 // Reads are strict about type: a text is not a number and a number is not a boolean, so a
 // hand-edited or damaged value reads as absent and the caller falls back to its default. A value

@@ -8,6 +8,7 @@
 #include "main/scene/SceneController.h"
 #include "main/app/Automation.h"
 #include "main/services/SystemMonitor.h"
+#include "main/settings/Alerts.h"
 #include "main/settings/SettingsActions.h"
 #include "main/settings/SettingsTab.h"
 #include "main/settings/WidgetSettingsView.h"
@@ -28,10 +29,7 @@
 #include "main/window/TabHeader.h"
 #include "main/window/WallpapersTab.h"
 #include "main/window/WidgetsTab.h"
-#include "platform/view/Timeline.h"
 
-#include <QLabel>
-#include <QMessageBox>
 #include <QScreen>
 #include <algorithm>
 #include <cstdlib>
@@ -40,14 +38,9 @@
 namespace kb {
 
 namespace {
+// In the main window's one alert, as every other question and failure is told.
 void showAlert(const ThemeFiles::Alert& alert) {
-    view::PauseGate::Hold pause;  // periodic work rests while the alert is up
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Kestrelboard"), alert.text, QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.setInformativeText(alert.informativeText);
-    // The informative label guesses its format on its own; file names must stay plain text.
-    for (QLabel* label : box.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
-    box.exec();
+    Alerts::run({.message = alert.text, .informative = alert.informativeText, .buttons = {QStringLiteral("OK")}}, nullptr);
 }
 
 // The main window builds its Themes tab itself; the other tabs' views come from these makers.

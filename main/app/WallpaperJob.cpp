@@ -34,7 +34,7 @@ int runWallpaperJob(const QString& folder, const WallpaperJobOptions& options, c
             status = 1;
         } else {
             WriteError error;
-            if (!writeFileAtomically(path, *png, error)) {
+            if (!writeFileAtomically(path, *png, error, std::nullopt, Links::follow)) {
                 // Every later write would fail as this one did: the job ends here.
                 PreviewRenderer::reportUnwritable(path, error.text, err, failsEveryWrite(error.code));
                 if (failsEveryWrite(error.code)) return 1;

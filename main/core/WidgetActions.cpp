@@ -4,45 +4,73 @@
 
 #include <QCoreApplication>
 #include <QThreadPool>
+#include <vector>
 
 namespace kb::WidgetActions {
 
 namespace {
 
 // The Linux counterparts of the related applications and settings pages, each with the words the
-// user is told when none of its entries opens.
+// user is told when none of its entries opens: what was wanted, and each program by the name the
+// user knows it by (a settings page with the settings program that holds it).
+struct Entry {
+    const char* id;
+    const char* name;
+};
 struct Target {
     const char* what;
-    QStringList ids;
+    std::vector<Entry> entries;
 };
 const Target kClock = {"a clock app or the date and time settings",
-                       {"org.gnome.clocks.desktop", "org.kde.kclock.desktop",  // no clock app: the settings
-                        "gnome-datetime-panel.desktop", "kcm_clock.desktop", "xfce4-datetime-settings.desktop"}};
+                       {{"org.gnome.clocks.desktop", "Clocks"},
+                        {"org.kde.kclock.desktop", "KClock"},  // no clock app: the settings
+                        {"gnome-datetime-panel.desktop", "Date & Time (GNOME Settings)"},
+                        {"kcm_clock.desktop", "Date & Time (KDE System Settings)"},
+                        {"xfce4-datetime-settings.desktop", "Date and Time (Xfce)"}}};
 const Target kCalendar = {"a calendar app",
-                          {"org.gnome.Calendar.desktop", "org.kde.merkuro.calendar.desktop", "org.kde.korganizer.desktop",
-                           "thunderbird.desktop"}};
+                          {{"org.gnome.Calendar.desktop", "GNOME Calendar"},
+                           {"org.kde.merkuro.calendar.desktop", "Merkuro Calendar"},
+                           {"org.kde.korganizer.desktop", "KOrganizer"},
+                           {"thunderbird.desktop", "Thunderbird"}}};
 const Target kSystemMonitor = {"the system monitor",
-                               {"org.gnome.SystemMonitor.desktop", "gnome-system-monitor.desktop",
-                                "org.kde.plasma-systemmonitor.desktop", "org.kde.ksysguard.desktop",
-                                "xfce4-taskmanager.desktop", "lxtask.desktop"}};
+                               {{"org.gnome.SystemMonitor.desktop", "GNOME System Monitor"},
+                                {"gnome-system-monitor.desktop", "GNOME System Monitor"},
+                                {"org.kde.plasma-systemmonitor.desktop", "Plasma System Monitor"},
+                                {"org.kde.ksysguard.desktop", "KSysGuard"},
+                                {"xfce4-taskmanager.desktop", "Xfce Task Manager"},
+                                {"lxtask.desktop", "LXTask"}}};
 const Target kStorage = {"a disk usage app",
-                         {"org.gnome.baobab.desktop", "org.kde.filelight.desktop", "org.gnome.DiskUtility.desktop"}};
+                         {{"org.gnome.baobab.desktop", "Disk Usage Analyzer"},
+                          {"org.kde.filelight.desktop", "Filelight"},
+                          {"org.gnome.DiskUtility.desktop", "Disks"}}};
 const Target kPower = {"the power settings",
-                       {"gnome-power-panel.desktop", "kcm_powerdevilprofilesconfig.desktop",
-                        "xfce4-power-manager-settings.desktop"}};
+                       {{"gnome-power-panel.desktop", "Power (GNOME Settings)"},
+                        {"kcm_powerdevilprofilesconfig.desktop", "Energy Saving (KDE System Settings)"},
+                        {"xfce4-power-manager-settings.desktop", "Power Manager (Xfce)"}}};
 const Target kNetwork = {"the network settings",
-                         {"gnome-network-panel.desktop", "gnome-wifi-panel.desktop", "kcm_networkmanagement.desktop",
-                          "nm-connection-editor.desktop"}};
-const Target kWeather = {"a weather app", {"org.gnome.Weather.desktop", "org.kde.kweather.desktop"}};
+                         {{"gnome-network-panel.desktop", "Network (GNOME Settings)"},
+                          {"gnome-wifi-panel.desktop", "Wi-Fi (GNOME Settings)"},
+                          {"kcm_networkmanagement.desktop", "Connections (KDE System Settings)"},
+                          {"nm-connection-editor.desktop", "Network Connections"}}};
+const Target kWeather = {"a weather app", {{"org.gnome.Weather.desktop", "GNOME Weather"}, {"org.kde.kweather.desktop", "KWeather"}}};
 const Target kReminders = {"a to-do or calendar app",
-                           {"org.gnome.Todo.desktop", "org.gnome.Calendar.desktop", "org.kde.korganizer.desktop"}};
-const Target kScreenTime = {"the screen time settings", {"gnome-wellbeing-panel.desktop", "org.gnome.Usage.desktop"}};
+                           {{"org.gnome.Todo.desktop", "Endeavour"},
+                            {"org.gnome.Calendar.desktop", "GNOME Calendar"},
+                            {"org.kde.korganizer.desktop", "KOrganizer"}}};
+const Target kScreenTime = {"the screen time settings",
+                            {{"gnome-wellbeing-panel.desktop", "Wellbeing (GNOME Settings)"}, {"org.gnome.Usage.desktop", "GNOME Usage"}}};
 const Target kBluetooth = {"the Bluetooth settings",
-                           {"gnome-bluetooth-panel.desktop", "kcm_bluetooth.desktop", "blueman-manager.desktop"}};
-const Target kSpotify = {"Spotify", {"spotify.desktop", "com.spotify.Client.desktop"}};
+                           {{"gnome-bluetooth-panel.desktop", "Bluetooth (GNOME Settings)"},
+                            {"kcm_bluetooth.desktop", "Bluetooth (KDE System Settings)"},
+                            {"blueman-manager.desktop", "Blueman"}}};
+const Target kSpotify = {"Spotify", {{"spotify.desktop", "Spotify"}, {"com.spotify.Client.desktop", "Spotify"}}};
 const Target kMusic = {"a music player",
-                       {"org.gnome.Music.desktop", "org.gnome.Rhythmbox3.desktop", "rhythmbox.desktop",
-                        "org.kde.elisa.desktop", "io.bassi.Amberol.desktop", "org.gnome.Lollypop.desktop"}};
+                       {{"org.gnome.Music.desktop", "GNOME Music"},
+                        {"org.gnome.Rhythmbox3.desktop", "Rhythmbox"},
+                        {"rhythmbox.desktop", "Rhythmbox"},
+                        {"org.kde.elisa.desktop", "Elisa"},
+                        {"io.bassi.Amberol.desktop", "Amberol"},
+                        {"org.gnome.Lollypop.desktop", "Lollypop"}}};
 const Target kNothing = {"", {}};
 
 const Target& target(WidgetKind kind, const QString& playingApp) {
@@ -73,15 +101,24 @@ const Target& target(WidgetKind kind, const QString& playingApp) {
 
 }  // namespace
 
-QStringList candidates(WidgetKind kind, const QString& playingApp) { return target(kind, playingApp).ids; }
+QStringList candidates(WidgetKind kind, const QString& playingApp) {
+    QStringList ids;
+    for (const Entry& e : target(kind, playingApp).entries) ids << QString::fromLatin1(e.id);
+    return ids;
+}
 
 bool hasAction(WidgetKind kind) { return !candidates(kind).isEmpty(); }
 
 Failure failure(WidgetKind kind, const QString& playingApp) {
     const Target& t = target(kind, playingApp);
-    return {QStringLiteral("Couldn't open ") + QString::fromUtf8(t.what),
-            QStringLiteral("None of these is installed or could be started: ") + t.ids.join(QStringLiteral(", ")) +
-                QLatin1Char('.')};
+    QStringList names;  // one per program, where two entries start the same one
+    for (const Entry& e : t.entries)
+        if (!names.contains(QString::fromUtf8(e.name))) names << QString::fromUtf8(e.name);
+    const QString tried = names.size() == 1
+                              ? names.front() + QStringLiteral(" isn't installed or couldn't be started.")
+                              : QStringLiteral("None of these is installed or could be started: ") + names.join(QStringLiteral(", ")) +
+                                    QLatin1Char('.');
+    return {QStringLiteral("Couldn't open ") + QString::fromUtf8(t.what), tried};
 }
 
 void open(WidgetKind kind, const QString& playingApp, const Failed& failed, const Launcher& launcher) {

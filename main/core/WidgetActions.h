@@ -21,7 +21,7 @@ QStringList candidates(WidgetKind kind, const QString& playingApp = {});
 // not start. Plain text.
 struct Failure {
     QString text;             // names what was tried as the user knows it: "Couldn't open the power settings"
-    QString informativeText;  // names every desktop entry tried
+    QString informativeText;  // names every program tried, as the user knows it ("Disk Usage Analyzer")
     bool operator==(const Failure&) const = default;
 };
 Failure failure(WidgetKind kind, const QString& playingApp = {});

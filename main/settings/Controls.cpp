@@ -119,6 +119,7 @@ View buttonBody(View label, ButtonStyle style, ControlState state) {
     if (!accentStyle) v = v.overlay(roundedRectangle(8).strokeBorder(AppPalette::stroke(), 1));
     v = withFocusRing(v, shape, state.focused, accentStyle ? withOpacity(AppPalette::ink(), 0.6) : withOpacity(AppPalette::cream(), 0.6));
     if (accentStyle) v = v.shadow(srgb(0, 0, 0, 0.3), 3, 0, 1);
+    if (state.disabled) v = v.opacity(disabledOpacity);
     return v;
 }
 

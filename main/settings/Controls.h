@@ -31,6 +31,7 @@ struct ControlState {
     bool hovered = false;
     bool pressed = false;
     bool focused = false;  // keyboard focus (not one a click gave): a ring around the control
+    bool disabled = false;  // cannot be used now: a button is drawn dimmed
 };
 
 // The system font of the interface at exactly `size` points (no minimum).
@@ -48,6 +49,8 @@ struct ButtonLabel {
 
 // Looks: pure functions from a control's state to the view it draws.
 namespace ControlLook {
+// How much of a disabled button shows.
+inline constexpr double disabledOpacity = 0.4;
 view::View button(const ButtonLabel& label, ButtonStyle style, ControlState state);
 // `stretch`: the label is centred in whatever width is offered (a full-width button).
 view::View stretchedButton(const ButtonLabel& label, ButtonStyle style, ControlState state);
@@ -93,8 +96,11 @@ public:
     explicit ViewControl(const QString& accessibleName, QWidget* parent = nullptr);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
-    // A disabled control (an update button while the updater works) neither lights up nor presses.
-    ControlState state() const { return {hovered_ && isEnabled(), pressed_ && isEnabled(), hasFocus() && keyboardFocus_}; }
+    // A disabled control (an update button while the updater works, Remove All with no widget)
+    // neither lights up nor presses.
+    ControlState state() const {
+        return {hovered_ && isEnabled(), pressed_ && isEnabled(), hasFocus() && keyboardFocus_, !isEnabled()};
+    }
     virtual view::View look() const = 0;
 
 protected:

@@ -24,9 +24,10 @@ void SettingsTab::buildWidgets() {
     QWidget* counter = settingsTab::controls(
         {every, new Button({QStringLiteral("Reset"), {}}, ButtonStyle::ghost, [&a] { a.resetSessionTotals(); })});
     addRow(g, new SettingsRow(QStringLiteral("Total downloaded counter"), QStringLiteral("Restart the count automatically"), counter));
-    addRow(g, new SettingsRow(QStringLiteral("Remove all widgets"), std::nullopt,
-                              new Button({QStringLiteral("Remove All"), {}}, ButtonStyle::ghostDestructive, [this] { confirmRemoveAll(); }),
-                              false));
+    auto* removeAll = new Button({QStringLiteral("Remove All"), {}}, ButtonStyle::ghostDestructive, [this] { confirmRemoveAll(); });
+    addRow(g, new SettingsRow(QStringLiteral("Remove all widgets"), std::nullopt, removeAll, false));
+    // With no widget there is nothing to ask about.
+    refreshers_.push_back([&a, removeAll] { removeAll->setEnabled(a.widgetCount() > 0); });
 }
 
 AlertRequest SettingsTab::removeAllQuestion() {

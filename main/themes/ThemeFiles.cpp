@@ -13,7 +13,7 @@ namespace kb::ThemeFiles {
 ExportResult exportTo(const SavedTheme& theme, const QString& path) {
     const QByteArray bytes = encode(theme, ThemeAccent::hexOverrides());
     QString error;
-    if (!writeFileAtomically(path, bytes, &error)) return {false, error};
+    if (!writeFileAtomically(path, bytes, &error, std::nullopt, Links::follow)) return {false, error};
     return {true, {}};
 }
 

@@ -223,7 +223,7 @@ Written writeQuietly(const QImage& image, const QString& path) {
     const QByteArray png = image.isNull() ? QByteArray() : pngData(image, &w.why);
     w.encoded = !png.isEmpty();
     WriteError error;
-    if (w.encoded) w.written = writeFileAtomically(path, png, error);
+    if (w.encoded) w.written = writeFileAtomically(path, png, error, std::nullopt, Links::follow);
     if (w.encoded && !w.written) std::tie(w.why, w.code) = std::tie(error.text, error.code);
     return w;
 }
@@ -357,7 +357,7 @@ int renderLive(const QString& folder, const kb::Environment& env, std::ostream& 
         if (png.isEmpty()) {
             err << "kestrelboard: could not encode " << utf8(name) << ": " << utf8(whyNot) << '\n';
             status = 1;
-        } else if (!writeFileAtomically(path, png, error)) {
+        } else if (!writeFileAtomically(path, png, error, std::nullopt, Links::follow)) {
             reportUnwritable(path, error.text, err, failsEveryWrite(error.code));
             status = 1;
             if (failsEveryWrite(error.code)) break;

@@ -34,9 +34,11 @@ struct Job {
     bool ready = false;  // the file is there, whole, at the right size
 };
 
-// A file left by an earlier run counts only when it decodes to the size its name promises.
+// A file left by an earlier run counts only when it decodes to the size its name promises; a link
+// in its place is no file of ours, and the write that follows refuses it.
 bool usable(const QString& path, QSize pixels) {
-    if (!QFileInfo(path).isFile()) return false;
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile()) return false;
     QImageReader reader(path);
     return reader.canRead() && reader.size() == pixels;
 }
@@ -260,7 +262,8 @@ QString installedPath(const QString& extra) { return folder() + QStringLiteral("
 bool applyExtra(const QString& extra, QString* error, PictureDone done) {
     if (!makeFolder(error)) return false;
     const QString installed = installedPath(extra);
-    if (!QFileInfo::exists(installed)) {
+    const QFileInfo there(installed);
+    if (there.isSymLink() || !there.isFile()) {
         QFile source(extra);
         if (!source.open(QIODevice::ReadOnly)) {
             if (error) *error = source.errorString();

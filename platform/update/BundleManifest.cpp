@@ -178,7 +178,7 @@ bool sign(const QString& bundle, const QByteArray& privateKeyPem, const QString&
     }
     for (const auto& [name, bytes] : {std::pair{"Manifest.json", manifest}, std::pair{"Manifest.sig", signature}}) {
         QString why;
-        if (!writeFileAtomically(folder + '/' + name, bytes, &why)) {
+        if (!writeFileAtomically(folder + '/' + name, bytes, &why, std::nullopt, Links::follow)) {
             if (error) *error = "cannot write " + folder + '/' + name + ": " + why;
             return false;
         }

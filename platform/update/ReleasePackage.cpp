@@ -106,7 +106,7 @@ std::optional<Made> make(const QString& bundle, const QByteArray& privateKeyPem,
     made.sha256 = *digest;
     const QJsonObject feed{{"version", version}, {"url", archiveUrl.toString()}, {"sha256", made.sha256}};
     QString why;
-    if (!writeFileAtomically(made.feed, QJsonDocument(feed).toJson(), &why)) {
+    if (!writeFileAtomically(made.feed, QJsonDocument(feed).toJson(), &why, std::nullopt, Links::follow)) {
         *error = "cannot write " + made.feed + ": " + why;
         return std::nullopt;
     }

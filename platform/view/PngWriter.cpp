@@ -227,7 +227,7 @@ QByteArray encodeQuickPng(const QImage& image) {
 bool writePng(const QImage& image, const QString& path, QString* error) {
     const QByteArray bytes = encodePng(image, error);
     if (bytes.isEmpty()) return false;
-    return writeFileAtomically(path, bytes, error);
+    return writeFileAtomically(path, bytes, error, std::nullopt, Links::follow);
 }
 
 }  // namespace kb::view

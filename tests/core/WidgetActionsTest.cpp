@@ -38,8 +38,8 @@ TEST(WidgetActions, NowPlayingOpensTheApplicationThatPlays) {
     EXPECT_TRUE(launched.isEmpty());
 }
 
-// Nothing to open: the caller hears it once, naming every entry tried, whether the launcher found
-// nothing or, off the main thread, no folder holds any of the entries.
+// Nothing to open: the caller hears it once, whether the launcher found nothing or, off the main
+// thread, no folder holds any of the entries.
 TEST(WidgetActions, NothingToOpenIsToldOnceNamingWhatWasTried) {
     std::vector<wa::Failure> told;
     std::vector<bool> onMainThread;
@@ -54,9 +54,7 @@ TEST(WidgetActions, NothingToOpenIsToldOnceNamingWhatWasTried) {
     wa::open(WidgetKind::battery, "", tell, [](const QStringList&) { return false; });
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].text, "Couldn't open the power settings");
-    EXPECT_EQ(told[0].informativeText,
-              "None of these is installed or could be started: gnome-power-panel.desktop, "
-              "kcm_powerdevilprofilesconfig.desktop, xfce4-power-manager-settings.desktop.");
+    EXPECT_EQ(told[0], wa::failure(WidgetKind::battery));
 
     // The system's application folders hold none of them (the data home is the test's own).
     const QTemporaryDir empty;
@@ -70,35 +68,44 @@ TEST(WidgetActions, NothingToOpenIsToldOnceNamingWhatWasTried) {
     dataDirs.isNull() ? qunsetenv("XDG_DATA_DIRS") : qputenv("XDG_DATA_DIRS", dataDirs);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], wa::failure(WidgetKind::cpu));
-    EXPECT_TRUE(told[0].informativeText.contains("org.gnome.SystemMonitor.desktop"));
     EXPECT_TRUE(onMainThread[0]);
 }
 
-// The alert names what was tried as the user knows it, never the widget.
+// The alert names what was wanted and each program tried as the user knows it: never the widget,
+// never a desktop entry's file name; a program two entries start is named once.
 TEST(WidgetActions, TheAlertNamesWhatWasTried) {
     struct Case {
         WidgetKind kind;
         const char* playing;
         const char* text;
+        const char* tried;
     } cases[] = {
-        {WidgetKind::clock, "", "Couldn't open a clock app or the date and time settings"},
-        {WidgetKind::calendar, "", "Couldn't open a calendar app"},
-        {WidgetKind::events, "", "Couldn't open a calendar app"},
-        {WidgetKind::countdown, "", "Couldn't open a calendar app"},
-        {WidgetKind::cpu, "", "Couldn't open the system monitor"},
-        {WidgetKind::memory, "", "Couldn't open the system monitor"},
-        {WidgetKind::processes, "", "Couldn't open the system monitor"},
-        {WidgetKind::disk, "", "Couldn't open a disk usage app"},
-        {WidgetKind::battery, "", "Couldn't open the power settings"},
-        {WidgetKind::network, "", "Couldn't open the network settings"},
-        {WidgetKind::downloads, "", "Couldn't open the network settings"},
-        {WidgetKind::weather, "", "Couldn't open a weather app"},
-        {WidgetKind::sky, "", "Couldn't open a weather app"},
-        {WidgetKind::nowPlaying, "", "Couldn't open a music player"},
-        {WidgetKind::nowPlaying, "Spotify", "Couldn't open Spotify"},
-        {WidgetKind::reminders, "", "Couldn't open a to-do or calendar app"},
-        {WidgetKind::activity, "", "Couldn't open the screen time settings"},
-        {WidgetKind::devices, "", "Couldn't open the Bluetooth settings"},
+        {WidgetKind::clock, "", "Couldn't open a clock app or the date and time settings",
+         "Clocks, KClock, Date & Time (GNOME Settings), Date & Time (KDE System Settings), Date and Time (Xfce)"},
+        {WidgetKind::calendar, "", "Couldn't open a calendar app", "GNOME Calendar, Merkuro Calendar, KOrganizer, Thunderbird"},
+        {WidgetKind::events, "", "Couldn't open a calendar app", "GNOME Calendar, Merkuro Calendar, KOrganizer, Thunderbird"},
+        {WidgetKind::countdown, "", "Couldn't open a calendar app", "GNOME Calendar, Merkuro Calendar, KOrganizer, Thunderbird"},
+        {WidgetKind::cpu, "", "Couldn't open the system monitor",
+         "GNOME System Monitor, Plasma System Monitor, KSysGuard, Xfce Task Manager, LXTask"},
+        {WidgetKind::memory, "", "Couldn't open the system monitor",
+         "GNOME System Monitor, Plasma System Monitor, KSysGuard, Xfce Task Manager, LXTask"},
+        {WidgetKind::processes, "", "Couldn't open the system monitor",
+         "GNOME System Monitor, Plasma System Monitor, KSysGuard, Xfce Task Manager, LXTask"},
+        {WidgetKind::disk, "", "Couldn't open a disk usage app", "Disk Usage Analyzer, Filelight, Disks"},
+        {WidgetKind::battery, "", "Couldn't open the power settings",
+         "Power (GNOME Settings), Energy Saving (KDE System Settings), Power Manager (Xfce)"},
+        {WidgetKind::network, "", "Couldn't open the network settings",
+         "Network (GNOME Settings), Wi-Fi (GNOME Settings), Connections (KDE System Settings), Network Connections"},
+        {WidgetKind::downloads, "", "Couldn't open the network settings",
+         "Network (GNOME Settings), Wi-Fi (GNOME Settings), Connections (KDE System Settings), Network Connections"},
+        {WidgetKind::weather, "", "Couldn't open a weather app", "GNOME Weather, KWeather"},
+        {WidgetKind::sky, "", "Couldn't open a weather app", "GNOME Weather, KWeather"},
+        {WidgetKind::nowPlaying, "", "Couldn't open a music player", "GNOME Music, Rhythmbox, Elisa, Amberol, Lollypop"},
+        {WidgetKind::nowPlaying, "Spotify", "Couldn't open Spotify", nullptr},  // one program, named alone
+        {WidgetKind::reminders, "", "Couldn't open a to-do or calendar app", "Endeavour, GNOME Calendar, KOrganizer"},
+        {WidgetKind::activity, "", "Couldn't open the screen time settings", "Wellbeing (GNOME Settings), GNOME Usage"},
+        {WidgetKind::devices, "", "Couldn't open the Bluetooth settings",
+         "Bluetooth (GNOME Settings), Bluetooth (KDE System Settings), Blueman"},
     };
     std::set<WidgetKind> covered;
     for (const Case& c : cases) {
@@ -107,8 +114,9 @@ TEST(WidgetActions, TheAlertNamesWhatWasTried) {
                  [](const QStringList&) { return false; });
         ASSERT_EQ(told.size(), 1u) << c.text;
         EXPECT_EQ(told[0].text, QString::fromUtf8(c.text));
-        EXPECT_EQ(told[0].informativeText, "None of these is installed or could be started: " +
-                                               wa::candidates(c.kind, c.playing).join(", ") + ".");
+        EXPECT_EQ(told[0].informativeText,
+                  c.tried ? "None of these is installed or could be started: " + QString::fromUtf8(c.tried) + "."
+                          : QString("Spotify isn't installed or couldn't be started."));
         covered.insert(c.kind);
     }
     for (WidgetKind k : kb::allWidgetKinds) EXPECT_EQ(covered.count(k) == 1, wa::hasAction(k)) << kb::title(k).toStdString();

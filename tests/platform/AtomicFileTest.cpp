@@ -1,6 +1,8 @@
 // Writing whole or not at all: on a full disk (a file-size limit, and a real full tmpfs where this
 // process may mount one) the earlier file stays byte for byte, the caller hears why, and no
-// temporary file is left behind. Copies kept aside never replace anything.
+// temporary file is left behind. Copies kept aside never replace anything. The program's own files
+// are replaced by name: no link is followed, and another user's file only where that takes it
+// from nobody.
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "tests/support/TestSupport.h"
@@ -15,7 +17,9 @@
 #include <optional>
 #include <cstring>
 #include <sys/mount.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace kb;
@@ -97,8 +101,9 @@ TEST(AtomicFile, CopiesAsideGetNewNamesAndNeverReplaceAFile) {
     EXPECT_FALSE(error.isEmpty());
 }
 
-// A FIFO or a folder at the target stays what it is: writing there would put a plain
-// file in its place. A link to a regular file, a regular file and a new name are written.
+// Following links (a path the user named), a FIFO or a folder at the target stays what it is:
+// writing there would put a plain file in its place. A link to a regular file, a regular file and
+// a new name are written.
 TEST(AtomicFile, OnlyARegularFileOrANewNameIsReplaced) {
     QTemporaryDir dir;
     const QByteArray d = QFile::encodeName(dir.path());
@@ -118,7 +123,7 @@ TEST(AtomicFile, OnlyARegularFileOrANewNameIsReplaced) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         QString error;
-        EXPECT_EQ(writeFileAtomically(c.path, "theme", &error), c.written);
+        EXPECT_EQ(writeFileAtomically(c.path, "theme", &error, std::nullopt, Links::follow), c.written);
         if (!c.written) {
             EXPECT_TRUE(error.contains("not a regular file")) << error.toStdString();
         }
@@ -173,60 +178,133 @@ TEST(AtomicFile, FoldersWithinARootFollowNoLinkInsideIt) {
     }
     EXPECT_FALSE(QFileInfo::exists(elsewhere.path() + "/widgets"));
 
-    // A link in a file's place: written through by default, refused where asked.
+    // A link in a file's place: refused by default, written through where the user named the path.
     const QString target = elsewhere.path() + "/target.txt";
     test::writeBytes(target, "before");
     ASSERT_TRUE(QFile::link(target, base + "/link.json"));
-    EXPECT_FALSE(writeFileAtomically(base + "/link.json", "planted", &why, std::nullopt, Links::refuse));
+    EXPECT_FALSE(writeFileAtomically(base + "/link.json", "planted", &why));
     EXPECT_EQ(why, "link.json is a symbolic link");
     EXPECT_EQ(test::fileBytes(target), QByteArray("before"));
     EXPECT_TRUE(QFileInfo(base + "/link.json").isSymLink());
-    EXPECT_TRUE(writeFileAtomically(base + "/link.json", "mine", &why));
+    EXPECT_TRUE(writeFileAtomically(base + "/link.json", "mine", &why, std::nullopt, Links::follow));
     EXPECT_EQ(test::fileBytes(target), QByteArray("mine"));
 }
 
-// Refusing links, only a new name or a regular file of our own is written, with exactly the
-// permissions asked for: another user's file stays theirs, bytes and owner (a program run as root
-// with that user's home; tried only where this process may give a file away).
-TEST(AtomicFile, RefusingLinksReplacesOnlyOurOwnFile) {
+namespace {
+constexpr uid_t kNobody = 65534, kSomeoneElse = 65533;
+
+struct Owner {
+    uid_t uid;
+    mode_t mode;
+    bool operator==(const Owner&) const = default;
+};
+void PrintTo(const Owner& o, std::ostream* os) { *os << "uid " << o.uid << ", mode " << std::oct << o.mode << std::dec; }
+std::optional<Owner> ownerOf(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    return Owner{st.st_uid, mode_t(st.st_mode & 07777)};
+}
+
+// `write`'s answer in a child process that has become the user `uid` (its group, no others);
+// nullopt when the child could not become that user or reach `folder`. The child ends with _exit:
+// nothing of this process's (its temporary folders above all) is torn down twice.
+std::optional<bool> asUser(uid_t uid, const QString& folder, const std::function<bool()>& write) {
+    const QByteArray reach = QFile::encodeName(folder);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0 || ::access(reach.constData(), X_OK) != 0)
+            ::_exit(2);
+        ::_exit(write() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 2) return std::nullopt;
+    return WEXITSTATUS(status) == 0;
+}
+}  // namespace
+
+// Refusing links, a link in the file's place is never followed, whoever runs. Another user's file
+// is replaced only where that takes it from nobody: never by root (a program run as root with that
+// user's home), never in a folder that is not ours; but in a folder of our own, root's record left
+// there by an earlier run as root is replaced, or the user's choices would stop there for good.
+// Each refusal is logged once, however often the file is written. The ordinary user's cases run in
+// a child that becomes uid 65534 (the tests run as root in CI).
+TEST(AtomicFile, RefusingLinksReplacesAnotherUsersFileOnlyWhereThatTakesItFromNobody) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give files to other users and become one";
     QTemporaryDir dir;
-    const QString path = dir.filePath("record.json");
-    const auto owner = [&] {
-        struct stat st {};
-        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? std::optional(std::pair(st.st_uid, st.st_mode & 07777))
-                                                                    : std::nullopt;
-    };
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);  // the child may enter
+    const QString theirs = dir.filePath("theirs.json");
+    enum Place { newName, fileOf, linkToTheirs };
     struct Case {
         const char* what;
-        std::function<bool()> make;  // false: cannot be made here
-        QString refusal;             // empty: written
+        std::optional<uid_t> runsAs;  // none: this process, root
+        uid_t folderOwner;
+        mode_t folderMode;
+        Place place;
+        uid_t fileOwner;
+        QString refusal;  // empty: written
     } cases[] = {
-        {"a new name", [] { return true; }, {}},
-        {"our own file", [&] { test::writeBytes(path, "old"); return true; }, {}},
-        {"another user's file",
-         [&] {
-             test::writeBytes(path, "theirs");
-             return ::geteuid() == 0 && ::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
-         },
-         "record.json belongs to another user"},
+        {"root, a new name", {}, 0, 0755, newName, 0, {}},
+        {"root, its own file", {}, 0, 0755, fileOf, 0, {}},
+        {"root, another user's file in root's folder", {}, 0, 0755, fileOf, kNobody, "record.json belongs to another user"},
+        {"root, the user's file in the user's folder", {}, kNobody, 0755, fileOf, kNobody, "record.json belongs to another user"},
+        {"root, a link to another user's file", {}, 0, 0755, linkToTheirs, 0, "record.json is a symbolic link"},
+        {"the user, root's record in the user's own folder", kNobody, kNobody, 0700, fileOf, 0, {}},
+        {"the user, another user's file in the user's own folder", kNobody, kNobody, 0700, fileOf, kSomeoneElse, {}},
+        {"the user, root's file in a folder others own", kNobody, kSomeoneElse, 0777, fileOf, 0, "record.json belongs to another user"},
+        {"the user, a link in the user's own folder", kNobody, kNobody, 0700, linkToTheirs, 0, "record.json is a symbolic link"},
     };
+    int n = 0;
     for (const Case& c : cases) {
-        QFile::remove(path);
-        if (!c.make()) continue;
-        const auto bytesBefore = test::fileBytes(path);
-        const auto ownerBefore = owner();
-        QString why;
-        const bool written = writeFileAtomically(path, "mine", &why, QFileDevice::ReadOwner | QFileDevice::WriteOwner, Links::refuse);
-        EXPECT_EQ(written, c.refusal.isEmpty()) << c.what;
-        EXPECT_EQ(why, c.refusal) << c.what;
-        if (written) {
-            EXPECT_EQ(test::fileBytes(path), QByteArray("mine")) << c.what;
-            EXPECT_EQ(owner(), std::pair(::geteuid(), mode_t(0600))) << c.what;
-        } else {
-            EXPECT_EQ(test::fileBytes(path), bytesBefore) << c.what;
-            EXPECT_EQ(owner(), ownerBefore) << c.what;
+        SCOPED_TRACE(c.what);
+        const QString folder = dir.filePath(QString::number(++n));
+        const QString path = folder + "/record.json";
+        const QByteArray f = QFile::encodeName(folder), p = QFile::encodeName(path);
+        ASSERT_EQ(::mkdir(f.constData(), c.folderMode), 0);
+        ASSERT_EQ(::chmod(f.constData(), c.folderMode), 0);
+        ASSERT_EQ(::chown(f.constData(), c.folderOwner, c.folderOwner), 0);
+        test::writeBytes(theirs, "theirs");
+        ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), kNobody, kNobody), 0);
+        if (c.place == fileOf) {
+            test::writeBytes(path, "earlier");
+            ASSERT_EQ(::chmod(p.constData(), 0600), 0);
+            ASSERT_EQ(::chown(p.constData(), c.fileOwner, c.fileOwner), 0);
+        } else if (c.place == linkToTheirs) {
+            ASSERT_TRUE(QFile::link(theirs, path));
         }
-        EXPECT_EQ(test::entries(dir.path()), QStringList{"record.json"}) << c.what << ": no temporary left";
+        const std::optional<Owner> before = ownerOf(path);
+        const std::optional<QByteArray> bytesBefore = test::fileBytes(path);
+
+        test::CollectedWarnings warnings("kb.platform.files");
+        QString why;
+        const auto write = [&] {
+            return writeFileAtomically(path, "mine", &why, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        };
+        std::optional<bool> written;
+        if (c.runsAs) {
+            written = asUser(*c.runsAs, folder, write);
+            if (!written) GTEST_SKIP() << "the temporary folder cannot be reached as uid " << *c.runsAs;
+        } else {
+            written = write();
+            EXPECT_EQ(why, c.refusal);
+            EXPECT_EQ(write(), c.refusal.isEmpty()) << "again";
+        }
+        EXPECT_EQ(*written, c.refusal.isEmpty());
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(test::fileBytes(path), QByteArray("mine"));
+            EXPECT_EQ(ownerOf(path), (Owner{c.runsAs.value_or(0), 0600}));
+        } else {
+            EXPECT_EQ(test::fileBytes(path), bytesBefore);
+            EXPECT_EQ(ownerOf(path), before);
+            // The reason once, with the file's path, however often it was refused (the child's
+            // lines go to its own output).
+            if (!c.runsAs) {
+                EXPECT_EQ(warnings.lines(), QStringList{path + ' ' + c.refusal.mid(QStringLiteral("record.json ").size()) +
+                                                        ", so it is not written"});
+            }
+        }
+        EXPECT_EQ(test::fileBytes(theirs), QByteArray("theirs"));
+        EXPECT_EQ(ownerOf(theirs)->uid, kNobody);
+        EXPECT_EQ(test::entries(folder), QStringList{"record.json"}) << "no temporary left";
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 using namespace kb;
 using namespace kb::view;
@@ -96,6 +97,22 @@ TEST(ControlLooks, ButtonFillsByStateAndHeight) {
     const QSizeF longSize = idealOf(ControlLook::button({QStringLiteral("Download the new version"), {}}, ButtonStyle::ghost, {}));
     EXPECT_GT(longSize.width(), shortSize.width() + 60);
     EXPECT_EQ(longSize.height(), 28);
+}
+
+// A button that cannot be used now is drawn dimmed in every style: nothing of it is even half opaque.
+TEST(ControlLooks, ADisabledButtonIsDrawnDimmed) {
+    const auto mostOpaque = [](const View& v) {
+        const QImage img = picture(v, idealOf(v));
+        int most = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) most = std::max(most, img.pixelColor(x, y).alpha());
+        return most;
+    };
+    const ButtonLabel label{QStringLiteral("Remove All"), {}};
+    for (ButtonStyle style : {ButtonStyle::accent, ButtonStyle::ghost, ButtonStyle::ghostDestructive}) {
+        EXPECT_EQ(mostOpaque(ControlLook::button(label, style, {})), 255) << int(style);
+        EXPECT_LT(mostOpaque(ControlLook::button(label, style, {.disabled = true})), 128) << int(style);
+    }
 }
 
 TEST(ControlLooks, DestructiveLabelKeepsTheDangerColourInEveryState) {

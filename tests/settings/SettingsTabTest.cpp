@@ -540,6 +540,27 @@ TEST(SettingsTab, RemoveAllAsksFirst) {
     EXPECT_EQ(one.row("On your desktop")->subtitle(), "1 widgets");  // no singular form
 }
 
+// With no widget on the desktop there is nothing to remove: the button is off and a click asks
+// nothing. It follows the widgets as they come and go.
+TEST(SettingsTab, RemoveAllIsOffWithoutWidgets) {
+    Rig rig;
+    rig.actions.count = 0;
+    rig.make();
+    Button* button = rig.control<Button>("Remove All");
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isEnabled());
+    rig.click(button);
+    EXPECT_TRUE(rig.actions.alerts.isEmpty());
+
+    rig.actions.count = 2;
+    emit rig.actions.changed();
+    EXPECT_TRUE(button->isEnabled());
+    rig.click(button);  // answered Remove All: the widgets go, and the button with them
+    EXPECT_EQ(rig.actions.alerts.size(), 1);
+    EXPECT_EQ(rig.actions.calls, QStringList{"removeAll"});
+    EXPECT_FALSE(button->isEnabled());
+}
+
 // Return in the real alert answers its default button, Cancel: a stray Return removes nothing.
 TEST(SettingsTab, ReturnInRemoveAllKeepsTheWidgets) {
     Rig rig;

@@ -1,16 +1,24 @@
-// The launch sequence's first-launch rules and which command-line arguments count as theme files.
+// The launch sequence's first-launch rules, which command-line arguments count as theme files, and
+// how a widget that opens nothing says so.
 #include "main/app/AppDelegate.h"
 #include "main/core/AppSettings.h"
 #include "main/scene/SceneController.h"
 #include "main/widgets/StatusMenu.h"
 #include "main/widgets/WidgetManager.h"
+#include "main/widgets/WidgetRootView.h"
 #include "platform/UserDefaults.h"
+#include "tests/support/KeptPictures.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace kb;
@@ -136,4 +144,43 @@ TEST(AppDelegate, EveryArgumentButOptionsIsAFileToOpen) {
         {"kestrelboard", "a.kestrelboard", "notes.txt", "--render-ui", "-", "", "caf\xe9.kestrelboard", "/abs/x.kestrelboard"});
     QDir::setCurrent(here);
     EXPECT_EQ(files, (QList<QByteArray>{d + "/a.kestrelboard", d + "/notes.txt", d + "/caf\xe9.kestrelboard", "/abs/x.kestrelboard"}));
+}
+
+// A click on Storage where no disk-usage program is installed says so in the alert every other
+// question and failure shows in: the programs named as the user knows them, one OK, no warning icon.
+TEST(AppDelegate, AWidgetThatOpensNothingSaysSoInTheOneAlert) {
+    test::ScopedDefaults defaults;
+    AppSettings::shared().reload();
+    AppSettings::shared().setClickToOpen(true);
+    const QTemporaryDir empty;
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", empty.path().toLocal8Bit());
+    AppDelegate delegate;
+    WidgetManager& manager = WidgetManager::shared();
+    WidgetController* storage = manager.add(WidgetKind::disk, Skin::glass);
+
+    QStringList texts, buttons;
+    bool messageBox = true, icon = true, answered = false;
+    test::answerModal<QDialog>([&] {
+        widgetTapped(*storage);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000)) << "the alert showed";
+    }, [&](QDialog& dialog) {
+        test::keep(dialog.grab().toImage(), "alert-nothing-to-open.png");
+        messageBox = qobject_cast<QMessageBox*>(&dialog) != nullptr;
+        icon = false;
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (!label->pixmap().isNull()) icon = true;
+            if (!label->text().isEmpty()) texts << label->text();
+        }
+        for (QPushButton* b : dialog.findChildren<QPushButton*>()) buttons << b->text();
+        answered = true;
+        buttons.isEmpty() ? dialog.reject() : dialog.findChildren<QPushButton*>().front()->click();
+    });
+    dataDirs.isNull() ? qunsetenv("XDG_DATA_DIRS") : qputenv("XDG_DATA_DIRS", dataDirs);
+    manager.removeAll();
+    EXPECT_EQ(texts, (QStringList{"Couldn't open a disk usage app",
+                                  "None of these is installed or could be started: Disk Usage Analyzer, Filelight, Disks."}));
+    EXPECT_EQ(buttons, QStringList{"OK"});
+    EXPECT_FALSE(messageBox);
+    EXPECT_FALSE(icon);
 }

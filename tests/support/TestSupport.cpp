@@ -152,6 +152,39 @@ void viewKitMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 
 void failOnViewKitWarnings() { g_qtHandler = qInstallMessageHandler(viewKitMessageHandler); }
 
+namespace {
+CollectedWarnings* g_collected = nullptr;  // under g_expectLock
+}
+
+void collectWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    QtMessageHandler previous = nullptr;
+    {
+        QMutexLocker lock(&g_expectLock);
+        if (!g_collected) return;
+        if (type == QtWarningMsg && context.category && g_collected->category_ == context.category)
+            g_collected->lines_.append(message);
+        previous = g_collected->previous_;
+    }
+    if (previous) previous(type, context, message);
+}
+
+CollectedWarnings::CollectedWarnings(const char* category) : category_(category) {
+    QMutexLocker lock(&g_expectLock);
+    g_collected = this;
+    previous_ = qInstallMessageHandler(collectWarning);
+}
+
+CollectedWarnings::~CollectedWarnings() {
+    QMutexLocker lock(&g_expectLock);
+    qInstallMessageHandler(previous_);
+    g_collected = nullptr;
+}
+
+QStringList CollectedWarnings::lines() const {
+    QMutexLocker lock(&g_expectLock);
+    return lines_;
+}
+
 ExpectViewKitWarnings::ExpectViewKitWarnings() {
     QMutexLocker lock(&g_expectLock);
     outer_ = g_expect;

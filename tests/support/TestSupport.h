@@ -159,6 +159,24 @@ private:
     ExpectViewKitWarnings* outer_;
 };
 
+// The warnings logged in one category ("kb.platform.files") while it lives, from any thread; each
+// is still handled as before.
+void collectWarning(QtMsgType type, const QMessageLogContext& context, const QString& message);
+class CollectedWarnings {
+public:
+    explicit CollectedWarnings(const char* category);
+    ~CollectedWarnings();
+    CollectedWarnings(const CollectedWarnings&) = delete;
+    CollectedWarnings& operator=(const CollectedWarnings&) = delete;
+    QStringList lines() const;
+
+private:
+    friend void collectWarning(QtMsgType, const QMessageLogContext&, const QString&);
+    QByteArray category_;
+    QStringList lines_;
+    QtMessageHandler previous_;
+};
+
 // The application's locale for the scope, then C again.
 struct DefaultLocale {
     explicit DefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }

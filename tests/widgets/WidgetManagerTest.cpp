@@ -622,7 +622,7 @@ TEST_F(ManagerTest, OpeningNothingIsToldThroughTheShellsAlert) {
     dataDirs.isNull() ? qunsetenv("XDG_DATA_DIRS") : qputenv("XDG_DATA_DIRS", dataDirs);
     for (const QString& a : alerts)
         EXPECT_EQ(a, "Couldn't open the power settings | None of these is installed or could be started: "
-                     "gnome-power-panel.desktop, kcm_powerdevilprofilesconfig.desktop, xfce4-power-manager-settings.desktop.");
+                     "Power (GNOME Settings), Energy Saving (KDE System Settings), Power Manager (Xfce).");
 }
 
 TEST_F(ManagerTest, ToolbarButtonsWrapSkinsAndSizes) {
