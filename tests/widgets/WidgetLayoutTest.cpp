@@ -669,7 +669,7 @@ TEST(WidgetLayout, EveryPresetComesOnEveryCommonScreen) {
         {"field 1920 1080x1920", overEdges},
         {"fieldDark 1920 1080x1920", overEdges},
     };
-    std::map<Came, int> count;
+    std::map<Came, int> count, keptShare;
     for (Skin skin : kb::allSkins) {
         for (const Row& row : rows) {
             const QRectF made(QPointF(), row.made);
@@ -758,6 +758,7 @@ TEST(WidgetLayout, EveryPresetComesOnEveryCommonScreen) {
                 return box;
             };
             const QRectF drawnNow = drawnBox(now), drawnWas = drawnBox(was);
+            int shareKept = 0;  // axes whose bodies' margins keep their proportion as made (report)
             for (int axis = 0; axis < 2 && came != Came::covered; ++axis) {
                 SCOPED_TRACE(axis == 0 ? "across" : "up");
                 const auto lo = [&](const QRectF& r) { return axis == 0 ? r.left() : r.top(); };
@@ -790,6 +791,7 @@ TEST(WidgetLayout, EveryPresetComesOnEveryCommonScreen) {
                     // The bodies' margins in the proportions they had as made, unless what is drawn
                     // needs the room: then it lies at the end it needed, moved no further.
                     const double wanted = (a + b) * (wa + wb > 0 ? wa / (wa + wb) : 0.5);
+                    shareKept += std::abs(a - wanted) <= 2;
                     if (a > wanted + 2) {
                         EXPECT_TRUE(heldLow) << "low margin " << a << " where " << wanted << " (drawn over " << overA << ")";
                     } else if (a < wanted - 2) {
@@ -833,16 +835,22 @@ TEST(WidgetLayout, EveryPresetComesOnEveryCommonScreen) {
             }
             if (report) {
                 const QRectF drawn = g::drawnAroundGroup(wearing, now).value_or(group) | group;
-                std::printf("%-26s %-8s margins %4.0f %4.0f %4.0f %4.0f  drawn %4.0f %4.0f %4.0f %4.0f  aligned %d/%d%s\n",
+                const bool shared = came == Came::whole || came == Came::reflowed;
+                if (shared && shareKept == 2) ++keptShare[came];
+                std::printf("%-26s %-8s margins %4.0f %4.0f %4.0f %4.0f  drawn %4.0f %4.0f %4.0f %4.0f  aligned %d/%d%s%s\n",
                             name.c_str(), nameOf(came), margins[0], margins[3], margins[1], margins[2],
                             drawn.left() - area.left(), area.bottom() - drawn.bottom(), area.right() - drawn.right(),
-                            drawn.top() - area.top(), kept, aligned,
+                            drawn.top() - area.top(), kept, aligned, shared && shareKept < 2 ? "  held by what is drawn" : "",
                             came == Came::covered ? qPrintable(QStringLiteral("  covered %1%").arg(int(100 * coveredShare(now)))) : "");
             }
         }
     }
     if (report)
-        for (const auto& [came, n] : count) std::printf("%s: %d rows\n", nameOf(came), n);
+        for (const auto& [came, n] : count)
+            std::printf("%s: %d rows%s\n", nameOf(came), n,
+                        came == Came::whole || came == Came::reflowed
+                            ? qPrintable(QStringLiteral(", %1 keep their margins' proportion as made").arg(keptShare[came]))
+                            : "");
 }
 
 // Apollo's name plates above its bodies on a screen too small for its rows with them (1024 x 768):
