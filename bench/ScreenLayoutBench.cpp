@@ -5,7 +5,8 @@
 // that cover too much to lie apart, where every solve fails and every order the packing may try is
 // tried before they are laid out least covered (the worst case). Each must stay well under 50 ms.
 // Besides, the box a skin paints around its preset (drawnAround/...), which the layout asks once for
-// each arrangement on a screen: a few milliseconds at most.
+// each arrangement on a screen: a few milliseconds at most; and a preset carried to a laptop's
+// screen with it (carriedWithDrawing/...).
 // Run: ScreenLayoutBench [--benchmark_filter=unpackable]
 #include "bench/support/BenchMain.h"
 #include "main/skins/SkinRegistry.h"
@@ -95,6 +96,21 @@ void drawnAround(benchmark::State& state, kb::Skin skin) {
     for (auto _ : state) benchmark::DoNotOptimize(g::drawnAroundGroup(wearing, frames));
 }
 
+// A preset carried to a smaller screen with the decoration shown: what the skin draws around the
+// group is measured where it was made, and again where the solve brings the bodies.
+void carriedWithDrawing(benchmark::State& state, kb::Skin skin) {
+    const std::vector<g::Stored> widgets = presetOn(skin, QRectF(0, 0, 1920, 1080));
+    std::vector<std::pair<kb::Skin, kb::WidgetKind>> wearing;
+    for (const kb::PlacedWidget& p : kb::preset(skin).frames(skin, {1920, 1080})) wearing.emplace_back(skin, p.config.kind);
+    const g::DrawnAround drawn = [&](const std::vector<size_t>& which, const std::vector<QRectF>& frames) {
+        std::vector<std::pair<kb::Skin, kb::WidgetKind>> some;
+        for (size_t i : which) some.push_back(wearing[i]);
+        return g::drawnAroundGroup(some, frames);
+    };
+    const Screens screen = oneScreen({1366, 768});
+    for (auto _ : state) benchmark::DoNotOptimize(g::shownPlaces(widgets, screen, drawn));
+}
+
 }  // namespace
 
 BENCHMARK(movedWhole)->Unit(benchmark::kMillisecond);
@@ -110,3 +126,5 @@ BENCHMARK_CAPTURE(drawnAround, paper, kb::Skin::paper)->Unit(benchmark::kMillise
 BENCHMARK_CAPTURE(drawnAround, bauhaus, kb::Skin::bauhaus)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(drawnAround, hifi, kb::Skin::hifi)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(drawnAround, obsidian, kb::Skin::obsidian)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(carriedWithDrawing, midnight, kb::Skin::midnight)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(carriedWithDrawing, prism, kb::Skin::prism)->Unit(benchmark::kMillisecond);
