@@ -514,6 +514,7 @@ struct Axis {
     // kept for it where the margins allow.
     double drawnLow = 0, drawnHigh = 0;
     double afterPrice = edgePrice;  // a point of what is drawn after a segment beyond the high end
+    bool drawnInSight = true;       // what is drawn around the group can come wholly in sight
 };
 
 // The span the segments cover along their axis, with what is drawn around them.
@@ -560,8 +561,11 @@ constexpr double clearPrice = 400;
 // A point of a margin given up below what a body keeps from the screen's edges: more than what is
 // drawn beside or below a body going over a neighbour or the edge, so that a gap gives first.
 constexpr double marginPrice = 500;
-// A point of the room for what is drawn around the whole group given up.
+// A point of the room for what is drawn around the whole group given up: more than a margin while
+// giving margins and gaps brings it wholly in sight; where nothing does, less, so that the bodies
+// keep their margins and it goes over both ends alike.
 constexpr double drawnRoomPrice = 600;
+constexpr double drawnCutPrice = 30;
 
 // Whether starts at `at` leave every body its margins and what is drawn around the group its room.
 bool leavesRoom(const Axis& axis, const std::vector<double>& at) {
@@ -636,10 +640,13 @@ std::optional<std::vector<double>> nearest(const Axis& axis, const std::vector<d
     }
     // Room for what is drawn around the group: a point of it given up costs more than a body's
     // margin, so that the margins and the gaps give for it; the ends share what must go over.
+    std::optional<std::pair<size_t, size_t>> drawnShort;
     if (axis.drawnLow > 0 || axis.drawnHigh > 0) {
-        const size_t lowShort = lp.variable(0, LinearProgram::unbounded, drawnRoomPrice);
-        const size_t highShort = lp.variable(0, LinearProgram::unbounded, drawnRoomPrice);
-        const size_t mostShort = lp.variable(0, LinearProgram::unbounded, largestEdgePrice);
+        const double price = axis.drawnInSight ? drawnRoomPrice : drawnCutPrice;
+        const size_t lowShort = lp.variable(0, LinearProgram::unbounded, price);
+        const size_t highShort = lp.variable(0, LinearProgram::unbounded, price);
+        drawnShort = std::pair(lowShort, highShort);
+        const size_t mostShort = lp.variable(0, LinearProgram::unbounded, axis.drawnInSight ? largestEdgePrice : price);
         lp.row({{lowShort, 1}, {mostShort, -1}}, -LinearProgram::unbounded, 0);
         lp.row({{highShort, 1}, {mostShort, -1}}, -LinearProgram::unbounded, 0);
         for (size_t i = 0; i < n; ++i) {
@@ -665,6 +672,11 @@ std::optional<std::vector<double>> nearest(const Axis& axis, const std::vector<d
     }
     auto solution = lp.solve();
     if (!solution) return std::nullopt;
+    if (drawnShort && axis.drawnInSight && (*solution)[drawnShort->first] + (*solution)[drawnShort->second] > 0.5) {
+        Axis keeping = axis;
+        keeping.drawnInSight = false;
+        return nearest(keeping, wanted, strict);
+    }
     solution->resize(n);
     return inside(std::move(*solution));
 }
@@ -733,11 +745,14 @@ std::vector<double> wantedStarts(const Axis& axis, const std::optional<std::pair
         double by = axis.low + before - bodiesFirst;
         // What is drawn around the group then comes onto the screen, the group moving only as far
         // as that needs (the bodies' margins giving for it); one longer than the screen goes over
-        // both ends alike. Every body with what is drawn around it stays inside.
+        // both ends alike as far as the bodies' margins allow. Every body with what is drawn around
+        // it stays inside.
         if (drawn) {
             const double from = std::min(first, drawn->first), to = std::max(last, drawn->second);
             const double lowest = axis.low - from, highest = axis.high - to;
-            by = lowest <= highest ? std::clamp(by, lowest, highest) : (lowest + highest) / 2;
+            const double keeping = axis.low + keepBefore - first;
+            by = lowest <= highest ? std::clamp(by, lowest, highest)
+                                   : std::clamp((lowest + highest) / 2, keeping, std::max(keeping, axis.high - keepAfter - last));
             by = std::clamp(by, axis.low - first, std::max(axis.low - first, axis.high - last));
         }
         for (const Segment& s : segments) out.push_back(s.start + by);
@@ -1131,11 +1146,12 @@ std::vector<QPointF> sharedMargins(std::vector<QPointF> origins, const std::vect
         block |= QRectF(origins[i], sizes[i]);
         reached |= withReach(QRectF(origins[i], sizes[i]), reach[i]);
     }
-    const QRectF around = drawn ? *drawn | reached : reached;
-    // The move along one axis: [b0, b1] the bodies, [r0, r1] with their reach, [d0, d1] with what is
-    // drawn around the block, within [low, high].
-    const auto along = [](double b0, double b1, double r0, double r1, double d0, double d1, double low, double high,
-                          double share) {
+    // What the skins paint around the block holds what they draw around each body; without it, each
+    // body's reach.
+    const QRectF around = drawn ? *drawn | block : reached;
+    // The move along one axis: [b0, b1] the bodies, [d0, d1] with what is drawn around them, within
+    // [low, high].
+    const auto along = [](double b0, double b1, double d0, double d1, double low, double high, double share) {
         const double wanted = low + (high - low - (b1 - b0)) * std::clamp(share, 0.0, 1.0) - b0;
         std::pair<double, double> range(low - b0, std::max(low - b0, high - b1));
         const auto narrowed = [&](double from, double to) {
@@ -1146,16 +1162,14 @@ std::vector<QPointF> sharedMargins(std::vector<QPointF> origins, const std::vect
                 range = {std::max(from, range.first), std::min(to, range.second)};
             }
         };
-        narrowed(low - r0, high - r1);
         // What is drawn around the block takes the bodies' margins; where it is longer than the area,
-        // it goes over both ends alike as far as the bodies allow.
+        // the bodies keep theirs and it goes over both ends alike as far as they allow.
+        if (d1 - d0 > high - low) narrowed(low + edgeInset - b0, high - edgeInset - b1);
         narrowed(low - d0, high - d1);
         return std::clamp(wanted, range.first, range.second);
     };
-    const QPointF by(along(block.left(), block.right(), reached.left(), reached.right(), around.left(), around.right(),
-                           area.left(), area.right(), share.x()),
-                     along(block.top(), block.bottom(), reached.top(), reached.bottom(), around.top(), around.bottom(),
-                           area.top(), area.bottom(), share.y()));
+    const QPointF by(along(block.left(), block.right(), around.left(), around.right(), area.left(), area.right(), share.x()),
+                     along(block.top(), block.bottom(), around.top(), around.bottom(), area.top(), area.bottom(), share.y()));
     const auto clear = [&](const QPointF& d) {
         for (size_t i = 0; i < origins.size(); ++i) {
             const QRectF r(origins[i] + d, sizes[i]);

@@ -77,12 +77,13 @@ std::optional<std::vector<QPointF>> packed(const std::vector<Item>& items, const
 std::optional<std::vector<QPointF>> reflowed(const std::vector<Item>& items, const QRectF& area,
                                              const std::vector<QRectF>& fixed, bool withReach);
 
-// `origins` of bodies of `sizes` (with what their skins draw around each, `reach`) moved together
-// so that the block's margins in `area` take the proportions `share` gives (per axis, the share of
-// the left and the bottom margin: as the group was made), then as little further as keeps what is
-// drawn around the block (`drawn`, at `origins`) on the area, or where it is longer than the area,
-// over both ends alike. Each body stays inside `area`, with its reach while the block leaves room,
-// and off `fixed`; where a move along an axis would meet one, the block stays along that axis.
+// `origins` of bodies of `sizes` moved together so that the block's margins in `area` take the
+// proportions `share` gives (per axis, the share of the left and the bottom margin: as the group was
+// made), then as little further as keeps what is painted around the block (`drawn`, at `origins`;
+// none: each body's `reach`) on the area; where that is longer than the area, the bodies keep
+// `edgeInset` from its edges and it goes over both ends alike as far as they allow. Each body stays
+// inside `area` and off `fixed`; where a move along an axis would meet one, the block stays along
+// that axis.
 std::vector<QPointF> sharedMargins(std::vector<QPointF> origins, const std::vector<QSizeF>& sizes,
                                    const std::vector<QMarginsF>& reach, const QPointF& share, const QRectF& area,
                                    const std::optional<QRectF>& drawn, const std::vector<QRectF>& fixed = {});

@@ -645,6 +645,10 @@ TEST(WidgetLayout, EveryPresetComesOnEveryCommonScreen) {
     rows.push_back({large, QSizeF(1080, 1920)});
     rows.push_back({QSizeF(1366, 768), large});
     rows.push_back({QSizeF(1366, 768), QSizeF(1600, 900)});
+    for (QSizeF size : {QSizeF(1680, 1050), QSizeF(1920, 1200), QSizeF(2560, 1080), QSizeF(2560, 1440)}) {
+        rows.push_back({large, size});
+        rows.push_back({QSizeF(1366, 768), size});
+    }
     // Where a screen has no room for everything: what gives, by skin and screen.
     enum Gives { nothing = 0, overEdges = 1, overNeighbours = 2, alignments = 4, plates = 8 };
     const auto key = [](Skin skin, QSizeF made, QSizeF shown) {
@@ -749,15 +753,15 @@ TEST(WidgetLayout, EveryPresetComesOnEveryCommonScreen) {
                                          made.bottom() - before.bottom()};
             const double margins[] = {group.left() - area.left(), area.right() - group.right(), group.top() - area.top(),
                                       area.bottom() - group.bottom()};
-            // What the skin draws around the group where the bodies lie, with what it draws around
-            // each body.
+            // The bodies with what the skin paints around them where they lie.
             const auto drawnBox = [&](const std::vector<QRectF>& at) {
-                QRectF box = boundsOf(at);
-                for (size_t i = 0; i < at.size(); ++i) box |= l::withReach(at[i], reach[i]);
-                if (const auto d = g::drawnAroundGroup(wearing, at)) box |= *d;
-                return box;
+                const QRectF box = boundsOf(at);
+                const auto d = g::drawnAroundGroup(wearing, at);
+                return d ? box | *d : box;
             };
             const QRectF drawnNow = drawnBox(now), drawnWas = drawnBox(was);
+            QRectF reachedWas = before;
+            for (size_t i = 0; i < was.size(); ++i) reachedWas |= l::withReach(was[i], reach[i]);
             int shareKept = 0;  // axes whose bodies' margins keep their proportion as made (report)
             for (int axis = 0; axis < 2 && came != Came::covered; ++axis) {
                 SCOPED_TRACE(axis == 0 ? "across" : "up");
@@ -769,13 +773,11 @@ TEST(WidgetLayout, EveryPresetComesOnEveryCommonScreen) {
                 const double keepA = std::min(l::edgeInset, wa), keepB = std::min(l::edgeInset, wb);
                 // How far what is drawn goes over each end (below zero: inside by as much).
                 const double overA = lo(area) - lo(drawnNow), overB = hi(drawnNow) - hi(area);
-                const bool drawing = lo(drawnWas) < lo(before) - 0.5 || hi(drawnWas) > hi(before) + 0.5;
                 // What is drawn on the screen wherever the gaps and margins can give it room.
                 const double least = came == Came::reflowed
                                          ? hi(drawnNow) - lo(drawnNow)
-                                         : leastLength(was, reach, axis) + (lo(before) - lo(drawnWas)) -
-                                               std::max(0.0, lo(before) - lo(l::withReach(before, {}))) +
-                                               (hi(drawnWas) - hi(before));
+                                         : leastLength(was, reach, axis) + std::max(0.0, lo(reachedWas) - lo(drawnWas)) +
+                                               std::max(0.0, hi(drawnWas) - hi(reachedWas));
                 if (least <= room - 2) {
                     EXPECT_LE(overA, 2) << "what is drawn over the low end";
                     EXPECT_LE(overB, 2) << "what is drawn over the high end";
@@ -783,10 +785,16 @@ TEST(WidgetLayout, EveryPresetComesOnEveryCommonScreen) {
                     EXPECT_NEAR(overA, overB, 3) << "what is drawn over both ends alike, as far as the bodies allow";
                 }
                 // Where what is drawn holds the group at an end: at it, or going over both alike as
-                // far as the bodies allow.
+                // far as the bodies' margins allow.
                 const bool alike = overA > 0 && overB > 0 && std::abs(overA - overB) <= 3;
-                const bool heldLow = std::abs(overA) <= 2 || (overA > 0 && (b <= 0.5 || alike));
-                const bool heldHigh = std::abs(overB) <= 2 || (overB > 0 && (a <= 0.5 || alike));
+                const bool heldLow = std::abs(overA) <= 2 || (overA > 0 && (b <= keepB + 0.5 || alike));
+                const bool heldHigh = std::abs(overB) <= 2 || (overB > 0 && (a <= keepA + 0.5 || alike));
+                // Nothing pressed to an edge: the bodies keep their margins (or share what room the
+                // block leaves) unless what is drawn comes wholly in sight for them giving it.
+                const bool drawnInSight = std::abs(overA) <= 2 || std::abs(overB) <= 2;
+                if (!drawnInSight) {
+                    EXPECT_GE(std::min(a, b), std::min({keepA, keepB, (a + b) / 2}) - 1) << "a body pressed to an edge";
+                }
                 if (came == Came::whole || came == Came::reflowed) {
                     // The bodies' margins in the proportions they had as made, unless what is drawn
                     // needs the room: then it lies at the end it needed, moved no further.
@@ -810,7 +818,7 @@ TEST(WidgetLayout, EveryPresetComesOnEveryCommonScreen) {
                 } else {
                     // The margins share what room there is.
                     EXPECT_GE(a + b, std::min(room - leastLength(was, reach, axis), keepA + keepB) - 1) << "margins";
-                    if (!drawing && std::ranges::all_of(reach, &QMarginsF::isNull)) {
+                    if (!drawnInSight && std::ranges::all_of(reach, &QMarginsF::isNull)) {
                         EXPECT_NEAR(std::max(0.0, keepA - a), std::max(0.0, keepB - b), 2) << "margins given up alike";
                     }
                 }
