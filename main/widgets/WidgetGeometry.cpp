@@ -260,25 +260,14 @@ private:
     const Stored& member(size_t k) const { return widgets_[members_[k]]; }
 
     // What the skin draws around member k's body, when it hangs on that widget.
-    // A skin answers for the largest frame a widget can take; where what it draws around the
-    // member's arrangement is known, no more than reaches to that.
     QMarginsF reach(size_t k) const {
         const Stored& w = member(k);
-        bool holds = false;
         switch (w.holder) {
-        case ReachHolder::each: holds = true; break;
-        case ReachHolder::lead: holds = lead_ == k; break;
-        case ReachHolder::clock: holds = firstClock_ == k; break;
+        case ReachHolder::each: return w.reach;
+        case ReachHolder::lead: return lead_ == k ? w.reach : QMarginsF();
+        case ReachHolder::clock: return firstClock_ == k ? w.reach : QMarginsF();
         }
-        if (!holds || w.reach.isNull()) return {};
-        const auto in = std::find_if(arrangements_.begin(), arrangements_.end(), [&](const std::vector<size_t>& a) {
-            return std::find(a.begin(), a.end(), k) != a.end();
-        });
-        const std::optional<QRectF> drawn = in != arrangements_.end() ? drawnAroundOf(*in) : std::nullopt;
-        if (!drawn) return w.reach;
-        const QRectF& f = w.frame;
-        return {std::clamp(f.left() - drawn->left(), 0.0, w.reach.left()), std::clamp(maxY(*drawn) - maxY(f), 0.0, w.reach.top()),
-                std::clamp(drawn->right() - f.right(), 0.0, w.reach.right()), std::clamp(f.top() - drawn->top(), 0.0, w.reach.bottom())};
+        return {};
     }
 
     void findLead() {
@@ -304,6 +293,19 @@ private:
             if (same != arrangements_.end()) same->push_back(k);
             else arrangements_.push_back({k});
         }
+    }
+
+    // The arrangement with the most members (the first of those), when there is one.
+    const std::vector<size_t>& largestArrangement() const {
+        return *std::max_element(arrangements_.begin(), arrangements_.end(),
+                                 [](const auto& a, const auto& b) { return a.size() < b.size(); });
+    }
+
+    // The bounds of the stored frames of an arrangement's members.
+    QRectF framesOf(const std::vector<size_t>& arrangement) const {
+        QRectF out = member(arrangement.front()).frame;
+        for (size_t k : arrangement) out |= member(k).frame;
+        return out;
     }
 
     std::vector<size_t> allMembers() const {
@@ -427,10 +429,8 @@ private:
 
     // The largest arrangement shown whole (moved, or its gaps shrunk evenly); the others around it.
     std::optional<std::vector<QPointF>> largestAndAround(Room room) const {
-        const std::vector<size_t>* largest = nullptr;
-        for (const std::vector<size_t>& a : arrangements_)
-            if (!largest || a.size() > largest->size()) largest = &a;
-        if (!largest) return std::nullopt;
+        if (arrangements_.empty()) return std::nullopt;
+        const std::vector<size_t>* largest = &largestArrangement();
         const auto whole = wholeOn(*largest, room);
         if (!whole) return std::nullopt;
         std::vector<QPointF> out(members_.size());
@@ -483,14 +483,12 @@ private:
         // What a skin draws can hang on where the bodies come (a grid of one pitch from the group's
         // corner, a trace from its first dial): measured again there, what goes over the screen's
         // edge asks the solve for that much more room, a few times at most.
+        std::vector<size_t> indices;
+        for (size_t k : arrangement) indices.push_back(members_[k]);
         std::optional<QRectF> asked = drawn;
         for (int again = 0; asked && drawnAround_ && again < 3; ++again) {
-            std::vector<size_t> indices;
             std::vector<QRectF> frames;
-            for (size_t j = 0; j < arrangement.size(); ++j) {
-                indices.push_back(members_[arrangement[j]]);
-                frames.emplace_back((*laid)[j], member(arrangement[j]).frame.size());
-            }
+            for (size_t j = 0; j < arrangement.size(); ++j) frames.emplace_back((*laid)[j], member(arrangement[j]).frame.size());
             const std::optional<QRectF> there = drawnAround_(indices, frames);
             if (!there) break;
             const double left = area_.left() - there->left(), right = there->right() - area_.right();
@@ -535,11 +533,8 @@ private:
     // A reflowed block moved so that its margins take the proportions the largest arrangement had as
     // made, what the skins draw around it then in sight.
     std::vector<QPointF> asMade(const std::vector<QPointF>& laid) const {
-        const auto largest = std::max_element(arrangements_.begin(), arrangements_.end(),
-                                              [](const auto& a, const auto& b) { return a.size() < b.size(); });
-        const QRectF was = madeFor(member(largest->front()), area_);
-        QRectF group = member(largest->front()).frame;
-        for (size_t k : *largest) group |= member(k).frame;
+        const std::vector<size_t>& largest = largestArrangement();
+        const QRectF was = madeFor(member(largest.front()), area_), group = framesOf(largest);
         const auto share = [](double before, double room) { return room > 1e-6 ? before / room : 0.5; };
         const QPointF made(share(group.left() - was.left(), was.width() - group.width()),
                            share(group.top() - was.top(), was.height() - group.height()));
@@ -560,12 +555,9 @@ private:
     // of them; then the whole screen. Only those that leave room.
     std::vector<QRectF> roomsForReflow() const {
         QMarginsF drawnRoom;  // y up: `top` is the bottom of the screen
-        const auto largest = std::max_element(arrangements_.begin(), arrangements_.end(),
-                                              [](const auto& a, const auto& b) { return a.size() < b.size(); });
-        if (largest != arrangements_.end())
-            if (const auto drawn = drawnAroundOf(*largest)) {
-                QRectF group = member(largest->front()).frame;
-                for (size_t k : *largest) group |= member(k).frame;
+        if (!arrangements_.empty())
+            if (const auto drawn = drawnAroundOf(largestArrangement())) {
+                const QRectF group = framesOf(largestArrangement());
                 drawnRoom = QMarginsF(std::max(0.0, group.left() - drawn->left()), std::max(0.0, group.top() - drawn->top()),
                                       std::max(0.0, drawn->right() - group.right()),
                                       std::max(0.0, drawn->bottom() - group.bottom()));

@@ -687,16 +687,7 @@ TEST(WidgetLayout, EveryPresetComesOnEveryCommonScreen) {
             };
             std::vector<QRectF> was;
             for (const g::Stored& w : widgets) was.push_back(w.frame);
-            // What the skin draws around a body lies within what it draws around the group.
-            std::vector<QMarginsF> reach = heldReach(widgets);
-            if (const auto drawn = g::drawnAroundGroup(wearing, was))
-                for (size_t i = 0; i < reach.size(); ++i) {
-                    const QRectF& f = was[i];
-                    reach[i] = {std::clamp(f.left() - drawn->left(), 0.0, reach[i].left()),
-                                std::clamp(drawn->bottom() - f.bottom(), 0.0, reach[i].top()),
-                                std::clamp(drawn->right() - f.right(), 0.0, reach[i].right()),
-                                std::clamp(f.top() - drawn->top(), 0.0, reach[i].bottom())};
-                }
+            const std::vector<QMarginsF> reach = heldReach(widgets);
             const std::string name = key(skin, row.made, row.shown);
             SCOPED_TRACE(name);
             const auto known = gives.find(name);
